@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Installs what is missing (Debian packages only) and generates the locales the tests use.
+# Idempotent: a second run does no apt call.
+set -euo pipefail
+PKGS=(
+  build-essential cmake ninja-build pkg-config
+  libwxgtk3.2-dev wx3.2-i18n
+  libcurl4-openssl-dev ca-certificates openssl
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xauth xdotool imagemagick
+  socat gettext python3 curl locales
+)
+is_installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
+SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
+missing=()
+for p in "${PKGS[@]}"; do is_installed "$p" || missing+=("$p"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  need_update=0
+  for p in "${missing[@]}"; do
+    cand=$(apt-cache policy "$p" 2>/dev/null | awk '/Candidate:/ {print $2}')
+    if [ -z "$cand" ] || [ "$cand" = "(none)" ]; then need_update=1; break; fi
+  done
+  if [ $need_update -eq 1 ]; then $SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq; fi
+  $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    -o DPkg::Lock::Timeout=120 "${missing[@]}"
+fi
+# Locales for number-format and date tests
+for loc in de_DE en_US; do
+  if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
+    $SUDO localedef -i "$loc" -f UTF-8 "${loc}.UTF-8" || echo "setup: could not generate $loc" >&2
+  fi
+done
+for c in wx-config xvfb-run Xvfb xauth socat msgfmt xgettext; do
+  command -v "$c" >/dev/null || { echo "setup: missing command $c" >&2; exit 1; }
+done
+curl-config --features | grep -qx SSL || { echo "setup: libcurl without SSL" >&2; exit 1; }
+echo "setup: OK"

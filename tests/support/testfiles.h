@@ -1,0 +1,38 @@
+// Temporary folders and small file helpers for tests.
+#pragma once
+
+#include <wx/string.h>
+#include <string>
+#include <vector>
+#include <cstdint>
+
+// A fresh folder under the system temp folder, removed with everything in it.
+class TTempDir {
+public:
+    TTempDir();
+    ~TTempDir();
+    TTempDir(const TTempDir&) = delete;
+    TTempDir& operator=(const TTempDir&) = delete;
+    const wxString& Path() const { return m_Path; }
+    // Path of a file or folder inside (name may contain '/').
+    wxString File(const wxString& name) const;
+private:
+    wxString m_Path;
+};
+
+std::vector<uint8_t> ReadBytes(const wxString& path);
+void WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
+// "0A 1b ff" -> bytes (blanks and newlines ignored).
+std::vector<uint8_t> HexBytes(const std::string& hex);
+// Path of a file under tests/ in the source tree.
+wxString TestDataPath(const wxString& relative);
+
+// Sets TZ (and tzset) for as long as it lives.
+class TTimeZoneScope {
+public:
+    explicit TTimeZoneScope(const char* tz);
+    ~TTimeZoneScope();
+private:
+    std::string m_Old;
+    bool m_Had;
+};
