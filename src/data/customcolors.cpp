@@ -5,17 +5,17 @@
 void TCustomColors::SetDefault()
 {
     for (auto& c : m_Colors)
-        c.Set(255, 255, 255, 255);
+        c = TRgb(255, 255, 255, 255);
 }
 
-void TCustomColors::Set(int i, const wxColour& colour)
+void TCustomColors::Set(int i, const TRgb& colour)
 {
     wxCHECK_RET(i >= 0 && i < TAnzCustCol, "i < TAnzCustCol");
     m_Colors[i] = colour;
 }
 
-wxColour TCustomColors::Get(int i) const
+TRgb TCustomColors::Get(int i) const
 {
-    wxCHECK_MSG(i >= 0 && i < TAnzCustCol, wxColour(255, 255, 255), "i < TAnzCustCol");
+    wxCHECK_MSG(i >= 0 && i < TAnzCustCol, TRgb(255, 255, 255), "i < TAnzCustCol");
     return m_Colors[i];
 }

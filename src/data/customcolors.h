@@ -1,7 +1,7 @@
 // The 16 user colours of the colour dialog, kept in the program settings.
 #pragma once
 
-#include <wx/colour.h>
+#include "rgb.h"
 
 constexpr int TAnzCustCol = 16;
 
@@ -11,9 +11,9 @@ public:
     // All white.
     void SetDefault();
     // Indices outside 0..15 assert; Set ignores them, Get gives white.
-    void Set(int i, const wxColour& colour);
-    wxColour Get(int i) const;
+    void Set(int i, const TRgb& colour);
+    TRgb Get(int i) const;
 
 private:
-    wxColour m_Colors[TAnzCustCol];
+    TRgb m_Colors[TAnzCustCol];
 };
