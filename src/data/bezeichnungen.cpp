@@ -1,4 +1,5 @@
 #include "bezeichnungen.h"
+#include "emptyobject.h"
 
 #include <wx/debug.h>
 #include <algorithm>
@@ -88,26 +89,14 @@ void TBezeichnungen::CopyFrom(const TBezeichnungen& other)
     }
 }
 
-namespace {
-// What a bad slot index gets: emptied on every use, so nothing written to it is read
-// back.
-TBezDev& EmptyDev()
-{
-    static TBezDev empty;
-    empty.Free();
-    empty.m_Bez.clear();
-    return empty;
-}
-} // namespace
-
 TBezDev& TBezeichnungen::Dev(int iDev)
 {
-    wxCHECK_MSG(iDev >= 0 && iDev < AnzDev(), EmptyDev(), "iDev < m_AnzDev");
+    wxCHECK_MSG(iDev >= 0 && iDev < AnzDev(), EmptyObject<TBezDev>(), "iDev < m_AnzDev");
     return m_Devs[iDev];
 }
 
 const TBezDev& TBezeichnungen::Dev(int iDev) const
 {
-    wxCHECK_MSG(iDev >= 0 && iDev < AnzDev(), EmptyDev(), "iDev < m_AnzDev");
+    wxCHECK_MSG(iDev >= 0 && iDev < AnzDev(), EmptyObject<TBezDev>(), "iDev < m_AnzDev");
     return m_Devs[iDev];
 }
