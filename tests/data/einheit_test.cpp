@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 #include <climits>
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -163,14 +165,22 @@ TEST_F(EinheitTest, TablesFollowTheCatalog)
     EXPECT_EQ(TEinheit::TxtModusQuelle.size(), 7u);
 }
 
-TEST(EinheitEnglish, Separators)
+TEST(EinheitEnglish, SeparatorsAndLocaleRestored)
 {
-    TLocaleScope locale("en_US.UTF-8");
-    ASSERT_TRUE(locale.IsOk()) << "locale en_US.UTF-8 missing: run scripts/setup.sh";
+    const std::string cLocale = std::setlocale(LC_ALL, nullptr);
     TEinheit::InitTexts();
-    EXPECT_EQ(TEinheit(9).GetTextWert(30001, true, true), "9,999.9");
-    EXPECT_EQ(TEinheit(65).GetTextWert(2345, true, true), "2.345");
-    EXPECT_EQ(TEinheit(4).GetTextWert(1234567, true, true), "1,234,567");
-    EXPECT_EQ(TEinheit(4).GetTextWert(1234567, false, true), "1234567");
-    EXPECT_EQ(TEinheit(TEinheit::Dauer).GetTextDauerWert(4442706), "1,234:05:06");
+    {
+        TLocaleScope locale("en_US.UTF-8");
+        ASSERT_TRUE(locale.IsOk()) << "locale en_US.UTF-8 missing: run scripts/setup.sh";
+        EXPECT_EQ(TEinheit(9).GetTextWert(30001, true, true), "9,999.9");
+        EXPECT_EQ(TEinheit(65).GetTextWert(2345, true, true), "2.345");
+        EXPECT_EQ(TEinheit(4).GetTextWert(1234567, true, true), "1,234,567");
+        EXPECT_EQ(TEinheit(4).GetTextWert(1234567, false, true), "1234567");
+        EXPECT_EQ(TEinheit(TEinheit::Dauer).GetTextDauerWert(4442706), "1,234:05:06");
+        TLocaleScope inner("de_DE.UTF-8");
+        EXPECT_EQ(TEinheit(9).GetTextWert(30001, true, true), "9.999,9");
+    }
+    // Later tests see the program's start-up locale again.
+    EXPECT_EQ(std::setlocale(LC_ALL, nullptr), cLocale);
+    EXPECT_EQ(TEinheit(9).GetTextWert(30001, true, true), "9999.9");
 }

@@ -152,3 +152,89 @@ TEST_F(MesswerteTest, ScalingChoices)
     InitSkalList(); // refills rather than appends
     EXPECT_EQ(TxtSkalierungen.size(), 38u);
 }
+
+namespace {
+
+// Days 1, 3, 5, ... of March 2024, one time point each whose first value is the day.
+TMesswTage MarchDays(int n)
+{
+    TMesswTage tage(1, 0);
+    for (int i = 0; i < n; ++i) {
+        TMesswTag& tag = tage.InsertTag(i, nullptr);
+        tag.m_Datum = TDatum(1 + 2 * i, 3, 2024);
+        tag.AddZeitp().m_Messw.m_Analog[0].m_Wert = 1 + 2 * i;
+    }
+    return tage;
+}
+
+} // namespace
+
+TEST(MesswTag, NewDayHoldsDefaultTimePoints)
+{
+    const TMesswTag tag(3, 2, 4);
+    EXPECT_EQ(tag.m_Datum, TDatum());
+    ASSERT_EQ(tag.AnzZeitp(), 4);
+    for (int i = 0; i < tag.AnzZeitp(); ++i) {
+        const TMesswZeitp& zp = tag.Zeitp(i);
+        EXPECT_EQ(zp.m_Uhrzeit.GetMsOfDay(), 0);
+        ASSERT_EQ(zp.m_Messw.AnzAnalog(), 3);
+        ASSERT_EQ(zp.m_Messw.AnzDigital(), 2);
+        EXPECT_EQ(zp.m_Messw.m_Analog[2].m_Einheit.GetCode(), TEinheit::keine);
+        EXPECT_FALSE(zp.m_Messw.m_Digital[1].m_Wert);
+    }
+}
+
+TEST(MesswTage, FindTagBinarySearch)
+{
+    EXPECT_EQ(TMesswTage().FindTag(TDatum(1, 3, 2024)), -1);
+
+    const TMesswTage one = MarchDays(1);
+    EXPECT_EQ(one.FindTag(TDatum(1, 3, 2024)), 0);
+    EXPECT_EQ(one.FindTag(TDatum(1, 3, 2023)), -1);
+    EXPECT_EQ(one.FindTag(TDatum(1, 4, 2024)), -1);
+
+    const TMesswTage tage = MarchDays(7); // 1, 3, ..., 13 March
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(tage.FindTag(TDatum(1 + 2 * i, 3, 2024)), i);
+        EXPECT_EQ(tage.FindTag(TDatum(2 + 2 * i, 3, 2024)), -1);
+    }
+    EXPECT_EQ(tage.FindTag(TDatum(1, 3, 2025)), -1);
+}
+
+TEST(MesswTage, DeleteAndRemove)
+{
+    TMesswTage tage = MarchDays(5);
+    tage.DeleteTage(0, 0);
+    EXPECT_EQ(tage.AnzTage(), 5);
+
+    tage.DeleteTage(1, 2); // 3 and 5 March
+    ASSERT_EQ(tage.AnzTage(), 3);
+    EXPECT_EQ(tage.Tag(1).Zeitp(0).m_Messw.m_Analog[0].m_Wert, 7);
+    EXPECT_EQ(tage.FindTag(TDatum(9, 3, 2024)), 2);
+
+    {
+        TExpectAsserts expect;
+        tage.DeleteTage(2, 5); // beyond the end: cut to the list
+        EXPECT_EQ(expect.Count(), 1);
+    }
+    ASSERT_EQ(tage.AnzTage(), 2);
+
+    std::vector<std::unique_ptr<TMesswTag>> taken = tage.RemoveAll();
+    EXPECT_EQ(tage.AnzTage(), 0);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[1]->Zeitp(0).m_Messw.m_Analog[0].m_Wert, 7);
+}
+
+TEST(MesswTage, BadIndicesAreHarmless)
+{
+    TMesswTage tage = MarchDays(2);
+    TExpectAsserts expect;
+    tage.Tag(2).AddZeitp();
+    EXPECT_EQ(tage.Tag(-1).AnzZeitp(), 0);
+    tage.Tag(0).Zeitp(1).m_Messw = TMesswerte(5, 5);
+    EXPECT_EQ(tage.Tag(0).Zeitp(1).m_Messw.AnzAnalog(), 0);
+    EXPECT_EQ(tage.Tag(0).AnzZeitp(), 1);
+    tage.DeleteTage(-1, 1);
+    EXPECT_EQ(tage.AnzTage(), 2);
+    EXPECT_EQ(expect.Count(), 5);
+}

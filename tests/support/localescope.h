@@ -19,13 +19,15 @@ public:
         m_HadEnv = env != nullptr;
         if (env)
             m_OldEnv = env;
-        const char* old = std::setlocale(LC_ALL, nullptr);
-        m_OldLocale = old ? old : "C";
+        const char* old = std::setlocale(LC_ALL, nullptr); // may list each category
+        m_OldCLocale = old ? old : "C";
+        m_OldUiLocale = wxUILocale::GetCurrent().GetName().utf8_string();
         m_Ok = Use(name);
     }
     ~TLocaleScope()
     {
-        Use(m_OldLocale.c_str());
+        Use(m_OldUiLocale.c_str());
+        std::setlocale(LC_ALL, m_OldCLocale.c_str());
         if (m_HadEnv)
             setenv("LC_ALL", m_OldEnv.c_str(), 1);
         else
@@ -46,7 +48,8 @@ private:
     }
 
     std::string m_OldEnv;
-    std::string m_OldLocale;
+    std::string m_OldCLocale;
+    std::string m_OldUiLocale;
     bool m_HadEnv = false;
     bool m_Ok = false;
 };
