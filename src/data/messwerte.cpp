@@ -61,16 +61,15 @@ void TMesswerte::Set(const TMesswerte& logMw)
         wxASSERT_MSG(logMw.AnzAnalog() == AnzAnalog(), "logMw.AnzAnalog() == m_Analog.size()");
         wxASSERT_MSG(logMw.AnzDigital() == AnzDigital(), "logMw.AnzDigital() == m_Digital.size()");
         m_Analog.resize(logMw.m_Analog.size());
-        m_Digital.resize(logMw.m_Digital.size());
     }
     for (size_t i = 0; i < m_Analog.size(); ++i)
         m_Analog[i].Set(logMw.m_Analog[i]);
     m_Digital = logMw.m_Digital;
 }
 
-TMesswTag::TMesswTag(int nAna, int nDig, int nZeitp) : m_AnzAna(nAna), m_AnzDig(nDig)
+TMesswTag::TMesswTag(int nAna, int nDig, int nZeitp) : m_AnzAna(std::max(nAna, 0)), m_AnzDig(std::max(nDig, 0))
 {
-    m_Zeitp.assign(std::max(nZeitp, 0), TMesswZeitp(nAna, nDig));
+    m_Zeitp.assign(std::max(nZeitp, 0), TMesswZeitp(m_AnzAna, m_AnzDig));
 }
 
 TMesswZeitp& TMesswTag::Zeitp(int i)

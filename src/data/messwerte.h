@@ -104,7 +104,8 @@ public:
 
     // Index of the day with that date (binary search), -1 when not loaded.
     int FindTag(const TDatum& d) const;
-    // Inserts a day at position pos (0..AnzTage); the caller keeps the date order.
+    // Inserts the day at position pos (0..AnzTage); null inserts an empty day made for
+    // the list's numbers of values. The caller keeps the date order.
     TMesswTag& InsertTag(int pos, std::unique_ptr<TMesswTag> tag);
     // Deletes the days start..start + count - 1 (a range beyond the list asserts and
     // is cut to it).
