@@ -21,25 +21,31 @@ wxString ProgramDir()
     return wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
 }
 
-// The user folders as the XDG layout gives them (~/.config rather than the home
-// folder itself), without changing the layout for the rest of the program.
+// A user folder as the XDG layout gives it (~/.config rather than the home folder
+// itself), without changing the layout for the rest of the program.
+template <typename TGet>
+wxString XdgUserDir(TGet get)
+{
+    wxStandardPaths& paths = wxStandardPaths::Get();
+    const auto layout = paths.GetFileLayout();
+    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    const wxString dir = get(paths);
+    paths.SetFileLayout(layout);
+    return dir;
+}
+
 wxString UserConfigBase()
 {
     if (!g_Bases.m_ConfigBase.empty())
         return g_Bases.m_ConfigBase;
-    wxStandardPaths& paths = wxStandardPaths::Get();
-    const auto layout = paths.GetFileLayout();
-    paths.SetFileLayout(wxStandardPaths::FileLayout_XDG);
-    const wxString dir = paths.GetUserConfigDir();
-    paths.SetFileLayout(layout);
-    return dir;
+    return XdgUserDir([](const wxStandardPaths& p) { return p.GetUserConfigDir(); });
 }
 
 wxString DocumentsBase()
 {
     if (!g_Bases.m_DocumentsBase.empty())
         return g_Bases.m_DocumentsBase;
-    return wxStandardPaths::Get().GetDocumentsDir();
+    return XdgUserDir([](const wxStandardPaths& p) { return p.GetDocumentsDir(); });
 }
 
 wxString MachineConfigBase()
