@@ -71,6 +71,12 @@ wxString ProductDir(const wxString& base, int permissions)
 {
     wxFileName dir = wxFileName::DirName(base);
     dir.MakeAbsolute();
+    // Unlike the application-data folder of other systems, ~/.config may not exist
+    // yet on a fresh account.
+    if (!dir.DirExists()) {
+        wxLogNull noLog;
+        dir.Mkdir(permissions, wxPATH_MKDIR_FULL);
+    }
     AppendLevel(dir, MakerFolder, 0777);
     AppendLevel(dir, ProductFolder, permissions);
     return dir.GetPath(wxPATH_GET_VOLUME);

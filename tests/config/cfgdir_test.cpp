@@ -40,6 +40,16 @@ TEST(CfgDir, UserFoldersAreCreatedOnce)
     EXPECT_FALSE(wxDirExists(f.dir.File("etc")));
 }
 
+TEST(CfgDir, MissingUserConfigFolderIsCreated)
+{
+    TBasesFixture f;
+    f.bases.m_ConfigBase = f.dir.File("home/.config");
+    TCfgBasesScope scope(f.bases);
+    EXPECT_EQ(GetCfgDir(), f.dir.File("home/.config/Quaver Regeltechnik/Dabrel"));
+    EXPECT_TRUE(wxDirExists(GetCfgDir()));
+    EXPECT_EQ(FileMode(f.dir.File("home/.config")), 0700);
+}
+
 TEST(CfgDir, MarkersBesideTheProgram)
 {
     struct Case { const char* name; bool folder; bool localCfg; bool localData; };

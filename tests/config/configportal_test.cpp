@@ -33,6 +33,16 @@ std::vector<uint8_t> Plain(const wxString& path)
     return bytes;
 }
 
+// Writes a hand-made file content (bytes 20 on) with a correct checksum, encrypted.
+void WriteSealed(const wxString& path, std::vector<uint8_t> plain)
+{
+    const uint32_t crc = CalcCrc32(plain.data() + 20, plain.size() - 20);
+    for (int i = 0; i < 4; ++i)
+        plain[16 + i] = uint8_t(crc >> (8 * i));
+    ASSERT_TRUE(CConfigPortal().Encrypt(plain));
+    WriteBytes(path, plain);
+}
+
 } // namespace
 
 TEST(PortalCrypto, PublishedTestVectors)
@@ -133,12 +143,8 @@ TEST(ConfigPortal, DamagedOtherPassphraseAndNewerVersion)
     // Version 2 with a correct checksum.
     std::vector<uint8_t> plain(32, 0);
     plain[20] = 2;
-    const uint32_t crc = CalcCrc32(plain.data() + 20, plain.size() - 20);
-    for (int i = 0; i < 4; ++i)
-        plain[16 + i] = uint8_t(crc >> (8 * i));
+    WriteSealed(path, plain);
     CConfigPortal portal;
-    ASSERT_TRUE(portal.Encrypt(plain));
-    WriteBytes(path, plain);
     portal.SetUser("kept?");
     EXPECT_EQ(portal.Load(path), LoadTooNew);
     EXPECT_TRUE(portal.GetUser().empty());
@@ -154,13 +160,8 @@ TEST(ConfigPortal, TextRunningPastTheEndIsDamaged)
     plain[20] = 1;
     for (size_t i = 22; i < 32; ++i)
         plain[i] = 'A';  // the user name, never terminated
-    const uint32_t crc = CalcCrc32(plain.data() + 20, plain.size() - 20);
-    for (int i = 0; i < 4; ++i)
-        plain[16 + i] = uint8_t(crc >> (8 * i));
-    CConfigPortal portal;
-    ASSERT_TRUE(portal.Encrypt(plain));
-    WriteBytes(path, plain);
-    EXPECT_EQ(portal.Load(path), LoadDamaged);
+    WriteSealed(path, plain);
+    EXPECT_EQ(CConfigPortal().Load(path), LoadDamaged);
 }
 
 TEST(ConfigPortal, FreshIvForEveryStore)
