@@ -106,7 +106,7 @@ TEST(ConfigPortal, ReadsAFileMadeWithoutTheProgram)
 {
     // Made by data/make-portal-fixture.sh with the default passphrase.
     CConfigPortal portal;
-    ASSERT_EQ(portal.Load(DABREL_SOURCE_DIR "/tests/config/data/portal-fixture.cfg"), LoadOk);
+    ASSERT_EQ(portal.Load(TestDataPath("config/data/portal-fixture.cfg")), LoadOk);
     EXPECT_EQ(portal.GetUser(), wxString::FromUTF8("Anna Müller"));
     EXPECT_EQ(portal.GetPassword(), wxString::FromUTF8("Pässwort\xF0\x9F\x98\x80" "1"));
 
