@@ -45,17 +45,13 @@ void CConfigMain::Init()
 int CConfigMain::Load(const wxString& path)
 {
     Init();
-    wxXmlDocument doc;
-    int format = 0;
-    const int result = LoadXmlSettings(path, RootName, Format, doc, format);
-    if (result != LoadOk)
-        return result;
-    TXmlChildWalk walk(doc.GetRoot());
-    LoadDatenpfad(walk.Next("Datenpfad"));
-    LoadKundenverwaltung(walk.Next("Kundenverwaltung"));
-    LoadAutostart(walk.Next("Autostart"));
-    LoadBenutzerfarben(walk.Next("Benutzerfarben"));
-    return LoadOk;
+    return LoadXmlSettings(path, RootName, Format, [this](const wxXmlNode* root, int) {
+        TXmlChildWalk walk(root);
+        LoadDatenpfad(walk.Next("Datenpfad"));
+        LoadKundenverwaltung(walk.Next("Kundenverwaltung"));
+        LoadAutostart(walk.Next("Autostart"));
+        LoadBenutzerfarben(walk.Next("Benutzerfarben"));
+    });
 }
 
 void CConfigMain::LoadDatenpfad(TXmlNodeRef element)

@@ -24,22 +24,18 @@ const TLangCode LangCodes[] = {
 int CConfigLang::Load(const wxString& path)
 {
     Init();
-    wxXmlDocument doc;
-    int format = 0;
-    const int result = LoadXmlSettings(path, RootName, Format, doc, format);
-    if (result != LoadOk)
-        return result;
-    wxString code;
-    if (!TXmlChildWalk(doc.GetRoot()).Next("Sprache").GetAttr("LangID", code))
-        return LoadOk;
-    // "pt" is only ever read; it stands for English.
-    if (code == "pt")
-        m_LangId = wxLANGUAGE_ENGLISH;
-    for (const TLangCode& l : LangCodes) {
-        if (code == l.code)
-            m_LangId = l.id;
-    }
-    return LoadOk;
+    return LoadXmlSettings(path, RootName, Format, [this](const wxXmlNode* root, int) {
+        wxString code;
+        if (!TXmlChildWalk(root).Next("Sprache").GetAttr("LangID", code))
+            return;
+        // "pt" is only ever read; it stands for English.
+        if (code == "pt")
+            m_LangId = wxLANGUAGE_ENGLISH;
+        for (const TLangCode& l : LangCodes) {
+            if (code == l.code)
+                m_LangId = l.id;
+        }
+    });
 }
 
 bool CConfigLang::Store(const wxString& path) const

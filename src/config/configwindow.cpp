@@ -222,20 +222,16 @@ void CConfigWindow::Init()
 int CConfigWindow::Load(const wxString& path)
 {
     Init();
-    wxXmlDocument doc;
-    int format = 0;
-    const int result = LoadXmlSettings(path, RootName, Format, doc, format);
-    if (result != LoadOk)
-        return result;
-    TXmlChildWalk walk(doc.GetRoot());
-    m_MainFrame.LoadAttr(walk.Next("MainFrame"));
-    // The display-profile dialog came with format 2; the position counts before that too.
-    TXmlNodeRef profil = walk.Next("ProfilDlg");
-    if (format >= 2)
-        m_ProfilDlg.LoadAttr(profil);
-    m_StatProfDlg.LoadAttr(walk.Next("StatProfDlg"));
-    m_NotizenVerwDlg.LoadAttr(walk.Next("NotizenVerwDlg"));
-    return LoadOk;
+    return LoadXmlSettings(path, RootName, Format, [this](const wxXmlNode* root, int format) {
+        TXmlChildWalk walk(root);
+        m_MainFrame.LoadAttr(walk.Next("MainFrame"));
+        // The display-profile dialog came with format 2; the position counts before that too.
+        TXmlNodeRef profil = walk.Next("ProfilDlg");
+        if (format >= 2)
+            m_ProfilDlg.LoadAttr(profil);
+        m_StatProfDlg.LoadAttr(walk.Next("StatProfDlg"));
+        m_NotizenVerwDlg.LoadAttr(walk.Next("NotizenVerwDlg"));
+    });
 }
 
 bool CConfigWindow::Store(const wxString& path) const

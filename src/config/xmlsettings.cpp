@@ -108,9 +108,10 @@ void TXmlChildWalk::Skip()
 }
 
 int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxFormat,
-                    wxXmlDocument& doc, int& format)
+                    const std::function<void(const wxXmlNode* root, int format)>& read)
 {
     wxLogNull noLog;
+    wxXmlDocument doc;
     bool parsed = false;
     {
         wxFFileInputStream in(path, "rb");
@@ -130,7 +131,7 @@ int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxForma
         return LoadDamaged;
     if (value > maxFormat)
         return LoadTooNew;
-    format = value;
+    read(root, value);
     return LoadOk;
 }
 

@@ -8,6 +8,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <functional>
+
 class wxXmlDocument;
 class wxXmlNode;
 
@@ -68,10 +70,10 @@ private:
     wxXmlNode* m_Node;
 };
 
-// Parses a settings file and checks its root name and "format" (at most maxFormat).
-// On LoadOk doc holds the document and format its version.
+// Parses a settings file and checks its root name and "format" (at most maxFormat);
+// only then read gets the root element and the file's format. Returns a TLoadResult.
 int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxFormat,
-                    wxXmlDocument& doc, int& format);
+                    const std::function<void(const wxXmlNode* root, int format)>& read);
 
 // Starts a settings document: XML 1.0, UTF-8, the root with its "format".
 TXmlNodeRef NewXmlSettings(wxXmlDocument& doc, const wxString& rootName, int format);

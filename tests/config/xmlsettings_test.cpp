@@ -14,9 +14,14 @@ std::string WithRoot(const std::string& format, const std::string& children = ""
     return std::string(Decl) + "<Dabrel_Test" + format + ">" + children + "</Dabrel_Test>\n";
 }
 
-int LoadTest(const wxString& path, wxXmlDocument& doc, int& format)
+// Loads a test file; format is set only when the file was read.
+int LoadTest(const wxString& path, int& format, const std::function<void(const wxXmlNode*)>& read = {})
 {
-    return LoadXmlSettings(path, "Dabrel_Test", 2, doc, format);
+    return LoadXmlSettings(path, "Dabrel_Test", 2, [&](const wxXmlNode* root, int f) {
+        format = f;
+        if (read)
+            read(root);
+    });
 }
 
 } // namespace
@@ -123,14 +128,12 @@ TEST(XmlSettings, LoadResultsAndFormatRules)
     for (const Case& c : cases) {
         const wxString path = dir.File("Test.xml");
         WriteText(path, c.text);
-        wxXmlDocument doc;
         int format = -1;
-        EXPECT_EQ(LoadTest(path, doc, format), c.result) << c.text;
+        EXPECT_EQ(LoadTest(path, format), c.result) << c.text;
         EXPECT_EQ(format, c.format) << c.text;
     }
-    wxXmlDocument doc;
     int format = -1;
-    EXPECT_EQ(LoadTest(dir.File("none.xml"), doc, format), LoadMissing);
+    EXPECT_EQ(LoadTest(dir.File("none.xml"), format), LoadMissing);
 }
 
 TEST(XmlSettings, UnreadableFileIsNoAccess)
@@ -140,9 +143,8 @@ TEST(XmlSettings, UnreadableFileIsNoAccess)
     const wxString path = dir.File("Test.xml");
     WriteText(path, WithRoot(" format=\"1\""));
     ASSERT_EQ(::chmod(path.fn_str(), 0), 0);
-    wxXmlDocument doc;
     int format = -1;
-    EXPECT_EQ(LoadTest(path, doc, format), LoadNoAccess);
+    EXPECT_EQ(LoadTest(path, format), LoadNoAccess);
 }
 
 TEST(XmlSettings, PositionWalkCountsEveryNode)
@@ -152,15 +154,19 @@ TEST(XmlSettings, PositionWalkCountsEveryNode)
     // The comment takes position 1, so B (expected at 1) and C (expected at 2) shift
     // away from their places; only A is read.
     WriteText(path, WithRoot(" format=\"1\"", "<A v=\"1\"/><!-- note --><B v=\"2\"/><C v=\"3\"/>"));
-    wxXmlDocument doc;
     int format = 0;
-    ASSERT_EQ(LoadTest(path, doc, format), LoadOk);
-    TXmlChildWalk walk(doc.GetRoot());
-    EXPECT_TRUE(walk.Next("A"));
-    EXPECT_FALSE(walk.Next("B"));
-    EXPECT_FALSE(walk.Next("C"));
-    EXPECT_FALSE(walk.Next("D"));  // C sits here
-    EXPECT_FALSE(walk.Next("E"));  // past the end
+    bool read = false;
+    ASSERT_EQ(LoadTest(path, format, [&](const wxXmlNode* root) {
+                  TXmlChildWalk walk(root);
+                  EXPECT_TRUE(walk.Next("A"));
+                  EXPECT_FALSE(walk.Next("B"));
+                  EXPECT_FALSE(walk.Next("C"));
+                  EXPECT_FALSE(walk.Next("D"));  // C sits here
+                  EXPECT_FALSE(walk.Next("E"));  // past the end
+                  read = true;
+              }),
+              LoadOk);
+    EXPECT_TRUE(read);
 }
 
 TEST(XmlSettings, ControlCharactersStillLoad)
@@ -172,11 +178,10 @@ TEST(XmlSettings, ControlCharactersStillLoad)
     NewXmlSettings(doc, "Dabrel_Test", 1).AddChild("E").AddAttr("t", text);
     ASSERT_TRUE(SaveXmlSettings(doc, path));
 
-    wxXmlDocument back;
     int format = 0;
-    ASSERT_EQ(LoadTest(path, back, format), LoadOk);
     wxString read;
-    ASSERT_TRUE(TXmlChildWalk(back.GetRoot()).Next("E").GetAttr("t", read));
+    ASSERT_EQ(LoadTest(path, format, [&](const wxXmlNode* root) { TXmlChildWalk(root).Next("E").GetAttr("t", read); }),
+              LoadOk);
     const wxString bad(wxUniChar(0xFFFD));
     EXPECT_EQ(read, "a" + bad + "b\tc\nd" + bad + bad + "e");
 }
