@@ -39,21 +39,12 @@ private:
     TShownBox* m_Shown;
 };
 
-// The dialog of a message with labelled buttons.
-bool ShowMessageQuestion(CQuestion& question, wxWindow* parent)
-{
-    auto& m = static_cast<TMessageQuestion&>(question);
-    wxMessageDialog dlg(parent, m.m_Text, MessageTitle(m.m_Number), m.m_Style);
-    dlg.SetOKCancelLabels(m.m_OkLabel, m.m_CancelLabel);
-    return dlg.ShowModal() == wxID_OK;
-}
 
 class KundeLockBoxes : public ::testing::Test {
 protected:
     void SetUp() override
     {
         wxFileName::Mkdir(m_Dir.File("Merikon/Nord"), 0777, wxPATH_MKDIR_FULL);
-        m_Interaction.SetQuestionHandler(TMessageQuestion::KindName, ShowMessageQuestion);
         m_Main = new wxFrame(nullptr, wxID_ANY, "Dabrel");
         m_Main->Show();
     }
