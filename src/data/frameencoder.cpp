@@ -9,29 +9,31 @@
 
 namespace {
 
-// The model's row and the record of the values; null when they cannot be encoded.
-const TOldModel* MakeRecord(const CDevice& dev, const TMesswerte& values, TByteArray& record)
+// The model's row, or null (after an assertion) when the values cannot be encoded.
+const TOldModel* ModelFor(const CDevice& dev, const TMesswerte& values)
 {
     const TOldModel* m = FindOldModel(dev.GetDevID());
     wxCHECK_MSG(m, nullptr, "no logger frames for this device model");
     wxCHECK_MSG(values.AnzAnalog() == m->anzAna && values.AnzDigital() == m->anzDig, nullptr,
                 "the values do not have the device's numbers");
-    record.Create(m->logSize);
-    TBytesOut out = BytesOut(record);
-    OldValuesToRecord(*m, TakeMessw(values), out);
     return m;
 }
 
-const TOldModel* MakeBlock(const CDevice& dev, const TMesswerte& values, int size, TByteArray& block)
+void MakeRecord(const TOldModel& m, const TMesswerte& values, TByteArray& record)
+{
+    record.Create(m.logSize);
+    TBytesOut out = BytesOut(record);
+    OldValuesToRecord(m, TakeMessw(values), out);
+}
+
+// The block of size bytes (the values, room for the clock behind them).
+void MakeBlock(const TOldModel& m, const TMesswerte& values, int size, TByteArray& block)
 {
     TByteArray record;
-    const TOldModel* m = MakeRecord(dev, values, record);
-    if (!m)
-        return nullptr;
-    block.Create(size == 0 ? m->loggerSize : size);
+    MakeRecord(m, values, record);
+    block.Create(size);
     TBytesOut out = BytesOut(block);
-    OldRecordToBlock(*m, BytesIn(record), out);
-    return m;
+    OldRecordToBlock(m, BytesIn(record), out);
 }
 
 } // namespace
@@ -39,10 +41,10 @@ const TOldModel* MakeBlock(const CDevice& dev, const TMesswerte& values, int siz
 bool EncodeLoggerFrame(const CDevice& dev, const TMesswerte& values, const TDatumUhrzeit& clock,
                        TByteArray& frame)
 {
-    const TOldModel* m = FindOldModel(dev.GetDevID());
-    wxCHECK_MSG(m, false, "no logger frames for this device model");
-    if (!MakeBlock(dev, values, m->frameSize, frame))
+    const TOldModel* m = ModelFor(dev, values);
+    if (!m)
         return false;
+    MakeBlock(*m, values, m->frameSize, frame);
     if (m->rtc) {
         TBytesOut out = BytesOut(frame);
         EncodeClock(ToRawClock(clock), out, m->ClockAt());
@@ -52,10 +54,16 @@ bool EncodeLoggerFrame(const CDevice& dev, const TMesswerte& values, const TDatu
 
 bool EncodeLoggerMessw(const CDevice& dev, const TMesswerte& values, TByteArray& block)
 {
-    return MakeBlock(dev, values, 0, block) != nullptr;
+    const TOldModel* m = ModelFor(dev, values);
+    if (m)
+        MakeBlock(*m, values, m->loggerSize, block);
+    return m != nullptr;
 }
 
 bool EncodeLogMessw(const CDevice& dev, const TMesswerte& values, TByteArray& record)
 {
-    return MakeRecord(dev, values, record) != nullptr;
+    const TOldModel* m = ModelFor(dev, values);
+    if (m)
+        MakeRecord(*m, values, record);
+    return m != nullptr;
 }
