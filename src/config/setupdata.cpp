@@ -102,99 +102,33 @@ void TSetupData::SetAbspKrit(int v)
     StoreChecked(m_AbspKrit, v, OneOf(v, {abspZeit, abspTempDiff}), abspZeit, "TSetupData::SetAbspKrit");
 }
 
-const TSetupData::TDevEntry* TSetupData::Entry(int iDev) const
+bool TSetupData::IsDevIndex(int iDev)
 {
-    wxCHECK_MSG(iDev >= 0 && iDev < TAnzDevMax, nullptr, "iDev < TAnzDevMax");
-    return &m_Dev[iDev];
+    wxCHECK_MSG(iDev >= 0 && iDev < TAnzDevMax, false, "iDev < TAnzDevMax");
+    return true;
 }
 
-TSetupData::TDevEntry* TSetupData::Entry(int iDev)
+int TSetupData::Get(int iDev, int TDevEntry::*field) const
 {
-    return const_cast<TDevEntry*>(static_cast<const TSetupData*>(this)->Entry(iDev));
+    return IsDevIndex(iDev) ? m_Dev[iDev].*field : 0;
 }
 
-int TSetupData::GetDevID(int iDev) const
+void TSetupData::Set(int iDev, int TDevEntry::*field, int v)
 {
-    const TDevEntry* d = Entry(iDev);
-    return d ? d->DevID : 0;
+    if (IsDevIndex(iDev))
+        m_Dev[iDev].*field = v;
 }
 
 void TSetupData::SetDevID(int iDev, int v)
 {
-    if (TDevEntry* d = Entry(iDev)) {
-        if (CDevice::IsDevType(v)) {
-            d->DevID = v;
-            return;
-        }
-        wxFAIL_MSG("TSetupData::SetDevID");
-        d->DevID = 48;
-    }
-}
-
-int TSetupData::GetLogQuelle(int iDev) const
-{
-    const TDevEntry* d = Entry(iDev);
-    return d ? d->LogQuelle : 0;
+    if (IsDevIndex(iDev))
+        StoreChecked(m_Dev[iDev].DevID, v, CDevice::IsDevType(v), 48, "TSetupData::SetDevID");
 }
 
 void TSetupData::SetLogQuelle(int iDev, int v)
 {
-    if (TDevEntry* d = Entry(iDev)) {
-        if (OneOf(v, {logDL, logCAN})) {
-            d->LogQuelle = v;
-            return;
-        }
-        wxFAIL_MSG("TSetupData::SetLogQuelle");
-        d->LogQuelle = logCAN;
-    }
-}
-
-int TSetupData::GetKnoten(int iDev) const
-{
-    const TDevEntry* d = Entry(iDev);
-    return d ? d->Knoten : 0;
-}
-
-void TSetupData::SetKnoten(int iDev, int v)
-{
-    if (TDevEntry* d = Entry(iDev))
-        d->Knoten = v;
-}
-
-int TSetupData::GetDatensatz(int iDev) const
-{
-    const TDevEntry* d = Entry(iDev);
-    return d ? d->Datensatz : 0;
-}
-
-void TSetupData::SetDatensatz(int iDev, int v)
-{
-    if (TDevEntry* d = Entry(iDev))
-        d->Datensatz = v;
-}
-
-int TSetupData::GetAnzMwAna(int iDev) const
-{
-    const TDevEntry* d = Entry(iDev);
-    return d ? d->AnzMwAna : 0;
-}
-
-void TSetupData::SetAnzMwAna(int iDev, int v)
-{
-    if (TDevEntry* d = Entry(iDev))
-        d->AnzMwAna = v;
-}
-
-int TSetupData::GetAnzMwDig(int iDev) const
-{
-    const TDevEntry* d = Entry(iDev);
-    return d ? d->AnzMwDig : 0;
-}
-
-void TSetupData::SetAnzMwDig(int iDev, int v)
-{
-    if (TDevEntry* d = Entry(iDev))
-        d->AnzMwDig = v;
+    if (IsDevIndex(iDev))
+        StoreChecked(m_Dev[iDev].LogQuelle, v, OneOf(v, {logDL, logCAN}), logCAN, "TSetupData::SetLogQuelle");
 }
 
 int TSetupData::GetDevLogMode(int iDev) const

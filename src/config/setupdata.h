@@ -52,18 +52,18 @@ public:
 
     // Per-device entries. An index outside 0..7 asserts; getters then give 0,
     // setters change nothing.
-    int GetDevID(int iDev) const;
+    int GetDevID(int iDev) const { return Get(iDev, &TDevEntry::DevID); }
     void SetDevID(int iDev, int v);
-    int GetLogQuelle(int iDev) const;
+    int GetLogQuelle(int iDev) const { return Get(iDev, &TDevEntry::LogQuelle); }
     void SetLogQuelle(int iDev, int v);
-    int GetKnoten(int iDev) const;
-    void SetKnoten(int iDev, int v);
-    int GetDatensatz(int iDev) const;
-    void SetDatensatz(int iDev, int v);
-    int GetAnzMwAna(int iDev) const;
-    void SetAnzMwAna(int iDev, int v);
-    int GetAnzMwDig(int iDev) const;
-    void SetAnzMwDig(int iDev, int v);
+    int GetKnoten(int iDev) const { return Get(iDev, &TDevEntry::Knoten); }
+    void SetKnoten(int iDev, int v) { Set(iDev, &TDevEntry::Knoten, v); }
+    int GetDatensatz(int iDev) const { return Get(iDev, &TDevEntry::Datensatz); }
+    void SetDatensatz(int iDev, int v) { Set(iDev, &TDevEntry::Datensatz, v); }
+    int GetAnzMwAna(int iDev) const { return Get(iDev, &TDevEntry::AnzMwAna); }
+    void SetAnzMwAna(int iDev, int v) { Set(iDev, &TDevEntry::AnzMwAna, v); }
+    int GetAnzMwDig(int iDev) const { return Get(iDev, &TDevEntry::AnzMwDig); }
+    void SetAnzMwDig(int iDev, int v) { Set(iDev, &TDevEntry::AnzMwDig, v); }
 
     int GetAbspKrit() const { return m_AbspKrit; }
     void SetAbspKrit(int v);
@@ -95,8 +95,9 @@ private:
                    Datensatz == o.Datensatz && AnzMwAna == o.AnzMwAna && AnzMwDig == o.AnzMwDig;
         }
     };
-    const TDevEntry* Entry(int iDev) const;
-    TDevEntry* Entry(int iDev);
+    static bool IsDevIndex(int iDev);
+    int Get(int iDev, int TDevEntry::*field) const;
+    void Set(int iDev, int TDevEntry::*field, int v);
     void VerifyAbspZeit();
 
     int m_Interface;

@@ -113,22 +113,6 @@ TEST(DevCodec, PowerFormatAToC)
     }
 }
 
-TEST(DevCodec, Clock)
-{
-    const std::uint8_t bytes[] = {0xEE, 30, 15, 12, 24, 12, 23};
-    const TRawClock c = DecodeClock(TBytesIn(bytes, 7), 1);
-    EXPECT_EQ(c.day, 24);
-    EXPECT_EQ(c.month, 12);
-    EXPECT_EQ(c.year, 2023);
-    EXPECT_EQ(c.hour, 12);
-    EXPECT_EQ(c.minute, 15);
-    EXPECT_EQ(c.second, 30);
-    std::uint8_t back[7] = {0xEE};
-    TBytesOut out(back, 7);
-    EncodeClock(c, out, 1);
-    EXPECT_TRUE(std::equal(bytes, bytes + 7, back));
-}
-
 TEST(DevCodec, ShortBuffersReadZeroAndDropWrites)
 {
     const std::uint8_t two[] = {0x34, 0x12};

@@ -20,12 +20,9 @@ struct TDecoded {
 TDecoded Decode(int code, const TBuf& block)
 {
     TDevPtr dev(CDevice::Create(code));
-    TByteArray in;
+    TByteArray in, record;
     block.To(in);
-    TByteArray record(dev->GetLogMesswSize());
-    dev->GetDevMessw(record, in);
-    TMesswerte messw(dev->GetAnzAnalog(), dev->GetAnzDigital());
-    dev->GetLogMessw(messw, record);
+    const TMesswerte messw = DecodeBlock(*dev, in, &record);
     return {BytesOf(record), AnaOf(messw), DigOf(messw)};
 }
 
@@ -369,13 +366,7 @@ TEST(DevDecode, DeviceClocks)
         TBuf(dev->GetLoggerFrameSize()).U8(c.at, 30).U8(c.at + 1, 15).U8(c.at + 2, 12).U8(c.at + 3, 24)
             .U8(c.at + 4, 12).U8(c.at + 5, 23).To(frame);
         const TDatumUhrzeit z = dev->GetDevRtcZeit(frame);
-        EXPECT_EQ(z.m_Tag, 24);
-        EXPECT_EQ(z.m_Monat, 12);
-        EXPECT_EQ(z.m_Jahr, 2023);
-        EXPECT_EQ(z.m_Std, 12);
-        EXPECT_EQ(z.m_Min, 15);
-        EXPECT_EQ(z.m_Sek, 30);
-        EXPECT_EQ(z.m_MSek, 0);
+        EXPECT_EQ(z, TDatumUhrzeit(TDatum(24, 12, 2023), TUhrzeit(12, 15, 30, 0)));
     }
 }
 
@@ -383,8 +374,7 @@ namespace {
 
 void ExpectZeroClock(const TDatumUhrzeit& z)
 {
-    for (int v : {z.m_Tag, z.m_Monat, z.m_Jahr, z.m_Std, z.m_Min, z.m_Sek, z.m_MSek})
-        EXPECT_EQ(v, 0);
+    EXPECT_EQ(z, TDatumUhrzeit());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "bytearray.h"
+#include "datumuhrzeit.h"
+#include "device.h"
 #include "devcodec.h"
 #include "messwerte.h"
 
@@ -60,4 +62,22 @@ inline std::vector<bool> DigOf(const TMesswerte& m)
 inline void PrintTo(const TRawAna& a, std::ostream* os)
 {
     *os << "{" << a.unit << ", " << a.value << "}";
+}
+
+inline void PrintTo(const TDatumUhrzeit& z, std::ostream* os)
+{
+    *os << z.m_Tag << "." << z.m_Monat << "." << z.m_Jahr << " " << z.m_Std << ":" << z.m_Min << ":" << z.m_Sek
+        << "," << z.m_MSek;
+}
+
+// The values a device decodes from a logger block, through its stored record.
+inline TMesswerte DecodeBlock(const CDevice& dev, const TByteArray& block, TByteArray* record = nullptr)
+{
+    TByteArray rec(dev.GetLogMesswSize());
+    dev.GetDevMessw(rec, block);
+    TMesswerte m(dev.GetAnzAnalog(), dev.GetAnzDigital());
+    dev.GetLogMessw(m, rec);
+    if (record)
+        *record = rec;
+    return m;
 }

@@ -29,16 +29,6 @@ TDatumUhrzeit Clock(int day, int month, int year, int hour, int minute, int seco
     return TDatumUhrzeit(TDatum(day, month, year), TUhrzeit(hour, minute, second));
 }
 
-// The values a device decodes from a logger block.
-TMesswerte DecodeBlock(const CDevice& dev, const TByteArray& block)
-{
-    TByteArray record(dev.GetLogMesswSize());
-    dev.GetDevMessw(record, block);
-    TMesswerte m(dev.GetAnzAnalog(), dev.GetAnzDigital());
-    dev.GetLogMessw(m, record);
-    return m;
-}
-
 } // namespace
 
 TEST(FrameEncoder, WritesTheLoggerLayout)
@@ -128,9 +118,7 @@ TEST(FrameEncoder, RoundTripsHandPickedValues)
         dev->GetLogMessw(fromRecord, record);
         EXPECT_EQ(AnaOf(fromRecord), ana);
         if (dev->HasDevRTC()) {
-            const TDatumUhrzeit z = dev->GetDevRtcZeit(frame);
-            EXPECT_EQ(std::vector<int>({z.m_Tag, z.m_Monat, z.m_Jahr, z.m_Std, z.m_Min, z.m_Sek}),
-                      std::vector<int>({29, 2, 2024, 23, 59, 58}));
+            EXPECT_EQ(dev->GetDevRtcZeit(frame), clock);
         }
     }
 }
