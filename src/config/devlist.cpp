@@ -1,6 +1,7 @@
 #include "devlist.h"
 
 #include "device_nova.h"
+#include "emptyobject.h"
 #include "setupdata.h"
 
 #include <wx/debug.h>
@@ -27,8 +28,5 @@ CDevice& CDevList::Dev(int iDev) const
         return *m_DevPtrArr[iDev];
     wxFAIL_MSG("iDev < m_DevPtrArr.size()");
     // What a caller gets after a bad index: a device without values.
-    static CDevKestrel none;
-    none.SetAnzAnalog(0);
-    none.SetAnzDigital(0);
-    return none;
+    return EmptyObject<CDevKestrel>();
 }

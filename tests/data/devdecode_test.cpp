@@ -47,6 +47,7 @@ TEST(DevDecode, SensorWordOfAStoredRecord)
     CDevice::GetLogSensorMessw(a, 0x23, 0x21);
     EXPECT_EQ(a.m_Einheit.GetCode(), 9);
     EXPECT_EQ(a.m_Wert, 291);
+    EXPECT_TRUE(a.m_Einheit.GetLimits()); // decoded temperatures carry the display limits
     CDevice::GetLogSensorMessw(a, 0x10, 0x30);
     EXPECT_EQ(a.m_Einheit.GetCode(), 27);
     EXPECT_EQ(a.m_Wert, 64);

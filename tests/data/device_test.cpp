@@ -1,6 +1,9 @@
 #include "asserts.h"
 #include "device.h"
 
+#include <wx/arrstr.h> // testcatalog.h needs it
+#include "testcatalog.h"
+
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -275,4 +278,23 @@ TEST(Device, EnergyCountersAreForTheStatisticsOnly)
             EXPECT_EQ(d->IsAnaForStat(i, c.logMode), counter || both);
         }
     }
+}
+
+TEST(Device, DesignationsFollowTheCatalogAtEveryCall)
+{
+    TDevPtr finch = Make(48);
+    TDevPtr osprey = Make(128);
+    TDevPtr avocet = Make(80);
+    {
+        TTestCatalog catalog({{"Sensor %d", "Probe %d"}, {"S%d", "P%d"}, {"Energie", "Energy"},
+                              {"Drehz.A%d", "Speed O%d"}});
+        EXPECT_EQ(finch->GetStdBezAna(2, false, 0), "Probe 3");
+        EXPECT_EQ(osprey->GetStdBezAna(15, false, 0), "Probe 16");
+        EXPECT_EQ(osprey->GetStdBezAna(15, true, 0), "P16");
+        EXPECT_EQ(osprey->GetStdBezAna(18, false, 0), "Speed O6");
+        EXPECT_EQ(osprey->GetStdBezAna(18, true, 0), "Drz6"); // the short form is an entry of its own
+        EXPECT_EQ(avocet->GetStdBezAna(4, false, 0), "Energy");
+        EXPECT_EQ(avocet->GetStdBezAna(4, true, 0), "kWh");
+    }
+    EXPECT_EQ(finch->GetStdBezAna(2, false, 0), "Sensor 3");
 }
