@@ -10,7 +10,7 @@ public:
     // Takes "a.b.c.d" with four decimal parts of at most 255; false (the address
     // unchanged) for anything else.
     bool SetFromString(const wxString& text);
-    // Part 0..3 in text order; a larger index asserts and gives 0.
+    // Number 0..3 of the address in text order; a larger index asserts and gives 0.
     std::uint8_t operator[](int index) const;
     wxString Str() const;
 
