@@ -40,6 +40,7 @@ constexpr uint8_t TagHeader = 'H';
 constexpr uint8_t TagData = 'D';
 constexpr int HeadSize = 20;
 constexpr int TimeBytes = 3;
+constexpr size_t FileBufSize = 64 * 1024;
 const uint8_t HeaderOpen[4] = {'<', '<', '<', '<'};
 const uint8_t HeaderClose[4] = {'>', '>', '>', '>'};
 
@@ -60,15 +61,16 @@ bool ReadByte(wxFFile& file, int& value)
     return true;
 }
 
-int32_t DecodeRaw(const uint8_t* p, int size)
+template <int Size>
+int32_t DecodeRaw(const uint8_t* p)
 {
-    switch (size) {
-    case 1: return static_cast<int8_t>(p[0]);
-    case 2: return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
-    case 4: return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8
-                                        | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
-    default: return 0;  // size 0, and stated sizes the format does not know
-    }
+    if constexpr (Size == 1)
+        return static_cast<int8_t>(p[0]);
+    else if constexpr (Size == 2)
+        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+    else
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8
+                                    | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
 }
 
 void EncodeRaw(uint8_t* p, int size, int32_t value)
@@ -283,14 +285,22 @@ int CLogFile::Create(const CLogFileName& name)
     return CreatePath(name.GetFullPath(), name.GetDatum());
 }
 
+bool CLogFile::OpenFile(const wxString& path, const char* mode)
+{
+    wxLogNull noLog;
+    if (!m_File.Open(path, mode))
+        return false;
+    if (!m_FileBuf)
+        m_FileBuf.reset(new char[FileBufSize]);
+    std::setvbuf(m_File.fp(), m_FileBuf.get(), _IOFBF, FileBufSize);
+    return true;
+}
+
 int CLogFile::OpenPath(const wxString& path, const TDatum& date)
 {
     Close();
-    {
-        wxLogNull noLog;
-        if (!m_File.Open(path, "rb"))
-            return OpenCannotOpen;
-    }
+    if (!OpenFile(path, "rb"))
+        return OpenCannotOpen;
     m_Path = path;
     m_Datum = date;
     char magic[sizeof(Magic)];
@@ -319,7 +329,7 @@ int CLogFile::CreatePath(const wxString& path, const TDatum& date)
             wxMkdir(logFolder, 0777);
         wxMkdir(yearFolder, 0777);
     }
-    if (!m_File.Open(path, "wb"))
+    if (!OpenFile(path, "wb"))
         return OpenCannotOpen;
     m_Path = path;
     m_Datum = date;
@@ -345,14 +355,17 @@ void CLogFile::Close()
     m_Datum = TDatum();
     m_Version = 0;
     m_Header = TDataHeader();
+    m_Plans.clear();
     m_FrameSize = 0;
 }
 
 bool CLogFile::ReopenForAppend()
 {
-    wxLogNull noLog;
-    m_File.Close();
-    return m_File.Open(m_Path, "ab");
+    {
+        wxLogNull noLog;
+        m_File.Close();
+    }
+    return OpenFile(m_Path, "ab");
 }
 
 bool CLogFile::SyncAndClose()
@@ -383,6 +396,20 @@ void CLogFile::SetHeader(TDataHeader header)
 {
     m_Header = std::move(header);
     m_FrameSize = TimeBytes + m_Header.GetFrameSize();
+    m_Plans.assign(m_Header.m_Devices.size(), TDecodePlan());
+    for (size_t iDev = 0; iDev < m_Header.m_Devices.size(); ++iDev) {
+        const TDataHeader::TDevice& dev = m_Header.m_Devices[iDev];
+        TDecodePlan& plan = m_Plans[iDev];
+        for (int i = 0; i < dev.AnzAnalog(); ++i) {
+            const int size = dev.m_Analog[i].m_DataSize;
+            if (plan.m_Runs.empty() || plan.m_Runs.back().m_Size != size)
+                plan.m_Runs.push_back({size, i, 0});
+            ++plan.m_Runs.back().m_Count;
+            plan.m_Analog.emplace_back(dev.m_Analog[i].m_Einheit, 0);
+        }
+        for (int unit : dev.m_Digital)
+            plan.m_Digital.emplace_back(unit, false);
+    }
 }
 
 int CLogFile::ReadNextDataFrame(TByteArray& frame, int mode)
@@ -448,27 +475,41 @@ void CLogFile::ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std:
     if (!values)
         return;
     p += TimeBytes;
-    values->resize(m_Header.m_Devices.size());
-    for (size_t iDev = 0; iDev < m_Header.m_Devices.size(); ++iDev) {
-        const TDataHeader::TDevice& dev = m_Header.m_Devices[iDev];
+    values->resize(m_Plans.size());
+    for (size_t iDev = 0; iDev < m_Plans.size(); ++iDev) {
+        const TDecodePlan& plan = m_Plans[iDev];
         TMesswerte& mw = (*values)[iDev];
-        mw.m_Analog.resize(dev.m_Analog.size());
-        mw.m_Digital.resize(dev.m_Digital.size());
-        for (size_t i = 0; i < dev.m_Analog.size(); ++i) {
-            const TDataHeader::TAnalog& ana = dev.m_Analog[i];
-            TMesswAnalog& out = mw.m_Analog[i];
-            out.m_Einheit = ana.m_Einheit;
-            out.m_Wert = DecodeRaw(p, ana.m_DataSize);
-            // A size the format does not know reads as 0 but keeps its bytes, so the
-            // values after it stay in place.
-            p += ana.m_DataSize;
+        mw.m_Analog = plan.m_Analog;
+        mw.m_Digital = plan.m_Digital;
+        for (const TDecodePlan::TRun& run : plan.m_Runs) {
+            TMesswAnalog* out = mw.m_Analog.data() + run.m_First;
+            switch (run.m_Size) {
+            case 1:
+                for (int k = 0; k < run.m_Count; ++k)
+                    out[k].m_Wert = DecodeRaw<1>(p + k);
+                break;
+            case 2:
+                for (int k = 0; k < run.m_Count; ++k)
+                    out[k].m_Wert = DecodeRaw<2>(p + 2 * k);
+                break;
+            case 4:
+                for (int k = 0; k < run.m_Count; ++k)
+                    out[k].m_Wert = DecodeRaw<4>(p + 4 * k);
+                break;
+            default:
+                // Size 0 reads as 0; so do sizes the format does not know, but their
+                // bytes are passed over so that the values after them stay in place.
+                break;
+            }
+            p += run.m_Size * run.m_Count;
         }
-        for (size_t i = 0; i < dev.m_Digital.size(); ++i) {
-            TMesswDigital& out = mw.m_Digital[i];
-            out.m_Einheit = dev.m_Digital[i];
-            out.m_Wert = (p[i / 8] >> (7 - i % 8)) & 1;
+        TMesswDigital* out = mw.m_Digital.data();
+        const int anzDig = static_cast<int>(mw.m_Digital.size());
+        for (int i = 0; i < anzDig; ++p) {
+            const unsigned bits = *p;
+            for (unsigned mask = 0x80; mask != 0 && i < anzDig; mask >>= 1, ++i)
+                out[i].m_Wert = (bits & mask) != 0;
         }
-        p += dev.DigitalBytes();
     }
 }
 

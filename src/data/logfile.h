@@ -14,6 +14,7 @@
 #include <wx/ffile.h>
 #include <wx/string.h>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CLogFile {
@@ -134,12 +135,29 @@ private:
     bool SyncAndClose();
     void SetHeader(TDataHeader header);
     bool EncodeFrame(uint8_t* out, const TUhrzeit& time, const std::vector<TMesswerte>& values) const;
+    bool OpenFile(const wxString& path, const char* mode);
+
+    // How the values of one device are decoded: frames are read by the million, so
+    // the units are copied in one block and only the values are taken from the bytes.
+    struct TDecodePlan {
+        // Consecutive analog values with the same data size.
+        struct TRun {
+            int m_Size;
+            int m_First;
+            int m_Count;
+        };
+        std::vector<TRun> m_Runs;
+        std::vector<TMesswAnalog> m_Analog;    // the header's units, values 0
+        std::vector<TMesswDigital> m_Digital;  // the header's units, states off
+    };
 
     wxFFile m_File;
+    std::unique_ptr<char[]> m_FileBuf;  // the stream's buffer, larger than the default
     wxString m_Path;
     TDatum m_Datum;
     uint16_t m_Version = 0;
     TDataHeader m_Header;
+    std::vector<TDecodePlan> m_Plans;  // per device of the header
     int m_FrameSize = 0;
     std::vector<uint8_t> m_WriteBuf;  // tag byte and frame of the time point being written
 };
