@@ -50,7 +50,9 @@ public:
     virtual std::unique_ptr<CProgressReport> BeginProgress(const wxString& text, int range,
                                                            wxWindow* parent = nullptr) = 0;
 
-    // Lets pending events run; true when events were processed.
+    // Lets pending events run; true when events were processed. Reached through the
+    // free YieldApp (yield.h), which has checked that an application object exists
+    // and that no other yield is running.
     virtual bool YieldApp() = 0;
 
     // True when nothing is shown to the user (the automatic read-out).

@@ -1,0 +1,66 @@
+#include "yield.h"
+
+#include "interaction.h"
+
+#include <chrono>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+
+namespace {
+
+TYieldThrottle& AppThrottle()
+{
+    static TYieldThrottle throttle;
+    return throttle;
+}
+
+} // namespace
+
+bool YieldApp()
+{
+    if (!wxAppConsole::GetInstance())
+        return false;
+    // A yield nested in another one would process nothing; the toolkit asserts on it.
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && loop->IsYielding())
+        return false;
+    return GetInteraction().YieldApp();
+}
+
+bool YieldThrottled()
+{
+    return AppThrottle().Throttled();
+}
+
+bool YieldNow()
+{
+    return AppThrottle().Now();
+}
+
+std::int64_t MonotonicMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+TYieldThrottle::TYieldThrottle(TMilliClock clock)
+    : m_Clock(clock ? std::move(clock) : TMilliClock(MonotonicMs))
+{
+}
+
+bool TYieldThrottle::Throttled()
+{
+    const std::int64_t now = m_Clock();
+    // A clock reading earlier than the last yield (only an injected one can) restarts
+    // the period rather than holding the yields back.
+    if (m_LastYield != 0 && now >= m_LastYield && now - m_LastYield < PeriodMs)
+        return false;
+    m_LastYield = now;
+    return YieldApp();
+}
+
+bool TYieldThrottle::Now()
+{
+    m_LastYield = m_Clock();
+    return YieldApp();
+}

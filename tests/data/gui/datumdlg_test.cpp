@@ -1,0 +1,108 @@
+#include "asserts.h"
+#include "datumdlg.h"
+#include "guitest.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/calctrl.h>
+#include <wx/generic/calctrlg.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+// Centre of the calendar cell that shows date, in screen coordinates.
+wxPoint DayCellOnScreen(wxGenericCalendarCtrl* cal, const wxDateTime& date)
+{
+    const wxSize size = cal->GetClientSize();
+    long sx = 0, sy = 0, n = 0;
+    for (int y = 0; y < size.y; y += 5) {
+        for (int x = 0; x < size.x; x += 5) {
+            wxDateTime hit;
+            if (cal->HitTest(wxPoint(x, y), &hit) == wxCAL_HITTEST_DAY && hit.IsSameDate(date)) {
+                sx += x;
+                sy += y;
+                ++n;
+            }
+        }
+    }
+    if (n == 0)
+        return wxDefaultPosition;
+    return cal->ClientToScreen(wxPoint(int(sx / n), int(sy / n)));
+}
+
+void ClickAt(const wxPoint& screen, bool doubleClick)
+{
+    wxUIActionSimulator sim;
+    sim.MouseMove(screen);
+    RunEvents(50);
+    if (doubleClick)
+        sim.MouseDblClick();
+    else
+        sim.MouseClick();
+}
+
+wxDateTime Day(int d, int m, int y)
+{
+    return TDatum(d, m, y).GetDateTime();
+}
+
+} // namespace
+
+TEST(DatumDlg, LayoutAndPreset)
+{
+    CDatumDlg dlg(nullptr, TDatum(15, 3, 2024));
+    EXPECT_EQ(dlg.GetTitle(), wxString::FromUTF8("Tag wählen"));
+    EXPECT_EQ(dlg.GetName(), "dialog");
+    ASSERT_NE(dlg.m_pCalendar, nullptr);
+    EXPECT_EQ(dlg.m_pCalendar->GetId(), 6139);
+    EXPECT_EQ(dlg.m_pCalendar->GetName(), "CalendarCtrl");
+    EXPECT_TRUE(dlg.m_pCalendar->HasFlag(wxCAL_MONDAY_FIRST));
+    EXPECT_TRUE(dlg.m_pCalendar->GetDate().IsSameDate(Day(15, 3, 2024)));
+    auto* ok = wxDynamicCast(dlg.FindWindow(wxID_OK), wxButton);
+    auto* cancel = wxDynamicCast(dlg.FindWindow(wxID_CANCEL), wxButton);
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ(ok->GetLabel(), "&OK");
+    EXPECT_EQ(cancel->GetLabel(), "&Abbrechen");
+    EXPECT_EQ(dlg.GetMinSize(), dlg.GetSize());
+}
+
+TEST(DatumDlg, DoubleClickOnADayChoosesIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    CDatumDlg dlg(nullptr, TDatum(15, 3, 2024));
+    auto* cal = static_cast<wxGenericCalendarCtrl*>(dlg.m_pCalendar);
+    TModalDriver driver([&](wxDialog*) {
+        const wxPoint cell = DayCellOnScreen(cal, Day(22, 3, 2024));
+        ASSERT_NE(cell, wxDefaultPosition);
+        SaveScreenshot("datumdlg", &dlg);
+        // On a loaded machine the two clicks can arrive further apart than the
+        // double-click time; the first click only selects the day, so try again.
+        for (int attempt = 0; attempt < 5 && dlg.GetReturnCode() != wxID_OK; ++attempt) {
+            ClickAt(cell, true);
+            RunEvents(300);
+        }
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(dlg.m_Datum, TDatum(22, 3, 2024));
+}
+
+TEST(DatumDlg, OkTakesTheCalendarDateAndCancelKeepsThePreset)
+{
+    struct {
+        int button;
+        TDatum expected;
+    } cases[] = {{wxID_OK, TDatum(2, 4, 2024)}, {wxID_CANCEL, TDatum(29, 2, 2024)}};
+    for (const auto& c : cases) {
+        CDatumDlg dlg(nullptr, TDatum(29, 2, 2024));
+        TModalDriver driver([&](wxDialog*) {
+            // Next month through the calendar, then a real click on the button.
+            dlg.m_pCalendar->SetDate(Day(2, 4, 2024));
+            wxWindow* button = dlg.FindWindow(c.button);
+            ClickAt(button->GetScreenRect().GetPosition() + button->GetSize() / 2, false);
+        });
+        EXPECT_EQ(dlg.ShowModal(), c.button);
+        EXPECT_EQ(dlg.m_Datum, c.expected) << c.button;
+    }
+}

@@ -1,0 +1,99 @@
+#include "guitest.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/stopwatch.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#ifndef DABREL_BINARY_DIR
+#define DABREL_BINARY_DIR "."
+#endif
+
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
+{
+    wxStopWatch sw;
+    for (;;) {
+        wxTheApp->Yield(true);
+        if (cond())
+            return true;
+        if (sw.Time() >= timeoutMs)
+            return false;
+        wxMilliSleep(10);
+    }
+}
+
+void RunEvents(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}
+
+wxString SaveScreenshot(const wxString& name, wxWindow* window)
+{
+    wxScreenDC screen;
+    wxRect rect(wxPoint(0, 0), screen.GetSize());
+    if (window)
+        rect = window->GetScreenRect().Intersect(rect);
+    if (rect.IsEmpty())
+        return wxString();
+    wxBitmap bitmap(rect.GetSize(), 24);
+    {
+        wxMemoryDC mem(bitmap);
+        mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
+    }
+    const wxString dir = wxString(DABREL_BINARY_DIR) + "/screenshots";
+    wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
+    const wxString path = dir + "/" + name + ".png";
+    return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
+}
+
+TModalDriver::TModalDriver(std::function<void(wxDialog*)> drive, int timeoutMs)
+    : m_Drive(std::move(drive)), m_TimeoutMs(timeoutMs)
+{
+    m_Watchdog.Bind(wxEVT_TIMER, &TModalDriver::OnTimeout, this);
+    Register();
+}
+
+TModalDriver::~TModalDriver()
+{
+    m_Watchdog.Stop();
+    Unregister();
+}
+
+int TModalDriver::Enter(wxDialog* dialog)
+{
+    m_Open.push_back(dialog);
+    m_Watchdog.StartOnce(m_TimeoutMs);
+    // Runs inside the dialog's modal loop, once it has been shown.
+    std::weak_ptr<int> alive = m_Alive;
+    wxTheApp->CallAfter([this, alive, dialog] {
+        if (alive.expired() || std::find(m_Open.begin(), m_Open.end(), dialog) == m_Open.end())
+            return;
+        WaitFor([dialog] { return dialog->IsShownOnScreen(); });
+        RunEvents(200);
+        ++m_Count;
+        m_Drive(dialog);
+    });
+    return wxID_NONE;
+}
+
+void TModalDriver::Exit(wxDialog* dialog)
+{
+    m_Open.erase(std::remove(m_Open.begin(), m_Open.end(), dialog), m_Open.end());
+    if (m_Open.empty())
+        m_Watchdog.Stop();
+}
+
+void TModalDriver::OnTimeout(wxTimerEvent&)
+{
+    if (m_Open.empty())
+        return;
+    ADD_FAILURE() << "modal dialog still open after " << m_TimeoutMs << " ms";
+    m_Open.back()->EndModal(wxID_ABORT);
+}

@@ -1,0 +1,51 @@
+// Helpers for window tests under Xvfb: waiting while events run, driving modal
+// dialogs from inside their event loop, screenshots.
+#pragma once
+
+#include <wx/modalhook.h>
+#include <wx/string.h>
+#include <wx/timer.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class wxDialog;
+class wxWindow;
+
+// Lets events run until cond holds or timeoutMs passed; returns cond's last value.
+bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
+// Lets events run for ms milliseconds (painting, layout).
+void RunEvents(int ms);
+
+// Saves what the screen shows of window (the whole screen for nullptr) as
+// <build>/screenshots/<name>.png; returns the path, empty on failure.
+wxString SaveScreenshot(const wxString& name, wxWindow* window = nullptr);
+
+// While it lives, every modal dialog that is shown (also native ones built on
+// wxDialog, such as the colour dialog) is handed to drive once it is on screen,
+// from inside its own modal loop. drive ends the dialog (EndModal, a simulated
+// click, ...). A dialog still open after timeoutMs is ended with wxID_ABORT and
+// the test fails.
+class TModalDriver : public wxModalDialogHook {
+public:
+    explicit TModalDriver(std::function<void(wxDialog*)> drive, int timeoutMs = 15000);
+    ~TModalDriver() override;
+    // Dialogs handed to drive so far.
+    int Count() const { return m_Count; }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog* dialog) override;
+
+private:
+    void OnTimeout(wxTimerEvent&);
+
+    std::function<void(wxDialog*)> m_Drive;
+    int m_TimeoutMs;
+    int m_Count = 0;
+    std::vector<wxDialog*> m_Open;
+    wxTimer m_Watchdog;
+    // Calls scheduled for a dialog check it: they may run after the driver is gone.
+    std::shared_ptr<int> m_Alive = std::make_shared<int>(0);
+};
