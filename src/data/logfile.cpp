@@ -117,13 +117,13 @@ bool CLogFile::TDataHeader::Read(wxFFile& file)
                 return false;
             int unit = entry[0];
             if (unit >= AnzLogEinheiten) {
-                wxFAIL_MSG(wxString::Format(L"Ungültige Einheit '%d' des Messwertes Analog%d von Gerät%d in der "
+                wxFAIL_MSG(wxString::Format("Ungültige Einheit '%d' des Messwertes Analog%d von Gerät%d in der "
                                             "Log-Datei. Es wird stattdessen 'dimlos' verwendet.",
                                             unit, i + 1, iDev + 1));
                 unit = TEinheit::dimlos;
             }
             if (!IsValidDataSize(entry[1]))
-                wxFAIL_MSG(wxString::Format(L"Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d "
+                wxFAIL_MSG(wxString::Format("Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d "
                                             "in der Log-Datei.",
                                             entry[1], i + 1, iDev + 1));
             dev.m_Analog[i].m_Einheit = TEinheit(unit, nullptr);
@@ -137,7 +137,7 @@ bool CLogFile::TDataHeader::Read(wxFFile& file)
             if (!ReadByte(file, unit))
                 return false;
             if (!IsValidDigitalUnit(unit)) {
-                wxFAIL_MSG(wxString::Format(L"Ungültige Einheit '%d' des Messwertes Digital%d von Gerät%d in der "
+                wxFAIL_MSG(wxString::Format("Ungültige Einheit '%d' des Messwertes Digital%d von Gerät%d in der "
                                             "Log-Datei. Es wird stattdessen 'AusEin' verwendet.",
                                             unit, i + 1, iDev + 1));
                 unit = TEinheit::AusEin;
@@ -164,7 +164,7 @@ bool CLogFile::TDataHeader::Encode(std::vector<uint8_t>& out) const
         for (int i = 0; i < dev.AnzAnalog(); ++i) {
             const TAnalog& ana = dev.m_Analog[i];
             if (!IsValidDataSize(ana.m_DataSize))
-                wxFAIL_MSG(wxString::Format(L"Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d.",
+                wxFAIL_MSG(wxString::Format("Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d.",
                                             ana.m_DataSize, i + 1, iDev + 1));
             out.push_back(static_cast<uint8_t>(ana.m_Einheit.GetCode()));
             out.push_back(static_cast<uint8_t>(ana.m_DataSize));
@@ -379,10 +379,10 @@ bool CLogFile::SyncAndClose()
 wxString CLogFile::GetOpenErrTxt(int result)
 {
     switch (result) {
-    case OpenBadName: return _(L"Ungültiger Dateiname.");
-    case OpenCannotOpen: return _(L"Die Datei konnte nicht geöffnet werden.");
-    case OpenBadHead: return _(L"Ungültiger Dateikopf.");
-    case OpenBadVersion: return _(L"Das Dateiformat wird nicht unterstützt.");
+    case OpenBadName: return _("Ungültiger Dateiname.");
+    case OpenCannotOpen: return _("Die Datei konnte nicht geöffnet werden.");
+    case OpenBadHead: return _("Ungültiger Dateikopf.");
+    case OpenBadVersion: return _("Das Dateiformat wird nicht unterstützt.");
     case OpenDamaged: return _("Fehlerhafte Datei.");
     default: break;
     }

@@ -206,7 +206,7 @@ TEST(LogFile, OpenChecksTheHead)
 
 TEST(LogFile, OpenErrorTexts)
 {
-    EXPECT_EQ(CLogFile::GetOpenErrTxt(1), L"Ungültiger Dateiname.");
+    EXPECT_EQ(CLogFile::GetOpenErrTxt(1), "Ungültiger Dateiname.");
     EXPECT_EQ(CLogFile::GetOpenErrTxt(5), "Fehlerhafte Datei.");
     TExpectAsserts expect;
     EXPECT_EQ(CLogFile::GetOpenErrTxt(0), "Unbekannter Fehler.");

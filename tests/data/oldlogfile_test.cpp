@@ -164,8 +164,8 @@ TEST(LogFileOld, HeadAndDeviceModel)
     EXPECT_EQ(file.ReadHeader(missing), CLogFileOld::OpenCannotOpen);
     EXPECT_EQ(file.ReadHeader(CLogFileOldName()), CLogFileOld::OpenBadName);
 
-    EXPECT_EQ(CLogFileOld::GetOpenErrTxt(3), L"Ungültiger Dateikopf.");
-    EXPECT_EQ(CLogFileOld::GetOpenErrTxt(4), L"Das Dateiformat wird nicht unterstützt.");
+    EXPECT_EQ(CLogFileOld::GetOpenErrTxt(3), "Ungültiger Dateikopf.");
+    EXPECT_EQ(CLogFileOld::GetOpenErrTxt(4), "Das Dateiformat wird nicht unterstützt.");
     TExpectAsserts expect;
     EXPECT_EQ(CLogFileOld::GetOpenErrTxt(5), "Unbekannter Fehler.");
 }
