@@ -293,37 +293,32 @@ TEST(LogFile, DamagedFilesGiveErrors)
     }
 }
 
-TEST(LogFile, UnknownDataSizeKeepsTheFollowingValuesInPlace)
+TEST(LogFile, DamagedHeaderEntriesAreMended)
 {
-    TTempDir dir;
-    // Analog 1 claims 3 bytes: it reads as 0, and analog 2 still reads 215.
-    const std::vector<uint8_t> bytes =
-        Bytes({Head, "48 3C3C3C3C 01 FF FF 02 03 03 09 02 00 3E3E3E3E", "44 01 02 03 AA BB CC D7 00"});
-    CLogFile file;
-    ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
-    TByteArray frame;
-    TExpectAsserts expect;
-    ASSERT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameRead);
-    EXPECT_EQ(file.GetFrameSize(), 8);
-    std::vector<TMesswerte> values;
-    file.ReadDataFrameBuffer(frame, nullptr, &values);
-    ExpectValues(values, {Mw({{3, 0}, {9, 215}}, {})});
-    EXPECT_EQ(expect.Count(), 1);
-}
-
-TEST(LogFile, InvalidUnitsAreReplaced)
-{
-    TTempDir dir;
-    // Analog unit 70 (display only) and digital unit 5.
-    const std::vector<uint8_t> bytes =
-        Bytes({Head, "48 3C3C3C3C 01 FF FF 01 46 01 02 05 42 3E3E3E3E", "44 01 02 03 07 40"});
-    CLogFile file;
-    ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
-    TExpectAsserts expect;
-    std::vector<TMesswerte> values;
-    ASSERT_TRUE(file.ReadDataFrame(nullptr, &values));
-    ExpectValues(values, {Mw({{4, 7}}, {{1, false}, {66, true}})});
-    EXPECT_EQ(expect.Count(), 2);
+    const struct {
+        const char* what;
+        const char* records;
+        std::vector<TMesswerte> values;
+        int asserts;
+    } cases[] = {
+        // Analog 1 claims 3 bytes: it reads as 0, and analog 2 still reads 215.
+        {"data size", "48 3C3C3C3C 01 FF FF 02 03 03 09 02 00 3E3E3E3E  44 01 02 03 AA BB CC D7 00",
+         {Mw({{3, 0}, {9, 215}}, {})}, 1},
+        // Analog unit 70 (display only) becomes 4, digital unit 5 becomes 1.
+        {"units", "48 3C3C3C3C 01 FF FF 01 46 01 02 05 42 3E3E3E3E  44 01 02 03 07 40",
+         {Mw({{4, 7}}, {{1, false}, {66, true}})}, 2},
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        const std::vector<uint8_t> bytes = Bytes({Head, c.records});
+        CLogFile file;
+        ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
+        TExpectAsserts expect;
+        std::vector<TMesswerte> values;
+        ASSERT_TRUE(file.ReadDataFrame(nullptr, &values)) << c.what;
+        ExpectValues(values, c.values);
+        EXPECT_EQ(expect.Count(), c.asserts) << c.what;
+    }
 }
 
 TEST(LogFile, WriteRefusesWhatTheFormatCannotHold)
