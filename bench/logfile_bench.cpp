@@ -100,7 +100,8 @@ bool Write(const wxString& folder, int days, TResult& result)
     return true;
 }
 
-bool ReadDecoding(const CLogFileList& list, TResult& result, long long& sink)
+// Reads every frame; decodes it unless decode is false (the reader's own limit).
+bool ReadFrames(const CLogFileList& list, bool decode, TResult& result, long long& sink)
 {
     result = TResult();
     TByteArray frame;
@@ -113,8 +114,12 @@ bool ReadDecoding(const CLogFileList& list, TResult& result, long long& sink)
             return false;
         int r;
         while ((r = file.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead) {
-            file.ReadDataFrameBuffer(frame, &time, &values);
-            sink += time.m_Sek + values[AnzDev - 1].m_Analog[22].m_Wert + values[3].m_Digital[12].m_Wert;
+            if (decode) {
+                file.ReadDataFrameBuffer(frame, &time, &values);
+                sink += time.m_Sek + values[AnzDev - 1].m_Analog[22].m_Wert + values[3].m_Digital[12].m_Wert;
+            } else {
+                sink += frame[2];
+            }
             ++result.frames;
         }
         if (r != CLogFile::FrameEnd)
@@ -178,13 +183,17 @@ int main(int argc, char** argv)
         return 1;
     list.Init(folder);
     long long sink = 0;
-    // Each read twice: the better run counts, with the files in the page cache.
-    TResult decoding, plain, run;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (!ReadDecoding(list, run, sink))
+    // Each read three times: the best run counts, with the files in the page cache.
+    TResult decoding, framesOnly, plain, run;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (!ReadFrames(list, true, run, sink))
             return 1;
         if (pass == 0 || run.seconds < decoding.seconds)
             decoding = run;
+        if (!ReadFrames(list, false, run, sink))
+            return 1;
+        if (pass == 0 || run.seconds < framesOnly.seconds)
+            framesOnly = run;
         if (!ReadPlain(list, run, sink))
             return 1;
         if (pass == 0 || run.seconds < plain.seconds)
@@ -196,8 +205,9 @@ int main(int argc, char** argv)
                 static_cast<int>(write.bytes / write.frames));
     Print("write", write);
     Print("read with decoding", decoding);
+    Print("read, frames only", framesOnly);
     Print("plain read (limit)", plain);
-    std::printf("decoding reaches %.2f of the plain read (checksum %lld)\n",
+    std::printf("reading with decoding reaches %.2f of the plain read (checksum %lld)\n",
                 (decoding.bytes / decoding.seconds) / (plain.bytes / plain.seconds), sink);
 
     if (!keep) {

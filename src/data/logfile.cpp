@@ -524,15 +524,16 @@ bool CLogFile::ReadDataFrame(TUhrzeit* time, std::vector<TMesswerte>* values)
 
 // --- writing ----------------------------------------------------------------------
 
-bool CLogFile::EncodeFrame(uint8_t* out, const TUhrzeit& time, const std::vector<TMesswerte>& values) const
+bool CLogFile::EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
+                           const std::vector<TMesswerte>& values)
 {
-    wxCHECK_MSG(static_cast<int>(values.size()) == m_Header.AnzDev(), false, "AnzDev == ZpData.AnzDev()");
+    wxCHECK_MSG(static_cast<int>(values.size()) == layout.AnzDev(), false, "AnzDev == ZpData.AnzDev()");
     out[0] = static_cast<uint8_t>(time.m_Std);
     out[1] = static_cast<uint8_t>(time.m_Min);
     out[2] = static_cast<uint8_t>(time.m_Sek);
     uint8_t* p = out + TimeBytes;
     for (size_t iDev = 0; iDev < values.size(); ++iDev) {
-        const TDataHeader::TDevice& dev = m_Header.m_Devices[iDev];
+        const TDataHeader::TDevice& dev = layout.m_Devices[iDev];
         const TMesswerte& mw = values[iDev];
         wxCHECK_MSG(dev.m_Analog.size() == mw.m_Analog.size(), false, "AnzAna == devMw.AnzAnalog()");
         wxCHECK_MSG(dev.m_Digital.size() == mw.m_Digital.size(), false, "AnzDig == devMw.AnzDigital()");
@@ -556,7 +557,7 @@ bool CLogFile::WriteDataFrameBuffer(TByteArray& frame, const TUhrzeit& time,
 {
     wxCHECK_MSG(HasHeader(), false, "no layout");
     frame.Create(m_FrameSize);
-    return frame.GetSize() == m_FrameSize && EncodeFrame(frame.GetData(), time, values);
+    return frame.GetSize() == m_FrameSize && EncodeFrame(frame.GetData(), m_Header, time, values);
 }
 
 bool CLogFile::WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte>& values,
@@ -564,20 +565,28 @@ bool CLogFile::WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte
 {
     wxCHECK_MSG(m_File.IsOpened(), false, "m_File.IsOpened()");
     m_WriteBuf.clear();
-    if ((!sameLayout || !HasHeader()) && !(HasHeader() && m_Header.Matches(values, info))) {
-        TDataHeader header = GetMwDataSize(values, info);
+    const bool newLayout = (!sameLayout || !HasHeader()) && !(HasHeader() && m_Header.Matches(values, info));
+    TDataHeader header;
+    if (newLayout) {
+        header = GetMwDataSize(values, info);
         m_WriteBuf.push_back(TagHeader);
         if (!header.Encode(m_WriteBuf))
             return false;
-        SetHeader(std::move(header));
     }
+    // The file's layout changes only with a header that was written.
+    const TDataHeader& layout = newLayout ? header : m_Header;
+    const int frameSize = newLayout ? TimeBytes + header.GetFrameSize() : m_FrameSize;
     const size_t framePos = m_WriteBuf.size();
-    m_WriteBuf.resize(framePos + 1 + m_FrameSize);
+    m_WriteBuf.resize(framePos + 1 + frameSize);
     m_WriteBuf[framePos] = TagData;
-    if (!EncodeFrame(m_WriteBuf.data() + framePos + 1, time, values))
+    if (!EncodeFrame(m_WriteBuf.data() + framePos + 1, layout, time, values))
         return false;
     wxLogNull noLog;
-    return m_File.Write(m_WriteBuf.data(), m_WriteBuf.size()) == m_WriteBuf.size();
+    if (m_File.Write(m_WriteBuf.data(), m_WriteBuf.size()) != m_WriteBuf.size())
+        return false;
+    if (newLayout)
+        SetHeader(std::move(header));
+    return true;
 }
 
 // --- writing through a temporary file ----------------------------------------------

@@ -134,7 +134,8 @@ private:
     // Flushes, syncs to the disk and closes; false when any step failed.
     bool SyncAndClose();
     void SetHeader(TDataHeader header);
-    bool EncodeFrame(uint8_t* out, const TUhrzeit& time, const std::vector<TMesswerte>& values) const;
+    static bool EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
+                            const std::vector<TMesswerte>& values);
     bool OpenFile(const wxString& path, const char* mode);
 
     // How the values of one device are decoded: frames are read by the million, so
@@ -151,8 +152,8 @@ private:
         std::vector<TMesswDigital> m_Digital;  // the header's units, states off
     };
 
+    std::unique_ptr<char[]> m_FileBuf;  // the stream's buffer, larger than the default; outlives it
     wxFFile m_File;
-    std::unique_ptr<char[]> m_FileBuf;  // the stream's buffer, larger than the default
     wxString m_Path;
     TDatum m_Datum;
     uint16_t m_Version = 0;
