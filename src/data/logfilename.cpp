@@ -5,7 +5,7 @@
 #include <wx/log.h>
 #include <algorithm>
 
-#ifdef __UNIX__
+#ifdef __linux__
 #include <sys/stat.h>
 #endif
 
@@ -58,7 +58,7 @@ std::optional<uint64_t> CLogFileName::GetFileSize() const
 
 wxDateTime CLogFileName::GetModificationTime() const
 {
-#ifdef __UNIX__
+#ifdef __linux__
     // wxFileName gives whole seconds only; two writes within one second must differ.
     struct stat st;
     if (stat(GetFullPath().fn_str(), &st) != 0)
