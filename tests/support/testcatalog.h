@@ -3,6 +3,7 @@
 // object to be active (the test program has none).
 #pragma once
 
+#include <wx/arrstr.h>
 #include <wx/translation.h>
 #include <cstdint>
 #include <map>
