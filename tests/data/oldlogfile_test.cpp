@@ -1,8 +1,11 @@
 #include "asserts.h"
+#include "device.h"
+#include "messwerte.h"
 #include "oldlogfile.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -168,4 +171,29 @@ TEST(LogFileOld, HeadAndDeviceModel)
     EXPECT_EQ(CLogFileOld::GetOpenErrTxt(4), "Das Dateiformat wird nicht unterstützt.");
     TExpectAsserts expect;
     EXPECT_EQ(CLogFileOld::GetOpenErrTxt(5), "Unbekannter Fehler.");
+}
+
+TEST(LogFileOld, RecordsFitTheirDeviceModels)
+{
+    // Every model with old files takes a record's data whole (no size assertion).
+    TTempDir dir;
+    CLogFileOld file;
+    for (int type : {48, 16, 32, 96, 80, 64, 144, 128, 112, 133, 132}) {
+        std::unique_ptr<CDevice> dev(CDevice::Create(type));
+        ASSERT_TRUE(dev);
+        const int oldType = dev->GetLogFileOldType();
+        ASSERT_TRUE(oldType == 0 || oldType == 1) << type;
+        CLogFileOldName name;
+        name.Set(dir.Path(), oldType, 2010, 4);
+        const int size = oldType == 0 ? CLogFileOld::FrameSizeU : CLogFileOld::FrameSizeY;
+        std::vector<uint8_t> bytes(2 * size, 0);
+        WriteBytes(name.GetFullPath(), bytes);
+        ASSERT_EQ(file.ReadHeader(name), CLogFileOld::OpenOk);
+        TByteArray data(dev->GetLogMesswSize());
+        int day, hour, minute, second;
+        ASSERT_TRUE(file.ReadFrame(day, hour, minute, second, data)) << type;
+        TMesswerte mw(dev->GetAnzAnalog(), dev->GetAnzDigital());
+        dev->GetLogMessw(mw, data);
+        EXPECT_EQ(mw.AnzAnalog(), dev->GetAnzAnalog()) << type;
+    }
 }
