@@ -505,10 +505,23 @@ void CLogFile::ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std:
         }
         TMesswDigital* out = mw.m_Digital.data();
         const int anzDig = static_cast<int>(mw.m_Digital.size());
-        for (int i = 0; i < anzDig; ++p) {
+        // Most significant bit first; whole bytes unrolled.
+        int i = 0;
+        for (; i + 8 <= anzDig; i += 8, ++p) {
             const unsigned bits = *p;
-            for (unsigned mask = 0x80; mask != 0 && i < anzDig; mask >>= 1, ++i)
-                out[i].m_Wert = (bits & mask) != 0;
+            out[i].m_Wert = bits >> 7 & 1;
+            out[i + 1].m_Wert = bits >> 6 & 1;
+            out[i + 2].m_Wert = bits >> 5 & 1;
+            out[i + 3].m_Wert = bits >> 4 & 1;
+            out[i + 4].m_Wert = bits >> 3 & 1;
+            out[i + 5].m_Wert = bits >> 2 & 1;
+            out[i + 6].m_Wert = bits >> 1 & 1;
+            out[i + 7].m_Wert = bits & 1;
+        }
+        if (i < anzDig) {
+            const unsigned bits = *p++;
+            for (int b = 7; i < anzDig; --b, ++i)
+                out[i].m_Wert = bits >> b & 1;
         }
     }
 }

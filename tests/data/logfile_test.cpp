@@ -134,6 +134,10 @@ TEST(LogFile, WritesSeveralDevicesAndNoTypes)
     EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()),
               Bytes({Head, "48 3C3C3C3C 02  FF FF 01 03 01 00  FF FF 00 09 01 02 42 01 01 01 01 01 01  3E3E3E3E",
                      "44 17 3B 3B  01  81 80"}));
+    ASSERT_EQ(file.Open(DayFile(dir)), CLogFile::OpenOk);
+    std::vector<TMesswerte> back;
+    ASSERT_TRUE(file.ReadDataFrame(nullptr, &back));
+    ExpectValues(back, values);
 }
 
 TEST(LogFile, ReadsTheFormatBack)
