@@ -1,12 +1,11 @@
 #include "asserts.h"
+#include "filesizelimit.h"
 #include "logfile.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
-#include <csignal>
-#include <sys/resource.h>
 #include <utility>
 
 namespace {
@@ -350,28 +349,6 @@ TEST(LogFile, WriteRefusesWhatTheFormatCannotHold)
 namespace {
 
 bool Exists(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
-
-// Lowers the largest file this process may write (root included) for as long as it lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-
-private:
-    rlimit m_Old;
-    void (*m_OldHandler)(int);
-};
 
 }  // namespace
 
