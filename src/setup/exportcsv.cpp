@@ -19,6 +19,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 
@@ -31,6 +32,12 @@ void TCsvLine::AddField(const wxChar* field, size_t len)
     else if (!m_bFirstLine)
         m_Line = "\r\n";
     m_Line.append(field, len);
+}
+
+void TCsvAsciiLine::AddField(const char* field, size_t len)
+{
+    std::memcpy(BeginField(len), field, len);
+    EndField(len);
 }
 
 wxString TCsvLine::Quote(const wxString& field) const
@@ -51,6 +58,32 @@ wxString TCsvLine::Quote(const wxString& field) const
 }
 
 // --- CCsvFile ----------------------------------------------------------------------
+
+namespace {
+
+std::unique_ptr<wxMBConv> MakeConv(wxFontEncoding encoding)
+{
+    // The library's own converters: the system's one goes through iconv, several times slower.
+    if (encoding == wxFONTENCODING_UTF8)
+        return std::make_unique<wxMBConvUTF8>();
+    if (encoding == wxFONTENCODING_UTF16LE)
+        return std::make_unique<wxMBConvUTF16LE>();
+    if (encoding != wxFONTENCODING_SYSTEM && encoding != wxFONTENCODING_DEFAULT) {
+        auto conv = std::make_unique<wxCSConv>(encoding);
+        if (conv->IsOk())
+            return conv;
+    }
+    return std::unique_ptr<wxMBConv>(wxConvLibc.Clone());
+}
+
+} // namespace
+
+CCsvFile::CCsvFile(const wxString& path, wxFontEncoding encoding)
+    : m_Encoding(encoding), m_Conv(MakeConv(encoding)), m_Writer(path)
+{
+}
+
+CCsvFile::~CCsvFile() = default;
 
 char* CCsvFile::Reserve(size_t size)
 {
@@ -77,17 +110,79 @@ void CCsvFile::Write(const void* data, size_t size)
     m_Used += size;
 }
 
-bool CCsvFile::WriteConverted(const wxChar* text, size_t len, const wxMBConv& conv)
+void CCsvFile::WriteBom()
+{
+    switch (m_Encoding) {
+    case wxFONTENCODING_UTF8: Write("\xEF\xBB\xBF", 3); break;
+    case wxFONTENCODING_UTF16BE: Write("\xFE\xFF", 2); break;
+    case wxFONTENCODING_UTF16LE: Write("\xFF\xFE", 2); break;
+    case wxFONTENCODING_UTF32BE: Write("\x00\x00\xFE\xFF", 4); break;
+    case wxFONTENCODING_UTF32LE: Write("\xFF\xFE\x00\x00", 4); break;
+    default: break;
+    }
+}
+
+bool CCsvFile::WriteConverted(const wxChar* text, size_t len)
 {
     if (len == 0)
         return true;
     // Four bytes hold any character in the encodings a CSV file is written in.
-    const size_t room = 4 * len + 4;
-    const size_t n = conv.FromWChar(Reserve(room), room, text, len);
+    char* out = Reserve(4 * len + 4);
+    // Rows of values are plain ASCII: those need no converter.
+    size_t i = 0;
+    if (m_Encoding == wxFONTENCODING_UTF8) {
+        for (; i < len && text[i] < 0x80; ++i)
+            out[i] = char(text[i]);
+        if (i == len) {
+            m_Used += len;
+            return true;
+        }
+    } else if (m_Encoding == wxFONTENCODING_UTF16LE) {
+        for (; i < len && text[i] < 0x80; ++i) {
+            out[2 * i] = char(text[i]);
+            out[2 * i + 1] = 0;
+        }
+        if (i == len) {
+            m_Used += 2 * len;
+            return true;
+        }
+    }
+    const size_t n = m_Conv->FromWChar(out, 4 * len + 4, text, len);
     if (n == wxCONV_FAILED)
         return false;
     m_Used += n;
     return true;
+}
+
+void CCsvFile::WriteText(const wxString& text)
+{
+    if (WriteConverted(text.wc_str(), text.length()))
+        return;
+    wxString kept;
+    kept.reserve(text.length());
+    for (const wxUniChar c : text) {
+        const wchar_t wc = wchar_t(c.GetValue());
+        char probe[16];
+        if (m_Conv->FromWChar(probe, sizeof probe, &wc, 1) != wxCONV_FAILED)
+            kept += c;
+    }
+    WriteConverted(kept.wc_str(), kept.length());
+}
+
+void CCsvFile::WriteAscii(const char* text, size_t len)
+{
+    if (m_Encoding == wxFONTENCODING_UTF8) {
+        Write(text, len);
+    } else if (m_Encoding == wxFONTENCODING_UTF16LE) {
+        char* out = Reserve(2 * len);
+        for (size_t i = 0; i < len; ++i) {
+            out[2 * i] = text[i];
+            out[2 * i + 1] = 0;
+        }
+        m_Used += 2 * len;
+    } else {
+        WriteText(wxString::FromAscii(text, len));
+    }
 }
 
 bool CCsvFile::Commit()
@@ -100,26 +195,46 @@ bool CCsvFile::Commit()
 
 namespace {
 
-const wxChar* const EmptyField = L"";
+// Rows between two looks at the progress.
+constexpr int ProgressRows = 64;
 
-std::unique_ptr<wxMBConv> MakeConv(wxFontEncoding encoding)
+// "00" to "99".
+constexpr std::array<char, 200> MakeDigitPairs()
 {
-    if (encoding != wxFONTENCODING_SYSTEM && encoding != wxFONTENCODING_DEFAULT) {
-        auto conv = std::make_unique<wxCSConv>(encoding);
-        if (conv->IsOk())
-            return conv;
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = char('0' + i / 10);
+        pairs[2 * i + 1] = char('0' + i % 10);
     }
-    return std::unique_ptr<wxMBConv>(wxConvLibc.Clone());
+    return pairs;
+}
+constexpr std::array<char, 200> DigitPairs = MakeDigitPairs();
+
+// The last count decimal digits of v, written backwards before p (two at a time);
+// v loses them.
+inline void PutDigits(char*& p, uint32_t& v, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        p -= 2;
+        p[0] = DigitPairs[2 * r];
+        p[1] = DigitPairs[2 * r + 1];
+    }
+    if (count > 0) {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    }
 }
 
 // "hh:mm:ss" into out (8 characters).
-void FormatZeit(const TUhrzeit& t, wxChar* out)
+void FormatZeit(const TUhrzeit& t, char* out)
 {
     const int parts[3] = {t.m_Std, t.m_Min, t.m_Sek};
     for (int i = 0; i < 3; ++i) {
         const int v = std::clamp(parts[i], 0, 99);
-        out[3 * i] = wxChar('0' + v / 10);
-        out[3 * i + 1] = wxChar('0' + v % 10);
+        out[3 * i] = char('0' + v / 10);
+        out[3 * i + 1] = char('0' + v % 10);
         if (i < 2)
             out[3 * i + 2] = ':';
     }
@@ -127,9 +242,9 @@ void FormatZeit(const TUhrzeit& t, wxChar* out)
 
 wxString ZeitText(const TUhrzeit& t)
 {
-    wxChar buf[8];
+    char buf[8];
     FormatZeit(t, buf);
-    return wxString(buf, 8);
+    return wxString::FromAscii(buf, 8);
 }
 
 // The value's label: "i/" with several devices, the model's short name, " - " and
@@ -172,33 +287,74 @@ TCsvLine LogsHeader(wxChar sep, const CDevList& devList, const TSetupData& setup
     return line;
 }
 
-// The cells of one frame, in the columns of the current devices.
-void AddValueCells(TCsvLine& line, const CDevList& devList, const std::vector<TMesswerte>& values, wxChar decSep)
-{
-    wxChar buf[24];
-    TMesswAnalog converted;
-    for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
-        const CDevice& dev = devList[iDev];
-        const TMesswerte* mw = size_t(iDev) < values.size() ? &values[iDev] : nullptr;
-        const int anzAna = dev.GetAnzAnalog();
-        for (int j = 0; j < anzAna; ++j) {
-            size_t len = 0;
-            if (mw && j < mw->AnzAnalog()) {
-                converted.Set(mw->m_Analog[j]);
-                if (converted.m_Einheit.GetCode() != TEinheit::keine)
-                    len = ExportCsv::FormatWert(converted.m_Einheit, converted.m_Wert, decSep, buf);
-            }
-            line.AddField(len ? buf : EmptyField, len);
+// The value cells of the rows, in the columns of the current devices. Consecutive
+// time points mostly repeat their values, so each analog column keeps the text of
+// its last value.
+class TCsvValueCells {
+public:
+    TCsvValueCells(const CDevList& devList, char decSep) : m_DecSep(decSep)
+    {
+        size_t anzAna = 0;
+        for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
+            m_Anz.emplace_back(devList[iDev].GetAnzAnalog(), devList[iDev].GetAnzDigital());
+            anzAna += size_t(m_Anz.back().first);
         }
-        const int anzDig = dev.GetAnzDigital();
-        for (int j = 0; j < anzDig; ++j) {
-            if (mw && j < mw->AnzDigital() && mw->m_Digital[j].m_Einheit != TEinheit::keine)
-                line.AddField(mw->m_Digital[j].m_Wert ? L"1" : L"0", 1);
-            else
-                line.AddField(EmptyField, 0);
+        m_Last.resize(anzAna);
+    }
+
+    void Add(TCsvAsciiLine& line, const std::vector<TMesswerte>& values)
+    {
+        TLast* last = m_Last.data();
+        for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
+            const TMesswerte* mw = iDev < values.size() ? &values[iDev] : nullptr;
+            const int anzAna = m_Anz[iDev].first;
+            for (int j = 0; j < anzAna; ++j, ++last) {
+                char* cell = line.BeginField(ExportCsv::MaxWertLen);
+                line.EndField(mw && j < mw->AnzAnalog() ? AnalogCell(mw->m_Analog[j], *last, cell) : 0);
+            }
+            const int anzDig = m_Anz[iDev].second;
+            for (int j = 0; j < anzDig; ++j) {
+                if (mw && j < mw->AnzDigital() && mw->m_Digital[j].m_Einheit != TEinheit::keine)
+                    line.AddField(mw->m_Digital[j].m_Wert ? "1" : "0", 1);
+                else
+                    line.AddField("", 0);
+            }
         }
     }
-}
+
+private:
+    struct TLast {
+        int32_t m_Code = -1;
+        int32_t m_Wert = 0;
+        const TEinheitLimits* m_pLimits = nullptr;
+        size_t m_Len = 0;
+        char m_Text[ExportCsv::MaxWertLen];
+    };
+
+    size_t AnalogCell(const TMesswAnalog& logged, TLast& last, char* cell) const
+    {
+        const TEinheit& einheit = logged.m_Einheit;
+        if (einheit.GetCode() != last.m_Code || logged.m_Wert != last.m_Wert || einheit.GetLimits() != last.m_pLimits) {
+            last.m_Code = einheit.GetCode();
+            last.m_Wert = logged.m_Wert;
+            last.m_pLimits = einheit.GetLimits();
+            last.m_Len = 0;
+            // Only code 10 changes in the display form.
+            TMesswAnalog converted(logged);
+            if (last.m_Code == TEinheit::RaumTemperatur)
+                converted.Set(logged);
+            if (converted.m_Einheit.GetCode() != TEinheit::keine)
+                last.m_Len = ExportCsv::FormatWert(converted.m_Einheit, converted.m_Wert, m_DecSep, last.m_Text);
+        }
+        // The cell has room for the whole block.
+        std::memcpy(cell, last.m_Text, sizeof last.m_Text);
+        return last.m_Len;
+    }
+
+    char m_DecSep;
+    std::vector<std::pair<int, int>> m_Anz;  // analog and digital values per device
+    std::vector<TLast> m_Last;               // per analog column
+};
 
 // The progress of an export: callbacks at thresholds step apart.
 class TProgress {
@@ -264,34 +420,7 @@ wxFontEncoding ExportCsv::GetEncoding(int type) const
     return type == CsvUnicode ? GetFontEncoding(type) : m_SysEncoding;
 }
 
-void ExportCsv::WriteBom(CCsvFile& file, wxFontEncoding encoding)
-{
-    switch (encoding) {
-    case wxFONTENCODING_UTF8: file.Write("\xEF\xBB\xBF", 3); break;
-    case wxFONTENCODING_UTF16BE: file.Write("\xFE\xFF", 2); break;
-    case wxFONTENCODING_UTF16LE: file.Write("\xFF\xFE", 2); break;
-    case wxFONTENCODING_UTF32BE: file.Write("\x00\x00\xFE\xFF", 4); break;
-    case wxFONTENCODING_UTF32LE: file.Write("\xFF\xFE\x00\x00", 4); break;
-    default: break;
-    }
-}
-
-void ExportCsv::WriteText(CCsvFile& file, const wxString& text, const wxMBConv& conv)
-{
-    if (file.WriteConverted(text.wc_str(), text.length(), conv))
-        return;
-    wxString kept;
-    kept.reserve(text.length());
-    for (const wxUniChar c : text) {
-        const wchar_t wc = wchar_t(c.GetValue());
-        char probe[16];
-        if (conv.FromWChar(probe, sizeof probe, &wc, 1) != wxCONV_FAILED)
-            kept += c;
-    }
-    file.WriteConverted(kept.wc_str(), kept.length(), conv);
-}
-
-size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, wxChar decSep, wxChar* out)
+size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, char decSep, char* out)
 {
     if (const TEinheitLimits* limits = einheit.GetLimits()) {
         if (wert < limits->min)
@@ -299,24 +428,27 @@ size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, wxChar decSe
         else if (wert > limits->max)
             wert = limits->aboveMax;
     }
-    const int decimals = std::clamp(einheit.GetDecimals(), 0, 9);
-    // Digits from the last: the decimals, the separator, at least one integer digit.
-    wxChar digits[24];
-    size_t n = 0;
-    uint64_t v = wert < 0 ? uint64_t(-int64_t(wert)) : uint64_t(wert);
-    for (int d = 0; d < decimals; ++d, v /= 10)
-        digits[n++] = wxChar('0' + v % 10);
+    // Called for every value of a month of data: the table directly, the assertion
+    // of GetDecimals only for a bad code.
+    const int code = einheit.GetCode();
+    const int decimals = std::clamp(TEinheit::IsValidCode(code) ? TEinheit::FormatTab[code].decimals
+                                                                : einheit.GetDecimals(), 0, 9);
+    // The length first, then the digits from the last straight into out: no division
+    // by a variable power of ten, and no copy of bytes just written.
+    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
+    int anzDigits = 1;
+    while (anzDigits < 10 && v >= Pow10[anzDigits])
+        ++anzDigits;
+    anzDigits = std::max(anzDigits, decimals + 1);
+    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
+    char* p = out + len;
+    PutDigits(p, v, decimals);
     if (decimals > 0)
-        digits[n++] = decSep;
-    do {
-        digits[n++] = wxChar('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    size_t len = 0;
+        *--p = decSep;
+    PutDigits(p, v, anzDigits - decimals);
     if (wert < 0)
-        out[len++] = '-';
-    while (n > 0)
-        out[len++] = digits[--n];
+        *--p = '-';
     return len;
 }
 
@@ -348,15 +480,13 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
     TBusyCursor* pBusy = busy ? &*busy : nullptr;
 
     const CDevList devList(setup);
-    CCsvFile file(path);
+    const wxChar sep = GetSeparator(type);
+    CCsvFile file(path, GetEncoding(type));
     if (!file.IsOk())
         return Fail(40, wxString::Format(_("Die Datei %s konnte nicht erzeugt werden."), path), pBusy);
 
-    const wxChar sep = GetSeparator(type);
-    const wxFontEncoding encoding = GetEncoding(type);
-    const std::unique_ptr<wxMBConv> conv = MakeConv(encoding);
-    WriteBom(file, encoding);
-    WriteText(file, LogsHeader(sep, devList, setup, bez).m_Line, *conv);
+    file.WriteBom();
+    file.WriteText(LogsHeader(sep, devList, setup, bez).m_Line);
 
     // With a start point the export begins on its day, or the first day after it.
     size_t first = 0;
@@ -376,8 +506,12 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
     }
     TProgress progress(cbObj, cbFunc, total, std::clamp(total / 20, 1, 500));
 
+    // The rows are built as ASCII; a decimal separator beyond it replaces the point
+    // of a row on its way into the file.
     const wxChar decSep = wxNumberFormatter::GetDecimalSeparator();
-    TCsvLine line(sep, false);
+    const bool asciiDecSep = decSep < 0x80;
+    TCsvAsciiLine line{char(sep)};
+    TCsvValueCells cells(devList, asciiDecSep ? char(decSep) : '.');
     TByteArray frame;
     TUhrzeit zeit;
     std::vector<TMesswerte> values;
@@ -393,8 +527,9 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
                                 CLogFile::GetOpenErrTxt(result),
                         pBusy);
         }
-        const wxString datum = name.GetDatum().StrIso();
+        const std::string datum = name.GetDatum().StrIso().ToStdString();
         const int base = pos;
+        int rows = 0;
         // A frame that cannot be read ends its day quietly.
         while (log.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
             log.ReadDataFrameBuffer(frame, &zeit, &values);
@@ -404,21 +539,32 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
                 filter = false;
             }
             line.Clear();
-            line.AddField(datum);
-            wxChar zeitBuf[8];
+            line.AddField(datum.data(), datum.size());
+            char zeitBuf[8];
             FormatZeit(zeit, zeitBuf);
             line.AddField(zeitBuf, 8);
-            AddValueCells(line, devList, values, decSep);
-            WriteText(file, line.m_Line, *conv);
-            if (!file.IsOk())
-                break;
-            pos = int(log.GetReadPos() / 1000) + base;
-            progress.Report(pos);
+            cells.Add(line, values);
+            if (asciiDecSep) {
+                file.WriteAscii(line.Data(), line.Length());
+            } else {
+                wxString row = wxString::FromAscii(line.Data(), line.Length());
+                row.Replace(".", wxString(decSep));
+                file.WriteText(row);
+            }
+            // Asking for the read position is a system call: not for every row.
+            if (++rows % ProgressRows == 0) {
+                if (!file.IsOk())
+                    break;
+                pos = int(log.GetReadPos() / 1000) + base;
+                progress.Report(pos);
+            }
         }
         // The start day's filter ends with its file.
         filter = false;
         if (!file.IsOk())
             break;
+        pos = int(log.GetReadPos() / 1000) + base;
+        progress.Report(pos);
     }
     if (!Finish(file, path, 40, pBusy))
         return false;
@@ -434,18 +580,16 @@ bool ExportCsv::ExportNotes(const std::vector<int>& indices, const CNotizen& not
         busy.emplace(m_pParent);
     TBusyCursor* pBusy = busy ? &*busy : nullptr;
 
-    CCsvFile file(path);
+    const wxChar sep = GetSeparator(type);
+    CCsvFile file(path, GetEncoding(type));
     if (!file.IsOk())
         return Fail(159, wxString::Format(_("Die Datei %s konnte nicht erzeugt werden."), path), pBusy);
 
-    const wxChar sep = GetSeparator(type);
-    const wxFontEncoding encoding = GetEncoding(type);
-    const std::unique_ptr<wxMBConv> conv = MakeConv(encoding);
-    WriteBom(file, encoding);
+    file.WriteBom();
     TCsvLine header(sep, true);
     for (const wxString& text : {_("Datum"), _("Uhrzeit"), _("Kategorie"), _("CAN-Knoten"), _("Autor"), _("Notiz")})
         header.AddField(text);
-    WriteText(file, header.m_Line, *conv);
+    file.WriteText(header.m_Line);
 
     const int count = int(indices.size());
     TProgress progress(cbObj, cbFunc, count, std::clamp(count / 10, 1, 1000));
@@ -459,7 +603,7 @@ bool ExportCsv::ExportNotes(const std::vector<int>& indices, const CNotizen& not
         line.AddField(notiz.m_CanKnoten != 0 ? wxString::Format("%d", notiz.m_CanKnoten) : wxString());
         line.AddField(line.Quote(notiz.m_Autor));
         line.AddField(line.Quote(notiz.m_Text));
-        WriteText(file, line.m_Line, *conv);
+        file.WriteText(line.m_Line);
         progress.Report(i + 1);
     }
     if (!Finish(file, path, 159, pBusy))

@@ -9,6 +9,7 @@
 #include <wx/fontenc.h>
 #include <wx/string.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -40,30 +41,70 @@ public:
     wxString m_Line;
 };
 
-// The file an export writes: bytes are collected and written in large blocks to a
-// temporary file that takes the target's name only when it is complete.
+// A data row of the log export. Its cells are ASCII (the caller picks an ASCII
+// decimal point), so it is built as bytes and needs no converter. Fields are added
+// as by TCsvLine, and may be formatted in place: BeginField gives room for a field
+// of at most maxLen characters behind its separator, EndField takes its length.
+class TCsvAsciiLine {
+public:
+    explicit TCsvAsciiLine(char sep) : m_Sep(sep) {}
+
+    char* BeginField(size_t maxLen)
+    {
+        if (m_Buf.size() < m_Len + 2 + maxLen)
+            m_Buf.resize(std::max(2 * m_Buf.size(), m_Len + 2 + maxLen));
+        // A data row is never the first line.
+        if (m_Len == 0) {
+            m_Buf[m_Len++] = '\r';
+            m_Buf[m_Len++] = '\n';
+        } else {
+            m_Buf[m_Len++] = m_Sep;
+        }
+        return m_Buf.data() + m_Len;
+    }
+    void EndField(size_t len) { m_Len += len; }
+    void AddField(const char* field, size_t len);
+    void Clear() { m_Len = 0; }
+
+    const char* Data() const { return m_Buf.data(); }
+    size_t Length() const { return m_Len; }
+
+private:
+    char m_Sep;
+    std::vector<char> m_Buf;
+    size_t m_Len = 0;
+};
+
+// The file an export writes, in the encoding of its type: bytes are collected and
+// written in large blocks to a temporary file that takes the target's name only
+// when it is complete.
 class CCsvFile {
 public:
-    explicit CCsvFile(const wxString& path) : m_Writer(path) {}
+    CCsvFile(const wxString& path, wxFontEncoding encoding);
+    ~CCsvFile();
 
     // Created, and nothing written so far failed.
     bool IsOk() const { return m_Writer.IsOk(); }
-    void Write(const void* data, size_t size);
-    // Writes text converted; false, writing nothing, when the encoding cannot hold
-    // one of its characters.
-    bool WriteConverted(const wxChar* text, size_t len, const wxMBConv& conv);
+    // The byte-order mark of a Unicode encoding; nothing for the others.
+    void WriteBom();
+    // Writes text converted; characters the encoding cannot hold are left out.
+    void WriteText(const wxString& text);
+    // Writes ASCII text.
+    void WriteAscii(const char* text, size_t len);
     // Writes the rest and replaces the target; false (target untouched) on failure.
     bool Commit();
-    // Removes what was written; the target stays as it was.
-    void Discard() { m_Writer.Discard(); }
 
 private:
-    void Flush();
-
+    void Write(const void* data, size_t size);
+    // False, writing nothing, when the encoding cannot hold a character of text.
+    bool WriteConverted(const wxChar* text, size_t len);
     // Room for size more bytes in the buffer.
     char* Reserve(size_t size);
+    void Flush();
 
     static constexpr size_t BlockSize = 1 << 20;
+    wxFontEncoding m_Encoding;
+    std::unique_ptr<wxMBConv> m_Conv;
     CTempFileWriter m_Writer;
     std::unique_ptr<char[]> m_Buf;
     size_t m_Cap = 0;
@@ -96,15 +137,12 @@ public:
     // system encoding.
     static wxChar GetSeparator(int type);
     static wxFontEncoding GetFontEncoding(int type);
-    // The byte-order mark of a Unicode encoding; nothing for the others.
-    static void WriteBom(CCsvFile& file, wxFontEncoding encoding);
-    // Writes text converted; characters the encoding cannot hold are left out.
-    static void WriteText(CCsvFile& file, const wxString& text, const wxMBConv& conv);
 
     // The text of a logged value in a cell: its unit's limits and decimals, the
-    // locale's decimal separator decSep, no thousands separator. Written to out
-    // (room for 24 characters); returns the number of characters.
-    static size_t FormatWert(const TEinheit& einheit, int32_t wert, wxChar decSep, wxChar* out);
+    // decimal separator decSep, no thousands separator. Written to out (room for 24
+    // characters); returns the number of characters.
+    static constexpr size_t MaxWertLen = 24;
+    static size_t FormatWert(const TEinheit& einheit, int32_t wert, char decSep, char* out);
 
 private:
     wxFontEncoding GetEncoding(int type) const;

@@ -310,10 +310,26 @@ TEST_F(ExportCsvTest, CharactersOutsideTheSystemEncodingAreLeftOut)
     m_Bez.Dev(0).SetBezAnalog(2, wxString::FromUTF8("K\xC3\xBC" "che \xE2\x82\xAC"));
     ExportCsv exporter(nullptr, m_Dir.Path(), true, nullptr);
     exporter.m_SysEncoding = wxFONTENCODING_ISO8859_1;
-    ASSERT_TRUE(Export(CsvSemikolon, {}, nullptr, &exporter));
+    ASSERT_TRUE(Export(CsvSemikolon, {TDatum(2, 3, 2024)}, nullptr, &exporter));
     // No byte-order mark; the euro sign is gone, the rest of the line is there.
-    const std::string expected = "Datum;Uhrzeit;\"S1 - Vor;lauf \"\"oben\"\"\";\"S2 - a;b\";S3 - K\xFC" "che ;A1";
+    const std::string expected = "Datum;Uhrzeit;\"S1 - Vor;lauf \"\"oben\"\"\";\"S2 - a;b\";S3 - K\xFC" "che ;A1"
+                                 "\r\n2024-03-02;00:00:05;0,0;55;;";
     EXPECT_EQ(ReadBytes(Csv()), std::vector<uint8_t>(expected.begin(), expected.end()));
+}
+
+TEST_F(ExportCsvTest, RoomTemperaturesInDisplayForm)
+{
+    // Code 10 carries a mode in bits 9 and 10; its display form has limits.
+    m_Setup.SetAnzDev(1);
+    m_Setup.SetDevID(0, 48);
+    WriteDay(LogDir(), TDatum(4, 3, 2024),
+             {{TUhrzeit(1, 0, 0), {Mw({{10, 0x200 | 215}, {10, 0x400 | 510}, {10, -5}}, {{1, false}})}},
+              {TUhrzeit(1, 0, 10), {Mw({{10, 0x200 | 215}, {9, 0x400 | 510}, {10, -5}}, {{1, false}})}}});
+    ASSERT_TRUE(Export(CsvSemikolon, {TDatum(4, 3, 2024)}, nullptr));
+    const std::vector<uint8_t> bytes = ReadBytes(Csv());
+    const std::string text(bytes.begin(), bytes.end());
+    EXPECT_EQ(text.substr(text.find("\r\n")), "\r\n2024-03-04;01:00:00;21,5;9999,9;-0,5;0"
+                                               "\r\n2024-03-04;01:00:10;21,5;153,4;-0,5;0");
 }
 
 TEST(CsvLine, QuoteAndAddField)
@@ -368,9 +384,9 @@ TEST(CsvFormat, ValueTexts)
         {TEinheit(1, nullptr), 1, "1"},
     };
     for (const TCase& c : cases) {
-        wxChar buf[24];
+        char buf[24];
         const size_t n = ExportCsv::FormatWert(c.einheit, c.wert, ',', buf);
-        EXPECT_EQ(wxString(buf, n), c.text) << c.einheit.GetCode() << " " << c.wert;
+        EXPECT_EQ(std::string(buf, n), c.text) << c.einheit.GetCode() << " " << c.wert;
     }
 }
 

@@ -1,0 +1,178 @@
+// Exports one month of 10-second time points of eight large devices as CSV files of
+// both types and compares the speed with a plain write of the same bytes.
+//
+//   exportcsv_bench <folder> [days]
+//
+// The folder must be empty or missing; everything written is removed at the end.
+#include "bezeichnungen.h"
+#include "configdabrel.h"
+#include "exportcsv.h"
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "setupdata.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int AnzDev = 8;
+constexpr int DevType = 128;
+constexpr int FramesPerDay = 24 * 60 * 6;
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point start)
+{
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// 16 temperatures, 4 speed stages, 2 powers, 2 energy meters and 13 switching states.
+TMesswerte LargeDevice()
+{
+    TMesswerte mw;
+    for (int i = 0; i < 16; ++i)
+        mw.m_Analog.emplace_back(TEinheit(9), 200 + i);
+    for (int i = 0; i < 4; ++i)
+        mw.m_Analog.emplace_back(TEinheit(13), 50);
+    for (int i = 0; i < 2; ++i)
+        mw.m_Analog.emplace_back(TEinheit(33), 1500);
+    for (int i = 0; i < 2; ++i)
+        mw.m_Analog.emplace_back(TEinheit(35), 1000000);
+    for (int i = 0; i < 13; ++i)
+        mw.m_Digital.emplace_back(TEinheit::AusEin, i % 3 == 0);
+    return mw;
+}
+
+bool WriteDays(const wxString& logDir, int days, std::vector<TDatum>& dates)
+{
+    std::vector<TMesswerte> values(AnzDev, LargeDevice());
+    const TLoggedDevInfoBlock info(AnzDev, TLoggedDevInfo(DevType, values[0].AnzAnalog(), values[0].AnzDigital()));
+    for (int d = 1; d <= days; ++d) {
+        CLogFileName name;
+        name.Set(logDir, 2023, 1, d);
+        CLogFileTmp tmp;
+        if (tmp.Open(name) != CLogFile::OpenOk)
+            return false;
+        for (int f = 0; f < FramesPerDay; ++f) {
+            const int s = f * 10;
+            for (int iDev = 0; iDev < AnzDev; ++iDev) {
+                values[iDev].m_Analog[iDev].m_Wert = -100 + f % 700;  // a changing temperature
+                values[iDev].m_Analog[22].m_Wert += 1;                // a running energy meter
+            }
+            if (!tmp.GetLogFile().WriteDataFrame(TUhrzeit(s / 3600, s / 60 % 60, s % 60), values, &info, f > 0))
+                return false;
+        }
+        if (!tmp.Commit())
+            return false;
+        dates.push_back(name.GetDatum());
+    }
+    return true;
+}
+
+void NoProgress(void*, int, int) {}
+
+// Writes bytes in blocks of 1 MiB, then syncs and closes like the export does.
+bool PlainWrite(const wxString& path, const std::vector<char>& bytes)
+{
+    wxFFile file(path, "wb");
+    if (!file.IsOpened())
+        return false;
+    constexpr size_t Block = 1 << 20;
+    for (size_t at = 0; at < bytes.size(); at += Block) {
+        const size_t n = std::min(Block, bytes.size() - at);
+        if (file.Write(bytes.data() + at, n) != n)
+            return false;
+    }
+    return file.Flush() && fsync(fileno(file.fp())) == 0 && file.Close();
+}
+
+std::vector<char> ReadAll(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::vector<char> bytes(size_t(file.Length()));
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init(argc, argv);
+    wxLog::EnableLogging(false);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: exportcsv_bench <folder> [days]\n");
+        return 2;
+    }
+    const wxString folder = wxString::FromUTF8(argv[1]);
+    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
+    if (wxDirExists(folder) && wxDir(folder).HasFiles() | wxDir(folder).HasSubDirs()) {
+        std::fprintf(stderr, "%s is not empty\n", argv[1]);
+        return 2;
+    }
+    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+
+    TSetupData setup;
+    setup.SetAnzDev(AnzDev);
+    for (int i = 0; i < AnzDev; ++i)
+        setup.SetDevID(i, DevType);
+    TBezeichnungen bez(64, 64, AnzDev);
+    std::vector<TDatum> dates;
+    if (days < 1 || !WriteDays(GetKundeLogXDir(folder, ""), days, dates)) {
+        std::fprintf(stderr, "cannot write the day log files\n");
+        return 1;
+    }
+    std::printf("%d days, %d devices, %d time points\n", days, AnzDev, days * FramesPerDay);
+
+    int rc = 0;
+    for (const int type : {CsvSemikolon, CsvUnicode}) {
+        const wxString csv = wxFileName(folder, "export.csv").GetFullPath();
+        const wxString plain = wxFileName(folder, "plain.csv").GetFullPath();
+        ExportCsv exporter(nullptr, folder, true, nullptr);
+        exporter.m_SysEncoding = wxFONTENCODING_UTF8;
+        // The best of three runs, with the day files in the page cache.
+        double exportSec = 0, plainSec = 0;
+        size_t bytes = 0;
+        for (int pass = 0; pass < 3; ++pass) {
+            auto start = TClock::now();
+            if (!exporter.ExportLogs(dates, nullptr, "", setup, bez, csv, type, nullptr, &NoProgress)) {
+                std::fprintf(stderr, "export failed\n");
+                return 1;
+            }
+            const double e = Seconds(start);
+            const std::vector<char> content = ReadAll(csv);
+            bytes = content.size();
+            start = TClock::now();
+            if (!PlainWrite(plain, content)) {
+                std::fprintf(stderr, "plain write failed\n");
+                return 1;
+            }
+            const double p = Seconds(start);
+            exportSec = pass == 0 ? e : std::min(exportSec, e);
+            plainSec = pass == 0 ? p : std::min(plainSec, p);
+            wxRemoveFile(csv);
+            wxRemoveFile(plain);
+        }
+        const double exportRate = bytes / 1e6 / exportSec;
+        const double plainRate = bytes / 1e6 / plainSec;
+        std::printf("type %d: %.1f MB   export %7.1f MB/s (%.2f s)   plain write %7.1f MB/s (%.2f s)   ratio %.1f\n",
+                    type, bytes / 1e6, exportRate, exportSec, plainRate, plainSec, plainRate / exportRate);
+        if (exportRate < 50 || plainRate / exportRate > 3)
+            rc = 3;
+    }
+    wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return rc;
+}
