@@ -11,9 +11,9 @@
 #include "logfilename.h"
 #include "notizen.h"
 #include "setupdata.h"
+#include "textconv.h"
 
 #include <wx/debug.h>
-#include <wx/intl.h>
 #include <wx/numformatter.h>
 #include <wx/strconv.h>
 #include <wx/translation.h>
@@ -59,27 +59,8 @@ wxString TCsvLine::Quote(const wxString& field) const
 
 // --- CCsvFile ----------------------------------------------------------------------
 
-namespace {
-
-std::unique_ptr<wxMBConv> MakeConv(wxFontEncoding encoding)
-{
-    // The library's own converters: the system's one goes through iconv, several times slower.
-    if (encoding == wxFONTENCODING_UTF8)
-        return std::make_unique<wxMBConvUTF8>();
-    if (encoding == wxFONTENCODING_UTF16LE)
-        return std::make_unique<wxMBConvUTF16LE>();
-    if (encoding != wxFONTENCODING_SYSTEM && encoding != wxFONTENCODING_DEFAULT) {
-        auto conv = std::make_unique<wxCSConv>(encoding);
-        if (conv->IsOk())
-            return conv;
-    }
-    return std::unique_ptr<wxMBConv>(wxConvLibc.Clone());
-}
-
-} // namespace
-
 CCsvFile::CCsvFile(const wxString& path, wxFontEncoding encoding)
-    : m_Encoding(encoding), m_Conv(MakeConv(encoding)), m_Writer(path)
+    : m_Encoding(encoding), m_Conv(MakeTextConv(encoding)), m_Writer(path)
 {
 }
 
@@ -158,14 +139,7 @@ void CCsvFile::WriteText(const wxString& text)
 {
     if (WriteConverted(text.wc_str(), text.length()))
         return;
-    wxString kept;
-    kept.reserve(text.length());
-    for (const wxUniChar c : text) {
-        const wchar_t wc = wchar_t(c.GetValue());
-        char probe[16];
-        if (m_Conv->FromWChar(probe, sizeof probe, &wc, 1) != wxCONV_FAILED)
-            kept += c;
-    }
+    const wxString kept = KeepConvertible(text, *m_Conv);
     WriteConverted(kept.wc_str(), kept.length());
 }
 
@@ -406,12 +380,12 @@ wxChar ExportCsv::GetSeparator(int type)
 wxFontEncoding ExportCsv::GetFontEncoding(int type)
 {
     switch (type) {
-    case CsvSemikolon: return wxLocale::GetSystemEncoding();
+    case CsvSemikolon: return GetSystemTextEncoding();
     case CsvUnicode: return wxFONTENCODING_UTF16LE;
     default: break;
     }
     wxFAIL_MSG("ExportCsv::GetFontEncoding");
-    return wxLocale::GetSystemEncoding();
+    return GetSystemTextEncoding();
 }
 
 wxFontEncoding ExportCsv::GetEncoding(int type) const
