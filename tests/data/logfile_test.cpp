@@ -351,27 +351,6 @@ namespace {
 
 bool Exists(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
 
-// Lowers the largest file this process may write (root included) for as long as it lives.
-class TFileSizeLimit {
-public:
-    explicit TFileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_Old);
-        m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_Old;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~TFileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_Old);
-        std::signal(SIGXFSZ, m_OldHandler);
-    }
-
-private:
-    rlimit m_Old;
-    void (*m_OldHandler)(int);
-};
 
 }  // namespace
 
