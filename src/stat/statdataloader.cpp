@@ -86,7 +86,7 @@ void CStatDataLoadProgressInfo::Step(int remaining)
         return;
     m_pReport->Update((m_ZeitpIndex + 1) * m_Units - 1 - remaining);
     // The progress window keeps the other windows disabled: only repainting gets through.
-    YieldApp();
+    YieldUI();
 }
 
 CStatDataLoader::CStatDataLoader(wxWindow* parent, bool readOnly, const CConfigMain& cfgMain,

@@ -215,7 +215,7 @@ TEST_F(StatDataLoader, WeekAcrossNewYearUsesTwoCacheFiles)
     EXPECT_EQ(cold.Value(2, 0), -7);  // 1 January has no file: kept
     EXPECT_EQ(cold.Code(5, 0), TEinheit::keine);
     EXPECT_TRUE(m_Ui.Progress().empty());  // 7 units: no progress window
-    EXPECT_EQ(m_Ui.Yields(), 0);
+    EXPECT_EQ(m_Ui.UIYields(), 0);
 
     for (int year : {2024, 2025}) {
         CStatCacheData cache(m_Dir.File("stat"));
@@ -379,7 +379,7 @@ TEST_F(StatDataLoader, ProgressWindowForLongRangesOnly)
     WriteMonth(3, 2024, 1, 3);
     Load(TStatZeitpArr::Monat, {1, 3, 2024}, TwoGraphs);  // 31 units
     EXPECT_TRUE(m_Ui.Progress().empty());
-    EXPECT_EQ(m_Ui.Yields(), 0);
+    EXPECT_EQ(m_Ui.UIYields(), 0);
 
     Load(TStatZeitpArr::Jahr, {1, 1, 2024}, TwoGraphs);
     ASSERT_EQ(m_Ui.Progress().size(), 1u);
@@ -389,13 +389,13 @@ TEST_F(StatDataLoader, ProgressWindowForLongRangesOnly)
     // March (point 2): backward at its newest file, forward at its oldest, each two
     // files away from the other end of the pass.
     EXPECT_EQ(year.values, (std::vector<int>{3 * 31 - 1 - 2, 3 * 31 - 1 - 2}));
-    EXPECT_EQ(m_Ui.Yields(), 2);
+    EXPECT_EQ(m_Ui.UIYields(), 2);
 
     const TStatLoad cold = Load(TStatZeitpArr::Jahre, {1, 1, 2024}, TwoGraphs);
     ASSERT_EQ(m_Ui.Progress().size(), 2u);
     EXPECT_EQ(m_Ui.Progress()[1].range, 3660);
     EXPECT_EQ(m_Ui.Progress()[1].values.size(), 4u);
-    EXPECT_EQ(m_Ui.Yields(), 6);
+    EXPECT_EQ(m_Ui.UIYields(), 6);
     EXPECT_EQ(cold.Value(0, 0), 200 + 90);
     EXPECT_EQ(cold.Value(9, 0), 200 + 90);
 
@@ -404,7 +404,7 @@ TEST_F(StatDataLoader, ProgressWindowForLongRangesOnly)
     ASSERT_EQ(m_Ui.Progress().size(), 3u);
     EXPECT_TRUE(m_Ui.Progress()[2].values.empty());
     EXPECT_TRUE(m_Ui.Progress()[2].closed);
-    EXPECT_EQ(m_Ui.Yields(), 6);
+    EXPECT_EQ(m_Ui.UIYields(), 6);
     EXPECT_EQ(warm.opened, 0);
     EXPECT_EQ(warm.points, cold.points);
     EXPECT_EQ(m_Ui.BusyBegins(), 4);
