@@ -1,0 +1,37 @@
+#include "commtest.h"
+
+#include <gtest/gtest.h>
+
+TPtyPeer::TPtyPeer(const std::vector<std::string>& steps)
+{
+    std::vector<std::string> args{"--pty", "--limit", "60"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    m_pPeer = std::make_unique<TPeerProcess>("bytepeer.py", args);
+    m_Device = wxString::FromUTF8(m_pPeer->WaitReady());
+    EXPECT_FALSE(m_Device.empty()) << "pty peer did not start";
+    TCommSettings settings = GetCommSettings();
+    settings.m_ComPortMap[Index + 1] = m_Device;
+    m_pScope = std::make_unique<TCommSettingsScope>(settings);
+}
+
+TTcpPeer::TTcpPeer(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--tcp", "--limit", "60"};
+    all.insert(all.end(), args.begin(), args.end());
+    m_pPeer = std::make_unique<TPeerProcess>("bytepeer.py", all);
+    const std::string port = m_pPeer->WaitReady();
+    EXPECT_FALSE(port.empty()) << "tcp peer did not start";
+    m_Port = port.empty() ? 0 : std::stoi(port);
+}
+
+std::string Hex(const void* data, int n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (int i = 0; i < n; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}

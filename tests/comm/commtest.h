@@ -1,0 +1,49 @@
+// Shared pieces of the channel tests: peers and time measurement.
+#pragma once
+
+#include "commsettings.h"
+#include "peerprocess.h"
+#include "yield.h"
+
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Milliseconds since construction.
+class TStopwatch {
+public:
+    TStopwatch() : m_Start(MonotonicMs()) {}
+    std::int64_t Ms() const { return MonotonicMs() - m_Start; }
+private:
+    std::int64_t m_Start;
+};
+
+// A byte peer (tools/peers/bytepeer.py) on a pseudo-terminal, reachable as the
+// serial port with index 0 (COM1) while it lives.
+class TPtyPeer {
+public:
+    static constexpr int Index = 0;
+    explicit TPtyPeer(const std::vector<std::string>& steps);
+    TPeerProcess& Process() { return *m_pPeer; }
+    const wxString& Device() const { return m_Device; }
+private:
+    std::unique_ptr<TPeerProcess> m_pPeer;
+    wxString m_Device;
+    std::unique_ptr<TCommSettingsScope> m_pScope;
+};
+
+// A byte peer on a TCP port of 127.0.0.1.
+class TTcpPeer {
+public:
+    explicit TTcpPeer(const std::vector<std::string>& args);
+    TPeerProcess& Process() { return *m_pPeer; }
+    int Port() const { return m_Port; }
+private:
+    std::unique_ptr<TPeerProcess> m_pPeer;
+    int m_Port = 0;
+};
+
+// Bytes as the peers report them ("0a1b").
+std::string Hex(const void* data, int n);
