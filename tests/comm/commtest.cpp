@@ -1,5 +1,7 @@
 #include "commtest.h"
 
+#include "curleasy.h"
+
 #include <gtest/gtest.h>
 
 TPtyPeer::TPtyPeer(const std::vector<std::string>& steps)
@@ -34,4 +36,45 @@ std::string Hex(const void* data, int n)
         text += digits[bytes[i] & 15];
     }
     return text;
+}
+
+THttpPeer::THttpPeer(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--limit", "90"};
+    all.insert(all.end(), args.begin(), args.end());
+    m_pPeer = std::make_unique<TPeerProcess>("httppeer.py", all);
+    const std::string port = m_pPeer->WaitReady();
+    EXPECT_FALSE(port.empty()) << "http peer did not start";
+    m_Port = port.empty() ? 0 : std::stoi(port);
+}
+
+TCurlOptionLog::TCurlOptionLog()
+{
+    SetCurlOptionObserver([this](const wxString& option) { m_Options.push_back(option.utf8_string()); });
+}
+
+TCurlOptionLog::~TCurlOptionLog()
+{
+    SetCurlOptionObserver(nullptr);
+}
+
+std::vector<std::string> TCurlOptionLog::Take()
+{
+    return std::move(m_Options);
+}
+
+std::vector<uint8_t> PatternBytes(size_t n, unsigned seed)
+{
+    std::vector<uint8_t> bytes(n);
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return bytes;
+}
+
+std::string Text(const THttpBuffer& buffer)
+{
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "commsettings.h"
+#include "httpbuffer.h"
 #include "peerprocess.h"
 #include "yield.h"
 
@@ -44,6 +45,35 @@ private:
     std::unique_ptr<TPeerProcess> m_pPeer;
     int m_Port = 0;
 };
+
+// The HTTP peer (tools/peers/httppeer.py) on a port of 127.0.0.1.
+class THttpPeer {
+public:
+    explicit THttpPeer(const std::vector<std::string>& args);
+    TPeerProcess& Process() { return *m_pPeer; }
+    int Port() const { return m_Port; }
+    // The requests so far as the peer reported them ("GET host path auth=... ...").
+    std::vector<std::string> Requests() { return m_pPeer->LinesWith("REQ"); }
+private:
+    std::unique_ptr<TPeerProcess> m_pPeer;
+    int m_Port = 0;
+};
+
+// Records the libcurl options that transfers set while it lives.
+class TCurlOptionLog {
+public:
+    TCurlOptionLog();
+    ~TCurlOptionLog();
+    TCurlOptionLog(const TCurlOptionLog&) = delete;
+    TCurlOptionLog& operator=(const TCurlOptionLog&) = delete;
+    std::vector<std::string> Take();
+private:
+    std::vector<std::string> m_Options;
+};
+
+// n bytes of a pattern that shows where a piece went.
+std::vector<uint8_t> PatternBytes(size_t n, unsigned seed = 1);
+std::string Text(const THttpBuffer& buffer);
 
 // Bytes as the peers report them ("0a1b").
 std::string Hex(const void* data, int n);
