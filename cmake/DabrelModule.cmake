@@ -49,10 +49,17 @@ function(dabrel_module name)
       PROPERTIES ENVIRONMENT "DISPLAY=" TIMEOUT 120 LABELS "core;${name}"
       DISCOVERY_TIMEOUT 60)
   endif()
-  if(gui_test_src AND TARGET dabrel_${name}_gui)
+  # A folder without window code of its own still gets window tests on its
+  # dependencies' window libraries.
+  if(TARGET dabrel_${name}_gui)
+    set(gui_test_libs dabrel_${name}_gui)
+  else()
+    set(gui_test_libs dabrel_${name} ${gui_deps})
+  endif()
+  if(gui_test_src AND (TARGET dabrel_${name}_gui OR gui_deps))
     add_executable(test_${name}_gui ${gui_test_src})
     target_include_directories(test_${name}_gui PRIVATE ${test_dir} ${test_dir}/gui)
-    target_link_libraries(test_${name}_gui PRIVATE dabrel_${name}_gui dabrel_testsupport_gui GTest::gtest GTest::gmock)
+    target_link_libraries(test_${name}_gui PRIVATE ${gui_test_libs} dabrel_testsupport_gui GTest::gtest GTest::gmock)
     target_compile_definitions(test_${name}_gui PRIVATE DABREL_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
                                DABREL_BINARY_DIR="${CMAKE_BINARY_DIR}")
     set_target_properties(test_${name}_gui PROPERTIES

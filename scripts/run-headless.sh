@@ -17,6 +17,11 @@ for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 if [ ! -s "$tmp/display" ]; then echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 125; fi
 DISPLAY=":$(head -n1 "$tmp/display")"; export DISPLAY
 export NO_AT_BRIDGE=1
+# A private GTK configuration: a generous double-click time, so simulated
+# double-clicks still count as one on a loaded machine.
+mkdir -p "$tmp/config/gtk-3.0"
+printf '[Settings]\ngtk-double-click-time=3000\n' > "$tmp/config/gtk-3.0/settings.ini"
+export XDG_CONFIG_HOME="$tmp/config"
 "$@" &
 cpid=$!
 wait "$cpid"; rc=$?

@@ -1,5 +1,6 @@
 #include "wxinteraction.h"
 
+#include "messagequestion.h"
 #include "progressinfoframe.h"
 
 #include <algorithm>
@@ -38,6 +39,21 @@ private:
 };
 
 } // namespace
+
+namespace {
+bool ShowMessageQuestion(CQuestion& question, wxWindow* parent)
+{
+    auto& m = static_cast<TMessageQuestion&>(question);
+    wxMessageDialog dlg(parent, m.m_Text, MessageTitle(m.m_Number), m.m_Style);
+    dlg.SetOKCancelLabels(m.m_OkLabel, m.m_CancelLabel);
+    return dlg.ShowModal() == wxID_OK;
+}
+} // namespace
+
+CWxInteraction::CWxInteraction()
+{
+    SetQuestionHandler(TMessageQuestion::KindName, ShowMessageQuestion);
+}
 
 void CWxInteraction::SetQuestionHandler(const wxString& kind, TQuestionHandler handler)
 {

@@ -12,6 +12,9 @@ public:
     // Shows the dialog of one kind of question; true when the user answered with OK.
     using TQuestionHandler = std::function<bool(CQuestion& question, wxWindow* parent)>;
 
+    // Knows the message box with labelled buttons from the start.
+    CWxInteraction();
+
     // Registers the dialog for questions of a kind (an empty handler removes it).
     void SetQuestionHandler(const wxString& kind, TQuestionHandler handler);
 

@@ -76,7 +76,12 @@ TEST(DatumDlg, DoubleClickOnADayChoosesIt)
         const wxPoint cell = DayCellOnScreen(cal, Day(22, 3, 2024));
         ASSERT_NE(cell, wxDefaultPosition);
         SaveScreenshot("datumdlg", &dlg);
-        ClickAt(cell, true);
+        // On a loaded machine the two clicks can arrive further apart than the
+        // double-click time; the first click only selects the day, so try again.
+        for (int attempt = 0; attempt < 5 && dlg.GetReturnCode() != wxID_OK; ++attempt) {
+            ClickAt(cell, true);
+            RunEvents(300);
+        }
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
     EXPECT_EQ(driver.Count(), 1);

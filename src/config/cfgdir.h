@@ -1,0 +1,45 @@
+// Where the program keeps its settings and, unless the user chose otherwise, its data.
+// Nothing is cached: every call looks at the disk again.
+#pragma once
+
+#include <wx/string.h>
+
+// The folders the others are built from. An empty field means the system's own:
+// the running program's folder, the user's configuration folder (XDG layout), the
+// user's documents folder and the machine-wide configuration folder.
+struct TCfgBases {
+    wxString m_ProgramDir;
+    wxString m_ConfigBase;
+    wxString m_DocumentsBase;
+    wxString m_MachineConfigBase;
+};
+
+// Replaces the bases (tests); returns the previous ones.
+TCfgBases SetCfgBases(const TCfgBases& bases);
+
+class TCfgBasesScope {
+public:
+    explicit TCfgBasesScope(const TCfgBases& bases) : m_Prev(SetCfgBases(bases)) {}
+    ~TCfgBasesScope() { SetCfgBases(m_Prev); }
+    TCfgBasesScope(const TCfgBasesScope&) = delete;
+    TCfgBasesScope& operator=(const TCfgBasesScope&) = delete;
+private:
+    TCfgBases m_Prev;
+};
+
+// The configuration folder: the program's folder when "UseLocalCfg.ini" lies there,
+// else "Quaver Regeltechnik/Dabrel" in the user's configuration folder, created
+// owner-only when missing. Absolute, without a trailing separator.
+wxString GetCfgDir();
+
+// The default data folder: the program's folder when it holds "Setup.xml",
+// "Setup.ini" or a folder "Merikon", else "Quaver Regeltechnik/Dabrel" in the
+// user's documents folder, created when missing.
+wxString GetDefaultDataDir();
+
+// "Quaver Regeltechnik/Dabrel" in the machine-wide configuration folder, where an
+// installation may put a default "Lang.xml". Never created.
+wxString GetMachineCfgDir();
+
+// The folder exists and can be listed and entered.
+bool IsDirAccessible(const wxString& dir);

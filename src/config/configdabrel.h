@@ -1,0 +1,79 @@
+// The program's own settings ("Dabrel.xml" in the configuration folder): the data
+// folder, the customer management, the automatic read-out and the user colours.
+#pragma once
+
+#include "customcolors.h"
+#include "xmlsettings.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+// Customer management.
+struct TKundenCfgData {
+    wxString m_Aktuell;        // customer open last; empty: the own data
+    bool m_bCopySetup = false; // "Einstellungen übernehmen von:" when adding a customer
+    wxString m_CopyKunde;      // whose settings are copied then
+};
+
+// Settings of the automatic read-out.
+class TAutostartCfgData {
+public:
+    enum { CsvSemikolon = 0, CsvUnicode = 1 };
+
+    bool m_bLoggerAuslesen = false; // "Datenlogger auslesen:"
+    bool m_bAlleAnderen = false;    // false: only the listed customers; true: all but those
+    wxArrayString m_Kunden;         // in the user's order; empty name: the own data
+    bool m_bExportCsv = false;
+    bool m_bPcShutdown = false;
+    bool m_bIgnoreStd = false;      // "Standard-Autostart ignorieren"
+    bool m_bBgProcess = false;      // "Im Hintergrund ausführen"
+
+    int GetExportCsvType() const { return m_ExportCsvType; }
+    // 0 and 1 are kept, anything else becomes 0.
+    void SetExportCsvType(int type);
+
+private:
+    int m_ExportCsvType = CsvSemikolon;
+};
+
+// Display texts of the two CSV types.
+wxString GetExportCsvTypeTxtSemikolon();
+wxString GetExportCsvTypeTxtUnicode();
+
+class CConfigMain {
+public:
+    static constexpr int Format = 2;
+
+    CConfigMain() { Init(); }
+    void Init();
+    // TLoadResult; after a failure the object holds the defaults. Customer names that
+    // do not pass IsValidKundeRef are not taken over.
+    int Load(const wxString& path);
+    // Through a temporary file; false leaves the old file as it was.
+    bool Store(const wxString& path) const;
+
+    // False, reading nothing, when the element is not the expected one.
+    bool LoadKundenverwaltung(TXmlNodeRef element);
+    bool LoadAutostart(TXmlNodeRef element);
+    void StoreKundenverwaltung(TXmlNodeRef root) const;
+    void StoreAutostart(TXmlNodeRef root) const;
+    void StoreBenutzerfarben(TXmlNodeRef root) const;
+
+    const wxString& GetDataDir() const { return m_DataDir; }
+    void SetDataDir(const wxString& dir) { m_DataDir = dir; }
+    const TKundenCfgData& GetKundenCfg() const { return m_KundenCfg; }
+    void SetKundenCfg(const TKundenCfgData& cfg) { m_KundenCfg = cfg; }
+    const TAutostartCfgData& GetAutostartCfg() const { return m_AutostartCfg; }
+    void SetAutostartCfg(const TAutostartCfgData& cfg) { m_AutostartCfg = cfg; }
+    const TCustomColors& GetUserColors() const { return m_UserColors; }
+    void SetUserColors(const TCustomColors& colors) { m_UserColors = colors; }
+
+private:
+    void LoadDatenpfad(TXmlNodeRef element);
+    void LoadBenutzerfarben(TXmlNodeRef element);
+
+    wxString m_DataDir;
+    TKundenCfgData m_KundenCfg;
+    TAutostartCfgData m_AutostartCfg;
+    TCustomColors m_UserColors;
+};

@@ -1,0 +1,19 @@
+// Bridges the stored window geometry and the real displays and windows.
+#pragma once
+
+#include "configwindow.h"
+
+#include <wx/gdicmn.h>
+
+class wxWindow;
+class wxTopLevelWindow;
+
+// The displays as wxDisplay reports them.
+TDisplays GetSystemDisplays();
+
+// Stores where a top-level window is now (kept as it was while maximised).
+void CaptureWindowGeometry(TWindowGeometry& geometry, const wxTopLevelWindow* window);
+// Where a window with this geometry goes, in pixels.
+wxRect GetWindowRect(const TWindowGeometry& geometry);
+// The stored size at the client-area origin of the display that shows window's top-level parent.
+wxRect GetWindowRectOnDisplayOf(const TWindowGeometry& geometry, const wxWindow* window);

@@ -1,0 +1,78 @@
+#include "kunden.h"
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace {
+
+const char* const KundenFolder = "Merikon";
+
+wxString SubDir(const wxString& dir, const wxString& name)
+{
+    wxFileName fn = wxFileName::DirName(dir);
+    fn.AppendDir(name);
+    return fn.GetPath(wxPATH_GET_VOLUME);
+}
+
+// Whether the name, as one folder level, stays inside its parent.
+bool StaysInside(const wxString& name)
+{
+    return name != "." && name != ".." && name.find_first_of(wxFileName::GetPathSeparators()) == wxString::npos;
+}
+
+} // namespace
+
+wxString GetKundenRootDir(const wxString& root)
+{
+    return SubDir(root, KundenFolder);
+}
+
+wxString GetKundeDir(const wxString& root, const wxString& kunde)
+{
+    if (kunde.empty())
+        return wxFileName::DirName(root).GetPath(wxPATH_GET_VOLUME);
+    wxCHECK_MSG(StaysInside(kunde), GetKundenRootDir(root), "customer name leaves the customers' folder");
+    return SubDir(GetKundenRootDir(root), kunde);
+}
+
+wxString GetKundeLogDir(const wxString& root, const wxString& kunde, int n)
+{
+    return SubDir(GetKundeDir(root, kunde), n == 0 ? wxString("Log") : wxString::Format("Log%d", n));
+}
+
+wxString GetKundeLogXDir(const wxString& root, const wxString& kunde)
+{
+    return SubDir(GetKundeDir(root, kunde), "LogX");
+}
+
+wxString GetKundeCsvDir(const wxString& root, const wxString& kunde)
+{
+    return SubDir(GetKundeDir(root, kunde), "csv");
+}
+
+bool IsValidKundenName(const wxString& name)
+{
+    if (name.empty() || name.find_first_of("/\\?*:|\"<>") != wxString::npos)
+        return false;
+    const auto edge = [](wxUniChar c) { return c == ' ' || c == '.'; };
+    return !edge(name[0]) && !edge(name.Last());
+}
+
+bool IsValidKundeRef(const wxString& name)
+{
+    return name.empty() || IsValidKundenName(name);
+}
+
+TKundenList::TKundenList(const wxString& root)
+    : m_Dir(GetKundenRootDir(root))
+{
+    wxLogNull noLog;
+    wxDir dir;
+    if (!wxDir::Exists(m_Dir) || !dir.Open(m_Dir))
+        return;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
+        m_Names.Add(name);
+    m_Names.Sort();
+}

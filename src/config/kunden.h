@@ -1,0 +1,38 @@
+// Customers and their folders under a data root. The unnamed customer (the user's
+// own data) is the data root itself; each named one is a subfolder of "Merikon".
+// The builders only build paths; none of them touches the disk.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+wxString GetKundenRootDir(const wxString& root);
+// A name that could leave the customers' folder (a separator, "." or "..") asserts
+// and gives the customers' folder itself, which holds no customer's files.
+wxString GetKundeDir(const wxString& root, const wxString& kunde);
+// "Log" for n == 0, else "Log<n>".
+wxString GetKundeLogDir(const wxString& root, const wxString& kunde, int n);
+wxString GetKundeLogXDir(const wxString& root, const wxString& kunde);
+wxString GetKundeCsvDir(const wxString& root, const wxString& kunde);
+
+// The rule for customer names: not empty, none of / \ ? * : | " < >, and neither
+// beginning nor ending with a blank or a dot.
+bool IsValidKundenName(const wxString& name);
+// A customer named from outside (command line, settings file): the own data (empty
+// name) or a valid name.
+bool IsValidKundeRef(const wxString& name);
+
+// The named customers under one data root: the subfolders of "Merikon" (hidden
+// ones left out), sorted by character code.
+class TKundenList {
+public:
+    explicit TKundenList(const wxString& root);
+    const wxString& GetDir() const { return m_Dir; }
+    size_t GetCount() const { return m_Names.size(); }
+    const wxString& GetName(size_t i) const { return m_Names[i]; }
+    const wxArrayString& GetNames() const { return m_Names; }
+
+private:
+    wxString m_Dir;
+    wxArrayString m_Names;
+};

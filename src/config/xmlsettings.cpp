@@ -1,0 +1,203 @@
+#include "xmlsettings.h"
+
+#include "tempfilewriter.h"
+
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+#include <wx/xml/xml.h>
+
+#include <climits>
+
+bool ParseInt32(const wxString& text, int& value)
+{
+    // ToLong is 64 bits wide here and writes a partial value when it fails.
+    long parsed = 0;
+    if (!text.ToLong(&parsed, 10) || parsed < INT_MIN || parsed > INT_MAX)
+        return false;
+    value = static_cast<int>(parsed);
+    return true;
+}
+
+bool TXmlNodeRef::IsNamed(const wxString& name) const
+{
+    return m_Node && m_Node->GetType() == wxXML_ELEMENT_NODE && m_Node->GetName() == name;
+}
+
+TXmlNodeRef TXmlNodeRef::AddChild(const wxString& name)
+{
+    wxCHECK_MSG(m_Node, TXmlNodeRef(), "m_Node");
+    auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, name);
+    m_Node->AddChild(child);
+    return TXmlNodeRef(child);
+}
+
+void TXmlNodeRef::AddAttr(const wxString& name, const wxString& text)
+{
+    wxCHECK_RET(m_Node, "m_Node");
+    m_Node->AddAttribute(name, text);
+}
+
+void TXmlNodeRef::AddAttrInt(const wxString& name, int value)
+{
+    AddAttr(name, wxString::Format("%d", value));
+}
+
+void TXmlNodeRef::AddAttrBool(const wxString& name, bool value)
+{
+    AddAttr(name, value ? "1" : "0");
+}
+
+void TXmlNodeRef::AddAttrColor(const wxString& name, const TRgb& colour)
+{
+    AddAttr(name, wxString::Format("%u", static_cast<unsigned>(colour.ToLong())));
+}
+
+bool TXmlNodeRef::GetAttr(const wxString& name, wxString& text) const
+{
+    return m_Node && m_Node->GetAttribute(name, &text);
+}
+
+bool TXmlNodeRef::HasAttr(const wxString& name) const
+{
+    return m_Node && m_Node->HasAttribute(name);
+}
+
+bool TXmlNodeRef::GetAttrInt(const wxString& name, int& value) const
+{
+    wxString text;
+    return GetAttr(name, text) && ParseInt32(text, value);
+}
+
+bool TXmlNodeRef::GetAttrBool(const wxString& name, bool& value) const
+{
+    wxString text;
+    if (!GetAttr(name, text))
+        return false;
+    value = text == "1";
+    return true;
+}
+
+bool TXmlNodeRef::GetAttrColor(const wxString& name, TRgb& colour) const
+{
+    int value = 0;
+    if (!GetAttrInt(name, value))
+        return false;
+    colour = TRgb::FromLong(static_cast<long>(static_cast<unsigned>(value) & 0xFFFFFFu));
+    return true;
+}
+
+TXmlChildWalk::TXmlChildWalk(const wxXmlNode* parent)
+    : m_Node(parent ? parent->GetChildren() : nullptr)
+{
+}
+
+TXmlNodeRef TXmlChildWalk::Next(const wxString& name)
+{
+    TXmlNodeRef here(m_Node);
+    Skip();
+    return here.IsNamed(name) ? here : TXmlNodeRef();
+}
+
+void TXmlChildWalk::Skip()
+{
+    if (m_Node)
+        m_Node = m_Node->GetNext();
+}
+
+int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxFormat,
+                    const std::function<void(const wxXmlNode* root, int format)>& read)
+{
+    wxLogNull noLog;
+    wxXmlDocument doc;
+    bool parsed = false;
+    {
+        wxFFileInputStream in(path, "rb");
+        parsed = in.IsOk() && doc.Load(in, "UTF-8") && doc.IsOk();
+    }
+    if (!parsed) {
+        if (!wxFileName::FileExists(path))
+            return LoadMissing;
+        return wxFile::Access(path, wxFile::read) ? LoadDamaged : LoadNoAccess;
+    }
+    const wxXmlNode* root = doc.GetRoot();
+    if (!root || root->GetName() != rootName)
+        return LoadDamaged;
+    wxString text;
+    int value = 0;
+    if (!root->GetAttribute("format", &text) || !ParseInt32(text, value))
+        return LoadDamaged;
+    if (value > maxFormat)
+        return LoadTooNew;
+    read(root, value);
+    return LoadOk;
+}
+
+TXmlNodeRef NewXmlSettings(wxXmlDocument& doc, const wxString& rootName, int format)
+{
+    doc.SetVersion("1.0");
+    doc.SetFileEncoding("UTF-8");
+    auto* root = new wxXmlNode(wxXML_ELEMENT_NODE, rootName);
+    doc.SetRoot(root);
+    TXmlNodeRef ref(root);
+    ref.AddAttrInt("format", format);
+    return ref;
+}
+
+namespace {
+
+bool IsXmlChar(wxUniChar::value_type c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+void MakeXmlSafe(wxXmlNode* node)
+{
+    for (; node; node = node->GetNext()) {
+        for (wxXmlAttribute* a = node->GetAttributes(); a; a = a->GetNext())
+            a->SetValue(XmlSafeText(a->GetValue()));
+        if (node->GetType() == wxXML_TEXT_NODE || node->GetType() == wxXML_CDATA_SECTION_NODE)
+            node->SetContent(XmlSafeText(node->GetContent()));
+        MakeXmlSafe(node->GetChildren());
+    }
+}
+
+} // namespace
+
+wxString XmlSafeText(const wxString& text)
+{
+    wxString out;
+    out.reserve(text.length());
+    for (wxUniChar c : text)
+        out += IsXmlChar(c.GetValue()) ? c : wxUniChar(0xFFFD);
+    return out;
+}
+
+bool SaveXmlSettings(wxXmlDocument& doc, const wxString& path)
+{
+    wxCHECK_MSG(doc.GetRoot(), false, "doc.GetRoot()");
+    MakeXmlSafe(doc.GetRoot());
+    CTempFileWriter out(path);
+    if (!out.IsOk())
+        return false;
+    wxLogNull noLog;
+    if (!doc.Save(out.GetStream(), 2))
+        return false;
+    return out.Commit();
+}
+
+wxString GetBackupFileName(const wxString& path, const wxDateTime& when)
+{
+    return path + "_" + when.Format("%Y-%m-%d") + "_" +
+           wxString::Format("%02d%02d%02d", when.GetHour(), when.GetMinute(), when.GetSecond()) + ".bak";
+}
+
+wxString MakeBackupCopy(const wxString& path)
+{
+    wxLogNull noLog;
+    const wxString backup = GetBackupFileName(path, wxDateTime::Now());
+    return wxCopyFile(path, backup, true) ? backup : wxString();
+}

@@ -1,0 +1,169 @@
+#include "messwerte.h"
+#include "emptyobject.h"
+
+#include <wx/debug.h>
+#include <wx/numformatter.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+#include <cmath>
+
+void TMesswAnalog::Set(const TMesswAnalog& logged)
+{
+    if (logged.m_Einheit.GetCode() != TEinheit::RaumTemperatur) {
+        *this = logged;
+        return;
+    }
+    // Bits 9 and 10 carry the mode, bits 0..8 the temperature; the sign is that of
+    // the whole raw value.
+    const int32_t raw = logged.m_Wert;
+    const int mode = int((uint32_t(raw) >> 9) & 3);
+    m_Einheit = TEinheit(TEinheit::RaumTemperaturMode0 + mode);
+    m_Wert = raw < 0 ? (raw & 0x1FF) - 512 : raw & 0x1FF;
+}
+
+wxString TMesswAnalog::GetText() const
+{
+    if (m_Einheit.GetCode() == TEinheit::Dauer)
+        return m_Einheit.GetTextDauerEh(m_Wert);
+    const wxString text = m_Einheit.GetTextWert(m_Wert, true, true);
+    const wxString unit = m_Einheit.GetTextEinheit();
+    return unit.empty() ? text : text + " " + unit;
+}
+
+wxString TMesswDigital::GetText(bool useStateNames) const
+{
+    if (m_Einheit == TEinheit::keine)
+        return "- - -";
+    if (!useStateNames)
+        return m_Wert ? "1" : "0";
+    const wxArrayString& names = m_Einheit == TEinheit::NeinJa             ? TEinheit::TxtNeinJa
+                                 : m_Einheit == TEinheit::GeschlossenOffen ? TEinheit::TxtGeschlossenOffen
+                                                                           : TEinheit::TxtAusEin;
+    const size_t i = m_Wert ? 1 : 0;
+    return i < names.size() ? names[i] : wxString();
+}
+
+TMesswerte::TMesswerte(int nAna, int nDig) : m_Analog(std::max(nAna, 0)), m_Digital(std::max(nDig, 0))
+{
+}
+
+TMesswerte TMesswerte::FromLogged(const TMesswerte& logMw)
+{
+    TMesswerte mw(logMw.AnzAnalog(), logMw.AnzDigital());
+    mw.Set(logMw);
+    return mw;
+}
+
+void TMesswerte::Set(const TMesswerte& logMw)
+{
+    if (logMw.AnzAnalog() != AnzAnalog() || logMw.AnzDigital() != AnzDigital()) {
+        wxASSERT_MSG(logMw.AnzAnalog() == AnzAnalog(), "logMw.AnzAnalog() == m_Analog.size()");
+        wxASSERT_MSG(logMw.AnzDigital() == AnzDigital(), "logMw.AnzDigital() == m_Digital.size()");
+        m_Analog.resize(logMw.m_Analog.size());
+    }
+    for (size_t i = 0; i < m_Analog.size(); ++i)
+        m_Analog[i].Set(logMw.m_Analog[i]);
+    m_Digital = logMw.m_Digital;
+}
+
+TMesswTag::TMesswTag(int nAna, int nDig, int nZeitp) : m_AnzAna(std::max(nAna, 0)), m_AnzDig(std::max(nDig, 0))
+{
+    m_Zeitp.assign(std::max(nZeitp, 0), TMesswZeitp(m_AnzAna, m_AnzDig));
+}
+
+TMesswZeitp& TMesswTag::Zeitp(int i)
+{
+    wxCHECK_MSG(i >= 0 && i < AnzZeitp(), EmptyObject<TMesswZeitp>(), "i < AnzZeitp()");
+    return m_Zeitp[i];
+}
+
+const TMesswZeitp& TMesswTag::Zeitp(int i) const
+{
+    wxCHECK_MSG(i >= 0 && i < AnzZeitp(), EmptyObject<TMesswZeitp>(), "i < AnzZeitp()");
+    return m_Zeitp[i];
+}
+
+TMesswZeitp& TMesswTag::AddZeitp()
+{
+    m_Zeitp.emplace_back(m_AnzAna, m_AnzDig);
+    return m_Zeitp.back();
+}
+
+TMesswTag& TMesswTage::Tag(int i)
+{
+    wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TMesswTag>(), "i < AnzTage()");
+    return *m_Tage[i];
+}
+
+const TMesswTag& TMesswTage::Tag(int i) const
+{
+    wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TMesswTag>(), "i < AnzTage()");
+    return *m_Tage[i];
+}
+
+int TMesswTage::FindTag(const TDatum& d) const
+{
+    int lo = 0;
+    int hi = AnzTage() - 1;
+    while (hi >= lo) {
+        const int mid = lo + (hi - lo) / 2;
+        const TDatum& m = m_Tage[mid]->m_Datum;
+        if (m == d)
+            return mid;
+        if (m < d)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}
+
+TMesswTag& TMesswTage::InsertTag(int pos, std::unique_ptr<TMesswTag> tag)
+{
+    wxASSERT_MSG(pos >= 0 && pos <= AnzTage(), "pos <= AnzTage()");
+    pos = std::clamp(pos, 0, AnzTage());
+    if (!tag)
+        tag = std::make_unique<TMesswTag>(m_AnzAna, m_AnzDig);
+    return **m_Tage.insert(m_Tage.begin() + pos, std::move(tag));
+}
+
+void TMesswTage::DeleteTage(int start, int count)
+{
+    if (count == 0)
+        return;
+    const int n = AnzTage();
+    wxASSERT_MSG(start >= 0 && count > 0 && start <= n - count, "start + count <= AnzTage()");
+    const long long first = std::clamp<long long>(start, 0, n);
+    const long long last = std::clamp<long long>(static_cast<long long>(start) + count, first, n);
+    m_Tage.erase(m_Tage.begin() + first, m_Tage.begin() + last);
+}
+
+std::vector<std::unique_ptr<TMesswTag>> TMesswTage::RemoveAll()
+{
+    std::vector<std::unique_ptr<TMesswTag>> tage;
+    tage.swap(m_Tage);
+    return tage;
+}
+
+const double SkalFaktoren[AnzSkalFaktoren] = {
+    100000, 50000, 20000, 10000, 5000, 2000, 1000, 500, 200, 100, 50, 20, 10,
+    5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0.01, 0.005, 0.002, 0.001, 0.0005,
+    0.0002, 0.0001, 0.00005, 0.00002, 0.00001, 0.000005, 0.000002, 0.000001,
+    0.0000005, 0.0000002, 0.0000001};
+
+wxArrayString TxtSkalierungen;
+
+void InitSkalList()
+{
+    auto number = [](double x) {
+        return wxNumberFormatter::ToString(long(std::lround(x)), wxNumberFormatter::Style_WithThousandsSep);
+    };
+    TxtSkalierungen.clear();
+    TxtSkalierungen.Add(_("Standard"));
+    for (double x : SkalFaktoren) {
+        const double left = x >= 1 ? x : 1;
+        const double right = x >= 1 ? 1 : 1 / x;
+        TxtSkalierungen.Add(wxString::Format("%s : %s", number(left), number(right)));
+    }
+}

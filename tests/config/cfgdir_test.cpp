@@ -1,0 +1,94 @@
+#include "cfgdir.h"
+#include "cfgtesthelpers.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace {
+
+struct TBasesFixture {
+    TTempDir dir;
+    TCfgBases bases;
+    TBasesFixture()
+    {
+        for (const char* sub : {"prog", "config", "docs"})
+            wxFileName::Mkdir(dir.File(sub));
+        bases.m_ProgramDir = dir.File("prog");
+        bases.m_ConfigBase = dir.File("config");
+        bases.m_DocumentsBase = dir.File("docs");
+        bases.m_MachineConfigBase = dir.File("etc");
+    }
+};
+
+} // namespace
+
+TEST(CfgDir, UserFoldersAreCreatedOnce)
+{
+    TBasesFixture f;
+    TCfgBasesScope scope(f.bases);
+    const wxString cfg = f.dir.File("config/Quaver Regeltechnik/Dabrel");
+    EXPECT_EQ(GetCfgDir(), cfg);
+    EXPECT_TRUE(wxDirExists(cfg));
+    EXPECT_EQ(FileMode(cfg), 0700);
+    WriteText(cfg + "/Dabrel.xml", "x");
+    EXPECT_EQ(GetCfgDir(), cfg);
+    EXPECT_EQ(ReadText(cfg + "/Dabrel.xml"), "x");
+
+    EXPECT_EQ(GetDefaultDataDir(), f.dir.File("docs/Quaver Regeltechnik/Dabrel"));
+    EXPECT_TRUE(wxDirExists(f.dir.File("docs/Quaver Regeltechnik/Dabrel")));
+    EXPECT_EQ(GetMachineCfgDir(), f.dir.File("etc/Quaver Regeltechnik/Dabrel"));
+    EXPECT_FALSE(wxDirExists(f.dir.File("etc")));
+}
+
+TEST(CfgDir, MissingUserConfigFolderIsCreated)
+{
+    TBasesFixture f;
+    f.bases.m_ConfigBase = f.dir.File("home/.config");
+    TCfgBasesScope scope(f.bases);
+    EXPECT_EQ(GetCfgDir(), f.dir.File("home/.config/Quaver Regeltechnik/Dabrel"));
+    EXPECT_TRUE(wxDirExists(GetCfgDir()));
+    EXPECT_EQ(FileMode(f.dir.File("home/.config")), 0700);
+}
+
+TEST(CfgDir, MarkersBesideTheProgram)
+{
+    struct Case { const char* name; bool folder; bool localCfg; bool localData; };
+    const Case cases[] = {
+        {"UseLocalCfg.ini", false, true, false}, {"UseLocalCfg.ini", true, true, false},
+        {"Setup.xml", false, false, true},       {"Setup.ini", false, false, true},
+        {"Merikon", true, false, true},          {"Merikon", false, false, false},
+        {"setup.xml", false, false, false},
+    };
+    for (const Case& c : cases) {
+        TBasesFixture f;
+        TCfgBasesScope scope(f.bases);
+        const wxString marker = f.bases.m_ProgramDir + "/" + c.name;
+        if (c.folder)
+            wxFileName::Mkdir(marker);
+        else
+            WriteText(marker, "");
+        EXPECT_EQ(GetCfgDir() == f.bases.m_ProgramDir, c.localCfg) << c.name;
+        EXPECT_EQ(GetDefaultDataDir() == f.bases.m_ProgramDir, c.localData) << c.name;
+    }
+}
+
+TEST(CfgDir, IsDirAccessible)
+{
+    TTempDir dir;
+    WriteText(dir.File("file"), "");
+    EXPECT_TRUE(IsDirAccessible(dir.Path()));
+    EXPECT_FALSE(IsDirAccessible(dir.File("file")));
+    EXPECT_FALSE(IsDirAccessible(dir.File("none")));
+}
+
+TEST(CfgDir, UnreadableDirIsNotAccessible)
+{
+    SKIP_IF_ROOT();
+    TTempDir dir;
+    wxFileName::Mkdir(dir.File("locked"));
+    ::chmod(dir.File("locked").fn_str(), 0300);
+    EXPECT_FALSE(IsDirAccessible(dir.File("locked")));
+    ::chmod(dir.File("locked").fn_str(), 0600);
+    EXPECT_FALSE(IsDirAccessible(dir.File("locked")));
+    ::chmod(dir.File("locked").fn_str(), 0700);
+}

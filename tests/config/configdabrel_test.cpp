@@ -1,0 +1,138 @@
+#include "cfgtesthelpers.h"
+#include "configdabrel.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string Config(const std::string& format, const std::string& children)
+{
+    return std::string(Decl) + "<Dabrel_Config format=\"" + format + "\">" + children + "</Dabrel_Config>\n";
+}
+
+void ExpectDefaults(const CConfigMain& c)
+{
+    EXPECT_TRUE(c.GetDataDir().empty());
+    EXPECT_TRUE(c.GetKundenCfg().m_Aktuell.empty());
+    EXPECT_FALSE(c.GetKundenCfg().m_bCopySetup);
+    EXPECT_FALSE(c.GetAutostartCfg().m_bLoggerAuslesen);
+    EXPECT_TRUE(c.GetAutostartCfg().m_Kunden.empty());
+    EXPECT_EQ(c.GetAutostartCfg().GetExportCsvType(), 0);
+    for (int i = 0; i < TAnzCustCol; ++i)
+        EXPECT_EQ(c.GetUserColors().Get(i), TRgb(255, 255, 255));
+}
+
+} // namespace
+
+TEST(ConfigMain, RoundTripOfEverySetting)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    CConfigMain out;
+    out.SetDataDir("/daten/Kunden & Co");
+    TKundenCfgData k;
+    k.m_Aktuell = "Müller";
+    k.m_bCopySetup = true;
+    k.m_CopyKunde = "Vorlage";
+    out.SetKundenCfg(k);
+    TAutostartCfgData a;
+    a.m_bLoggerAuslesen = a.m_bAlleAnderen = a.m_bExportCsv = a.m_bPcShutdown = a.m_bIgnoreStd = a.m_bBgProcess = true;
+    a.m_Kunden.Add("");
+    a.m_Kunden.Add("A");
+    a.SetExportCsvType(1);
+    out.SetAutostartCfg(a);
+    TCustomColors colors;
+    colors.Set(0, TRgb(1, 2, 3));
+    colors.Set(15, TRgb(0, 0, 0));
+    out.SetUserColors(colors);
+    ASSERT_TRUE(out.Store(path));
+
+    const std::string text = ReadText(path);
+    EXPECT_NE(text.find("K1=\"\" K2=\"A\" bExportCsv=\"1\""), std::string::npos) << text;
+
+    CConfigMain in;
+    ASSERT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetDataDir(), "/daten/Kunden & Co");
+    EXPECT_EQ(in.GetKundenCfg().m_Aktuell, "Müller");
+    EXPECT_TRUE(in.GetKundenCfg().m_bCopySetup);
+    EXPECT_EQ(in.GetKundenCfg().m_CopyKunde, "Vorlage");
+    const TAutostartCfgData& b = in.GetAutostartCfg();
+    EXPECT_TRUE(b.m_bLoggerAuslesen && b.m_bAlleAnderen && b.m_bExportCsv && b.m_bPcShutdown && b.m_bIgnoreStd &&
+                b.m_bBgProcess);
+    ASSERT_EQ(b.m_Kunden.size(), 2u);
+    EXPECT_EQ(b.m_Kunden[0], "");
+    EXPECT_EQ(b.m_Kunden[1], "A");
+    EXPECT_EQ(b.GetExportCsvType(), 1);
+    EXPECT_EQ(in.GetUserColors().Get(0), TRgb(1, 2, 3));
+    EXPECT_EQ(in.GetUserColors().Get(15), TRgb(0, 0, 0));
+    EXPECT_EQ(in.GetUserColors().Get(7), TRgb(255, 255, 255));
+}
+
+TEST(ConfigMain, ReadingRules)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    WriteText(path, Config("2", "<Datenpfad Basisordner=\"/d\"/>"
+                                "<Kundenverwaltung Aktuell=\"X\"/>"
+                                "<Autostart K1=\"A\" K3=\"C\" ExportCsvType=\"7\" bLoggerAuslesen=\"true\"/>"
+                                "<Benutzerfarben Farbe5=\"255\" Farbe6=\"x\"/>"));
+    CConfigMain c;
+    ASSERT_EQ(c.Load(path), LoadOk);
+    EXPECT_EQ(c.GetDataDir(), "/d");
+    EXPECT_EQ(c.GetKundenCfg().m_Aktuell, "X");
+    ASSERT_EQ(c.GetAutostartCfg().m_Kunden.size(), 1u);  // K2 is missing: the list ends
+    EXPECT_EQ(c.GetAutostartCfg().GetExportCsvType(), 0);
+    EXPECT_FALSE(c.GetAutostartCfg().m_bLoggerAuslesen);
+    for (int i = 0; i < TAnzCustCol; ++i)
+        EXPECT_EQ(c.GetUserColors().Get(i), i == 4 ? TRgb(255, 0, 0) : TRgb(255, 255, 255)) << i;
+
+    TAutostartCfgData a;
+    a.SetExportCsvType(1);
+    a.SetExportCsvType(-1);
+    EXPECT_EQ(a.GetExportCsvType(), 0);
+}
+
+TEST(ConfigMain, MisplacedElementsAndNewerFormatGiveDefaults)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    const std::string swapped = "<Datenpfad Basisordner=\"/d\"/>"
+                                "<Autostart bLoggerAuslesen=\"1\"/>"
+                                "<Kundenverwaltung Aktuell=\"X\"/>";
+    WriteText(path, Config("2", swapped));
+    CConfigMain c;
+    ASSERT_EQ(c.Load(path), LoadOk);
+    EXPECT_EQ(c.GetDataDir(), "/d");
+    EXPECT_TRUE(c.GetKundenCfg().m_Aktuell.empty());
+    EXPECT_FALSE(c.GetAutostartCfg().m_bLoggerAuslesen);
+
+    WriteText(path, Config("3", "<Datenpfad Basisordner=\"/d\"/>"));
+    c.SetDataDir("/before");
+    EXPECT_EQ(c.Load(path), LoadTooNew);
+    ExpectDefaults(c);
+
+    WriteText(path, "not xml");
+    c.SetDataDir("/before");
+    EXPECT_EQ(c.Load(path), LoadDamaged);
+    ExpectDefaults(c);
+    EXPECT_EQ(c.Load(dir.File("none.xml")), LoadMissing);
+}
+
+TEST(ConfigMain, CustomerNamesThatLeaveTheCustomersFolderAreDropped)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    WriteText(path, Config("2", "<Datenpfad/>"
+                                "<Kundenverwaltung Aktuell=\"../../etc\" CopyKunde=\"/abs\"/>"
+                                "<Autostart K1=\"..\" K2=\"\" K3=\"a/b\" K4=\"Gut\"/>"));
+    CConfigMain c;
+    ASSERT_EQ(c.Load(path), LoadOk);
+    EXPECT_TRUE(c.GetKundenCfg().m_Aktuell.empty());
+    EXPECT_TRUE(c.GetKundenCfg().m_CopyKunde.empty());
+    const wxArrayString& k = c.GetAutostartCfg().m_Kunden;
+    ASSERT_EQ(k.size(), 2u);
+    EXPECT_EQ(k[0], "");
+    EXPECT_EQ(k[1], "Gut");
+}

@@ -1,0 +1,185 @@
+#include "asserts.h"
+#include "cfgtesthelpers.h"
+#include "configlang.h"
+#include "configwindow.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* const Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+
+std::string Window(const std::string& format, const std::string& children)
+{
+    return std::string(Decl) + "<Dabrel_Window format=\"" + format + "\">" + children + "</Dabrel_Window>\n";
+}
+
+std::string Geo(const char* name, int v)
+{
+    return wxString::Format("<%s bMax=\"1\" x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\"/>", name, v, v + 1, v + 2,
+                            v + 3)
+        .utf8_string();
+}
+
+TDisplayInfo Display(int x, int y, int w, int h, int clientH, double scale)
+{
+    TDisplayInfo d;
+    d.m_Area = {x, y, w, h};
+    d.m_Client = {x, y, w, clientH};
+    d.m_Scale = scale;
+    return d;
+}
+
+} // namespace
+
+TEST(ConfigWindow, RoundTripAndLoadResults)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Window.xml");
+    CConfigWindow out;
+    out.MainFrame() = {10, 20, 800, 600, true};
+    out.ProfilDlg() = {-5, -6, 300, 200, false};
+    out.StatProfDlg() = {1, 2, 3, 4, true};
+    out.NotizenVerwDlg() = {7, 8, 9, 10, false};
+    ASSERT_TRUE(out.Store(path));
+    CConfigWindow in;
+    ASSERT_EQ(in.Load(path), LoadOk);
+    const TWindowGeometry* written[] = {&out.MainFrame(), &out.ProfilDlg(), &out.StatProfDlg(),
+                                        &out.NotizenVerwDlg()};
+    const TWindowGeometry* read[] = {&in.MainFrame(), &in.ProfilDlg(), &in.StatProfDlg(), &in.NotizenVerwDlg()};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_TRUE(written[i]->GetStored() == read[i]->GetStored()) << i;
+        EXPECT_EQ(written[i]->m_bMax, read[i]->m_bMax) << i;
+    }
+
+    WriteText(path, Window("4", Geo("MainFrame", 1)));
+    EXPECT_EQ(in.Load(path), LoadTooNew);
+    EXPECT_EQ(in.MainFrame().m_Width, -1);
+    WriteText(path, "<Dabrel_Window format=\"3\">");
+    EXPECT_EQ(in.Load(path), LoadDamaged);
+    EXPECT_EQ(in.Load(dir.File("none.xml")), LoadMissing);
+}
+
+TEST(ConfigWindow, FormatOneSkipsTheProfileDialog)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Window.xml");
+    const std::string children = Geo("MainFrame", 10) + Geo("ProfilDlg", 20) + Geo("StatProfDlg", 30) +
+                                 Geo("NotizenVerwDlg", 40);
+    WriteText(path, Window("1", children));
+    CConfigWindow c;
+    ASSERT_EQ(c.Load(path), LoadOk);
+    EXPECT_EQ(c.MainFrame().m_X, 10);
+    EXPECT_EQ(c.ProfilDlg().m_X, -1);
+    EXPECT_FALSE(c.ProfilDlg().m_bMax);
+    EXPECT_EQ(c.StatProfDlg().m_X, 30);
+    EXPECT_EQ(c.NotizenVerwDlg().m_Height, 43);
+
+    WriteText(path, Window("2", children));
+    ASSERT_EQ(c.Load(path), LoadOk);
+    EXPECT_EQ(c.ProfilDlg().m_X, 20);
+}
+
+TEST(ConfigWindow, PositionAndSizeOnlyInPairs)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Window.xml");
+    WriteText(path, Window("3", "<MainFrame x=\"5\" width=\"640\" height=\"480\"/>"
+                                "<ProfilDlg x=\"5\" y=\"6\" width=\"x\" height=\"480\"/>"));
+    CConfigWindow c;
+    ASSERT_EQ(c.Load(path), LoadOk);
+    EXPECT_TRUE(c.MainFrame().GetStored() == TScreenRect({-1, -1, 640, 480}));
+    EXPECT_TRUE(c.ProfilDlg().GetStored() == TScreenRect({5, 6, -1, -1}));
+}
+
+TEST(WindowGeometry, CapturedOnAScaledDisplayAndPlacedBack)
+{
+    TDisplays displays;
+    displays.m_List = {Display(0, 0, 1920, 1080, 1040, 1.0), Display(1920, 0, 2880, 1620, 1580, 1.5)};
+    TWindowGeometry g;
+    const TScreenRect pixels{1920 + 300, 90, 1200, 600};
+    g.SetFromWindowState(displays, pixels, false, false, 1);
+    EXPECT_TRUE(g.GetStored() == TScreenRect({1920 + 200, 60, 800, 400}));
+    EXPECT_TRUE(g.GetRect(displays) == pixels);
+
+    // Minimised: only the flag changes.
+    g.SetFromWindowState(displays, {0, 0, 10, 10}, false, true, 0);
+    EXPECT_TRUE(g.GetStored() == TScreenRect({1920 + 200, 60, 800, 400}));
+}
+
+TEST(WindowGeometry, MaximisedOnAnotherDisplayKeepsItsSize)
+{
+    TDisplays displays;
+    displays.m_List = {Display(0, 0, 1920, 1080, 1040, 1.0), Display(1920, 0, 1920, 1080, 1040, 1.0)};
+    TWindowGeometry g{100, 100, 800, 600, false};
+    g.SetFromWindowState(displays, {1920, 0, 1920, 1040}, true, false, 1);
+    EXPECT_TRUE(g.m_bMax);
+    EXPECT_TRUE(g.GetStored() == TScreenRect({1920, 0, 800, 600}));
+}
+
+TEST(WindowGeometry, FitToDisplays)
+{
+    const TDisplayInfo left = Display(0, 0, 1920, 1080, 1080, 1.0);
+    const TDisplayInfo right = Display(1920, 0, 1920, 1080, 1080, 1.0);
+    TDisplays tiled, gapped, one;
+    tiled.m_List = {left, right};
+    gapped.m_List = {Display(0, 0, 1920, 1080, 1040, 1.0), right};
+    one.m_List = {Display(0, 0, 1920, 1080, 1040, 2.0)};
+
+    struct Case { const char* what; const TDisplays& displays; TScreenRect stored, expected; };
+    const Case cases[] = {
+        {"straddling, all points on", tiled, {1800, 100, 300, 300}, {1800, 100, 300, 300}},
+        {"corner off, tiled: into the union", tiled, {1800, 900, 300, 300}, {1800, 780, 300, 300}},
+        {"corner off, gaps: into the display overlapped most", gapped, {1850, 900, 300, 300}, {1920, 780, 300, 300}},
+        {"display gone: primary's origin, scaled", one, {5000, 100, 400, 300}, {0, 0, 800, 600}},
+        {"display gone and too large: shrunk", one, {5000, 100, 1500, 900}, {0, 0, 1920, 1040}},
+        {"nothing stored", one, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
+        {"half a size stored", one, {10, 10, 500, -1}, {10, 10, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        const TScreenRect r = FitRectToDisplays(c.displays, c.stored);
+        EXPECT_TRUE(r == c.expected) << c.what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    EXPECT_EQ(GetDisplayOfRect(tiled, {5000, 0, 10, 10}), -1);
+    EXPECT_EQ(GetDisplayOfRect(tiled, {1910, 0, 20, 10}), 0);  // a tie goes to the first
+    EXPECT_FALSE(IsRectOnDisplays(TDisplays(), {0, 0, 10, 10}));
+
+    TWindowGeometry dlg{500, 500, 400, 300, false};
+    EXPECT_TRUE(dlg.GetRectOnDisplayOf(tiled, 1) == TScreenRect({1920, 0, 400, 300}));
+}
+
+TEST(ConfigLang, CodesAndRoundTrip)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Lang.xml");
+    struct Case { const char* code; int id; };
+    const Case cases[] = {{"de", wxLANGUAGE_GERMAN}, {"cs", wxLANGUAGE_CZECH}, {"pt", wxLANGUAGE_ENGLISH},
+                          {"DE", wxLANGUAGE_UNKNOWN}, {"xx", wxLANGUAGE_UNKNOWN}};
+    for (const Case& c : cases) {
+        WriteText(path, std::string("<?xml version=\"1.0\"?><Dabrel_Lang format=\"1\"><Sprache LangID=\"") + c.code +
+                            "\"/></Dabrel_Lang>");
+        CConfigLang lang;
+        EXPECT_EQ(lang.Load(path), LoadOk) << c.code;
+        EXPECT_EQ(lang.GetLangId(), c.id) << c.code;
+    }
+
+    CConfigLang out;
+    out.SetLangId(wxLANGUAGE_DUTCH);
+    ASSERT_TRUE(out.Store(path));
+    EXPECT_NE(ReadText(path).find("<Sprache LangID=\"nl\"/>"), std::string::npos);
+    CConfigLang in;
+    ASSERT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetLangId(), wxLANGUAGE_DUTCH);
+
+    WriteText(path, "<?xml version=\"1.0\"?><Dabrel_Lang format=\"2\"><Sprache LangID=\"de\"/></Dabrel_Lang>");
+    EXPECT_EQ(in.Load(path), LoadTooNew);
+    EXPECT_EQ(in.GetLangId(), wxLANGUAGE_UNKNOWN);
+    // Only the first child counts.
+    WriteText(path, "<?xml version=\"1.0\"?><Dabrel_Lang format=\"1\"><!--x--><Sprache LangID=\"de\"/></Dabrel_Lang>");
+    EXPECT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetLangId(), wxLANGUAGE_UNKNOWN);
+
+    TExpectAsserts expect;
+    EXPECT_EQ(in.GetLangCode(), "??");
+    EXPECT_EQ(expect.Count(), 1);
+}
