@@ -299,8 +299,11 @@ TEST(WebPortal, LoginWithoutRememberStoresNothing)
 {
     TPortal portal;
     wxString text;
+    TCurlOptionLog options;
     EXPECT_TRUE(CHttpPortWebPortal::PortalLogin(User, Password, false, &text)) << text;
     EXPECT_FALSE(wxFileExists(portal.CookieFile()));
+    for (const std::string& option : options.Take())
+        EXPECT_EQ(option.rfind("COOKIE", 0), std::string::npos) << option;
     EXPECT_EQ(portal.Peer().Process().LinesWith("FORM"),
               (std::vector<std::string>{"username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3"}));
     EXPECT_FALSE(CHttpPortWebPortal::PortalLogin(User, "falsch", false, &text));
@@ -313,8 +316,17 @@ TEST(WebPortal, LogoutEndsTheSessionAndDeletesTheCookieFile)
     CHttpPortWebPortal channel("ABC123");
     ASSERT_TRUE(channel.Open());
     ASSERT_TRUE(wxFileExists(portal.CookieFile()));
+    TCurlOptionLog options;
     CHttpPortWebPortal::PortalLogout();
     EXPECT_FALSE(wxFileExists(portal.CookieFile()));
+    const std::vector<std::string> logout = options.Take();
+    ASSERT_EQ(logout.size(), 11u);
+    EXPECT_EQ(logout[0], "URL=https://" + portal.Host() + "/portal/process.php");
+    EXPECT_EQ(logout[1], "SSL_VERIFYPEER=1");
+    EXPECT_EQ(std::vector<std::string>(logout.begin() + 3, logout.begin() + 9),
+              (std::vector<std::string>{"ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none",
+                                        "COOKIEFILE=" + portal.CookieFile().utf8_string(),
+                                        "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30"}));
     const auto requests = Requests(portal);
     ASSERT_FALSE(requests.empty());
     EXPECT_EQ(requests.back().substr(0, requests.back().find(" cookie=")),
