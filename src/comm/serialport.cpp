@@ -1,7 +1,7 @@
 #include "serialport.h"
 
 #include "commsettings.h"
-#include "yield.h"
+#include "deadline.h"
 
 #include <wx/dir.h>
 #include <wx/regex.h>
@@ -62,12 +62,6 @@ bool ApplyProtocol(const char* protocol, termios& t)
     default: return false;
     }
     return true;
-}
-
-int RemainingMs(std::int64_t deadline)
-{
-    const std::int64_t left = deadline - MonotonicMs();
-    return left > 0 ? static_cast<int>(left) : 0;
 }
 
 } // namespace

@@ -1,6 +1,6 @@
 #include "tcpsocket.h"
 
-#include "yield.h"
+#include "deadline.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -12,12 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-int RemainingMs(std::int64_t deadline)
-{
-    const std::int64_t left = deadline - MonotonicMs();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
 
 // Waits for events on fd until the deadline; false on time-out or failure.
 bool WaitFor(int fd, short events, std::int64_t deadline)

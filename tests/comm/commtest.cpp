@@ -1,6 +1,7 @@
 #include "commtest.h"
 
 #include "curleasy.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +78,37 @@ std::vector<uint8_t> PatternBytes(size_t n, unsigned seed)
 std::string Text(const THttpBuffer& buffer)
 {
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+}
+
+void ExpectExchange(CInterface& channel, TPeerProcess& peer, const std::string& request,
+                    const std::string& reply)
+{
+    const std::vector<uint8_t> bytes = HexBytes(request);
+    const int n = static_cast<int>(bytes.size());
+    EXPECT_EQ(channel.Write(bytes.data(), n), n);
+    std::vector<uint8_t> got(reply.size() / 2);
+    const int m = static_cast<int>(got.size());
+    EXPECT_EQ(channel.Read(got.data(), m), m);
+    EXPECT_EQ(Hex(got.data(), m), reply);
+    std::string seen;
+    ASSERT_TRUE(peer.WaitLine("GOT", &seen));
+    EXPECT_EQ(seen, request);
+}
+
+std::vector<std::string> LateReplyScript()
+{
+    return {"expect:1", "send:a1", "sleep:100", "send:4c415445", "expect:1", "send:a2"};
+}
+
+void ExpectLateReplyDropped(CInterface& channel)
+{
+    unsigned char b = 1;
+    ASSERT_EQ(channel.Write(&b, 1), 1);
+    ASSERT_EQ(channel.Read(&b, 1), 1);
+    EXPECT_EQ(b, 0xa1);
+    wxMilliSleep(300); // the late bytes are in by now
+    b = 2;
+    ASSERT_EQ(channel.Write(&b, 1), 1);
+    ASSERT_EQ(channel.Read(&b, 1), 1);
+    EXPECT_EQ(b, 0xa2);
 }

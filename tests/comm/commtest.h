@@ -3,6 +3,7 @@
 
 #include "commsettings.h"
 #include "httpbuffer.h"
+#include "interface.h"
 #include "peerprocess.h"
 #include "yield.h"
 
@@ -74,6 +75,15 @@ private:
 // n bytes of a pattern that shows where a piece went.
 std::vector<uint8_t> PatternBytes(size_t n, unsigned seed = 1);
 std::string Text(const THttpBuffer& buffer);
+
+// Writes the request, reads a reply of the expected length, and checks the reply and
+// what the peer got (bytes as hex text).
+void ExpectExchange(CInterface& channel, TPeerProcess& peer, const std::string& request,
+                    const std::string& reply);
+// A byte peer's script that answers a first request and then sends bytes too late;
+// ExpectLateReplyDropped checks that the next Write throws them away first.
+std::vector<std::string> LateReplyScript();
+void ExpectLateReplyDropped(CInterface& channel);
 
 // Bytes as the peers report them ("0a1b").
 std::string Hex(const void* data, int n);

@@ -77,18 +77,10 @@ TEST(ComPortNames, StableNamesAreSortedByName)
 
 TEST(ComPort, ExchangesBinaryBytesWithThePeer)
 {
-    const std::string request = "00 0d 0a 11 13 7f 80 ff";
     TPtyPeer peer({"expect:8", "send:201018000000004a"});
     CComPort port(TPtyPeer::Index);
     ASSERT_TRUE(port.Open()) << port.GetErrTxt();
-    const auto bytes = HexBytes(request);
-    EXPECT_EQ(port.Write(bytes.data(), 8), 8);
-    unsigned char reply[8];
-    EXPECT_EQ(port.Read(reply, 8), 8);
-    EXPECT_EQ(Hex(reply, 8), "201018000000004a");
-    std::string got;
-    ASSERT_TRUE(peer.Process().WaitLine("GOT", &got));
-    EXPECT_EQ(got, "000d0a11137f80ff");
+    ExpectExchange(port, peer.Process(), "000d0a11137f80ff", "201018000000004a");
     EXPECT_EQ(port.GetAnzTries(), 3);
 }
 
@@ -123,20 +115,10 @@ TEST(ComPort, PeerHangingUpMidReplyEndsTheReadEarly)
 
 TEST(ComPort, WriteThrowsAwayALateReplyFirst)
 {
-    // The peer answers the first request, then sends bytes that arrive too late.
-    TPtyPeer peer({"expect:1", "send:a1", "sleep:100", "send:4c415445", "expect:1", "send:a2"});
+    TPtyPeer peer(LateReplyScript());
     CComPort port(TPtyPeer::Index);
     ASSERT_TRUE(port.Open());
-    unsigned char b = 1;
-    ASSERT_EQ(port.Write(&b, 1), 1);
-    ASSERT_EQ(port.Read(&b, 1), 1);
-    EXPECT_EQ(b, 0xa1);
-    wxMilliSleep(300); // the late bytes are in by now
-    b = 2;
-    ASSERT_EQ(port.Write(&b, 1), 1);
-    unsigned char reply[4] = {};
-    EXPECT_EQ(port.Read(reply, 1), 1);
-    EXPECT_EQ(reply[0], 0xa2);
+    ExpectLateReplyDropped(port);
 }
 
 TEST(ComPort, WriteIsNotHeldByADeviceThatKeepsSending)

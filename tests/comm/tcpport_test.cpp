@@ -12,14 +12,7 @@ TEST(TcpPort, ExchangesBytesWithThePeer)
     CTcpPort port("127.0.0.1", peer.Port());
     EXPECT_EQ(port.GetAnzTries(), 1);
     ASSERT_TRUE(port.Open());
-    const unsigned char request[4] = {0x20, 0x10, 0xaa, 0x00};
-    EXPECT_EQ(port.Write(request, 4), 4);
-    unsigned char reply[5];
-    EXPECT_EQ(port.Read(reply, 5), 5);
-    EXPECT_EQ(Hex(reply, 5), "0fa8010203");
-    std::string got;
-    ASSERT_TRUE(peer.Process().WaitLine("GOT", &got));
-    EXPECT_EQ(got, "2010aa00");
+    ExpectExchange(port, peer.Process(), "2010aa00", "0fa8010203");
 }
 
 TEST(TcpPort, RefusedConnectionFailsAtOnce)
@@ -77,18 +70,10 @@ TEST(TcpPort, PeerClosingMidReplyIsAFailedRead)
 
 TEST(TcpPort, WriteThrowsAwayALateReplyFirst)
 {
-    TTcpPeer peer({"expect:1", "send:a1", "sleep:100", "send:4c415445", "expect:1", "send:a2"});
+    TTcpPeer peer(LateReplyScript());
     CTcpPort port("127.0.0.1", peer.Port());
     ASSERT_TRUE(port.Open());
-    unsigned char b = 1;
-    ASSERT_EQ(port.Write(&b, 1), 1);
-    ASSERT_EQ(port.Read(&b, 1), 1);
-    EXPECT_EQ(b, 0xa1);
-    wxMilliSleep(300);
-    b = 2;
-    ASSERT_EQ(port.Write(&b, 1), 1);
-    ASSERT_EQ(port.Read(&b, 1), 1);
-    EXPECT_EQ(b, 0xa2);
+    ExpectLateReplyDropped(port);
 }
 
 TEST(TcpPort, ReopensAndClosesWhenDeleted)
