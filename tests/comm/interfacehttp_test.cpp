@@ -153,10 +153,10 @@ TEST(HttpPortLocal, PeerClosingMidTransferFailsAndKeepsWhatCame)
     EXPECT_EQ(Bytes(buffer), std::vector<uint8_t>(files.Big().begin(), files.Big().begin() + 1000));
 }
 
-TEST(HttpPortLocal, PeerThatStopsSendingIsGivenUpAfterTheLowSpeedTime)
+TEST(HttpPortLocal, PeerThatNeverAnswersIsGivenUpAfterTheLowSpeedTime)
 {
     TDeviceFiles files;
-    THttpPeer peer(DeviceArgs(files, {"--stall", "/LOG/infoh.log=10"}));
+    THttpPeer peer(DeviceArgs(files, {"--silent"}));
     CHttpPortLocal port("127.0.0.1", peer.Port());
     TStopwatch watch;
     EXPECT_FALSE(port.Open());
