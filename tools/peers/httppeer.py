@@ -197,25 +197,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.answer(200, b"welcome\n", [("Set-Cookie", cookie)])
 
     # -- dispatch ------------------------------------------------------------
-    def do_GET(self):
+    def dispatch(self, portal_handler, device_handler):
         self.report_request()
         if self.peer.args.silent:
             time.sleep(self.peer.args.limit + 1)
             return
-        if self.peer.args.portal:
-            self.portal_get()
-        else:
-            self.device_get()
+        (portal_handler if self.peer.args.portal else device_handler)()
+
+    def do_GET(self):
+        self.dispatch(self.portal_get, self.device_get)
 
     def do_POST(self):
-        self.report_request()
-        if self.peer.args.silent:
-            time.sleep(self.peer.args.limit + 1)
-            return
-        if self.peer.args.portal:
-            self.portal_login()
-        else:
-            self.answer(405, b"")
+        self.dispatch(self.portal_login, lambda: self.answer(405))
 
 
 def main():
