@@ -53,8 +53,9 @@ public:
     explicit THttpPeer(const std::vector<std::string>& args);
     TPeerProcess& Process() { return *m_pPeer; }
     int Port() const { return m_Port; }
-    // The requests so far as the peer reported them ("GET host path auth=... ...").
-    std::vector<std::string> Requests() { return m_pPeer->LinesWith("REQ"); }
+    // The requests as the peer reported them ("GET host path auth=... ..."), once there
+    // are at least atLeast of them (or a few seconds have passed).
+    std::vector<std::string> Requests(size_t atLeast = 0) { return m_pPeer->LinesWith("REQ", atLeast); }
 private:
     std::unique_ptr<TPeerProcess> m_pPeer;
     int m_Port = 0;

@@ -72,7 +72,7 @@ TEST(HttpPortLocal, OpenFetchesTheInfoTextWithTheDeviceAccount)
                                         "WRITEDATA=buffer", "LOW_SPEED_TIME=60",
                                         "LOW_SPEED_LIMIT=30", "XFERINFOFUNCTION",
                                         "XFERINFODATA", "NOPROGRESS=0"}));
-    const auto requests = peer.Requests();
+    const auto requests = peer.Requests(1);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0], "GET 127.0.0.1:" + std::to_string(peer.Port()) +
                                " /LOG/infoh.log auth=dabrel:dbrl cookie=- ua=Dabrel/1.0");

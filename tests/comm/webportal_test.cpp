@@ -92,11 +92,11 @@ int FileMode(const wxString& path)
     return ::stat(path.fn_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
 }
 
-// The request lines of the peer without the user agent.
-std::vector<std::string> Requests(TPortal& portal)
+// The request lines of the peer without the user agent, once there are atLeast.
+std::vector<std::string> Requests(TPortal& portal, size_t atLeast)
 {
     std::vector<std::string> result;
-    for (const std::string& line : portal.Peer().Requests())
+    for (const std::string& line : portal.Peer().Requests(atLeast))
         result.push_back(line.substr(0, line.find(" ua=")));
     return result;
 }
@@ -219,7 +219,7 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
     ASSERT_TRUE(channel.Open()) << channel.GetErrTxt();
     EXPECT_EQ(Text(channel.GetBuffer()), Info); // only the second reply
 
-    const auto requests = Requests(portal);
+    const auto requests = Requests(portal, 3);
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0], "GET " + portal.Host("abc123") +
                                " /webi/LOG/infoh.log auth=- cookie=dbrlsid=stale");
@@ -228,7 +228,7 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
               "GET " + portal.Host("abc123") + " /webi/LOG/infoh.log auth=- ");
     const std::string session = SessionCookie(requests[2]);
     EXPECT_NE(session, "dbrlsid=stale");
-    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM"),
+    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM", 1),
               (std::vector<std::string>{"username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3&remember=on"}));
     EXPECT_NE(ReadText(portal.CookieFile()).find(session.substr(session.find('=') + 1)), std::string::npos);
     EXPECT_EQ(FileMode(portal.CookieFile()), 0600);
@@ -269,7 +269,7 @@ TEST(WebPortal, FailedLoginAndSecond401EndOpen)
         CHttpPortWebPortal channel("ABC123");
         EXPECT_FALSE(channel.Open());
         EXPECT_EQ(channel.GetErrTxt(), text401);
-        EXPECT_EQ(portal.Peer().Requests().size(), 2u); // no second fetch
+        EXPECT_EQ(portal.Peer().Requests(2).size(), 2u); // no second fetch
     }
     portal.SetStoredLogin(User, Password);
     {
@@ -278,7 +278,7 @@ TEST(WebPortal, FailedLoginAndSecond401EndOpen)
         CHttpPortWebPortal channel("abc123");
         EXPECT_FALSE(channel.Open());
         EXPECT_EQ(channel.GetErrTxt(), text401);
-        EXPECT_EQ(renamed.Peer().Requests().size(), 3u);
+        EXPECT_EQ(renamed.Peer().Requests(3).size(), 3u);
     }
 }
 
@@ -304,7 +304,7 @@ TEST(WebPortal, LoginWithoutRememberStoresNothing)
     EXPECT_FALSE(wxFileExists(portal.CookieFile()));
     for (const std::string& option : options.Take())
         EXPECT_EQ(option.rfind("COOKIE", 0), std::string::npos) << option;
-    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM"),
+    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM", 1),
               (std::vector<std::string>{"username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3"}));
     EXPECT_FALSE(CHttpPortWebPortal::PortalLogin(User, "falsch", false, &text));
     EXPECT_EQ(text, CHttpPortWebPortal::GetHttpStatusTxt(401));
@@ -327,8 +327,8 @@ TEST(WebPortal, LogoutEndsTheSessionAndDeletesTheCookieFile)
               (std::vector<std::string>{"ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none",
                                         "COOKIEFILE=" + portal.CookieFile().utf8_string(),
                                         "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30"}));
-    const auto requests = Requests(portal);
-    ASSERT_FALSE(requests.empty());
+    const auto requests = Requests(portal, 4); // fetch, login, fetch, logout
+    ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests.back().substr(0, requests.back().find(" cookie=")),
               "GET " + portal.Host() + " /portal/process.php auth=-");
     EXPECT_NE(SessionCookie(requests.back()), "-");

@@ -101,12 +101,19 @@ std::vector<std::string> TPeerProcess::Lines()
     return m_Lines;
 }
 
-std::vector<std::string> TPeerProcess::LinesWith(const std::string& prefix)
+std::vector<std::string> TPeerProcess::LinesWith(const std::string& prefix, size_t atLeast,
+                                                 int timeoutMs)
 {
-    std::vector<std::string> result;
-    for (const std::string& line : Lines()) {
-        if (line.rfind(prefix + " ", 0) == 0)
-            result.push_back(line.substr(prefix.size() + 1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;) {
+        std::vector<std::string> result;
+        for (const std::string& line : m_Lines) {
+            if (line.rfind(prefix + " ", 0) == 0)
+                result.push_back(line.substr(prefix.size() + 1));
+        }
+        if (result.size() >= atLeast || m_Ended ||
+            m_Changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            return result;
     }
-    return result;
 }

@@ -27,8 +27,11 @@ public:
     bool WaitLine(const std::string& prefix, std::string* rest = nullptr, int timeoutMs = 10000);
     // Every report line so far.
     std::vector<std::string> Lines();
-    // Report lines so far that begin with prefix + " ", without the prefix.
-    std::vector<std::string> LinesWith(const std::string& prefix);
+    // Report lines that begin with prefix + " ", without the prefix: those so far, after
+    // waiting up to timeoutMs for there to be at least atLeast of them (a peer reports
+    // a request before it answers, but its report may come in after the answer).
+    std::vector<std::string> LinesWith(const std::string& prefix, size_t atLeast = 0,
+                                       int timeoutMs = 5000);
 
 private:
     void ReadOutput(int fd);

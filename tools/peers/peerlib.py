@@ -18,8 +18,11 @@ _out_lock = threading.Lock()
 def report(*words):
     """One line to the starter; lines of several threads never mix."""
     with _out_lock:
-        sys.stdout.write(" ".join(str(w) for w in words) + "\n")
-        sys.stdout.flush()
+        try:
+            sys.stdout.write(" ".join(str(w) for w in words) + "\n")
+            sys.stdout.flush()
+        except OSError:
+            pass  # the starter has gone; the time limit still ends the peer
 
 
 def add_limit_argument(parser, default=60.0):
@@ -30,8 +33,10 @@ def add_limit_argument(parser, default=60.0):
 def start_time_limit(seconds):
     """Ends the whole process after seconds, whatever it is doing."""
     def expire():
-        report("LIMIT")
-        os._exit(0)
+        try:
+            report("LIMIT")
+        finally:
+            os._exit(0)
     timer = threading.Timer(seconds, expire)
     timer.daemon = True
     timer.start()
