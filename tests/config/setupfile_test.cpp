@@ -460,6 +460,19 @@ TEST(SetupFile, FailedStoreKeepsTheOldFile)
     EXPECT_EQ(ReadText(path), "alt");
 }
 
+TEST(SetupFile, FullDiskKeepsTheOldFile)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Setup.xml");
+    WriteText(path, "alt");
+    TSetupFile f;
+    {
+        TFileSizeLimit full(16);
+        EXPECT_FALSE(f.Store(path));
+    }
+    EXPECT_EQ(ReadText(path), "alt");
+}
+
 TEST(SetupFile, MissingFileImportsTheOldSetup)
 {
     TTempDir dir;

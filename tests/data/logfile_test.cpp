@@ -1,11 +1,12 @@
 #include "asserts.h"
-#include "filesizelimit.h"
 #include "logfile.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <csignal>
+#include <sys/resource.h>
 #include <utility>
 
 namespace {
@@ -349,6 +350,7 @@ TEST(LogFile, WriteRefusesWhatTheFormatCannotHold)
 namespace {
 
 bool Exists(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
+
 
 }  // namespace
 

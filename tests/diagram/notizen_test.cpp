@@ -1,5 +1,4 @@
 #include "asserts.h"
-#include "filesizelimit.h"
 #include "notizen.h"
 #include "testfiles.h"
 #include "xmlsettings.h"

@@ -2,7 +2,6 @@
 #include "bezeichnungen.h"
 #include "configdabrel.h"
 #include "exportcsv.h"
-#include "filesizelimit.h"
 #include "kunden.h"
 #include "localescope.h"
 #include "logfile.h"
