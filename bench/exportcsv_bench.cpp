@@ -4,6 +4,7 @@
 //   exportcsv_bench <folder> [days]
 //
 // The folder must be empty or missing; everything written is removed at the end.
+#include "benchdata.h"
 #include "bezeichnungen.h"
 #include "configdabrel.h"
 #include "exportcsv.h"
@@ -27,34 +28,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr int AnzDev = 8;
-constexpr int DevType = 128;
-constexpr int FramesPerDay = 24 * 60 * 6;
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point start)
-{
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
-
-// 16 temperatures, 4 speed stages, 2 powers, 2 energy meters and 13 switching states.
-TMesswerte LargeDevice()
-{
-    TMesswerte mw;
-    for (int i = 0; i < 16; ++i)
-        mw.m_Analog.emplace_back(TEinheit(9), 200 + i);
-    for (int i = 0; i < 4; ++i)
-        mw.m_Analog.emplace_back(TEinheit(13), 50);
-    for (int i = 0; i < 2; ++i)
-        mw.m_Analog.emplace_back(TEinheit(33), 1500);
-    for (int i = 0; i < 2; ++i)
-        mw.m_Analog.emplace_back(TEinheit(35), 1000000);
-    for (int i = 0; i < 13; ++i)
-        mw.m_Digital.emplace_back(TEinheit::AusEin, i % 3 == 0);
-    return mw;
-}
 
 bool WriteDays(const wxString& logDir, int days, std::vector<TDatum>& dates)
 {
@@ -119,7 +92,7 @@ int main(int argc, char** argv)
     }
     const wxString folder = wxString::FromUTF8(argv[1]);
     const int days = argc > 2 ? std::atoi(argv[2]) : 31;
-    if (wxDirExists(folder) && wxDir(folder).HasFiles() | wxDir(folder).HasSubDirs()) {
+    if (wxDirExists(folder) && (wxDir(folder).HasFiles() || wxDir(folder).HasSubDirs())) {
         std::fprintf(stderr, "%s is not empty\n", argv[1]);
         return 2;
     }

@@ -218,6 +218,7 @@ TEST_F(ExportCsvTest, MissingDayFileEndsTheExportWithTheRowsBefore)
     EXPECT_EQ(shown.Shown()[0].number, 41);
     EXPECT_EQ(shown.Shown()[0].text, "Fehler beim Laden der Log-Datei: " + missing.GetFullPath() + "\n" +
                                          CLogFile::GetOpenErrTxt(CLogFile::OpenCannotOpen));
+    EXPECT_EQ(shown.BusyBegins(), 1);
     EXPECT_EQ(shown.BusyDepth(), 0);
     EXPECT_EQ(ReadBytes(Csv()), Utf8(wxString(HeaderType0) +
                                      L"\r\n2024-03-01;11:59:50;21,5;-0,5;;1;10,0;10,1;10,2;10,3;0;"
@@ -228,6 +229,7 @@ TEST_F(ExportCsvTest, MissingDayFileEndsTheExportWithTheRowsBefore)
     ExportCsv silent(nullptr, m_Dir.Path(), true, &msgs);
     EXPECT_FALSE(Export(CsvSemikolon, dates, nullptr, &silent));
     EXPECT_EQ(shown.Shown().size(), 1u);
+    EXPECT_EQ(shown.BusyBegins(), 1);
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0], shown.Shown()[0].text);
 }
