@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 
@@ -201,24 +202,20 @@ inline void PutDigits(char*& p, uint32_t& v, int count)
     }
 }
 
-// "hh:mm:ss" into out (8 characters).
-void FormatZeit(const TUhrzeit& t, char* out)
+// "hh:mm:ss" into out (room for MaxZeitLen characters); the number of characters.
+constexpr size_t MaxZeitLen = 40;
+size_t FormatZeit(const TUhrzeit& t, char* out)
 {
     const int parts[3] = {t.m_Std, t.m_Min, t.m_Sek};
+    if (std::any_of(std::begin(parts), std::end(parts), [](int v) { return v < 0 || v > 99; }))
+        return size_t(std::snprintf(out, MaxZeitLen, "%02d:%02d:%02d", t.m_Std, t.m_Min, t.m_Sek));
     for (int i = 0; i < 3; ++i) {
-        const int v = std::clamp(parts[i], 0, 99);
-        out[3 * i] = char('0' + v / 10);
-        out[3 * i + 1] = char('0' + v % 10);
+        out[3 * i] = char('0' + parts[i] / 10);
+        out[3 * i + 1] = char('0' + parts[i] % 10);
         if (i < 2)
             out[3 * i + 2] = ':';
     }
-}
-
-wxString ZeitText(const TUhrzeit& t)
-{
-    char buf[8];
-    FormatZeit(t, buf);
-    return wxString::FromAscii(buf, 8);
+    return 8;
 }
 
 // The value's label: "i/" with several devices, the model's short name, " - " and
@@ -495,8 +492,8 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
         const int result = log.Open(name);
         if (result != CLogFile::OpenOk) {
             // The rows of the days before stay in the file.
-            if (!file.Commit())
-                return Fail(40, wxString::Format(_("Die Datei %s konnte nicht geschrieben werden."), path), pBusy);
+            if (!Finish(file, path, 40, pBusy))
+                return false;
             return Fail(41, wxString::Format(_("Fehler beim Laden der Log-Datei: %s"), name.GetFullPath()) + "\n" +
                                 CLogFile::GetOpenErrTxt(result),
                         pBusy);
@@ -514,9 +511,7 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
             }
             line.Clear();
             line.AddField(datum.data(), datum.size());
-            char zeitBuf[8];
-            FormatZeit(zeit, zeitBuf);
-            line.AddField(zeitBuf, 8);
+            line.EndField(FormatZeit(zeit, line.BeginField(MaxZeitLen)));
             cells.Add(line, values);
             if (asciiDecSep) {
                 file.WriteAscii(line.Data(), line.Length());
@@ -572,7 +567,7 @@ bool ExportCsv::ExportNotes(const std::vector<int>& indices, const CNotizen& not
         const TNotiz& notiz = notizen[indices[i]];
         line.Clear();
         line.AddField(notiz.m_Datum.StrIso());
-        line.AddField(ZeitText(notiz.m_Uhrzeit));
+        line.AddField(notiz.m_Uhrzeit.Str(2));
         line.AddField(GetNotizKategorieTxt(notiz.m_Kategorie));
         line.AddField(notiz.m_CanKnoten != 0 ? wxString::Format("%d", notiz.m_CanKnoten) : wxString());
         line.AddField(line.Quote(notiz.m_Autor));
