@@ -115,6 +115,9 @@ int CNotizen::Load(const wxString& path)
     m_Modified = false;
 
     wxLogNull noLog;
+    // A folder of that name opens on some systems but reads nothing.
+    if (wxDirExists(path))
+        return LoadNoAccess;
     wxFFile file;
     if (!file.Open(path, "rb"))
         return wxFileExists(path) ? LoadNoAccess : LoadMissing;

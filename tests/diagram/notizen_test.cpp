@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -125,12 +126,17 @@ TEST(Notizen, LoadResults)
     }
 }
 
-TEST(Notizen, MissingFileLoadsNothingUnmodified)
+TEST(Notizen, MissingOrUnreadableFileLoadsNothingUnmodified)
 {
     TTempDir dir;
     CNotizen notizen;
     notizen.Add(Notiz(9, 0, 0, 0));
     EXPECT_EQ(notizen.Load(dir.File("Notes.log")), LoadMissing);
+    EXPECT_EQ(notizen.GetAnzNotizen(), 0);
+    EXPECT_FALSE(notizen.IsModified());
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("Notes.log")));
+    notizen.Add(Notiz(9, 0, 0, 0));
+    EXPECT_EQ(notizen.Load(dir.File("Notes.log")), LoadNoAccess);
     EXPECT_EQ(notizen.GetAnzNotizen(), 0);
     EXPECT_FALSE(notizen.IsModified());
 }
