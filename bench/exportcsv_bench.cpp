@@ -1,7 +1,10 @@
 // Exports one month of 10-second time points of eight large devices as CSV files of
 // both types and compares the speed with a plain write of the same bytes.
 //
-//   exportcsv_bench <folder> [days]
+//   exportcsv_bench <folder> [days] [--all-changing]
+//
+// Logged values mostly repeat from one time point to the next; --all-changing
+// changes every analog value of every time point instead (the export's worst case).
 //
 // The folder must be empty or missing; everything written is removed at the end.
 #include "benchdata.h"
@@ -23,13 +26,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include <unistd.h>
 
 namespace {
 
-bool WriteDays(const wxString& logDir, int days, std::vector<TDatum>& dates)
+bool WriteDays(const wxString& logDir, int days, bool allChanging, std::vector<TDatum>& dates)
 {
     std::vector<TMesswerte> values(AnzDev, LargeDevice());
     const TLoggedDevInfoBlock info(AnzDev, TLoggedDevInfo(DevType, values[0].AnzAnalog(), values[0].AnzDigital()));
@@ -44,6 +48,10 @@ bool WriteDays(const wxString& logDir, int days, std::vector<TDatum>& dates)
             for (int iDev = 0; iDev < AnzDev; ++iDev) {
                 values[iDev].m_Analog[iDev].m_Wert = -100 + f % 700;  // a changing temperature
                 values[iDev].m_Analog[22].m_Wert += 1;                // a running energy meter
+                if (allChanging) {
+                    for (TMesswAnalog& a : values[iDev].m_Analog)
+                        a.m_Wert = a.m_Einheit.GetCode() == 13 ? f % 101 : a.m_Wert + 1;
+                }
             }
             if (!tmp.GetLogFile().WriteDataFrame(TUhrzeit(s / 3600, s / 60 % 60, s % 60), values, &info, f > 0))
                 return false;
@@ -86,14 +94,23 @@ int main(int argc, char** argv)
 {
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: exportcsv_bench <folder> [days]\n");
+    wxString folder;
+    int days = 31;
+    bool allChanging = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--all-changing") == 0)
+            allChanging = true;
+        else if (folder.empty())
+            folder = wxString::FromUTF8(argv[i]);
+        else
+            days = std::atoi(argv[i]);
+    }
+    if (folder.empty()) {
+        std::fprintf(stderr, "usage: exportcsv_bench <folder> [days] [--all-changing]\n");
         return 2;
     }
-    const wxString folder = wxString::FromUTF8(argv[1]);
-    const int days = argc > 2 ? std::atoi(argv[2]) : 31;
     if (wxDirExists(folder) && (wxDir(folder).HasFiles() || wxDir(folder).HasSubDirs())) {
-        std::fprintf(stderr, "%s is not empty\n", argv[1]);
+        std::fprintf(stderr, "%s is not empty\n", static_cast<const char*>(folder.utf8_str()));
         return 2;
     }
     wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
@@ -104,11 +121,12 @@ int main(int argc, char** argv)
         setup.SetDevID(i, DevType);
     TBezeichnungen bez(64, 64, AnzDev);
     std::vector<TDatum> dates;
-    if (days < 1 || !WriteDays(GetKundeLogXDir(folder, ""), days, dates)) {
+    if (days < 1 || !WriteDays(GetKundeLogXDir(folder, ""), days, allChanging, dates)) {
         std::fprintf(stderr, "cannot write the day log files\n");
         return 1;
     }
-    std::printf("%d days, %d devices, %d time points\n", days, AnzDev, days * FramesPerDay);
+    std::printf("%d days, %d devices, %d time points%s\n", days, AnzDev, days * FramesPerDay,
+                allChanging ? ", every analog value changing" : "");
 
     int rc = 0;
     for (const int type : {CsvSemikolon, CsvUnicode}) {

@@ -269,28 +269,43 @@ public:
         for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
             m_Anz.emplace_back(devList[iDev].GetAnzAnalog(), devList[iDev].GetAnzDigital());
             anzAna += size_t(m_Anz.back().first);
+            m_MaxLen += size_t(m_Anz.back().first) * (1 + ExportCsv::MaxWertLen) + size_t(m_Anz.back().second) * 2;
         }
         m_Last.resize(anzAna);
     }
 
+    // The cells follow the row's time: each begins with a separator. Written
+    // through a local pointer, since every byte written could otherwise be the
+    // vectors' sizes for the compiler.
     void Add(TCsvAsciiLine& line, const std::vector<TMesswerte>& values)
     {
+        const char sep = line.GetSep();
+        char* p = line.Reserve(m_MaxLen);
         TLast* last = m_Last.data();
         for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
             const TMesswerte* mw = iDev < values.size() ? &values[iDev] : nullptr;
             const int anzAna = m_Anz[iDev].first;
-            for (int j = 0; j < anzAna; ++j, ++last) {
-                char* cell = line.BeginField(ExportCsv::MaxWertLen);
-                line.EndField(mw && j < mw->AnzAnalog() ? AnalogCell(mw->m_Analog[j], *last, cell) : 0);
+            const int present = mw ? std::min(anzAna, mw->AnzAnalog()) : 0;
+            const TMesswAnalog* ana = mw ? mw->m_Analog.data() : nullptr;
+            for (int j = 0; j < present; ++j) {
+                *p++ = sep;
+                p += AnalogCell(ana[j], last[j], p);
             }
+            for (int j = present; j < anzAna; ++j)
+                *p++ = sep;
+            last += anzAna;
             const int anzDig = m_Anz[iDev].second;
-            for (int j = 0; j < anzDig; ++j) {
-                if (mw && j < mw->AnzDigital() && mw->m_Digital[j].m_Einheit != TEinheit::keine)
-                    line.AddField(mw->m_Digital[j].m_Wert ? "1" : "0", 1);
-                else
-                    line.AddField("", 0);
+            const int presentDig = mw ? std::min(anzDig, mw->AnzDigital()) : 0;
+            const TMesswDigital* dig = mw ? mw->m_Digital.data() : nullptr;
+            for (int j = 0; j < presentDig; ++j) {
+                *p++ = sep;
+                if (dig[j].m_Einheit != TEinheit::keine)
+                    *p++ = dig[j].m_Wert ? '1' : '0';
             }
+            for (int j = presentDig; j < anzDig; ++j)
+                *p++ = sep;
         }
+        line.SetEnd(p);
     }
 
 private:
@@ -299,7 +314,7 @@ private:
         int32_t m_Wert = 0;
         const TEinheitLimits* m_pLimits = nullptr;
         size_t m_Len = 0;
-        char m_Text[ExportCsv::MaxWertLen];
+        char m_Text[ExportCsv::MaxWertLen] = {};
     };
 
     size_t AnalogCell(const TMesswAnalog& logged, TLast& last, char* cell) const
@@ -325,6 +340,7 @@ private:
     char m_DecSep;
     std::vector<std::pair<int, int>> m_Anz;  // analog and digital values per device
     std::vector<TLast> m_Last;               // per analog column
+    size_t m_MaxLen = 0;                     // of the cells of a row
 };
 
 // The progress of an export: callbacks at thresholds step apart.
@@ -408,10 +424,11 @@ size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, char decSep,
     // by a variable power of ten, and no copy of bytes just written.
     static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
     uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
-    int anzDigits = 1;
-    while (anzDigits < 10 && v >= Pow10[anzDigits])
-        ++anzDigits;
-    anzDigits = std::max(anzDigits, decimals + 1);
+    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
+    const int bits = 32 - __builtin_clz(v | 1);
+    const int guess = (bits * 1233) >> 12;
+    int anzDigits = guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0);
+    anzDigits = std::max({anzDigits, decimals + 1, 1});
     const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
     char* p = out + len;
     PutDigits(p, v, decimals);

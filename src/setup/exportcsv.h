@@ -45,6 +45,8 @@ public:
 // decimal point), so it is built as bytes and needs no converter. Fields are added
 // as by TCsvLine, and may be formatted in place: BeginField gives room for a field
 // of at most maxLen characters behind its separator, EndField takes its length.
+// Many fields at once: Reserve gives room for maxLen characters at the end, which
+// the caller fills with separators and fields, and SetEnd takes the new end.
 class TCsvAsciiLine {
 public:
     explicit TCsvAsciiLine(char sep) : m_Sep(sep) {}
@@ -64,6 +66,14 @@ public:
     }
     void EndField(size_t len) { m_Len += len; }
     void AddField(const char* field, size_t len);
+    char* Reserve(size_t maxLen)
+    {
+        if (m_Buf.size() < m_Len + maxLen)
+            m_Buf.resize(std::max(2 * m_Buf.size(), m_Len + maxLen));
+        return m_Buf.data() + m_Len;
+    }
+    void SetEnd(const char* end) { m_Len = size_t(end - m_Buf.data()); }
+    char GetSep() const { return m_Sep; }
     void Clear() { m_Len = 0; }
 
     const char* Data() const { return m_Buf.data(); }

@@ -16,6 +16,8 @@
 #include <wx/strconv.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -388,6 +390,29 @@ TEST(CsvFormat, ValueTexts)
         char buf[24];
         const size_t n = ExportCsv::FormatWert(c.einheit, c.wert, ',', buf);
         EXPECT_EQ(std::string(buf, n), c.text) << c.einheit.GetCode() << " " << c.wert;
+    }
+}
+
+TEST(CsvFormat, ValueTextsAgreeWithFixedPointPrinting)
+{
+    std::vector<int32_t> values = {0, INT_MAX, INT_MIN, -INT_MAX};
+    for (int64_t p = 1; p <= 1000000000; p *= 10) {
+        for (int64_t v : {p - 1, p, p + 1, 5 * p})
+            if (v <= INT_MAX) {
+                values.push_back(int32_t(v));
+                values.push_back(int32_t(-v));
+            }
+    }
+    for (const int code : {4, 5, 6, 7}) { // 0, 1, 2 and 5 decimals
+        const TEinheit einheit(code, nullptr);
+        for (const int32_t v : values) {
+            char buf[24];
+            const std::string got(buf, ExportCsv::FormatWert(einheit, v, '.', buf));
+            char expected[40];
+            const int d = einheit.GetDecimals();
+            std::snprintf(expected, sizeof expected, "%.*f", d, v / std::pow(10.0, d));
+            EXPECT_EQ(got, expected) << code << " " << v;
+        }
     }
 }
 
