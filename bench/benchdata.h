@@ -5,7 +5,11 @@
 #include "einheit.h"
 #include "messwerte.h"
 
+#include <wx/string.h>
+
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 
 constexpr int AnzDev = 8;
 constexpr int FramesPerDay = 24 * 60 * 6;
@@ -34,4 +38,26 @@ inline TMesswerte LargeDevice()
     for (int i = 0; i < 13; ++i)
         mw.m_Digital.emplace_back(TEinheit::AusEin, i % 3 == 0);
     return mw;
+}
+
+// The command line of a benchmark: <folder> [days] [flag], in any order after the
+// folder.
+struct TBenchArgs {
+    wxString folder;
+    int days;
+    bool flag = false;
+};
+
+// False when no folder or no positive number of days is given.
+inline bool ParseBenchArgs(int argc, char** argv, const char* flag, TBenchArgs& args)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0)
+            args.flag = true;
+        else if (args.folder.empty())
+            args.folder = wxString::FromUTF8(argv[i]);
+        else
+            args.days = std::atoi(argv[i]);
+    }
+    return !args.folder.empty() && args.days >= 1;
 }

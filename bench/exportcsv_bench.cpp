@@ -26,7 +26,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <unistd.h>
@@ -94,21 +93,14 @@ int main(int argc, char** argv)
 {
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
-    wxString folder;
-    int days = 31;
-    bool allChanging = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--all-changing") == 0)
-            allChanging = true;
-        else if (folder.empty())
-            folder = wxString::FromUTF8(argv[i]);
-        else
-            days = std::atoi(argv[i]);
-    }
-    if (folder.empty()) {
+    TBenchArgs args{wxString(), 31};
+    if (!ParseBenchArgs(argc, argv, "--all-changing", args)) {
         std::fprintf(stderr, "usage: exportcsv_bench <folder> [days] [--all-changing]\n");
         return 2;
     }
+    const wxString& folder = args.folder;
+    const int days = args.days;
+    const bool allChanging = args.flag;
     if (wxDirExists(folder) && (wxDir(folder).HasFiles() || wxDir(folder).HasSubDirs())) {
         std::fprintf(stderr, "%s is not empty\n", static_cast<const char*>(folder.utf8_str()));
         return 2;
@@ -121,7 +113,7 @@ int main(int argc, char** argv)
         setup.SetDevID(i, DevType);
     TBezeichnungen bez(64, 64, AnzDev);
     std::vector<TDatum> dates;
-    if (days < 1 || !WriteDays(GetKundeLogXDir(folder, ""), days, allChanging, dates)) {
+    if (!WriteDays(GetKundeLogXDir(folder, ""), days, allChanging, dates)) {
         std::fprintf(stderr, "cannot write the day log files\n");
         return 1;
     }

@@ -18,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <set>
 #include <vector>
 
@@ -128,18 +127,12 @@ int main(int argc, char** argv)
 {
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
-    wxString folder;
-    int days = 365;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keep") == 0)
-            keep = true;
-        else if (folder.empty())
-            folder = wxString::FromUTF8(argv[i]);
-        else
-            days = std::atoi(argv[i]);
-    }
-    if (folder.empty() || days < 1) {
+    TBenchArgs args{wxString(), 365};
+    const bool argsOk = ParseBenchArgs(argc, argv, "--keep", args);
+    const wxString& folder = args.folder;
+    const int days = args.days;
+    const bool keep = args.flag;
+    if (!argsOk) {
         std::fprintf(stderr, "usage: logfile_bench <folder> [days] [--keep]\n");
         return 2;
     }
