@@ -1,7 +1,8 @@
 // Program settings of the channels that the user's setup does not hold: the account of
 // the device on the network, the web portal's host and its test hooks, and which serial
-// device stands behind each port number. The configuration layer fills them from the
-// program settings; until it does, the defaults below apply.
+// device stands behind each port number. "Dabrel.xml" keeps them (CConfigMain); the
+// device password is not stored there: it comes from the environment
+// (DABREL_DEVICE_PASSWORD) when set, otherwise it is the default below.
 #pragma once
 
 #include <wx/arrstr.h>
@@ -9,11 +10,14 @@
 
 #include <map>
 
+// The device password used when none is configured: DABREL_DEVICE_PASSWORD, else the default.
+wxString DefaultDevicePassword();
+
 struct TCommSettings {
     // HTTP basic account of the device on the local network. The password is never
     // shown or logged.
     wxString m_DeviceUser = "dabrel";
-    wxString m_DevicePassword = "dbrl";
+    wxString m_DevicePassword = DefaultDevicePassword();
 
     // Host of the web portal, optionally with ":port"; the devices are its sub-domains.
     wxString m_PortalHost = "portal.dabrel.example";

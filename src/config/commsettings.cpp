@@ -1,5 +1,7 @@
 #include "commsettings.h"
 
+#include <wx/utils.h>
+
 namespace {
 
 TCommSettings& Settings()
@@ -18,4 +20,12 @@ const TCommSettings& GetCommSettings()
 void SetCommSettings(const TCommSettings& settings)
 {
     Settings() = settings;
+}
+
+wxString DefaultDevicePassword()
+{
+    wxString value;
+    if (wxGetEnv("DABREL_DEVICE_PASSWORD", &value) && !value.empty())
+        return value;
+    return "dbrl";
 }
