@@ -127,6 +127,12 @@ std::string Text(const THttpBuffer& buffer)
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
 }
 
+std::string ReadText(const wxString& path)
+{
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 void ExpectExchange(CInterface& channel, TPeerProcess& peer, const std::string& request,
                     const std::string& reply)
 {

@@ -112,6 +112,8 @@ private:
 // n bytes of a pattern that shows where a piece went.
 std::vector<uint8_t> PatternBytes(size_t n, unsigned seed = 1);
 std::string Text(const THttpBuffer& buffer);
+// The bytes of a file as a string.
+std::string ReadText(const wxString& path);
 
 // Writes the request, reads a reply of the expected length, and checks the reply and
 // what the peer got (bytes as hex text).

@@ -32,12 +32,6 @@ private:
     std::vector<uint8_t> m_Big;
 };
 
-std::string ReadText(const wxString& path)
-{
-    const auto bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
 int FileMode(const wxString& path)
 {
     struct stat st {};
