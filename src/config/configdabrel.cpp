@@ -19,9 +19,14 @@ void GetKundeAttr(TXmlNodeRef element, const wxString& name, wxString& kunde)
 
 } // namespace
 
+int CheckedExportCsvType(int type)
+{
+    return (type == CsvSemikolon || type == CsvUnicode) ? type : CsvSemikolon;
+}
+
 void TAutostartCfgData::SetExportCsvType(int type)
 {
-    m_ExportCsvType = (type == CsvSemikolon || type == CsvUnicode) ? type : CsvSemikolon;
+    m_ExportCsvType = CheckedExportCsvType(type);
 }
 
 wxString GetExportCsvTypeTxtSemikolon()

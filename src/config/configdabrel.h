@@ -15,11 +15,14 @@ struct TKundenCfgData {
     wxString m_CopyKunde;      // whose settings are copied then
 };
 
+// Kinds of CSV file the export writes (the automatic read-out's and a customer's).
+enum TExportCsvType { CsvSemikolon = 0, CsvUnicode = 1 };
+// A stored CSV type: 0 and 1 stay, anything else becomes 0.
+int CheckedExportCsvType(int type);
+
 // Settings of the automatic read-out.
 class TAutostartCfgData {
 public:
-    enum { CsvSemikolon = 0, CsvUnicode = 1 };
-
     bool m_bLoggerAuslesen = false; // "Datenlogger auslesen:"
     bool m_bAlleAnderen = false;    // false: only the listed customers; true: all but those
     wxArrayString m_Kunden;         // in the user's order; empty name: the own data

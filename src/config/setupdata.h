@@ -3,10 +3,9 @@
 // combination of values into one the rest of the program can use.
 #pragma once
 
-#include <wx/string.h>
+#include "anzdevmax.h"
 
-// Number of device entries of a setup; no logger records more devices.
-constexpr int TAnzDevMax = 8;
+#include <wx/string.h>
 
 class TSetupData {
 public:

@@ -2,10 +2,10 @@
 // An empty text means none is set (the device model's default name is shown alone).
 #pragma once
 
+#include "anzdevmax.h"
+
 #include <wx/string.h>
 #include <vector>
-
-constexpr int TAnzDevMax = 8;
 
 // The designations of one device.
 class TBezDev {
@@ -21,6 +21,12 @@ public:
 
     int AnzAna() const { return int(m_BezAna.size()); }
     int AnzDig() const { return int(m_BezDig.size()); }
+
+    bool operator==(const TBezDev& o) const
+    {
+        return m_Bez == o.m_Bez && m_BezAna == o.m_BezAna && m_BezDig == o.m_BezDig;
+    }
+    bool operator!=(const TBezDev& o) const { return !(*this == o); }
 
     // A bad index asserts; the getter then gives an empty text, the setter does nothing.
     wxString GetBezAnalog(int iAna) const;
@@ -52,6 +58,12 @@ public:
     int AnzDev() const { return int(m_Devs.size()); }
     int AnzAna() const { return m_AnzAna; }
     int AnzDig() const { return m_AnzDig; }
+
+    bool operator==(const TBezeichnungen& o) const
+    {
+        return m_Devs == o.m_Devs && m_AnzAna == o.m_AnzAna && m_AnzDig == o.m_AnzDig;
+    }
+    bool operator!=(const TBezeichnungen& o) const { return !(*this == o); }
 
     // A bad index asserts and gives an empty slot that is not part of the set.
     TBezDev& Dev(int iDev);

@@ -1,5 +1,7 @@
 #include "tempfilewriter.h"
 
+#include "filesync.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -75,7 +77,7 @@ bool CTempFileWriter::Commit()
     bool ok = IsOk() && m_File.Flush();
     ok = m_File.Close() && ok;
     if (ok)
-        ok = wxRename(m_TempPath, m_Path) == 0;
+        ok = ReplaceFileDurably(m_TempPath, m_Path);
     if (ok) {
         m_TempPath.clear();
         m_Stream.reset();

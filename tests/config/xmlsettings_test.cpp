@@ -201,6 +201,24 @@ TEST(XmlSettings, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(ReadText(path), old);
 }
 
+TEST(XmlSettings, FullDiskKeepsTheOldFile)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Test.xml");
+    const std::string old = WithRoot(" format=\"1\"");
+    WriteText(path, old);
+    wxXmlDocument doc;
+    NewXmlSettings(doc, "Dabrel_Test", 2);
+    doc.GetRoot()->AddAttribute("filler", wxString('x', 4096));
+    {
+        TFileSizeLimit full(64);
+        EXPECT_FALSE(SaveXmlSettings(doc, path));
+    }
+    EXPECT_EQ(ReadText(path), old);
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(dir.Path(), &left), 1u);
+}
+
 TEST(XmlSettings, BackupCopyBesideTheDamagedFile)
 {
     const wxDateTime when(5, wxDateTime::Mar, 2024, 7, 8, 9);

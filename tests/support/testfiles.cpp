@@ -5,6 +5,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
@@ -89,4 +90,19 @@ TTimeZoneScope::~TTimeZoneScope()
     if (m_Had) setenv("TZ", m_Old.c_str(), 1);
     else unsetenv("TZ");
     tzset();
+}
+
+TFileSizeLimit::TFileSizeLimit(rlim_t bytes)
+{
+    getrlimit(RLIMIT_FSIZE, &m_Old);
+    m_OldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = m_Old;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TFileSizeLimit::~TFileSizeLimit()
+{
+    setrlimit(RLIMIT_FSIZE, &m_Old);
+    std::signal(SIGXFSZ, m_OldHandler);
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <cstdint>
+#include <sys/resource.h>
 
 // A fresh folder under the system temp folder, removed with everything in it.
 class TTempDir {
@@ -35,4 +36,17 @@ public:
 private:
     std::string m_Old;
     bool m_Had;
+};
+
+// Lowers the largest file this process may write for as long as it lives: a full
+// disk that stops root too (writes past it fail with EFBIG).
+class TFileSizeLimit {
+public:
+    explicit TFileSizeLimit(rlim_t bytes);
+    ~TFileSizeLimit();
+    TFileSizeLimit(const TFileSizeLimit&) = delete;
+    TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+private:
+    rlimit m_Old;
+    void (*m_OldHandler)(int);
 };

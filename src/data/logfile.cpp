@@ -1,0 +1,674 @@
+#include "logfile.h"
+
+#include "filesync.h"
+
+#include <wx/debug.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+const char CLogFile::Magic[18] = {'Q', 'V', '_', 'D', 'A', 'B', 'R', 'E', 'L', '_',
+                                  'L', 'O', 'G', '_', 'F', 'I', 'L', 'E'};
+
+const int8_t CLogFile::MwDataSizeTab[AnzLogEinheiten] = {
+    0,                             // 0
+    1, 1, 1,                       // 1..3
+    4, 4, 4, 4,                    // 4..7
+    2, 2, 2,                       // 8..10
+    1,                             // 11
+    2, 2, 2, 2, 2, 2, 2, 2, 2, 2,  // 12..21
+    4,                             // 22
+    2, 2, 2, 2, 2, 2, 2, 2, 2,     // 23..31
+    4, 4, 4, 4, 4,                 // 32..36
+    2, 2, 2, 2, 2,                 // 37..41
+    4, 4, 4, 4, 4, 4, 4, 4, 4, 4,  // 42..51
+    1, 1,                          // 52, 53
+    2,                             // 54
+    4, 4, 4, 4, 4, 4, 4,           // 55..61
+    2,                             // 62
+    4, 4, 4,                       // 63..65
+    1,                             // 66
+};
+
+namespace {
+
+constexpr uint8_t TagHeader = 'H';
+constexpr uint8_t TagData = 'D';
+constexpr int HeadSize = 20;
+constexpr int TimeBytes = 3;
+constexpr size_t FileBufSize = 64 * 1024;
+const uint8_t HeaderOpen[4] = {'<', '<', '<', '<'};
+const uint8_t HeaderClose[4] = {'>', '>', '>', '>'};
+
+bool IsValidDataSize(int size) { return size == 0 || size == 1 || size == 2 || size == 4; }
+bool IsValidDigitalUnit(int unit) { return unit == 0 || unit == 1 || unit == 2 || unit == 66; }
+
+bool ReadRaw(wxFFile& file, void* buffer, size_t count)
+{
+    return std::fread(buffer, 1, count, file.fp()) == count;
+}
+
+bool ReadByte(wxFFile& file, int& value)
+{
+    uint8_t b;
+    if (!ReadRaw(file, &b, 1))
+        return false;
+    value = b;
+    return true;
+}
+
+template <int Size>
+int32_t DecodeRaw(const uint8_t* p)
+{
+    if constexpr (Size == 1)
+        return static_cast<int8_t>(p[0]);
+    else if constexpr (Size == 2)
+        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+    else
+        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8
+                                    | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+}
+
+void EncodeRaw(uint8_t* p, int size, int32_t value)
+{
+    const uint32_t v = static_cast<uint32_t>(value);
+    if (!IsValidDataSize(size)) {
+        std::memset(p, 0, size);
+        return;
+    }
+    for (int i = 0; i < size; ++i)
+        p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+}  // namespace
+
+int CLogFile::MwDataSize(int code)
+{
+    wxCHECK_MSG(code >= 0 && code < AnzLogEinheiten, 0,
+                wxString::Format("No log data size for unit %d", code));
+    return MwDataSizeTab[code];
+}
+
+// --- header -----------------------------------------------------------------------
+
+bool CLogFile::TDataHeader::Read(wxFFile& file)
+{
+    m_Devices.clear();
+    uint8_t bracket[4];
+    int anzDev;
+    if (!ReadRaw(file, bracket, 4) || std::memcmp(bracket, HeaderOpen, 4) != 0 || !ReadByte(file, anzDev))
+        return false;
+    m_Devices.resize(anzDev);
+    for (int iDev = 0; iDev < anzDev; ++iDev) {
+        TDevice& dev = m_Devices[iDev];
+        uint8_t type[2];
+        int anzAna, anzDig;
+        if (!ReadRaw(file, type, 2) || !ReadByte(file, anzAna))
+            return false;
+        dev.m_DevID = static_cast<int16_t>(static_cast<uint16_t>(type[0] | type[1] << 8));
+        dev.m_Analog.resize(anzAna);
+        for (int i = 0; i < anzAna; ++i) {
+            uint8_t entry[2];
+            if (!ReadRaw(file, entry, 2))
+                return false;
+            int unit = entry[0];
+            if (unit >= AnzLogEinheiten) {
+                wxFAIL_MSG(wxString::Format("Ungültige Einheit '%d' des Messwertes Analog%d von Gerät%d in der "
+                                            "Log-Datei. Es wird stattdessen 'dimlos' verwendet.",
+                                            unit, i + 1, iDev + 1));
+                unit = TEinheit::dimlos;
+            }
+            if (!IsValidDataSize(entry[1]))
+                wxFAIL_MSG(wxString::Format("Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d "
+                                            "in der Log-Datei.",
+                                            entry[1], i + 1, iDev + 1));
+            dev.m_Analog[i].m_Einheit = TEinheit(unit, nullptr);
+            dev.m_Analog[i].m_DataSize = entry[1];
+        }
+        if (!ReadByte(file, anzDig))
+            return false;
+        dev.m_Digital.resize(anzDig);
+        for (int i = 0; i < anzDig; ++i) {
+            int unit;
+            if (!ReadByte(file, unit))
+                return false;
+            if (!IsValidDigitalUnit(unit)) {
+                wxFAIL_MSG(wxString::Format("Ungültige Einheit '%d' des Messwertes Digital%d von Gerät%d in der "
+                                            "Log-Datei. Es wird stattdessen 'AusEin' verwendet.",
+                                            unit, i + 1, iDev + 1));
+                unit = TEinheit::AusEin;
+            }
+            dev.m_Digital[i] = unit;
+        }
+    }
+    return ReadRaw(file, bracket, 4) && std::memcmp(bracket, HeaderClose, 4) == 0;
+}
+
+bool CLogFile::TDataHeader::Encode(std::vector<uint8_t>& out) const
+{
+    // Counts are single bytes in the file: more would corrupt every later record.
+    wxCHECK_MSG(AnzDev() <= 255, false, "AnzDev() <= 255");
+    out.insert(out.end(), HeaderOpen, HeaderOpen + 4);
+    out.push_back(static_cast<uint8_t>(AnzDev()));
+    for (int iDev = 0; iDev < AnzDev(); ++iDev) {
+        const TDevice& dev = m_Devices[iDev];
+        wxCHECK_MSG(dev.AnzAnalog() <= 255 && dev.AnzDigital() <= 255, false, "AnzAnalog/AnzDigital <= 255");
+        const uint16_t type = static_cast<uint16_t>(dev.m_DevID);
+        out.push_back(static_cast<uint8_t>(type));
+        out.push_back(static_cast<uint8_t>(type >> 8));
+        out.push_back(static_cast<uint8_t>(dev.AnzAnalog()));
+        for (int i = 0; i < dev.AnzAnalog(); ++i) {
+            const TAnalog& ana = dev.m_Analog[i];
+            if (!IsValidDataSize(ana.m_DataSize))
+                wxFAIL_MSG(wxString::Format("Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d.",
+                                            ana.m_DataSize, i + 1, iDev + 1));
+            out.push_back(static_cast<uint8_t>(ana.m_Einheit.GetCode()));
+            out.push_back(static_cast<uint8_t>(ana.m_DataSize));
+        }
+        out.push_back(static_cast<uint8_t>(dev.AnzDigital()));
+        for (int unit : dev.m_Digital)
+            out.push_back(static_cast<uint8_t>(unit));
+    }
+    out.insert(out.end(), HeaderClose, HeaderClose + 4);
+    return true;
+}
+
+bool CLogFile::TDataHeader::Write(wxFFile& file) const
+{
+    std::vector<uint8_t> body;
+    return Encode(body) && file.Write(body.data(), body.size()) == body.size();
+}
+
+int CLogFile::TDataHeader::GetFrameSize() const
+{
+    int size = 0;
+    for (const TDevice& dev : m_Devices) {
+        for (const TAnalog& ana : dev.m_Analog)
+            size += ana.m_DataSize;
+        size += dev.DigitalBytes();
+    }
+    return size;
+}
+
+bool CLogFile::TDataHeader::SameLayout(const TDataHeader& other) const
+{
+    if (AnzDev() != other.AnzDev())
+        return false;
+    for (int iDev = 0; iDev < AnzDev(); ++iDev) {
+        const TDevice& a = m_Devices[iDev];
+        const TDevice& b = other.m_Devices[iDev];
+        if (a.m_DevID != b.m_DevID || a.AnzAnalog() != b.AnzAnalog() || a.m_Digital != b.m_Digital)
+            return false;
+        for (int i = 0; i < a.AnzAnalog(); ++i)
+            if (a.m_Analog[i].m_Einheit.GetCode() != b.m_Analog[i].m_Einheit.GetCode()
+                || a.m_Analog[i].m_DataSize != b.m_Analog[i].m_DataSize)
+                return false;
+    }
+    return true;
+}
+
+namespace {
+
+int DevIdOf(const TLoggedDevInfoBlock* info, size_t iDev)
+{
+    return info && iDev < info->size() ? (*info)[iDev].m_DevID : -1;
+}
+
+}  // namespace
+
+bool CLogFile::TDataHeader::Matches(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info) const
+{
+    if (values.size() != m_Devices.size())
+        return false;
+    for (size_t iDev = 0; iDev < values.size(); ++iDev) {
+        const TDevice& dev = m_Devices[iDev];
+        const TMesswerte& mw = values[iDev];
+        if (dev.m_DevID != DevIdOf(info, iDev) || dev.m_Analog.size() != mw.m_Analog.size()
+            || dev.m_Digital.size() != mw.m_Digital.size())
+            return false;
+        for (size_t i = 0; i < dev.m_Analog.size(); ++i) {
+            const int code = mw.m_Analog[i].m_Einheit.GetCode();
+            const bool known = code >= 0 && code < AnzLogEinheiten;
+            if (dev.m_Analog[i].m_Einheit.GetCode() != code
+                || dev.m_Analog[i].m_DataSize != (known ? MwDataSizeTab[code] : 0))
+                return false;
+        }
+        for (size_t i = 0; i < dev.m_Digital.size(); ++i)
+            if (dev.m_Digital[i] != mw.m_Digital[i].m_Einheit)
+                return false;
+    }
+    return true;
+}
+
+CLogFile::TDataHeader CLogFile::GetMwDataSize(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info)
+{
+    wxASSERT_MSG(!info || info->size() == values.size(), "info->size() == values.size()");
+    TDataHeader header;
+    header.m_Devices.resize(values.size());
+    for (size_t iDev = 0; iDev < values.size(); ++iDev) {
+        TDataHeader::TDevice& dev = header.m_Devices[iDev];
+        const TMesswerte& mw = values[iDev];
+        dev.m_DevID = DevIdOf(info, iDev);
+        dev.m_Analog.resize(mw.m_Analog.size());
+        for (size_t i = 0; i < mw.m_Analog.size(); ++i) {
+            dev.m_Analog[i].m_Einheit = mw.m_Analog[i].m_Einheit;
+            dev.m_Analog[i].m_DataSize = MwDataSize(mw.m_Analog[i].m_Einheit.GetCode());
+        }
+        dev.m_Digital.resize(mw.m_Digital.size());
+        for (size_t i = 0; i < mw.m_Digital.size(); ++i)
+            dev.m_Digital[i] = mw.m_Digital[i].m_Einheit;
+    }
+    return header;
+}
+
+// --- opening ----------------------------------------------------------------------
+
+int CLogFile::Open(const CLogFileName& name)
+{
+    if (!name.IsValid()) {
+        Close();
+        return OpenBadName;
+    }
+    return OpenPath(name.GetFullPath(), name.GetDatum());
+}
+
+int CLogFile::Create(const CLogFileName& name)
+{
+    if (!name.IsValid()) {
+        Close();
+        return OpenBadName;
+    }
+    return CreatePath(name.GetFullPath(), name.GetDatum());
+}
+
+bool CLogFile::OpenFile(const wxString& path, const char* mode)
+{
+    wxLogNull noLog;
+    if (!m_File.Open(path, mode))
+        return false;
+    if (!m_FileBuf)
+        m_FileBuf.reset(new char[FileBufSize]);
+    std::setvbuf(m_File.fp(), m_FileBuf.get(), _IOFBF, FileBufSize);
+    return true;
+}
+
+int CLogFile::OpenPath(const wxString& path, const TDatum& date)
+{
+    Close();
+    if (!OpenFile(path, "rb"))
+        return OpenCannotOpen;
+    m_Path = path;
+    m_Datum = date;
+    char magic[sizeof(Magic)];
+    uint8_t version[2];
+    if (!ReadRaw(m_File, magic, sizeof(magic)) || std::memcmp(magic, Magic, sizeof(Magic)) != 0
+        || !ReadRaw(m_File, version, 2)) {
+        Close();
+        return OpenBadHead;
+    }
+    m_Version = static_cast<uint16_t>(version[0] | version[1] << 8);
+    if (m_Version >= 2) {
+        Close();
+        return OpenBadVersion;
+    }
+    return OpenOk;
+}
+
+int CLogFile::CreatePath(const wxString& path, const TDatum& date)
+{
+    Close();
+    wxLogNull noLog;
+    const wxString yearFolder = wxFileName(path).GetPath();
+    if (!wxDirExists(yearFolder)) {
+        const wxString logFolder = wxFileName(yearFolder).GetPath();
+        if (!logFolder.empty() && !wxDirExists(logFolder))
+            wxMkdir(logFolder, 0777);
+        wxMkdir(yearFolder, 0777);
+    }
+    if (!OpenFile(path, "wb"))
+        return OpenCannotOpen;
+    m_Path = path;
+    m_Datum = date;
+    m_Version = Version;
+    uint8_t head[HeadSize];
+    std::memcpy(head, Magic, sizeof(Magic));
+    head[18] = static_cast<uint8_t>(Version);
+    head[19] = static_cast<uint8_t>(Version >> 8);
+    if (m_File.Write(head, sizeof(head)) != sizeof(head)) {
+        Close();
+        return OpenBadHead;
+    }
+    return OpenOk;
+}
+
+void CLogFile::Close()
+{
+    if (m_File.IsOpened()) {
+        wxLogNull noLog;
+        m_File.Close();
+    }
+    m_Path.clear();
+    m_Datum = TDatum();
+    m_Version = 0;
+    m_Header = TDataHeader();
+    m_Plans.clear();
+    m_FrameSize = 0;
+}
+
+bool CLogFile::ReopenForAppend()
+{
+    {
+        wxLogNull noLog;
+        m_File.Close();
+    }
+    return OpenFile(m_Path, "ab");
+}
+
+bool CLogFile::SyncAndClose()
+{
+    wxLogNull noLog;
+    const bool ok = SyncAndCloseFile(m_File);
+    Close();
+    return ok;
+}
+
+wxString CLogFile::GetOpenErrTxt(int result)
+{
+    switch (result) {
+    case OpenBadName: return _("Ungültiger Dateiname.");
+    case OpenCannotOpen: return _("Die Datei konnte nicht geöffnet werden.");
+    case OpenBadHead: return _("Ungültiger Dateikopf.");
+    case OpenBadVersion: return _("Das Dateiformat wird nicht unterstützt.");
+    case OpenDamaged: return _("Fehlerhafte Datei.");
+    default: break;
+    }
+    wxFAIL_MSG("CLogFile::GetOpenErrTxt");
+    return _("Unbekannter Fehler.");
+}
+
+// --- reading ----------------------------------------------------------------------
+
+void CLogFile::SetHeader(TDataHeader header)
+{
+    m_Header = std::move(header);
+    m_FrameSize = TimeBytes + m_Header.GetFrameSize();
+    m_Plans.assign(m_Header.m_Devices.size(), TDecodePlan());
+    for (size_t iDev = 0; iDev < m_Header.m_Devices.size(); ++iDev) {
+        const TDataHeader::TDevice& dev = m_Header.m_Devices[iDev];
+        TDecodePlan& plan = m_Plans[iDev];
+        for (int i = 0; i < dev.AnzAnalog(); ++i) {
+            const int size = dev.m_Analog[i].m_DataSize;
+            if (plan.m_Runs.empty() || plan.m_Runs.back().m_Size != size)
+                plan.m_Runs.push_back({size, i, 0});
+            ++plan.m_Runs.back().m_Count;
+            plan.m_Analog.emplace_back(dev.m_Analog[i].m_Einheit, 0);
+        }
+        for (int unit : dev.m_Digital)
+            plan.m_Digital.emplace_back(unit, false);
+    }
+}
+
+int CLogFile::ReadNextDataFrame(TByteArray& frame, int mode)
+{
+    wxCHECK_MSG(m_File.IsOpened(), FrameError, "m_File.IsOpened()");
+    wxCHECK_MSG(mode >= ModeNext && mode <= ModeLastOfFile, FrameError, "invalid mode");
+    FILE* fp = m_File.fp();
+    bool frameRead = false;
+    bool headerRead = false;
+    // Mode 3: the layout of the frame in the buffer, when later headers replaced it.
+    bool frameLayoutSaved = false;
+    TDataHeader frameLayout;
+
+    for (;;) {
+        const int tag = std::getc(fp);
+        if (tag == EOF) {
+            if (std::ferror(fp))
+                return FrameError;
+            if (!frameRead)
+                return FrameEnd;
+            if (mode == ModeLastOfFile) {
+                if (frameLayoutSaved)
+                    SetHeader(std::move(frameLayout));
+                return FrameRead;
+            }
+            return mode == ModeLastOfLayout ? FrameRead : FrameEnd;
+        }
+        if (tag == TagHeader) {
+            if (mode == ModeLastOfLayout && frameRead) {
+                // Leave the header for the next call.
+                return m_File.Seek(-1, wxFromCurrent) ? FrameRead : FrameError;
+            }
+            if (mode == ModeLastOfFile && frameRead && !frameLayoutSaved) {
+                frameLayout = m_Header;
+                frameLayoutSaved = true;
+            }
+            TDataHeader header;
+            if (!header.Read(m_File))
+                return FrameError;
+            SetHeader(std::move(header));
+            headerRead = true;
+            continue;
+        }
+        if (tag != TagData || !HasHeader())
+            return FrameError;  // damaged: an unknown record or data without a layout
+        frame.Create(m_FrameSize);
+        if (frame.GetSize() != m_FrameSize
+            || std::fread(frame.GetData(), 1, m_FrameSize, fp) != static_cast<size_t>(m_FrameSize))
+            return FrameError;
+        frameRead = true;
+        frameLayoutSaved = false;
+        if (mode == ModeNext || (mode == ModeFirstOfLayout && headerRead))
+            return FrameRead;
+    }
+}
+
+void CLogFile::ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std::vector<TMesswerte>* values) const
+{
+    wxCHECK_RET(HasHeader() && frame.GetSize() >= m_FrameSize, "frame.GetSize() >= m_FrameSize");
+    const uint8_t* p = frame.GetData();
+    if (time)
+        *time = TUhrzeit(p[0], p[1], p[2], 0);
+    if (!values)
+        return;
+    p += TimeBytes;
+    values->resize(m_Plans.size());
+    for (size_t iDev = 0; iDev < m_Plans.size(); ++iDev) {
+        const TDecodePlan& plan = m_Plans[iDev];
+        TMesswerte& mw = (*values)[iDev];
+        mw.m_Analog = plan.m_Analog;
+        mw.m_Digital = plan.m_Digital;
+        for (const TDecodePlan::TRun& run : plan.m_Runs) {
+            TMesswAnalog* out = mw.m_Analog.data() + run.m_First;
+            switch (run.m_Size) {
+            case 1:
+                for (int k = 0; k < run.m_Count; ++k)
+                    out[k].m_Wert = DecodeRaw<1>(p + k);
+                break;
+            case 2:
+                for (int k = 0; k < run.m_Count; ++k)
+                    out[k].m_Wert = DecodeRaw<2>(p + 2 * k);
+                break;
+            case 4:
+                for (int k = 0; k < run.m_Count; ++k)
+                    out[k].m_Wert = DecodeRaw<4>(p + 4 * k);
+                break;
+            default:
+                // Size 0 reads as 0; so do sizes the format does not know, but their
+                // bytes are passed over so that the values after them stay in place.
+                break;
+            }
+            p += run.m_Size * run.m_Count;
+        }
+        TMesswDigital* out = mw.m_Digital.data();
+        const int anzDig = static_cast<int>(mw.m_Digital.size());
+        // Most significant bit first; whole bytes unrolled.
+        int i = 0;
+        for (; i + 8 <= anzDig; i += 8, ++p) {
+            const unsigned bits = *p;
+            out[i].m_Wert = bits >> 7 & 1;
+            out[i + 1].m_Wert = bits >> 6 & 1;
+            out[i + 2].m_Wert = bits >> 5 & 1;
+            out[i + 3].m_Wert = bits >> 4 & 1;
+            out[i + 4].m_Wert = bits >> 3 & 1;
+            out[i + 5].m_Wert = bits >> 2 & 1;
+            out[i + 6].m_Wert = bits >> 1 & 1;
+            out[i + 7].m_Wert = bits & 1;
+        }
+        if (i < anzDig) {
+            const unsigned bits = *p++;
+            for (int b = 7; i < anzDig; --b, ++i)
+                out[i].m_Wert = bits >> b & 1;
+        }
+    }
+}
+
+bool CLogFile::ReadDataFrame(TUhrzeit* time, std::vector<TMesswerte>* values)
+{
+    TByteArray frame;
+    if (ReadNextDataFrame(frame, ModeLastOfFile) != FrameRead)
+        return false;
+    ReadDataFrameBuffer(frame, time, values);
+    return true;
+}
+
+// --- writing ----------------------------------------------------------------------
+
+bool CLogFile::EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
+                           const std::vector<TMesswerte>& values)
+{
+    wxCHECK_MSG(static_cast<int>(values.size()) == layout.AnzDev(), false, "AnzDev == ZpData.AnzDev()");
+    out[0] = static_cast<uint8_t>(time.m_Std);
+    out[1] = static_cast<uint8_t>(time.m_Min);
+    out[2] = static_cast<uint8_t>(time.m_Sek);
+    uint8_t* p = out + TimeBytes;
+    for (size_t iDev = 0; iDev < values.size(); ++iDev) {
+        const TDataHeader::TDevice& dev = layout.m_Devices[iDev];
+        const TMesswerte& mw = values[iDev];
+        wxCHECK_MSG(dev.m_Analog.size() == mw.m_Analog.size(), false, "AnzAna == devMw.AnzAnalog()");
+        wxCHECK_MSG(dev.m_Digital.size() == mw.m_Digital.size(), false, "AnzDig == devMw.AnzDigital()");
+        for (size_t i = 0; i < dev.m_Analog.size(); ++i) {
+            const int size = dev.m_Analog[i].m_DataSize;
+            EncodeRaw(p, size, mw.m_Analog[i].m_Wert);
+            p += size;
+        }
+        const int digBytes = dev.DigitalBytes();
+        std::memset(p, 0, digBytes);
+        for (size_t i = 0; i < mw.m_Digital.size(); ++i)
+            if (mw.m_Digital[i].m_Wert)
+                p[i / 8] |= static_cast<uint8_t>(0x80 >> (i % 8));
+        p += digBytes;
+    }
+    return true;
+}
+
+bool CLogFile::WriteDataFrameBuffer(TByteArray& frame, const TUhrzeit& time,
+                                    const std::vector<TMesswerte>& values) const
+{
+    wxCHECK_MSG(HasHeader(), false, "no layout");
+    frame.Create(m_FrameSize);
+    return frame.GetSize() == m_FrameSize && EncodeFrame(frame.GetData(), m_Header, time, values);
+}
+
+bool CLogFile::WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte>& values,
+                              const TLoggedDevInfoBlock* info, bool sameLayout)
+{
+    wxCHECK_MSG(m_File.IsOpened(), false, "m_File.IsOpened()");
+    m_WriteBuf.clear();
+    const bool newLayout = (!sameLayout || !HasHeader()) && !(HasHeader() && m_Header.Matches(values, info));
+    TDataHeader header;
+    if (newLayout) {
+        header = GetMwDataSize(values, info);
+        m_WriteBuf.push_back(TagHeader);
+        if (!header.Encode(m_WriteBuf))
+            return false;
+    }
+    // The file's layout changes only with a header that was written.
+    const TDataHeader& layout = newLayout ? header : m_Header;
+    const int frameSize = newLayout ? TimeBytes + header.GetFrameSize() : m_FrameSize;
+    const size_t framePos = m_WriteBuf.size();
+    m_WriteBuf.resize(framePos + 1 + frameSize);
+    m_WriteBuf[framePos] = TagData;
+    if (!EncodeFrame(m_WriteBuf.data() + framePos + 1, layout, time, values))
+        return false;
+    wxLogNull noLog;
+    if (m_File.Write(m_WriteBuf.data(), m_WriteBuf.size()) != m_WriteBuf.size())
+        return false;
+    if (newLayout)
+        SetHeader(std::move(header));
+    return true;
+}
+
+// --- writing through a temporary file ----------------------------------------------
+
+void CLogFileTmp::SetFileName(const CLogFileName& name)
+{
+    wxFileName tmp = name.GetFileName();
+    tmp.SetExt("tmp");
+    m_DayPath = name.GetFullPath();
+    m_TmpPath = tmp.GetFullPath();
+    m_Datum = name.GetDatum();
+}
+
+void CLogFileTmp::Discard()
+{
+    if (!m_LogFile.IsOpened())
+        return;
+    m_LogFile.Close();
+    wxLogNull noLog;
+    wxRemoveFile(m_TmpPath);
+}
+
+int CLogFileTmp::Open(const CLogFileName& name)
+{
+    Discard();
+    if (!name.IsValid())
+        return CLogFile::OpenBadName;
+    SetFileName(name);
+    if (!wxFileExists(m_DayPath))
+        return m_LogFile.CreatePath(m_TmpPath, m_Datum);
+
+    {
+        wxLogNull noLog;
+        if (!wxCopyFile(m_DayPath, m_TmpPath, true)) {
+            wxRemoveFile(m_TmpPath);
+            return CLogFile::OpenCannotOpen;
+        }
+    }
+    int result = m_LogFile.OpenPath(m_TmpPath, m_Datum);
+    if (result == CLogFile::OpenOk) {
+        // Read it through: a damaged file is never appended to, and the last layout
+        // decides whether the next frame needs a header.
+        TByteArray frame;
+        int read;
+        do
+            read = m_LogFile.ReadNextDataFrame(frame, CLogFile::ModeNext);
+        while (read == CLogFile::FrameRead);
+        if (read == CLogFile::FrameError)
+            result = CLogFile::OpenDamaged;
+        else if (!m_LogFile.ReopenForAppend())
+            result = CLogFile::OpenCannotOpen;
+    }
+    if (result != CLogFile::OpenOk) {
+        m_LogFile.Close();
+        wxLogNull noLog;
+        wxRemoveFile(m_TmpPath);
+    }
+    return result;
+}
+
+bool CLogFileTmp::Commit()
+{
+    wxCHECK_MSG(m_LogFile.IsOpened(), false, "no open temporary file");
+    // The day file is replaced only by a complete copy that has reached the disk; it
+    // is never deleted first, so a failure keeps the old day.
+    const bool ok = m_LogFile.SyncAndClose() && ReplaceFileDurably(m_TmpPath, m_DayPath);
+    if (!ok) {
+        wxLogNull noLog;
+        wxRemoveFile(m_TmpPath);
+    }
+    return ok;
+}

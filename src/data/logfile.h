@@ -1,0 +1,196 @@
+// The program's day log files: an 18-byte magic, a 16-bit version, then tagged records.
+// 'H' records describe the layout (devices, analog units and data sizes, digital
+// units) of the 'D' records (one time point each) that follow them. All numbers are
+// little-endian.
+#pragma once
+
+#include "bytearray.h"
+#include "datumuhrzeit.h"
+#include "einheit.h"
+#include "loggeddevinfo.h"
+#include "logfilename.h"
+#include "messwerte.h"
+
+#include <wx/ffile.h>
+#include <wx/string.h>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class CLogFile {
+public:
+    // Results of Open, Create and CLogFileTmp::Open.
+    enum {
+        OpenOk = 0,
+        OpenBadName = 1,
+        OpenCannotOpen = 2,
+        OpenBadHead = 3,
+        OpenBadVersion = 4,
+        OpenDamaged = 5
+    };
+    // Results of ReadNextDataFrame.
+    enum { FrameRead = 0, FrameEnd = 1, FrameError = 2 };
+    // Modes of ReadNextDataFrame.
+    enum {
+        ModeNext = 0,          // the next frame
+        ModeFirstOfLayout = 1, // the first frame after the next header
+        ModeLastOfLayout = 2,  // the last frame before the next header or the end
+        ModeLastOfFile = 3     // the last frame of the file
+    };
+
+    static const char Magic[18];
+    static constexpr uint16_t Version = 1;
+    // Analog unit codes a file may hold (0..66); display-only codes come above.
+    static constexpr int AnzLogEinheiten = 67;
+    // Bytes stored per analog value, by unit code.
+    static const int8_t MwDataSizeTab[AnzLogEinheiten];
+    // Data size of a unit code; codes outside the table assert and give 0.
+    static int MwDataSize(int code);
+
+    // The layout of the data frames.
+    struct TDataHeader {
+        struct TAnalog {
+            TEinheit m_Einheit;   // only the code when read from a file
+            int32_t m_DataSize = 0;
+        };
+        struct TDevice {
+            int32_t m_DevID = -1;
+            std::vector<TAnalog> m_Analog;
+            std::vector<int32_t> m_Digital;  // units
+
+            int AnzAnalog() const { return static_cast<int>(m_Analog.size()); }
+            int AnzDigital() const { return static_cast<int>(m_Digital.size()); }
+            int DigitalBytes() const { return (AnzDigital() + 7) / 8; }
+        };
+        std::vector<TDevice> m_Devices;
+
+        int AnzDev() const { return static_cast<int>(m_Devices.size()); }
+        // The header record's body; false on a short read or missing brackets.
+        // Invalid units are replaced (analog 4, digital 1) with an assertion.
+        bool Read(wxFFile& file);
+        // Appends the header record's body to out; false (asserted) when a count does
+        // not fit into its byte.
+        bool Encode(std::vector<uint8_t>& out) const;
+        bool Write(wxFFile& file) const;
+        // Bytes of a frame without its 3 time bytes.
+        int GetFrameSize() const;
+        // Same devices, types, unit codes, data sizes and digital units.
+        bool SameLayout(const TDataHeader& other) const;
+        // Whether GetMwDataSize(values, info) would give the same layout.
+        bool Matches(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info) const;
+    };
+
+    CLogFile() = default;
+    ~CLogFile() { Close(); }
+    CLogFile(const CLogFile&) = delete;
+    CLogFile& operator=(const CLogFile&) = delete;
+
+    // Opens the day file for reading and checks its head; positioned at the first record.
+    int Open(const CLogFileName& name);
+    // Creates (truncates) the day file with its head, creating the year folder.
+    int Create(const CLogFileName& name);
+    void Close();
+    bool IsOpened() const { return m_File.IsOpened(); }
+    static wxString GetOpenErrTxt(int result);
+
+    // Reads up to the frame the mode chooses (see the mode names); header records met
+    // on the way become the current layout. FrameRead, FrameEnd (no frame for this
+    // mode before the end) or FrameError (read error, damaged file).
+    int ReadNextDataFrame(TByteArray& frame, int mode);
+    // Decodes a frame of the current layout into its time (millisecond 0) and one
+    // logged TMesswerte per device; either may be null.
+    void ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std::vector<TMesswerte>* values) const;
+    // Reads to the end and decodes the last frame; false on an error or when there is
+    // no frame.
+    bool ReadDataFrame(TUhrzeit* time, std::vector<TMesswerte>* values);
+
+    // Appends one time point (one logged TMesswerte per device). info gives the device
+    // types (none: -1). sameLayout promises the layout of the frame written before; a
+    // header record is written first when the layout is new to the file.
+    bool WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte>& values,
+                        const TLoggedDevInfoBlock* info, bool sameLayout);
+    // Encodes a frame with the current layout; false (asserted) when the counts differ.
+    bool WriteDataFrameBuffer(TByteArray& frame, const TUhrzeit& time,
+                              const std::vector<TMesswerte>& values) const;
+    // The layout of one time point.
+    static TDataHeader GetMwDataSize(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info);
+
+    const TDatum& GetDatum() const { return m_Datum; }
+    uint16_t GetVersion() const { return m_Version; }
+    const TDataHeader& GetHeader() const { return m_Header; }
+    bool HasHeader() const { return m_FrameSize > 0; }
+    // 3 time bytes + payload of the current layout; 0 without a header.
+    int GetFrameSize() const { return m_FrameSize; }
+    // Current position in the file, in bytes.
+    wxFileOffset GetReadPos() const { return m_File.Tell(); }
+
+private:
+    friend class CLogFileTmp;
+
+    int OpenPath(const wxString& path, const TDatum& date);
+    int CreatePath(const wxString& path, const TDatum& date);
+    // Reopens the file for appending; the layout stays.
+    bool ReopenForAppend();
+    // Flushes, syncs to the disk and closes; false when any step failed.
+    bool SyncAndClose();
+    void SetHeader(TDataHeader header);
+    static bool EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
+                            const std::vector<TMesswerte>& values);
+    bool OpenFile(const wxString& path, const char* mode);
+
+    // How the values of one device are decoded: frames are read by the million, so
+    // the units are copied in one block and only the values are taken from the bytes.
+    struct TDecodePlan {
+        // Consecutive analog values with the same data size.
+        struct TRun {
+            int m_Size;
+            int m_First;
+            int m_Count;
+        };
+        std::vector<TRun> m_Runs;
+        std::vector<TMesswAnalog> m_Analog;    // the header's units, values 0
+        std::vector<TMesswDigital> m_Digital;  // the header's units, states off
+    };
+
+    std::unique_ptr<char[]> m_FileBuf;  // the stream's buffer, larger than the default; outlives it
+    wxFFile m_File;
+    wxString m_Path;
+    TDatum m_Datum;
+    uint16_t m_Version = 0;
+    TDataHeader m_Header;
+    std::vector<TDecodePlan> m_Plans;  // per device of the header
+    int m_FrameSize = 0;
+    std::vector<uint8_t> m_WriteBuf;  // tag byte and frame of the time point being written
+};
+
+// Writes a day file through a temporary copy beside it ("D2024-03-31.tmp", which the
+// day-file lists never show) that replaces the day file only on Commit.
+class CLogFileTmp {
+public:
+    CLogFileTmp() = default;
+    // Without a commit the temporary file is removed; the day file stays as it was.
+    ~CLogFileTmp() { Discard(); }
+    CLogFileTmp(const CLogFileTmp&) = delete;
+    CLogFileTmp& operator=(const CLogFileTmp&) = delete;
+
+    void SetFileName(const CLogFileName& name);
+    // Copies an existing day file to the temporary file and opens that for appending
+    // (a damaged day file gives OpenDamaged), or creates a new temporary file.
+    int Open(const CLogFileName& name);
+    // Replaces the day file by the temporary file in one step. On failure the day file
+    // keeps its old contents and the temporary file is removed.
+    bool Commit();
+
+    CLogFile& GetLogFile() { return m_LogFile; }
+    const wxString& GetDayPath() const { return m_DayPath; }
+    const wxString& GetTmpPath() const { return m_TmpPath; }
+
+private:
+    // Closes and removes a temporary file that is still open.
+    void Discard();
+
+    CLogFile m_LogFile;
+    TDatum m_Datum;
+    wxString m_DayPath;
+    wxString m_TmpPath;
+};

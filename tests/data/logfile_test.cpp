@@ -1,0 +1,485 @@
+#include "asserts.h"
+#include "logfile.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <csignal>
+#include <sys/resource.h>
+#include <utility>
+
+namespace {
+
+const char* const Head = "51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00";
+
+// One device (type 128): analog units 9 and 35, three digital values of unit 1.
+const char* const HeaderA = "48 3C3C3C3C 01  80 00  02 09 02 23 04  03 01 01 01  3E3E3E3E";
+// The same with a third analog value of unit 3.
+const char* const HeaderB = "48 3C3C3C3C 01  80 00  03 09 02 23 04 03 01  03 01 01 01  3E3E3E3E";
+const char* const Frame1 = "44 0A 14 1E  D7 00  40 E2 01 00  A0";     // 10:20:30, 215, 123456, on off on
+const char* const Frame2 = "44 0A 14 28  FB FF  FF FF FF FF  60";     // 10:20:40, -5, -1, off on on
+const char* const Frame3 = "44 0A 14 32  00 00  07 00 00 00  FB  00"; // 10:20:50, 0, 7, -5, all off
+
+using TAna = std::pair<int, int>;   // unit code, raw value
+using TDig = std::pair<int, bool>;  // unit, state
+
+TMesswerte Mw(std::initializer_list<TAna> ana, std::initializer_list<TDig> dig)
+{
+    TMesswerte mw;
+    for (const TAna& a : ana)
+        mw.m_Analog.emplace_back(TEinheit(a.first), a.second);
+    for (const TDig& d : dig)
+        mw.m_Digital.emplace_back(d.first, d.second);
+    return mw;
+}
+
+std::vector<TMesswerte> TimePoint1() { return {Mw({{9, 215}, {35, 123456}}, {{1, true}, {1, false}, {1, true}})}; }
+std::vector<TMesswerte> TimePoint2() { return {Mw({{9, -5}, {35, -1}}, {{1, false}, {1, true}, {1, true}})}; }
+std::vector<TMesswerte> TimePoint3()
+{
+    return {Mw({{9, 0}, {35, 7}, {3, -5}}, {{1, false}, {1, false}, {1, false}})};
+}
+
+std::vector<uint8_t> Bytes(std::initializer_list<const char*> parts)
+{
+    std::string hex;
+    for (const char* p : parts)
+        hex += std::string(p) + " ";
+    return HexBytes(hex);
+}
+
+void ExpectValues(const std::vector<TMesswerte>& got, const std::vector<TMesswerte>& want)
+{
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t d = 0; d < got.size(); ++d) {
+        ASSERT_EQ(got[d].AnzAnalog(), want[d].AnzAnalog()) << "device " << d;
+        ASSERT_EQ(got[d].AnzDigital(), want[d].AnzDigital()) << "device " << d;
+        for (int i = 0; i < got[d].AnzAnalog(); ++i) {
+            EXPECT_EQ(got[d].m_Analog[i].m_Einheit.GetCode(), want[d].m_Analog[i].m_Einheit.GetCode());
+            EXPECT_EQ(got[d].m_Analog[i].m_Wert, want[d].m_Analog[i].m_Wert) << "device " << d << " analog " << i;
+        }
+        for (int i = 0; i < got[d].AnzDigital(); ++i) {
+            EXPECT_EQ(got[d].m_Digital[i].m_Einheit, want[d].m_Digital[i].m_Einheit);
+            EXPECT_EQ(got[d].m_Digital[i].m_Wert, want[d].m_Digital[i].m_Wert) << "device " << d << " digital " << i;
+        }
+    }
+}
+
+// A day file name in dir's "LogX" folder, with the file's bytes written when given.
+CLogFileName DayFile(const TTempDir& dir, const std::vector<uint8_t>* bytes = nullptr)
+{
+    CLogFileName name;
+    name.Set(dir.File("LogX"), 2024, 3, 31);
+    if (bytes)
+        WriteBytes(name.GetFullPath(), *bytes);
+    return name;
+}
+
+// Seconds of the frames read with one mode until the reader stops; the stop result last.
+std::vector<int> Walk(CLogFile& file, std::initializer_list<int> modes)
+{
+    std::vector<int> out;
+    TByteArray frame;
+    for (int mode : modes) {
+        const int r = file.ReadNextDataFrame(frame, mode);
+        out.push_back(r == CLogFile::FrameRead ? frame[2] : -r);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(LogFile, DataSizeTable)
+{
+    const std::pair<int, int> cases[] = {{0, 0},  {1, 1},  {3, 1},  {4, 4},  {7, 4},  {8, 2},  {10, 2}, {11, 1},
+                                         {12, 2}, {21, 2}, {22, 4}, {23, 2}, {31, 2}, {32, 4}, {36, 4}, {37, 2},
+                                         {41, 2}, {42, 4}, {51, 4}, {52, 1}, {53, 1}, {54, 2}, {55, 4}, {61, 4},
+                                         {62, 2}, {63, 4}, {65, 4}, {66, 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CLogFile::MwDataSize(c.first), c.second) << "unit " << c.first;
+    TExpectAsserts expect;
+    EXPECT_EQ(CLogFile::MwDataSize(67), 0);
+    EXPECT_EQ(expect.Count(), 1);
+}
+
+TEST(LogFile, WritesTheFormatByteExact)
+{
+    TTempDir dir;
+    const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
+    const TLoggedDevInfoBlock infoB = {TLoggedDevInfo(128, 3, 3)};
+    CLogFile file;
+    ASSERT_EQ(file.Create(DayFile(dir)), CLogFile::OpenOk);  // creates LogX and its year folder
+    EXPECT_EQ(file.GetVersion(), 1);
+    EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(10, 20, 30), TimePoint1(), &info, false));
+    EXPECT_EQ(file.GetFrameSize(), 10);
+    // The layout is compared even without the promise: no second header.
+    EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, false));
+    EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(10, 20, 50), TimePoint3(), &infoB, false));
+    file.Close();
+    EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3}));
+}
+
+TEST(LogFile, WritesSeveralDevicesAndNoTypes)
+{
+    TTempDir dir;
+    CLogFile file;
+    ASSERT_EQ(file.Create(DayFile(dir)), CLogFile::OpenOk);
+    // Nine digital values take two bytes, most significant bit first.
+    std::vector<TMesswerte> values = {Mw({{3, 1}}, {}), Mw({}, {{1, true}, {2, false}, {66, false}, {1, false},
+                                                                 {1, false}, {1, false}, {1, false}, {1, true},
+                                                                 {1, true}})};
+    EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(23, 59, 59), values, nullptr, false));
+    file.Close();
+    EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()),
+              Bytes({Head, "48 3C3C3C3C 02  FF FF 01 03 01 00  FF FF 00 09 01 02 42 01 01 01 01 01 01  3E3E3E3E",
+                     "44 17 3B 3B  01  81 80"}));
+    ASSERT_EQ(file.Open(DayFile(dir)), CLogFile::OpenOk);
+    std::vector<TMesswerte> back;
+    ASSERT_TRUE(file.ReadDataFrame(nullptr, &back));
+    ExpectValues(back, values);
+}
+
+TEST(LogFile, ReadsTheFormatBack)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> bytes = Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3});
+    CLogFile file;
+    ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
+    EXPECT_EQ(file.GetDatum(), TDatum(31, 3, 2024));
+    EXPECT_EQ(file.GetReadPos(), 20);
+
+    const std::vector<TMesswerte> expected[] = {TimePoint1(), TimePoint2(), TimePoint3()};
+    const int seconds[] = {30, 40, 50};
+    TByteArray frame;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameRead);
+        TUhrzeit time(1, 1, 1, 1);
+        std::vector<TMesswerte> values;
+        file.ReadDataFrameBuffer(frame, &time, &values);
+        EXPECT_EQ(time.GetMsOfDay(), TUhrzeit(10, 20, seconds[i]).GetMsOfDay());
+        ExpectValues(values, expected[i]);
+        // Units from a file carry only their code.
+        EXPECT_EQ(values[0].m_Analog[0].m_Einheit.GetLimits(), nullptr);
+    }
+    EXPECT_EQ(file.GetHeader().m_Devices[0].m_DevID, 128);
+    EXPECT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameEnd);
+    EXPECT_EQ(file.GetReadPos(), static_cast<wxFileOffset>(bytes.size()));
+}
+
+TEST(LogFile, OpenChecksTheHead)
+{
+    const std::string head = Head;
+    struct Case {
+        const char* what;
+        std::string hex;
+        int result;
+    } cases[] = {
+        {"empty", "", CLogFile::OpenBadHead},
+        {"short", head.substr(0, head.size() - 3), CLogFile::OpenBadHead},
+        {"magic", "51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 46 01 00", CLogFile::OpenBadHead},
+        {"version 0", "51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 00 00", CLogFile::OpenOk},
+        {"version 1", head, CLogFile::OpenOk},
+        {"version 2", "51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 02 00", CLogFile::OpenBadVersion},
+        {"version 256", "51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 00 01", CLogFile::OpenBadVersion},
+    };
+    for (const Case& c : cases) {
+        TTempDir dir;
+        const std::vector<uint8_t> bytes = HexBytes(c.hex);
+        CLogFile file;
+        EXPECT_EQ(file.Open(DayFile(dir, &bytes)), c.result) << c.what;
+        EXPECT_EQ(file.IsOpened(), c.result == CLogFile::OpenOk) << c.what;
+    }
+
+    TTempDir dir;
+    CLogFile file;
+    EXPECT_EQ(file.Open(DayFile(dir)), CLogFile::OpenCannotOpen);
+    CLogFileName bad;
+    bad.Set(dir.Path(), 2024, 2, 30);
+    EXPECT_EQ(file.Open(bad), CLogFile::OpenBadName);
+    EXPECT_EQ(file.Create(bad), CLogFile::OpenBadName);
+
+    // A head without records: no frame.
+    const std::vector<uint8_t> only = HexBytes(head);
+    ASSERT_EQ(file.Open(DayFile(dir, &only)), CLogFile::OpenOk);
+    TByteArray frame;
+    EXPECT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameEnd);
+    ASSERT_EQ(file.Open(DayFile(dir)), CLogFile::OpenOk);
+    EXPECT_FALSE(file.ReadDataFrame(nullptr, nullptr));
+}
+
+TEST(LogFile, OpenErrorTexts)
+{
+    EXPECT_EQ(CLogFile::GetOpenErrTxt(1), "Ungültiger Dateiname.");
+    EXPECT_EQ(CLogFile::GetOpenErrTxt(5), "Fehlerhafte Datei.");
+    TExpectAsserts expect;
+    EXPECT_EQ(CLogFile::GetOpenErrTxt(0), "Unbekannter Fehler.");
+    EXPECT_EQ(CLogFile::GetOpenErrTxt(6), "Unbekannter Fehler.");
+}
+
+namespace {
+
+// One device of one analog value (unit 3, one byte); a frame's second names it.
+const char* const HeaderS = "48 3C3C3C3C 01 FF FF 01 03 01 00 3E3E3E3E";
+const char* const HeaderS2 = "48 3C3C3C3C 01 FF FF 02 03 01 03 01 00 3E3E3E3E";
+std::string FrameS(int second) { return wxString::Format("44 00 00 %02X 2A", second).ToStdString(); }
+
+}  // namespace
+
+TEST(LogFile, ReadModes)
+{
+    TTempDir dir;
+    // H D1 D2 H D3: the second header lies at offset 46.
+    const std::vector<uint8_t> bytes =
+        Bytes({Head, HeaderS, FrameS(1).c_str(), FrameS(2).c_str(), HeaderS, FrameS(3).c_str()});
+    const CLogFileName name = DayFile(dir, &bytes);
+    CLogFile file;
+
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    EXPECT_EQ(Walk(file, {0, 0, 0, 0}), (std::vector<int>{1, 2, 3, -1}));
+
+    // Mode 2 stops before the second header, stepping back over its tag.
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    EXPECT_EQ(Walk(file, {2}), (std::vector<int>{2}));
+    EXPECT_EQ(file.GetReadPos(), 46);
+    EXPECT_EQ(Walk(file, {1, 2}), (std::vector<int>{3, -1}));
+
+    // The statistics' alternation: first and last frame of each layout section.
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    EXPECT_EQ(Walk(file, {1, 2, 1, 2, 1}), (std::vector<int>{1, 2, 3, -1, -1}));
+
+    // Mode 1 passes over frames before the next header.
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    EXPECT_EQ(Walk(file, {0, 1, 1}), (std::vector<int>{1, 3, -1}));
+
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    EXPECT_EQ(Walk(file, {3, 3}), (std::vector<int>{3, -1}));
+
+    // With one-frame sections mode 2 reads into the next section: B1 is passed over.
+    const std::vector<uint8_t> single =
+        Bytes({Head, HeaderS, FrameS(1).c_str(), HeaderS, FrameS(2).c_str(), FrameS(3).c_str()});
+    ASSERT_EQ(file.Open(DayFile(dir, &single)), CLogFile::OpenOk);
+    EXPECT_EQ(Walk(file, {1, 2, 1}), (std::vector<int>{1, 3, -1}));
+}
+
+TEST(LogFile, LastFrameKeepsItsLayoutBeforeATrailingHeader)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> bytes = Bytes({Head, HeaderS, "44 08 09 0A 2A", HeaderS2});
+    CLogFile file;
+    ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
+    TUhrzeit time;
+    std::vector<TMesswerte> values;
+    ASSERT_TRUE(file.ReadDataFrame(&time, &values));
+    EXPECT_EQ(time.GetMsOfDay(), TUhrzeit(8, 9, 10).GetMsOfDay());
+    ExpectValues(values, {Mw({{3, 42}}, {})});
+}
+
+TEST(LogFile, DamagedFilesGiveErrors)
+{
+    const std::string cases[] = {
+        "58 00",                                // unknown tag
+        FrameS(1),                              // data before any header
+        std::string(HeaderS) + " 44 00 00",     // frame cut short
+        "48 3C 3C 3C",                          // header cut short
+        "48 3C3C3C3C 00 3E3E3E",                // header cut short at its end
+        "48 3C3C3C3C 00 3E3E3E3F 44 00 00 00",  // header without its closing brackets
+        "48 3C3C3C3D 00 3E3E3E3E",              // nor its opening ones
+    };
+    for (const std::string& c : cases) {
+        TTempDir dir;
+        const std::vector<uint8_t> bytes = Bytes({Head, c.c_str()});
+        CLogFile file;
+        ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
+        EXPECT_EQ(Walk(file, {0}), (std::vector<int>{-CLogFile::FrameError})) << c;
+        ASSERT_EQ(file.Open(DayFile(dir)), CLogFile::OpenOk);
+        EXPECT_FALSE(file.ReadDataFrame(nullptr, nullptr)) << c;
+    }
+}
+
+TEST(LogFile, DamagedHeaderEntriesAreMended)
+{
+    const struct {
+        const char* what;
+        const char* records;
+        std::vector<TMesswerte> values;
+        int asserts;
+    } cases[] = {
+        // Analog 1 claims 3 bytes: it reads as 0, and analog 2 still reads 215.
+        {"data size", "48 3C3C3C3C 01 FF FF 02 03 03 09 02 00 3E3E3E3E  44 01 02 03 AA BB CC D7 00",
+         {Mw({{3, 0}, {9, 215}}, {})}, 1},
+        // Analog unit 70 (display only) becomes 4, digital unit 5 becomes 1.
+        {"units", "48 3C3C3C3C 01 FF FF 01 46 01 02 05 42 3E3E3E3E  44 01 02 03 07 40",
+         {Mw({{4, 7}}, {{1, false}, {66, true}})}, 2},
+    };
+    for (const auto& c : cases) {
+        TTempDir dir;
+        const std::vector<uint8_t> bytes = Bytes({Head, c.records});
+        CLogFile file;
+        ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
+        TExpectAsserts expect;
+        std::vector<TMesswerte> values;
+        ASSERT_TRUE(file.ReadDataFrame(nullptr, &values)) << c.what;
+        ExpectValues(values, c.values);
+        EXPECT_EQ(expect.Count(), c.asserts) << c.what;
+    }
+}
+
+TEST(LogFile, WriteRefusesWhatTheFormatCannotHold)
+{
+    TTempDir dir;
+    CLogFile file;
+    ASSERT_EQ(file.Create(DayFile(dir)), CLogFile::OpenOk);
+    TExpectAsserts expect;
+    // Counts are single bytes in the header.
+    std::vector<TMesswerte> tooMany = {TMesswerte(256, 0)};
+    EXPECT_FALSE(file.WriteDataFrame(TUhrzeit(1, 2, 3), tooMany, nullptr, false));
+    // A frame must have the layout's counts.
+    ASSERT_TRUE(file.WriteDataFrame(TUhrzeit(10, 20, 30), TimePoint1(), nullptr, false));
+    EXPECT_FALSE(file.WriteDataFrame(TUhrzeit(1, 2, 4), TimePoint3(), nullptr, true));
+    TByteArray frame;
+    EXPECT_FALSE(file.WriteDataFrameBuffer(frame, TUhrzeit(), {}));
+    EXPECT_GE(expect.Count(), 3);
+    file.Close();
+    EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()),
+              Bytes({Head, "48 3C3C3C3C 01  FF FF  02 09 02 23 04  03 01 01 01  3E3E3E3E", Frame1}));
+}
+
+// --- CLogFileTmp ----------------------------------------------------------------------
+
+namespace {
+
+bool Exists(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
+
+
+}  // namespace
+
+TEST(LogFileTmp, NewDayIsWrittenOnCommit)
+{
+    TTempDir dir;
+    const CLogFileName name = DayFile(dir);
+    const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
+    CLogFileTmp tmp;
+    ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+    EXPECT_EQ(tmp.GetTmpPath(), dir.File("LogX/2024/D2024-03-31.tmp"));
+    EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 30), TimePoint1(), &info, false));
+    EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, true));
+    EXPECT_FALSE(wxFileExists(name.GetFullPath()));
+    ASSERT_TRUE(tmp.Commit());
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2}));
+    EXPECT_FALSE(Exists(tmp.GetTmpPath()));
+}
+
+TEST(LogFileTmp, AppendsToAnExistingDay)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const CLogFileName name = DayFile(dir, &before);
+    const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
+    const TLoggedDevInfoBlock infoB = {TLoggedDevInfo(128, 3, 3)};
+    // A temporary file left by a crash is overwritten.
+    WriteBytes(dir.File("LogX/2024/D2024-03-31.tmp"), {1, 2, 3});
+
+    CLogFileTmp tmp;
+    ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+    // The file's last layout is known: the same layout needs no header.
+    EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, false));
+    EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 50), TimePoint3(), &infoB, false));
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+    ASSERT_TRUE(tmp.Commit());
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3}));
+
+    // A second session on the same object.
+    ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+    EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 50), TimePoint3(), &infoB, false));
+    ASSERT_TRUE(tmp.Commit());
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3, Frame3}));
+}
+
+TEST(LogFileTmp, WithoutCommitTheDayStaysAsItWas)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const CLogFileName name = DayFile(dir, &before);
+    wxString tmpPath;
+    {
+        CLogFileTmp tmp;
+        ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+        tmpPath = tmp.GetTmpPath();
+        EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), nullptr, false));
+        EXPECT_TRUE(wxFileExists(tmpPath));
+    }
+    EXPECT_FALSE(Exists(tmpPath));
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+}
+
+TEST(LogFileTmp, DamagedDayIsNotAppendedTo)
+{
+    TTempDir dir;
+    // The last frame is cut short.
+    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1, "44 0A 14 28 FB"});
+    const CLogFileName name = DayFile(dir, &before);
+    CLogFileTmp tmp;
+    EXPECT_EQ(tmp.Open(name), CLogFile::OpenDamaged);
+    EXPECT_FALSE(tmp.GetLogFile().IsOpened());
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+    EXPECT_FALSE(Exists(tmp.GetTmpPath()));
+
+    CLogFileName bad;
+    bad.Set(dir.Path(), 2024, 2, 30);
+    EXPECT_EQ(tmp.Open(bad), CLogFile::OpenBadName);
+}
+
+TEST(LogFileTmp, FailedRenameKeepsTheOldDay)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const CLogFileName name = DayFile(dir, &before);
+    CLogFileTmp tmp;
+    ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+    EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), nullptr, false));
+    // Something takes the temporary file's place: the rename cannot replace the day.
+    ASSERT_TRUE(wxRemoveFile(tmp.GetTmpPath()));
+    ASSERT_TRUE(wxFileName::Mkdir(tmp.GetTmpPath()));
+    WriteBytes(tmp.GetTmpPath() + "/x", {1});
+    EXPECT_FALSE(tmp.Commit());
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+}
+
+TEST(LogFileTmp, UnwritableTemporaryFileKeepsTheOldDay)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const CLogFileName name = DayFile(dir, &before);
+    const wxString tmpPath = dir.File("LogX/2024/D2024-03-31.tmp");
+    {
+        // A folder where the temporary file must go.
+        ASSERT_TRUE(wxFileName::Mkdir(tmpPath));
+        WriteBytes(tmpPath + "/x", {1});
+        CLogFileTmp tmp;
+        EXPECT_EQ(tmp.Open(name), CLogFile::OpenCannotOpen);
+        EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+        ASSERT_TRUE(wxFileName::Rmdir(tmpPath, wxPATH_RMDIR_RECURSIVE));
+    }
+    {
+        // The disk fills up while the copy is made.
+        TFileSizeLimit limit(before.size() - 5);
+        CLogFileTmp tmp;
+        EXPECT_EQ(tmp.Open(name), CLogFile::OpenCannotOpen);
+    }
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+    EXPECT_FALSE(Exists(tmpPath));
+    {
+        // The disk fills up while frames are appended: the commit fails.
+        const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
+        CLogFileTmp tmp;
+        ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+        TFileSizeLimit limit(before.size() + 100);
+        // 550 bytes stay in the file's buffer: the failure surfaces at the commit.
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(11, 0, i), TimePoint2(), &info, false));
+        EXPECT_FALSE(tmp.Commit());
+    }
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
+    EXPECT_FALSE(Exists(tmpPath));
+}
