@@ -195,40 +195,51 @@ bool TSimScenario::Parse(const std::string& text, wxString& error)
         const auto eq = line.find('=');
         const std::string key = eq == std::string::npos ? line : Trim(line.substr(0, eq));
         const std::string value = eq == std::string::npos ? std::string() : Trim(line.substr(eq + 1));
-        bool ok = eq != std::string::npos;
-        if (!ok) {
-        } else if (key == "fault") {
-            const std::vector<std::string> w = Words(value);
-            TSimFault f;
-            ok = w.size() >= 3 && Hits(w, f);
-            if (ok) {
-                f.kind = w[1];
-                faults[w[0]].push_back(f);
-            }
-        } else if (key.rfind("dev", 0) == 0 && key.size() > 3 && std::isdigit(static_cast<unsigned char>(key[3]))) {
-            const auto dot = key.find('.');
-            int dev = 0;
-            ok = dot != std::string::npos && ToInt(key.substr(3, dot - 3), 10, dev) && dev >= 1;
-            TSimDeviceRules& rules = values[dev - 1];
-            const std::string what = ok ? key.substr(dot + 1) : std::string();
-            for (const std::string& w : Words(value)) {
-                if (what == "ana") {
-                    TSimValueRule r;
-                    ok = ok && ValueRule(w, r);
-                    rules.ana.push_back(r);
-                } else if (what == "dig") {
-                    ok = ok && w.size() == 1 && std::string("01tT").find(w[0]) != std::string::npos;
-                    rules.dig.push_back(TSimDigRule{w[0]});
-                } else {
-                    ok = false;
-                }
-            }
-        } else {
-            const auto it = setters.find(key);
-            ok = it != setters.end() && it->second(value);
-        }
+        bool ok = false;
+        if (eq == std::string::npos)
+            ok = false;
+        else if (key == "fault")
+            ok = AddFault(value);
+        else if (key.rfind("dev", 0) == 0 && key.size() > 3 && std::isdigit(static_cast<unsigned char>(key[3])))
+            ok = AddDeviceRules(key, value);
+        else if (const auto it = setters.find(key); it != setters.end())
+            ok = it->second(value);
         if (!ok) {
             error = wxString::Format("scenario line %d: %s", lineNo, wxString::FromUTF8(line));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TSimScenario::AddFault(const std::string& value)
+{
+    const std::vector<std::string> w = Words(value);
+    TSimFault f;
+    if (w.size() < 3 || !Hits(w, f))
+        return false;
+    f.kind = w[1];
+    faults[w[0]].push_back(f);
+    return true;
+}
+
+bool TSimScenario::AddDeviceRules(const std::string& key, const std::string& value)
+{
+    const auto dot = key.find('.');
+    int dev = 0;
+    if (dot == std::string::npos || !ToInt(key.substr(3, dot - 3), 10, dev) || dev < 1)
+        return false;
+    const std::string what = key.substr(dot + 1);
+    TSimDeviceRules& rules = values[dev - 1];
+    for (const std::string& w : Words(value)) {
+        if (what == "ana") {
+            TSimValueRule r;
+            if (!ValueRule(w, r))
+                return false;
+            rules.ana.push_back(r);
+        } else if (what == "dig" && w.size() == 1 && std::string("01tT").find(w[0]) != std::string::npos) {
+            rules.dig.push_back(TSimDigRule{w[0]});
+        } else {
             return false;
         }
     }

@@ -115,4 +115,8 @@ struct TSimScenario {
 
     // The fault kind for request number n of the command, or empty.
     std::string FaultFor(const std::string& cmd, int n) const;
+
+private:
+    bool AddFault(const std::string& value);
+    bool AddDeviceRules(const std::string& key, const std::string& value);
 };
