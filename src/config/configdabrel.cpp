@@ -45,6 +45,7 @@ void CConfigMain::Init()
     m_KundenCfg = TKundenCfgData();
     m_AutostartCfg = TAutostartCfgData();
     m_UserColors.SetDefault();
+    m_CommSettings = TCommSettings();
 }
 
 int CConfigMain::Load(const wxString& path)
@@ -56,6 +57,7 @@ int CConfigMain::Load(const wxString& path)
         LoadKundenverwaltung(walk.Next("Kundenverwaltung"));
         LoadAutostart(walk.Next("Autostart"));
         LoadBenutzerfarben(walk.Next("Benutzerfarben"));
+        LoadVerbindungen(walk.Next("Verbindungen"));
     });
 }
 
@@ -116,6 +118,7 @@ bool CConfigMain::Store(const wxString& path) const
     StoreKundenverwaltung(root);
     StoreAutostart(root);
     StoreBenutzerfarben(root);
+    StoreVerbindungen(root);
     return SaveXmlSettings(doc, path);
 }
 
@@ -147,4 +150,35 @@ void CConfigMain::StoreBenutzerfarben(TXmlNodeRef root) const
     TXmlNodeRef e = root.AddChild("Benutzerfarben");
     for (int i = 0; i < TAnzCustCol; ++i)
         e.AddAttrColor(wxString::Format("Farbe%d", i + 1), m_UserColors.Get(i));
+}
+
+void CConfigMain::LoadVerbindungen(TXmlNodeRef element)
+{
+    if (!element)
+        return;
+    TCommSettings& c = m_CommSettings;
+    element.GetAttr("GeraetBenutzer", c.m_DeviceUser);
+    element.GetAttr("PortalHost", c.m_PortalHost);
+    element.GetAttr("PortalCaDatei", c.m_PortalCaFile);
+    wxString text;
+    for (int n = 1; element.GetAttr(wxString::Format("Resolve%d", n), text); ++n)
+        c.m_PortalResolve.push_back(text);
+    // Ports are numbered 1..255 as the setup numbers them.
+    for (int n = 1; n <= 255; ++n) {
+        if (element.GetAttr(wxString::Format("Com%d", n), text) && !text.empty())
+            c.m_ComPortMap[n] = text;
+    }
+}
+
+void CConfigMain::StoreVerbindungen(TXmlNodeRef root) const
+{
+    const TCommSettings& c = m_CommSettings;
+    TXmlNodeRef e = root.AddChild("Verbindungen");
+    e.AddAttr("GeraetBenutzer", c.m_DeviceUser);
+    e.AddAttr("PortalHost", c.m_PortalHost);
+    e.AddAttr("PortalCaDatei", c.m_PortalCaFile);
+    for (size_t i = 0; i < c.m_PortalResolve.size(); ++i)
+        e.AddAttr(wxString::Format("Resolve%zu", i + 1), c.m_PortalResolve[i]);
+    for (const auto& [port, device] : c.m_ComPortMap)
+        e.AddAttr(wxString::Format("Com%d", port), device);
 }

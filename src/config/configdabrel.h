@@ -2,6 +2,8 @@
 // folder, the customer management, the automatic read-out and the user colours.
 #pragma once
 
+#include "commsettings.h"
+
 #include "customcolors.h"
 #include "xmlsettings.h"
 
@@ -61,6 +63,10 @@ public:
     void StoreKundenverwaltung(TXmlNodeRef root) const;
     void StoreAutostart(TXmlNodeRef root) const;
     void StoreBenutzerfarben(TXmlNodeRef root) const;
+    // Channel settings of this installation ("Verbindungen", after the colours, so
+    // readers that know only the first four children ignore it).
+    void LoadVerbindungen(TXmlNodeRef element);
+    void StoreVerbindungen(TXmlNodeRef root) const;
 
     const wxString& GetDataDir() const { return m_DataDir; }
     void SetDataDir(const wxString& dir) { m_DataDir = dir; }
@@ -68,6 +74,8 @@ public:
     void SetKundenCfg(const TKundenCfgData& cfg) { m_KundenCfg = cfg; }
     const TAutostartCfgData& GetAutostartCfg() const { return m_AutostartCfg; }
     void SetAutostartCfg(const TAutostartCfgData& cfg) { m_AutostartCfg = cfg; }
+    const TCommSettings& GetCommSettings() const { return m_CommSettings; }
+    void SetCommSettings(const TCommSettings& settings) { m_CommSettings = settings; }
     const TCustomColors& GetUserColors() const { return m_UserColors; }
     void SetUserColors(const TCustomColors& colors) { m_UserColors = colors; }
 
@@ -79,4 +87,5 @@ private:
     TKundenCfgData m_KundenCfg;
     TAutostartCfgData m_AutostartCfg;
     TCustomColors m_UserColors;
+    TCommSettings m_CommSettings;
 };

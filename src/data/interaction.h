@@ -54,6 +54,8 @@ public:
     // free YieldApp (yield.h), which has checked that an application object exists
     // and that no other yield is running.
     virtual bool YieldApp() = 0;
+    // Lets only pending user-interface events run (painting, sizing), no user input.
+    virtual bool YieldUI() { return YieldApp(); }
 
     // True when nothing is shown to the user (the automatic read-out).
     virtual bool IsSilent() const { return false; }

@@ -267,8 +267,11 @@ CLogFile::TDataHeader CLogFile::GetMwDataSize(const std::vector<TMesswerte>& val
 
 // --- opening ----------------------------------------------------------------------
 
+long CLogFile::s_AnzOpened = 0;
+
 int CLogFile::Open(const CLogFileName& name)
 {
+    ++s_AnzOpened;
     if (!name.IsValid()) {
         Close();
         return OpenBadName;

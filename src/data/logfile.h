@@ -92,6 +92,9 @@ public:
     void Close();
     bool IsOpened() const { return m_File.IsOpened(); }
     static wxString GetOpenErrTxt(int result);
+    // Calls of Open so far in this process: tests and benchmarks count through it the
+    // day files a reader opened.
+    static long GetAnzOpened() { return s_AnzOpened; }
 
     // Reads up to the frame the mode chooses (see the mode names); header records met
     // on the way become the current layout. FrameRead, FrameEnd (no frame for this
@@ -161,6 +164,7 @@ private:
     std::vector<TDecodePlan> m_Plans;  // per device of the header
     int m_FrameSize = 0;
     std::vector<uint8_t> m_WriteBuf;  // tag byte and frame of the time point being written
+    static long s_AnzOpened;
 };
 
 // Writes a day file through a temporary copy beside it ("D2024-03-31.tmp", which the

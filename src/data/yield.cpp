@@ -27,6 +27,16 @@ bool YieldApp()
     return GetInteraction().YieldApp();
 }
 
+bool YieldUI()
+{
+    if (!wxAppConsole::GetInstance())
+        return false;
+    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (loop && loop->IsYielding())
+        return false;
+    return GetInteraction().YieldUI();
+}
+
 bool YieldThrottled()
 {
     return AppThrottle().Throttled();

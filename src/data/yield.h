@@ -9,6 +9,8 @@
 // False without an application object, inside another yield (nothing is processed
 // then) or when no events were processed.
 bool YieldApp();
+// Only painting and sizing, no user input: for work that keeps the windows enabled.
+bool YieldUI();
 
 // Yields at most once every 3000 ms (the first call of the program always yields).
 bool YieldThrottled();

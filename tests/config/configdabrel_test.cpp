@@ -136,3 +136,44 @@ TEST(ConfigMain, CustomerNamesThatLeaveTheCustomersFolderAreDropped)
     EXPECT_EQ(k[0], "");
     EXPECT_EQ(k[1], "Gut");
 }
+
+// The channel settings follow the four known children, keep the format at 2 and
+// never carry the device password.
+TEST(ConfigMain, ChannelSettingsRoundTripWithoutThePassword)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    CConfigMain out;
+    TCommSettings c;
+    c.m_DeviceUser = "service";
+    c.m_DevicePassword = "geheim-123";
+    c.m_PortalHost = "portal.test:8443";
+    c.m_PortalCaFile = "/etc/ssl/extra.pem";
+    c.m_PortalResolve.Add("abc.portal.test:8443:127.0.0.1");
+    c.m_ComPortMap[3] = "/dev/ttyUSB0";
+    out.SetCommSettings(c);
+    ASSERT_TRUE(out.Store(path));
+
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("geheim"), std::string::npos) << text;
+    EXPECT_NE(text.find("format=\"2\""), std::string::npos);
+    EXPECT_LT(text.find("<Benutzerfarben"), text.find("<Verbindungen"));
+
+    CConfigMain in;
+    ASSERT_EQ(in.Load(path), LoadOk);
+    const TCommSettings& r = in.GetCommSettings();
+    EXPECT_EQ(r.m_DeviceUser, "service");
+    EXPECT_EQ(r.m_DevicePassword, DefaultDevicePassword());
+    EXPECT_EQ(r.m_PortalHost, "portal.test:8443");
+    EXPECT_EQ(r.m_PortalCaFile, "/etc/ssl/extra.pem");
+    ASSERT_EQ(r.m_PortalResolve.size(), 1u);
+    EXPECT_EQ(r.m_PortalResolve[0], "abc.portal.test:8443:127.0.0.1");
+    ASSERT_EQ(r.m_ComPortMap.size(), 1u);
+    EXPECT_EQ(r.m_ComPortMap.at(3), "/dev/ttyUSB0");
+
+    // A file of the four known children keeps the defaults.
+    WriteText(path, Config("2", "<Datenpfad Basisordner=\"/x\"/>"));
+    ASSERT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetCommSettings().m_PortalHost, TCommSettings().m_PortalHost);
+    EXPECT_TRUE(in.GetCommSettings().m_ComPortMap.empty());
+}

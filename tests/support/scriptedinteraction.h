@@ -44,6 +44,8 @@ public:
     std::unique_ptr<CProgressReport> BeginProgress(const wxString& text, int range,
                                                    wxWindow* parent = nullptr) override;
     bool YieldApp() override { ++m_Yields; return true; }
+    bool YieldUI() override { ++m_Yields; ++m_UIYields; return true; }
+    int UIYields() const { return m_UIYields; }
 
     const std::vector<TShown>& Shown() const { return m_Shown; }
     std::vector<int> ShownNumbers() const;
@@ -65,4 +67,5 @@ private:
     int m_BusyDepth = 0;
     int m_BusyBegins = 0;
     int m_Yields = 0;
+    int m_UIYields = 0;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/msgdlg.h>
 #include <wx/stattext.h>
 #include <wx/utils.h>
@@ -105,4 +106,12 @@ bool CWxInteraction::YieldApp()
     if (!app->IsGUI())
         return app->Yield();
     return static_cast<wxApp*>(app)->SafeYield(nullptr, false);
+}
+
+bool CWxInteraction::YieldUI()
+{
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    if (!loop)
+        return false;
+    return loop->YieldFor(wxEVT_CATEGORY_UI);
 }

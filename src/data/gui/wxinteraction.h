@@ -31,6 +31,8 @@ public:
     // SafeYield: the windows are disabled while the events run, so no command can
     // start from them in the middle of the long work.
     bool YieldApp() override;
+    // The user-interface category only: windows repaint, input stays queued.
+    bool YieldUI() override;
 
 private:
     std::map<wxString, TQuestionHandler> m_Handlers;

@@ -191,3 +191,22 @@ TEST_F(WxInteraction, YieldInsideAYieldProcessesNothing)
     EXPECT_TRUE(ran);
     EXPECT_FALSE(nested);
 }
+
+// A user-interface yield keeps input queued; a full yield then delivers it.
+TEST(WxInteractionYield, UserInterfaceYieldKeepsInputQueued)
+{
+    wxGUIEventLoop loop;
+    wxEventLoopActivator activate(&loop);
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Yield");
+    int commands = 0;
+    frame->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++commands; });
+    wxCommandEvent command(wxEVT_BUTTON);
+    frame->GetEventHandler()->AddPendingEvent(command);
+
+    CWxInteraction ui;
+    ui.YieldUI();
+    EXPECT_EQ(commands, 0);
+    ui.YieldApp();
+    EXPECT_EQ(commands, 1);
+    frame->Destroy();
+}

@@ -1,0 +1,217 @@
+// Loads the statistics of ten years of one-minute day log files (one device with two
+// temperatures and four counters): the ten-year, one-year and one-month ranges, each
+// without cache files (cold) and with valid ones (warm), and prints the time and the
+// number of day files opened.
+//
+//   stat_bench <folder> [--keep]
+//
+// The day files are written into <folder>/LogX unless it already holds some; the
+// files written are removed at the end unless --keep is given.
+#include "configdabrel.h"
+#include "devlist.h"
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "setupfile.h"
+#include "statdataloader.h"
+#include "statgraphsattr.h"
+
+#include <wx/datetime.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <vector>
+
+namespace {
+
+constexpr int DevType = 135;
+constexpr int FramesPerDay = 24 * 60;
+constexpr int FirstYear = 2015;
+constexpr int AnzYears = 10;
+// Unit codes of the device's analog values: two temperatures, then the counters.
+const int Units[] = {9, 9, 35, 36, 35, 48};
+constexpr int AnzAna = sizeof(Units) / sizeof(Units[0]);
+constexpr int FirstCounter = 2;
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(TClock::time_point start)
+{
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+bool Write(const wxString& logFolder, long long& frames, double& seconds)
+{
+    TMesswerte mw;
+    for (int code : Units)
+        mw.m_Analog.emplace_back(TEinheit(code), 0);
+    std::vector<TMesswerte> values(1, mw);
+    const TLoggedDevInfoBlock info = {TLoggedDevInfo(DevType, AnzAna, 0)};
+    const auto start = TClock::now();
+    for (wxDateTime day(1, wxDateTime::Jan, FirstYear); day.GetYear() < FirstYear + AnzYears;
+         day += wxDateSpan::Day()) {
+        CLogFileName name;
+        name.Set(logFolder, day.GetYear(), day.GetMonth() + 1, day.GetDay());
+        CLogFile file;
+        if (file.Create(name) != CLogFile::OpenOk) {
+            std::fprintf(stderr, "cannot create %s\n", static_cast<const char*>(name.GetFullPath().utf8_str()));
+            return false;
+        }
+        for (int f = 0; f < FramesPerDay; ++f) {
+            std::vector<TMesswAnalog>& a = values[0].m_Analog;
+            a[0].m_Wert = 200 + f % 300;
+            a[1].m_Wert = 500 - f % 200;
+            for (int i = FirstCounter; i < AnzAna; ++i)
+                a[i].m_Wert += i - 1;  // running meters
+            if (!file.WriteDataFrame(TUhrzeit(f / 60, f % 60, 0), values, &info, f > 0)) {
+                std::fprintf(stderr, "write error\n");
+                return false;
+            }
+        }
+        frames += FramesPerDay;
+    }
+    seconds = Seconds(start);
+    return true;
+}
+
+struct TRun {
+    double seconds = 0;
+    long opened = 0;
+    long long checksum = 0;
+};
+
+TRun Load(const CConfigMain& cfg, const TSetupFile& setup, const CLogFileList& files, const CDevList& devs, int kind,
+          const TDatum& datum)
+{
+    TStatGraphsAttribute graphs(AnzAna - FirstCounter);
+    for (int i = 0; i < graphs.AnzGraphs(); ++i) {
+        graphs.Graph(i)->m_Dev = 0;
+        graphs.Graph(i)->m_Mw = FirstCounter + i;
+    }
+    TStatZeitpArr& arr = graphs.GetZeitpArr();
+    arr.SetKind(kind);
+    arr.CreateNewStatZeitp(datum);
+    CStatDataLoader loader(nullptr, false, cfg, setup, files, devs);
+    TRun run;
+    const long before = CLogFile::GetAnzOpened();
+    const auto start = TClock::now();
+    loader.LoadGraphsData(graphs, arr);
+    run.seconds = Seconds(start);
+    run.opened = CLogFile::GetAnzOpened() - before;
+    for (int p = 0; p < arr.AnzZeitp(); ++p) {
+        for (const TMesswAnalog& v : arr[p]->m_Messw)
+            run.checksum += v.m_Wert;
+    }
+    return run;
+}
+
+void RemoveCache(const wxString& statFolder)
+{
+    wxArrayString files;
+    if (wxDirExists(statFolder))
+        wxDir::GetAllFiles(statFolder, &files, wxEmptyString, wxDIR_FILES);
+    for (const wxString& f : files)
+        wxRemoveFile(f);
+}
+
+void Print(const char* what, const char* state, const TRun& r)
+{
+    std::printf("%-10s %-5s %10.3f ms  %5ld day files opened  (checksum %lld)\n", what, state, r.seconds * 1000,
+                r.opened, r.checksum);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init(argc, argv);
+    wxLog::EnableLogging(false);
+    wxString folder;
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--keep") == 0)
+            keep = true;
+        else
+            folder = wxString::FromUTF8(argv[i]);
+    }
+    if (folder.empty() || !wxDirExists(folder)) {
+        std::fprintf(stderr, "usage: stat_bench <existing folder> [--keep]\n");
+        return 2;
+    }
+
+    CConfigMain cfg;
+    cfg.SetDataDir(folder);
+    const wxString logFolder = GetKundeLogXDir(folder, wxString());
+    const wxString statFolder = GetKundeDir(folder, wxString()) + wxFILE_SEP_PATH + "stat";
+    CLogFileList files;
+    files.Init(logFolder);
+    bool written = false;
+    if (files.IsEmpty()) {
+        long long frames = 0;
+        double seconds = 0;
+        if (!Write(logFolder, frames, seconds))
+            return 1;
+        written = true;
+        files.Init(logFolder);
+        std::printf("wrote %d day files, %lld frames in %.1f s\n", files.GetAnzFiles(), frames, seconds);
+    }
+
+    TSetupFile setup;
+    TSetupData& s = setup.m_SetupData;
+    s.SetAnzDev(1);
+    s.SetDevID(0, DevType);
+    s.SetAnzMwAna(0, AnzAna);
+    s.SetAnzMwDig(0, 0);
+    CDevList devs(s);
+
+    struct {
+        const char* what;
+        int kind;
+        TDatum datum;
+    } const ranges[] = {
+        {"ten years", TStatZeitpArr::Jahre, TDatum(1, 1, FirstYear + AnzYears - 1)},
+        {"one year", TStatZeitpArr::Jahr, TDatum(1, 1, FirstYear + AnzYears - 1)},
+        {"one month", TStatZeitpArr::Monat, TDatum(1, 12, FirstYear + AnzYears - 1)},
+    };
+    std::printf("%d day files of %d one-minute frames, %d counters\n", files.GetAnzFiles(), FramesPerDay,
+                AnzAna - FirstCounter);
+    int result = 0;
+    for (const auto& r : ranges) {
+        RemoveCache(statFolder);
+        const TRun cold = Load(cfg, setup, files, devs, r.kind, r.datum);
+        // Warm: the best of five runs.
+        TRun warm;
+        for (int pass = 0; pass < 5; ++pass) {
+            const TRun run = Load(cfg, setup, files, devs, r.kind, r.datum);
+            if (pass == 0 || run.seconds < warm.seconds)
+                warm = run;
+            if (run.opened != 0 || run.checksum != cold.checksum)
+                result = 1;
+        }
+        Print(r.what, "cold", cold);
+        Print(r.what, "warm", warm);
+    }
+    if (result != 0)
+        std::printf("FAILED: a warm load opened a day file or gave other values\n");
+
+    RemoveCache(statFolder);
+    wxRmdir(statFolder);
+    if (written && !keep) {
+        std::set<wxString> yearFolders;
+        for (int i = 0; i < files.GetAnzFiles(); ++i) {
+            wxRemoveFile(files[i].GetFullPath());
+            yearFolders.insert(files[i].GetFileName().GetPath());
+        }
+        for (const wxString& yearFolder : yearFolders)
+            wxFileName::Rmdir(yearFolder);
+        wxFileName::Rmdir(logFolder);
+    }
+    return result;
+}

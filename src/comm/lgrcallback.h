@@ -1,0 +1,8 @@
+// Progress of the long logger transfers.
+#pragma once
+
+// (callback object, done, total, kind): kind 0 counts records or time points, kind 1
+// bytes. The result is not used.
+typedef int (*TLgrCallback)(void* pCbkObj, int done, int total, int kind);
+
+enum { LgrCallbackRecords = 0, LgrCallbackBytes = 1 };

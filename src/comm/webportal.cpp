@@ -1,0 +1,333 @@
+#include "webportal.h"
+
+#include "cfgdir.h"
+#include "commsettings.h"
+#include "curleasy.h"
+#include "version.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/platinfo.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+TPortalLoginProvider& LoginProvider()
+{
+    static TPortalLoginProvider provider;
+    return provider;
+}
+
+// Options of every portal request: address, peer check, agent, error buffer.
+void SetCommonOptions(CCurlEasy& curl, const wxString& url)
+{
+    curl.SetText(CURLOPT_URL, url);
+    curl.SetLong(CURLOPT_SSL_VERIFYPEER, 1);
+    curl.SetText(CURLOPT_USERAGENT, CHttpPortWebPortal::BuildUserAgent());
+    curl.SetErrorBuffer();
+}
+
+void SetLowSpeedLimit(CCurlEasy& curl)
+{
+    curl.SetLong(CURLOPT_LOW_SPEED_TIME, CHttpPortWebPortal::LowSpeedTime);
+    curl.SetLong(CURLOPT_LOW_SPEED_LIMIT, CHttpPortWebPortal::LowSpeedLimit);
+}
+
+// The site settings, only when they are set: a further CA and fixed addresses.
+void SetSiteOptions(CCurlEasy& curl)
+{
+    const TCommSettings& settings = GetCommSettings();
+    if (!settings.m_PortalCaFile.empty())
+        curl.SetText(CURLOPT_CAINFO, settings.m_PortalCaFile);
+    if (!settings.m_PortalResolve.empty())
+        curl.SetList(CURLOPT_RESOLVE, settings.m_PortalResolve);
+}
+
+wxString PortalUrl(const wxString& page)
+{
+    return "https://" + GetCommSettings().m_PortalHost + page;
+}
+
+wxString InitErrTxt()
+{
+    return _("Initialisierungsfehler beim Verbindungsaufbau zum Webportal.");
+}
+
+wxString TransferErrTxt(const CCurlEasy& curl, CURLcode code)
+{
+    return curl.GetTransferErrTxt(_("Fehler beim Verbindungsaufbau zum Webportal."), code);
+}
+
+// The portal's session cookies may only be read by the user: the file is made
+// owner-only before libcurl writes it (libcurl keeps the mode of a file it replaces)
+// and again afterwards, in case it was created anew.
+void MakeCookieFileOwnerOnly(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::fchmod(fd, 0600);
+        ::close(fd);
+    }
+}
+
+const char* HttpStatusLine(int status)
+{
+    switch (status) {
+    case 403: return wxTRANSLATE("Keine Berechtigung für Zugriff auf den Datenlogger.");
+    case 404: return wxTRANSLATE("Die angeforderte Datei ist am Datenlogger nicht verfügbar.");
+    case 433: return wxTRANSLATE("Das Benutzerkonto wurde noch nicht aktiviert.");
+    case 434: return wxTRANSLATE("Das Benutzerkonto ist gesperrt.");
+    case 530: return wxTRANSLATE("Der Datenlogger ist nicht mit dem Webportal verbunden.");
+    case 531:
+        return wxTRANSLATE("Die Schnittstelle zum Datenlogger wird momentan von einer anderen "
+                           "Anwendung verwendet.");
+    case 538: return wxTRANSLATE("Interner Fehler am Webportal-Server.");
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+TPortalLoginProvider SetPortalLoginProvider(TPortalLoginProvider provider)
+{
+    TPortalLoginProvider prev = std::move(LoginProvider());
+    LoginProvider() = std::move(provider);
+    return prev;
+}
+
+TPortalLogin GetPortalLogin()
+{
+    return LoginProvider() ? LoginProvider()() : TPortalLogin();
+}
+
+wxString UrlEncodeFormValue(const wxString& text)
+{
+    static const wxString special = " !\"#$%&'()*+,/:;=?@[]";
+    wxString result;
+    for (wxUniChar c : text) {
+        if (special.Find(c) != wxNOT_FOUND)
+            result += wxString::Format("%%%02X", static_cast<unsigned>(c.GetValue()));
+        else
+            result += c;
+    }
+    return result;
+}
+
+CHttpPortWebPortal::CHttpPortWebPortal(const wxString& serNo) : m_SerNo(serNo)
+{
+}
+
+bool CHttpPortWebPortal::Open()
+{
+    m_ErrTxt.clear();
+    m_Buffer.SetSize(0);
+    for (bool loggedIn = false;; loggedIn = true) {
+        const int status = PortalGet(InfoFile, m_Buffer, &m_ErrTxt);
+        if (status == 200)
+            return true;
+        if (status != 401 || loggedIn)
+            return false;
+        // The portal's session has ended: log in again with the stored account.
+        const TPortalLogin login = GetPortalLogin();
+        if (!PortalLogin(login.m_User, login.m_Password, true, &m_ErrTxt))
+            return false;
+        m_Buffer.SetSize(0);
+    }
+}
+
+bool CHttpPortWebPortal::GetFile(const wxString& path, THttpBuffer& buffer)
+{
+    return PortalGet(path, buffer, nullptr) == 200;
+}
+
+wxString CHttpPortWebPortal::GetDeviceUrl(const wxString& path) const
+{
+    return wxString::Format("https://%s.%s/webi%s", m_SerNo.Lower(),
+                            GetCommSettings().m_PortalHost, path);
+}
+
+int CHttpPortWebPortal::PortalGet(const wxString& path, THttpBuffer& buffer, wxString* pErrTxt)
+{
+    if (!IsValidSerNo(m_SerNo)) {
+        if (pErrTxt) {
+            *pErrTxt = wxString::Format(_("Die Seriennummer \"%s\" des Datenloggers ist ungültig."),
+                                        m_SerNo) +
+                       "\n" + _("Sie darf nur Buchstaben, Ziffern und '-' enthalten.");
+        }
+        return -1;
+    }
+    CCurlEasy curl;
+    if (!curl.IsOk()) {
+        if (pErrTxt)
+            *pErrTxt = InitErrTxt();
+        return -1;
+    }
+    SetCommonOptions(curl, GetDeviceUrl(path));
+    curl.SetWriteTo(&buffer);
+    curl.SetText(CURLOPT_COOKIEFILE, GetCookieFile());
+    curl.SetLong(CURLOPT_TCP_KEEPALIVE, 1);
+    curl.SetLong(CURLOPT_TCP_KEEPIDLE, 60);
+    curl.SetLong(CURLOPT_TCP_KEEPINTVL, 10);
+    curl.SetXferInfo(&buffer);
+    curl.SetLong(CURLOPT_NOPROGRESS, 0);
+    // A portal that accepts and then stays silent would otherwise hold the read-out for good.
+    SetLowSpeedLimit(curl);
+    SetSiteOptions(curl);
+
+    const CURLcode code = curl.Perform();
+    if (code != CURLE_OK) {
+        if (pErrTxt)
+            *pErrTxt = TransferErrTxt(curl, code);
+        return -1;
+    }
+    const int status = static_cast<int>(curl.GetResponseCode());
+    if (status != 200 && pErrTxt)
+        *pErrTxt = GetHttpStatusTxt(status);
+    return status;
+}
+
+bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& password,
+                                     bool remember, wxString* pErrTxt)
+{
+    const wxString cookieFile = GetCookieFile();
+    CURLcode code;
+    int status;
+    {
+        CCurlEasy curl;
+        if (!curl.IsOk()) {
+            if (pErrTxt)
+                *pErrTxt = InitErrTxt();
+            return false;
+        }
+        wxString form = wxString::Format("username=%s&passwort=%s", UrlEncodeFormValue(user),
+                                         UrlEncodeFormValue(password));
+        if (remember)
+            form += "&remember=on";
+
+        SetCommonOptions(curl, PortalUrl("/portal/dbrl.php?mode=qv"));
+        curl.SetWriteTo(nullptr);
+        if (remember) {
+            MakeCookieFileOwnerOnly(cookieFile);
+            curl.SetText(CURLOPT_COOKIEJAR, cookieFile);
+        }
+        curl.SetPostFields(form);
+        SetLowSpeedLimit(curl);
+        SetSiteOptions(curl);
+        code = curl.Perform();
+        status = code == CURLE_OK ? static_cast<int>(curl.GetResponseCode()) : -1;
+        if (code != CURLE_OK && pErrTxt)
+            *pErrTxt = TransferErrTxt(curl, code);
+    } // libcurl writes the cookie file when the handle goes
+    if (remember)
+        MakeCookieFileOwnerOnly(cookieFile);
+
+    if (code != CURLE_OK)
+        return false;
+    if (status != 200) {
+        if (pErrTxt)
+            *pErrTxt = GetHttpStatusTxt(status);
+        return false;
+    }
+    return true;
+}
+
+void CHttpPortWebPortal::PortalLogout()
+{
+    const wxString cookieFile = GetCookieFile();
+    {
+        CCurlEasy curl;
+        if (curl.IsOk()) {
+            SetCommonOptions(curl, PortalUrl("/portal/process.php"));
+            curl.SetWriteTo(nullptr);
+            curl.SetText(CURLOPT_COOKIEFILE, cookieFile);
+            SetLowSpeedLimit(curl);
+            SetSiteOptions(curl);
+            curl.Perform();
+        }
+    }
+    wxLogNull quiet; // no cookie file is no failure
+    wxRemoveFile(cookieFile);
+}
+
+wxString CHttpPortWebPortal::BuildUserAgent()
+{
+    return BuildUserAgent(wxPlatformInfo::Get());
+}
+
+wxString CHttpPortWebPortal::BuildUserAgent(const wxPlatformInfo& platform)
+{
+    wxString suffix = wxString::FromUTF8(DabrelBuildSuffix);
+    suffix.Trim(false);
+    if (!suffix.empty()) {
+        suffix.Replace(" ", "-");
+        suffix = "_" + suffix;
+    }
+    wxString agent =
+        wxString::Format("%s/%d.%02d%s", "Dabrel", DabrelVersionMajor, DabrelVersionMinor, suffix);
+
+    wxString system;
+    switch (platform.GetOperatingSystemId()) {
+    case wxOS_WINDOWS_NT: system = "Windows"; break;
+    case wxOS_MAC_OSX_DARWIN: system = "macOS"; break;
+    case wxOS_UNIX_LINUX: system = "Linux"; break;
+    default: break;
+    }
+    if (platform.GetBitness() == wxBITNESS_32)
+        system += "; 32-bit";
+    else if (platform.GetBitness() == wxBITNESS_64)
+        system += "; 64-bit";
+    wxString description = platform.GetOperatingSystemDescription().BeforeFirst('(');
+    description.Trim(true);
+    if (!description.empty())
+        system += "; " + description;
+    if (!system.empty())
+        agent += wxString::Format(" (%s)", system);
+    return agent;
+}
+
+wxString CHttpPortWebPortal::GetHttpStatusTxt(int status)
+{
+    if (const char* line = HttpStatusLine(status))
+        return wxGetTranslation(line);
+    const wxString number = wxString::Format(_("Allgemeine Fehlernummer: %d"), status);
+    switch (status) {
+    case 401:
+        return _("Anmeldung beim Webportal fehlgeschlagen, da Benutzername oder Passwort falsch.") +
+               "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.");
+    case 432:
+        return _("Mehrere gescheiterte Anmeldeversuche mit ungültigem Passwort.") + "\n" +
+               _("Das Benutzerkonto wird für einige Minuten gesperrt.");
+    case 504:
+    case 532:
+    case 533:
+    case 534:
+    case 535:
+    case 536:
+    case 537:
+        return _("Fehler bei Kommunikation mit Datenlogger.") + "\n" + number;
+    default:
+        return _("Fehler bei Kommunikation mit dem Webportal.") + "\n" + number;
+    }
+}
+
+wxString CHttpPortWebPortal::GetCookieFile()
+{
+    return GetCfgDir() + wxFILE_SEP_PATH + "cookie.txt";
+}
+
+bool CHttpPortWebPortal::IsValidSerNo(const wxString& serNo)
+{
+    if (serNo.empty())
+        return false;
+    for (wxUniChar c : serNo) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-';
+        if (!ok)
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,114 @@
+#include "commtest.h"
+
+#include "curleasy.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+TPtyPeer::TPtyPeer(const std::vector<std::string>& steps)
+{
+    std::vector<std::string> args{"--pty", "--limit", "60"};
+    args.insert(args.end(), steps.begin(), steps.end());
+    m_pPeer = std::make_unique<TPeerProcess>("bytepeer.py", args);
+    m_Device = wxString::FromUTF8(m_pPeer->WaitReady());
+    EXPECT_FALSE(m_Device.empty()) << "pty peer did not start";
+    TCommSettings settings = GetCommSettings();
+    settings.m_ComPortMap[Index + 1] = m_Device;
+    m_pScope = std::make_unique<TCommSettingsScope>(settings);
+}
+
+TTcpPeer::TTcpPeer(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--tcp", "--limit", "60"};
+    all.insert(all.end(), args.begin(), args.end());
+    m_pPeer = std::make_unique<TPeerProcess>("bytepeer.py", all);
+    const std::string port = m_pPeer->WaitReady();
+    EXPECT_FALSE(port.empty()) << "tcp peer did not start";
+    m_Port = port.empty() ? 0 : std::stoi(port);
+}
+
+std::string Hex(const void* data, int n)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string text;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (int i = 0; i < n; ++i) {
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 15];
+    }
+    return text;
+}
+
+THttpPeer::THttpPeer(const std::vector<std::string>& args)
+{
+    std::vector<std::string> all{"--limit", "90"};
+    all.insert(all.end(), args.begin(), args.end());
+    m_pPeer = std::make_unique<TPeerProcess>("httppeer.py", all);
+    const std::string port = m_pPeer->WaitReady();
+    EXPECT_FALSE(port.empty()) << "http peer did not start";
+    m_Port = port.empty() ? 0 : std::stoi(port);
+}
+
+TCurlOptionLog::TCurlOptionLog()
+{
+    SetCurlOptionObserver([this](const wxString& option) { m_Options.push_back(option.utf8_string()); });
+}
+
+TCurlOptionLog::~TCurlOptionLog()
+{
+    SetCurlOptionObserver(nullptr);
+}
+
+std::vector<std::string> TCurlOptionLog::Take()
+{
+    return std::move(m_Options);
+}
+
+std::vector<uint8_t> PatternBytes(size_t n, unsigned seed)
+{
+    std::vector<uint8_t> bytes(n);
+    unsigned x = seed * 2654435761u + 1;
+    for (auto& b : bytes) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(x >> 16);
+    }
+    return bytes;
+}
+
+std::string Text(const THttpBuffer& buffer)
+{
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+}
+
+void ExpectExchange(CInterface& channel, TPeerProcess& peer, const std::string& request,
+                    const std::string& reply)
+{
+    const std::vector<uint8_t> bytes = HexBytes(request);
+    const int n = static_cast<int>(bytes.size());
+    EXPECT_EQ(channel.Write(bytes.data(), n), n);
+    std::vector<uint8_t> got(reply.size() / 2);
+    const int m = static_cast<int>(got.size());
+    EXPECT_EQ(channel.Read(got.data(), m), m);
+    EXPECT_EQ(Hex(got.data(), m), reply);
+    std::string seen;
+    ASSERT_TRUE(peer.WaitLine("GOT", &seen));
+    EXPECT_EQ(seen, request);
+}
+
+std::vector<std::string> LateReplyScript()
+{
+    return {"expect:1", "send:a1", "sleep:100", "send:4c415445", "expect:1", "send:a2"};
+}
+
+void ExpectLateReplyDropped(CInterface& channel)
+{
+    unsigned char b = 1;
+    ASSERT_EQ(channel.Write(&b, 1), 1);
+    ASSERT_EQ(channel.Read(&b, 1), 1);
+    EXPECT_EQ(b, 0xa1);
+    wxMilliSleep(300); // the late bytes are in by now
+    b = 2;
+    ASSERT_EQ(channel.Write(&b, 1), 1);
+    ASSERT_EQ(channel.Read(&b, 1), 1);
+    EXPECT_EQ(b, 0xa2);
+}

@@ -1,0 +1,90 @@
+// Shared pieces of the channel tests: peers and time measurement.
+#pragma once
+
+#include "commsettings.h"
+#include "httpbuffer.h"
+#include "interface.h"
+#include "peerprocess.h"
+#include "yield.h"
+
+#include <wx/utils.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Milliseconds since construction.
+class TStopwatch {
+public:
+    TStopwatch() : m_Start(MonotonicMs()) {}
+    std::int64_t Ms() const { return MonotonicMs() - m_Start; }
+private:
+    std::int64_t m_Start;
+};
+
+// A byte peer (tools/peers/bytepeer.py) on a pseudo-terminal, reachable as the
+// serial port with index 0 (COM1) while it lives.
+class TPtyPeer {
+public:
+    static constexpr int Index = 0;
+    explicit TPtyPeer(const std::vector<std::string>& steps);
+    TPeerProcess& Process() { return *m_pPeer; }
+    const wxString& Device() const { return m_Device; }
+private:
+    std::unique_ptr<TPeerProcess> m_pPeer;
+    wxString m_Device;
+    std::unique_ptr<TCommSettingsScope> m_pScope;
+};
+
+// A byte peer on a TCP port of 127.0.0.1.
+class TTcpPeer {
+public:
+    explicit TTcpPeer(const std::vector<std::string>& args);
+    TPeerProcess& Process() { return *m_pPeer; }
+    int Port() const { return m_Port; }
+private:
+    std::unique_ptr<TPeerProcess> m_pPeer;
+    int m_Port = 0;
+};
+
+// The HTTP peer (tools/peers/httppeer.py) on a port of 127.0.0.1.
+class THttpPeer {
+public:
+    explicit THttpPeer(const std::vector<std::string>& args);
+    TPeerProcess& Process() { return *m_pPeer; }
+    int Port() const { return m_Port; }
+    // The requests as the peer reported them ("GET host path auth=... ..."), once there
+    // are at least atLeast of them (or a few seconds have passed).
+    std::vector<std::string> Requests(size_t atLeast = 0) { return m_pPeer->LinesWith("REQ", atLeast); }
+private:
+    std::unique_ptr<TPeerProcess> m_pPeer;
+    int m_Port = 0;
+};
+
+// Records the libcurl options that transfers set while it lives.
+class TCurlOptionLog {
+public:
+    TCurlOptionLog();
+    ~TCurlOptionLog();
+    TCurlOptionLog(const TCurlOptionLog&) = delete;
+    TCurlOptionLog& operator=(const TCurlOptionLog&) = delete;
+    std::vector<std::string> Take();
+private:
+    std::vector<std::string> m_Options;
+};
+
+// n bytes of a pattern that shows where a piece went.
+std::vector<uint8_t> PatternBytes(size_t n, unsigned seed = 1);
+std::string Text(const THttpBuffer& buffer);
+
+// Writes the request, reads a reply of the expected length, and checks the reply and
+// what the peer got (bytes as hex text).
+void ExpectExchange(CInterface& channel, TPeerProcess& peer, const std::string& request,
+                    const std::string& reply);
+// A byte peer's script that answers a first request and then sends bytes too late;
+// ExpectLateReplyDropped checks that the next Write throws them away first.
+std::vector<std::string> LateReplyScript();
+void ExpectLateReplyDropped(CInterface& channel);
+
+// Bytes as the peers report them ("0a1b").
+std::string Hex(const void* data, int n);

@@ -1,0 +1,386 @@
+#include "webportal.h"
+
+#include "cfgdir.h"
+#include "commtest.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+#include <wx/platinfo.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+const char* const Domain = "portal.test";
+const std::string Info = "Raven\r\n210 103 200\r\nstorekrit: 60\r\n";
+// The portal account, with characters that the form encoding must carry.
+const wxString User = "kunde@example.com";
+const wxString Password = wxString::FromUTF8("Pässwort 1&2=3");
+
+// The web portal on 127.0.0.1 over HTTPS with a certificate of a CA made for the
+// test, reached under its own name through the resolve and CA settings. The
+// configuration folder (and so the cookie file) is a temporary folder, and the
+// stored login is the account above.
+class TPortal {
+public:
+    explicit TPortal(std::vector<std::string> more = {})
+    {
+        wxFileName::Mkdir(m_Dir.File("prog"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(m_Dir.File("prog/UseLocalCfg.ini"), {});
+        wxFileName::Mkdir(m_Dir.File("root/LOG/2024"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(m_Dir.File("root/LOG/infoh.log"), std::vector<uint8_t>(Info.begin(), Info.end()));
+        m_Big = PatternBytes(200 * 1024, 7);
+        WriteBytes(m_Dir.File("root/LOG/2024/big.log"), m_Big);
+        const std::string dir = m_Dir.Path().utf8_string();
+        EXPECT_EQ(std::system(("'" + PeerPath("make-test-ca.sh").utf8_string() + "' '" + dir +
+                               "' " + Domain).c_str()),
+                  0);
+
+        std::vector<std::string> args{"--portal", Domain, "--root", dir + "/root", "--login",
+                                      (User + ":" + Password).utf8_string(), "--tls",
+                                      dir + "/server.pem", dir + "/server.key"};
+        args.insert(args.end(), more.begin(), more.end());
+        m_pPeer = std::make_unique<THttpPeer>(args);
+
+        TCfgBases bases;
+        bases.m_ProgramDir = m_Dir.File("prog");
+        m_pCfgScope = std::make_unique<TCfgBasesScope>(bases);
+        const wxString port = wxString::Format("%d", m_pPeer->Port());
+        TCommSettings settings;
+        settings.m_PortalHost = wxString(Domain) + ":" + port;
+        settings.m_PortalCaFile = m_Dir.File("ca.pem");
+        for (const char* host : {"portal.test", "abc123.portal.test", "other-1.portal.test"})
+            settings.m_PortalResolve.Add(wxString(host) + ":" + port + ":127.0.0.1");
+        m_pSettingsScope = std::make_unique<TCommSettingsScope>(settings);
+        m_PrevLogin = SetPortalLoginProvider([this] { return m_Login; });
+    }
+    ~TPortal() { SetPortalLoginProvider(m_PrevLogin); }
+
+    THttpPeer& Peer() { return *m_pPeer; }
+    std::string Host(const std::string& sub = "") const
+    {
+        return (sub.empty() ? "" : sub + ".") + Domain + ":" + std::to_string(m_pPeer->Port());
+    }
+    const std::vector<uint8_t>& Big() const { return m_Big; }
+    void SetStoredLogin(const wxString& user, const wxString& password)
+    {
+        m_Login = {user, password};
+    }
+    wxString CookieFile() const { return m_Dir.File("prog/cookie.txt"); }
+    wxString File(const wxString& name) const { return m_Dir.File(name); }
+
+private:
+    TTempDir m_Dir;
+    std::vector<uint8_t> m_Big;
+    std::unique_ptr<THttpPeer> m_pPeer;
+    std::unique_ptr<TCfgBasesScope> m_pCfgScope;
+    std::unique_ptr<TCommSettingsScope> m_pSettingsScope;
+    TPortalLogin m_Login{User, Password};
+    TPortalLoginProvider m_PrevLogin;
+};
+
+std::string ReadText(const wxString& path)
+{
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+int FileMode(const wxString& path)
+{
+    struct stat st {};
+    return ::stat(path.fn_str(), &st) == 0 ? static_cast<int>(st.st_mode & 0777) : -1;
+}
+
+// The request lines of the peer without the user agent, once there are atLeast.
+std::vector<std::string> Requests(TPortal& portal, size_t atLeast)
+{
+    std::vector<std::string> result;
+    for (const std::string& line : portal.Peer().Requests(atLeast))
+        result.push_back(line.substr(0, line.find(" ua=")));
+    return result;
+}
+
+std::string SessionCookie(const std::string& request)
+{
+    const size_t at = request.find("cookie=");
+    return request.substr(at + 7, request.find(' ', at) - at - 7);
+}
+
+} // namespace
+
+TEST(WebPortalTexts, FormValuesEncodeExactlyTheReservedCharacters)
+{
+    const struct {
+        const char* text;
+        const char* encoded;
+    } cases[] = {
+        {"a&b c", "a%26b%20c"},
+        {"ä", "ä"},
+        {" !\"#$%&'()*+,/:;=?@[]",
+         "%20%21%22%23%24%25%26%27%28%29%2A%2B%2C%2F%3A%3B%3D%3F%40%5B%5D"},
+        {"<>{}|\\^~-_.`Az09", "<>{}|\\^~-_.`Az09"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(UrlEncodeFormValue(wxString::FromUTF8(c.text)), wxString::FromUTF8(c.encoded))
+            << c.text;
+}
+
+TEST(WebPortalTexts, StatusTexts)
+{
+    const wxString komm = "Fehler bei Kommunikation mit Datenlogger.\nAllgemeine Fehlernummer: ";
+    const wxString portal = "Fehler bei Kommunikation mit dem Webportal.\nAllgemeine Fehlernummer: ";
+    const struct {
+        int status;
+        wxString text;
+    } cases[] = {
+        {401, "Anmeldung beim Webportal fehlgeschlagen, da Benutzername oder Passwort falsch.\n"
+              "Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein."},
+        {403, "Keine Berechtigung für Zugriff auf den Datenlogger."},
+        {404, "Die angeforderte Datei ist am Datenlogger nicht verfügbar."},
+        {432, "Mehrere gescheiterte Anmeldeversuche mit ungültigem Passwort.\n"
+              "Das Benutzerkonto wird für einige Minuten gesperrt."},
+        {433, "Das Benutzerkonto wurde noch nicht aktiviert."},
+        {434, "Das Benutzerkonto ist gesperrt."},
+        {504, komm + "504"},
+        {530, "Der Datenlogger ist nicht mit dem Webportal verbunden."},
+        {531, "Die Schnittstelle zum Datenlogger wird momentan von einer anderen Anwendung verwendet."},
+        {532, komm + "532"},
+        {535, komm + "535"},
+        {537, komm + "537"},
+        {538, "Interner Fehler am Webportal-Server."},
+        {500, portal + "500"},
+        {539, portal + "539"},
+        {-1, portal + "-1"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CHttpPortWebPortal::GetHttpStatusTxt(c.status), c.text) << c.status;
+}
+
+TEST(WebPortalTexts, UserAgentNamesProgramAndSystem)
+{
+    const struct {
+        wxOperatingSystemId os;
+        wxBitness bits;
+        const char* description;
+        const char* agent;
+    } cases[] = {
+        {wxOS_WINDOWS_NT, wxBITNESS_64, "Windows 10 (build 19045)", "Dabrel/2.15 (Windows; 64-bit; Windows 10)"},
+        {wxOS_UNIX_LINUX, wxBITNESS_32, "Linux 6.1.0-18-amd64 x86_64", "Dabrel/2.15 (Linux; 32-bit; Linux 6.1.0-18-amd64 x86_64)"},
+        {wxOS_MAC_OSX_DARWIN, wxBITNESS_INVALID, "", "Dabrel/2.15 (macOS)"},
+        {wxOS_UNIX_FREEBSD, wxBITNESS_INVALID, "  (x)", "Dabrel/2.15"},
+    };
+    for (const auto& c : cases) {
+        wxPlatformInfo info;
+        info.SetOperatingSystemId(c.os);
+        info.SetBitness(c.bits);
+        info.SetOperatingSystemDescription(c.description);
+        EXPECT_EQ(CHttpPortWebPortal::BuildUserAgent(info), c.agent) << c.description;
+    }
+    EXPECT_TRUE(CHttpPortWebPortal::BuildUserAgent().StartsWith("Dabrel/2.15 (Linux; 64-bit; "));
+}
+
+TEST(WebPortalTexts, DeviceAddressAndSerialNumbers)
+{
+    TCommSettings settings;
+    settings.m_PortalHost = "portal.example";
+    TCommSettingsScope scope(settings);
+    EXPECT_EQ(CHttpPortWebPortal("ABC123").GetDeviceUrl("/LOG/infoh.log"),
+              "https://abc123.portal.example/webi/LOG/infoh.log");
+    for (const char* good : {"ABC123", "rvn-0042", "x"})
+        EXPECT_TRUE(CHttpPortWebPortal::IsValidSerNo(good)) << good;
+    for (const char* bad : {"", "abc.evil.example/x", "a b", "ab@c", "ab:1", "abc#", "ä1", "a/b"})
+        EXPECT_FALSE(CHttpPortWebPortal::IsValidSerNo(wxString::FromUTF8(bad))) << bad;
+}
+
+TEST(WebPortal, BadSerialNumberFailsOpenWithoutARequest)
+{
+    TPortal portal;
+    CHttpPortWebPortal channel("evil.example/x");
+    EXPECT_FALSE(channel.Open());
+    EXPECT_EQ(channel.GetErrTxt(), "Die Seriennummer \"evil.example/x\" des Datenloggers ist ungültig.\n"
+                                   "Sie darf nur Buchstaben, Ziffern und '-' enthalten.");
+    THttpBuffer buffer;
+    EXPECT_FALSE(channel.GetFile("/LOG/infoh.log", buffer));
+    EXPECT_TRUE(portal.Peer().Requests().empty());
+}
+
+TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
+{
+    TPortal portal;
+    // A cookie of a session the portal has forgotten, as a file libcurl made with the
+    // default mode would be.
+    const std::string stale = "# Netscape HTTP Cookie File\n.portal.test\tTRUE\t/\tTRUE\t0\tdbrlsid\tstale\n";
+    WriteBytes(portal.CookieFile(), std::vector<uint8_t>(stale.begin(), stale.end()));
+    ::chmod(portal.CookieFile().fn_str(), 0644);
+
+    TCurlOptionLog options;
+    CHttpPortWebPortal channel("ABC123");
+    ASSERT_TRUE(channel.Open()) << channel.GetErrTxt();
+    EXPECT_EQ(Text(channel.GetBuffer()), Info); // only the second reply
+
+    const auto requests = Requests(portal, 3);
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0], "GET " + portal.Host("abc123") +
+                               " /webi/LOG/infoh.log auth=- cookie=dbrlsid=stale");
+    EXPECT_EQ(requests[1], "POST " + portal.Host() + " /portal/dbrl.php?mode=qv auth=- cookie=-");
+    EXPECT_EQ(requests[2].substr(0, requests[2].find("cookie=")),
+              "GET " + portal.Host("abc123") + " /webi/LOG/infoh.log auth=- ");
+    const std::string session = SessionCookie(requests[2]);
+    EXPECT_NE(session, "dbrlsid=stale");
+    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM", 1),
+              (std::vector<std::string>{"username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3&remember=on"}));
+    EXPECT_NE(ReadText(portal.CookieFile()).find(session.substr(session.find('=') + 1)), std::string::npos);
+    EXPECT_EQ(FileMode(portal.CookieFile()), 0600);
+
+    const std::string agent = "USERAGENT=" + CHttpPortWebPortal::BuildUserAgent().utf8_string();
+    const std::string cookieFile = portal.CookieFile().utf8_string();
+    const std::string ca = "CAINFO=" + portal.File("ca.pem").utf8_string();
+    const std::string port = std::to_string(portal.Peer().Port());
+    const std::string resolve = "RESOLVE=portal.test:" + port + ":127.0.0.1,abc123.portal.test:" +
+                                port + ":127.0.0.1,other-1.portal.test:" + port + ":127.0.0.1";
+    const std::vector<std::string> get{
+        "URL=https://abc123." + portal.Host() + "/webi/LOG/infoh.log", "SSL_VERIFYPEER=1", agent,
+        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=buffer", "COOKIEFILE=" + cookieFile,
+        "TCP_KEEPALIVE=1", "TCP_KEEPIDLE=60", "TCP_KEEPINTVL=10", "XFERINFOFUNCTION",
+        "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", ca, resolve};
+    const std::vector<std::string> login{
+        "URL=https://" + portal.Host() + "/portal/dbrl.php?mode=qv", "SSL_VERIFYPEER=1", agent,
+        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEJAR=" + cookieFile,
+        "POSTFIELDS=***", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", ca, resolve};
+    std::vector<std::string> expected = get;
+    expected.insert(expected.end(), login.begin(), login.end());
+    expected.insert(expected.end(), get.begin(), get.end());
+    EXPECT_EQ(options.Take(), expected);
+
+    // The renewed session serves further files, larger than the buffer's first size.
+    THttpBuffer buffer(16);
+    ASSERT_TRUE(channel.GetFile("/LOG/2024/big.log", buffer));
+    EXPECT_EQ(std::vector<uint8_t>(buffer.GetData(), buffer.GetData() + buffer.GetSize()),
+              portal.Big());
+}
+
+TEST(WebPortal, FailedLoginAndSecond401EndOpen)
+{
+    TPortal portal({"--status", "/LOG/2024/gone.log=401"});
+    const wxString text401 = CHttpPortWebPortal::GetHttpStatusTxt(401);
+    {
+        portal.SetStoredLogin(User, "falsch");
+        CHttpPortWebPortal channel("ABC123");
+        EXPECT_FALSE(channel.Open());
+        EXPECT_EQ(channel.GetErrTxt(), text401);
+        EXPECT_EQ(portal.Peer().Requests(2).size(), 2u); // no second fetch
+    }
+    portal.SetStoredLogin(User, Password);
+    {
+        // Still 401 after a good login: one retry only.
+        TPortal renamed({"--status", "/LOG/infoh.log=401"});
+        CHttpPortWebPortal channel("abc123");
+        EXPECT_FALSE(channel.Open());
+        EXPECT_EQ(channel.GetErrTxt(), text401);
+        EXPECT_EQ(renamed.Peer().Requests(3).size(), 3u);
+    }
+}
+
+TEST(WebPortal, PortalStatusesGiveTheirTexts)
+{
+    TPortal portal({"--status", "/LOG/infoh.log=535"});
+    ASSERT_TRUE(CHttpPortWebPortal::PortalLogin(User, Password, true, nullptr));
+    CHttpPortWebPortal channel("other-1");
+    EXPECT_FALSE(channel.Open());
+    EXPECT_EQ(channel.GetErrTxt(), "Fehler bei Kommunikation mit Datenlogger.\nAllgemeine Fehlernummer: 535");
+    wxString text;
+    THttpBuffer buffer;
+    EXPECT_EQ(channel.PortalGet("/LOG/2024/none.log", buffer, &text), 404);
+    EXPECT_EQ(text, "Die angeforderte Datei ist am Datenlogger nicht verfügbar.");
+}
+
+TEST(WebPortal, LoginWithoutRememberStoresNothing)
+{
+    TPortal portal;
+    wxString text;
+    TCurlOptionLog options;
+    EXPECT_TRUE(CHttpPortWebPortal::PortalLogin(User, Password, false, &text)) << text;
+    EXPECT_FALSE(wxFileExists(portal.CookieFile()));
+    for (const std::string& option : options.Take())
+        EXPECT_EQ(option.rfind("COOKIE", 0), std::string::npos) << option;
+    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM", 1),
+              (std::vector<std::string>{"username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3"}));
+    EXPECT_FALSE(CHttpPortWebPortal::PortalLogin(User, "falsch", false, &text));
+    EXPECT_EQ(text, CHttpPortWebPortal::GetHttpStatusTxt(401));
+}
+
+TEST(WebPortal, LogoutEndsTheSessionAndDeletesTheCookieFile)
+{
+    TPortal portal;
+    CHttpPortWebPortal channel("ABC123");
+    ASSERT_TRUE(channel.Open());
+    ASSERT_TRUE(wxFileExists(portal.CookieFile()));
+    TCurlOptionLog options;
+    CHttpPortWebPortal::PortalLogout();
+    EXPECT_FALSE(wxFileExists(portal.CookieFile()));
+    const std::vector<std::string> logout = options.Take();
+    ASSERT_EQ(logout.size(), 11u);
+    EXPECT_EQ(logout[0], "URL=https://" + portal.Host() + "/portal/process.php");
+    EXPECT_EQ(logout[1], "SSL_VERIFYPEER=1");
+    EXPECT_EQ(std::vector<std::string>(logout.begin() + 3, logout.begin() + 9),
+              (std::vector<std::string>{"ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none",
+                                        "COOKIEFILE=" + portal.CookieFile().utf8_string(),
+                                        "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30"}));
+    const auto requests = Requests(portal, 4); // fetch, login, fetch, logout
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests.back().substr(0, requests.back().find(" cookie=")),
+              "GET " + portal.Host() + " /portal/process.php auth=-");
+    EXPECT_NE(SessionCookie(requests.back()), "-");
+    THttpBuffer buffer;
+    EXPECT_EQ(channel.PortalGet("/LOG/infoh.log", buffer, nullptr), 401);
+
+    // Without a reachable portal the file goes all the same.
+    WriteBytes(portal.CookieFile(), {'x'});
+    TCommSettings unreachable = GetCommSettings();
+    unreachable.m_PortalHost = "portal.test:1";
+    TCommSettingsScope scope(unreachable);
+    CHttpPortWebPortal::PortalLogout();
+    EXPECT_FALSE(wxFileExists(portal.CookieFile()));
+}
+
+TEST(WebPortal, PeerIsVerified)
+{
+    TPortal portal;
+    TCommSettings noCa = GetCommSettings();
+    noCa.m_PortalCaFile.clear();
+    TCommSettingsScope scope(noCa);
+    CHttpPortWebPortal channel("ABC123");
+    EXPECT_FALSE(channel.Open());
+    EXPECT_TRUE(channel.GetErrTxt().StartsWith(
+        "Fehler beim Verbindungsaufbau zum Webportal.\nFehlercode 60: "))
+        << channel.GetErrTxt();
+    EXPECT_TRUE(portal.Peer().Requests().empty());
+}
+
+TEST(WebPortal, PeerClosingMidTransferFailsTheFile)
+{
+    TPortal portal({"--close", "/LOG/2024/big.log=5000"});
+    CHttpPortWebPortal channel("ABC123");
+    ASSERT_TRUE(channel.Open());
+    THttpBuffer buffer;
+    wxString text;
+    EXPECT_EQ(channel.PortalGet("/LOG/2024/big.log", buffer, &text), -1);
+    EXPECT_TRUE(text.StartsWith("Fehler beim Verbindungsaufbau zum Webportal.\nFehlercode 18: "))
+        << text;
+    EXPECT_EQ(buffer.GetSize(), 5000u);
+}
+
+TEST(WebPortal, SilentPortalIsGivenUpAfterTheLowSpeedTime)
+{
+    TPortal portal({"--stall", "/LOG/infoh.log=10"});
+    ASSERT_TRUE(CHttpPortWebPortal::PortalLogin(User, Password, true, nullptr));
+    CHttpPortWebPortal channel("ABC123");
+    TStopwatch watch;
+    EXPECT_FALSE(channel.Open());
+    EXPECT_GE(watch.Ms(), CHttpPortWebPortal::LowSpeedTime * 1000 - 1000);
+    EXPECT_LT(watch.Ms(), CHttpPortWebPortal::LowSpeedTime * 1000 + 15000);
+    EXPECT_TRUE(channel.GetErrTxt().StartsWith(
+        "Fehler beim Verbindungsaufbau zum Webportal.\nFehlercode 28: "))
+        << channel.GetErrTxt();
+}

@@ -1,0 +1,49 @@
+// A test peer (tools/peers/*.py) run as a child process: started with its arguments,
+// its report lines collected, stopped by its process id when the test ends.
+#pragma once
+
+#include <wx/string.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <sys/types.h>
+#include <thread>
+#include <vector>
+
+class TPeerProcess {
+public:
+    // Runs python3 tools/peers/<script> with args.
+    TPeerProcess(const std::string& script, const std::vector<std::string>& args);
+    ~TPeerProcess();
+    TPeerProcess(const TPeerProcess&) = delete;
+    TPeerProcess& operator=(const TPeerProcess&) = delete;
+
+    // Waits for the first report line "READY <address>" and gives the address;
+    // empty when the peer did not get ready within timeoutMs.
+    std::string WaitReady(int timeoutMs = 10000);
+    // Waits for the next report line (after those taken before) that begins with
+    // prefix + " " or equals prefix; gives the rest of it. False after timeoutMs.
+    bool WaitLine(const std::string& prefix, std::string* rest = nullptr, int timeoutMs = 10000);
+    // Every report line so far.
+    std::vector<std::string> Lines();
+    // Report lines that begin with prefix + " ", without the prefix: those so far, after
+    // waiting up to timeoutMs for there to be at least atLeast of them (a peer reports
+    // a request before it answers, but its report may come in after the answer).
+    std::vector<std::string> LinesWith(const std::string& prefix, size_t atLeast = 0,
+                                       int timeoutMs = 5000);
+
+private:
+    void ReadOutput(int fd);
+
+    pid_t m_Pid = -1;
+    std::thread m_Reader;
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    std::vector<std::string> m_Lines;
+    size_t m_Taken = 0;
+    bool m_Ended = false;
+};
+
+// Path of a file under tools/peers.
+wxString PeerPath(const wxString& name);
