@@ -3,6 +3,8 @@
 #include "interfacehttp.h"
 #include "lgrexchange.h"
 #include "lgrgrebe.h"
+#include "loggerraven.h"
+#include "ravenfiles.h"
 
 #include <wx/debug.h>
 #include <wx/intl.h>
@@ -37,6 +39,9 @@ CLogger* CLogger::Create(int type)
         return new CLgrGrebe;
     case lgrStork:
         return new CLgrStork;
+    case lgrRaven:
+    case lgrRavenSd:
+        return new CLgrRaven;
     default:
         wxFAIL_MSG("CLogger::Create");
         return nullptr;
@@ -81,25 +86,13 @@ wxString CLogger::GetRdOutErrTxt(int result)
     }
 }
 
-namespace {
-
-// The first line of a text: its printable bytes up to the first other one.
-wxString FirstLine(const THttpBuffer& buffer)
-{
-    std::string line;
-    for (unsigned int i = 0; i < buffer.GetSize() && buffer[i] >= 0x20 && buffer[i] <= 0x7F; ++i)
-        line += static_cast<char>(buffer[i]);
-    return wxString::FromAscii(line.c_str());
-}
-
-} // namespace
-
 bool CLogger::DetectType(CInterface& ch, int& type)
 {
     type = lgrNone;
     if (auto* http = dynamic_cast<CHttpPortBase*>(&ch)) {
         // Open has fetched the device's info text; its first line names the kind.
-        const wxString name = FirstLine(http->GetBuffer());
+        size_t pos = 0;
+        const wxString name = RavenReadTxtLine(RavenBytes(http->GetBuffer()), pos);
         if (name == "Raven")
             type = lgrRaven;
         else if (name == "SDNova")
