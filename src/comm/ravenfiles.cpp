@@ -7,10 +7,10 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/regex.h>
 
 #include <algorithm>
 #include <climits>
-#include <regex>
 
 namespace {
 
@@ -182,14 +182,12 @@ wxString RavenFirstFilePath(const TDatum& from)
 
 bool RavenParseFileLine(const wxString& line, wxString& path, int& size)
 {
-    static const std::regex pattern(R"(([^\s]+)[\s]([^\s]+))");
-    const std::string text = line.ToStdString();
-    std::smatch match;
-    if (!std::regex_search(text, match, pattern))
+    // The first two runs of non-blank characters with one blank between them.
+    static const wxRegEx pattern("([^[:space:]]+)[[:space:]]([^[:space:]]+)", wxRE_EXTENDED);
+    if (!pattern.Matches(line))
         return false;
-    path = wxString::FromAscii(match[1].str().c_str());
-    const wxString sizeText = wxString::FromAscii(match[2].str().c_str());
-    return RavenIsDataFilePath(path) && RavenReadDecInt(sizeText, size) && size >= 0;
+    path = pattern.GetMatch(line, 1);
+    return RavenIsDataFilePath(path) && RavenReadDecInt(pattern.GetMatch(line, 2), size) && size >= 0;
 }
 
 bool RavenReadListText(const TRavenBytes& buf, wxArrayString& lines)

@@ -383,3 +383,52 @@ TEST(RavenFormat, DecodedValuesWithTemperatureMarks)
     EXPECT_EQ(messw.m_Analog[21].m_Wert, 51234);
     EXPECT_EQ(messw.m_Analog[21].m_Einheit.GetCode(), 35);
 }
+
+TEST(RavenFormat, DamagedBytesAreReadWithinTheirBounds)
+{
+    // An info text and a data file with changed bytes and cut ends: every parse and
+    // decode stays inside the bytes (the sanitizer build checks that).
+    const std::string info = "Raven\r\n2.10 1.03 200\r\nstorekrit: 60\r\n";
+    TBytes text(info.begin(), info.end());
+    const TBytes block = Block({{128, 0}, {128, 35, 11, 4}, {146, 260, 78, 1}, {133, 40, 1, 2, "", 0, 4, 2}});
+    text.insert(text.end(), block.begin(), block.end());
+    TBytes file(10, 0);
+    file.insert(file.end(), block.begin(), block.end());
+    file.insert(file.end(), 3 * (2 + 4 + 1 + 2 + 14) + 5, 0x41);
+
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int round = 0; round < 3000; ++round) {
+        TBytes t = round % 2 ? text : file;
+        for (int k = next() % 4; k >= 0; --k)
+            t[next() % t.size()] = static_cast<uint8_t>(next());
+        t.resize(next() % (t.size() + 1));
+        const TRavenBytes bytes = View(t);
+        size_t pos = 0;
+        while (pos < bytes.m_Size && !RavenReadTxtLine(bytes, pos).empty()) {
+        }
+        TRavenInfo parsed;
+        pos = 0;
+        if (parsed.Read(bytes, pos, false)) {
+            TRavenLogHeader header;
+            header.Read(bytes, pos);
+        }
+        TRavenDataFile data;
+        if (!data.Parse(bytes))
+            continue;
+        for (size_t i = 0; i < data.GetAnzRecords(); ++i) {
+            data.IsRecordOk(i);
+            for (const auto& dev : data.GetHeader().GetDevs()) {
+                if (!CDevice::IsDevType(dev.m_DevID))
+                    continue;
+                std::unique_ptr<CDevice> model(CDevice::Create(dev.m_DevID));
+                if (!model->HasAnzMesswFix()) {
+                    model->SetAnzAnalog(dev.GetAnzAnalog());
+                    model->SetAnzDigital(dev.GetAnzDigital());
+                }
+                TMesswerte messw(model->GetAnzAnalog(), model->GetAnzDigital());
+                dev.DecodeValues(data.GetRecordValues(i), data.GetHeader().GetValueBytes(), *model, messw);
+            }
+        }
+    }
+}
