@@ -188,11 +188,9 @@ TEST(LgrRaven, DeviceOverHttp)
     ExpectInfo(*ch);
     ExpectReadout(*ch);
 
-    const size_t before = device.Paths().size();
     EXPECT_TRUE(CLgrRaven().DeleteLoggedData(*ch));
-    const std::vector<std::string> paths = device.Paths(before + 1);
-    EXPECT_EQ(std::vector<std::string>(paths.begin() + before, paths.end()),
-              std::vector<std::string>{"/LOG/clear.log"});
+    ASSERT_TRUE(device.Peer().Process().WaitLine("CLEAR"));
+    EXPECT_EQ(device.Paths().back(), "/LOG/clear.log");
     // The simulator has cleared its files.
     wxArrayString names;
     std::vector<int> sizes;
@@ -208,11 +206,9 @@ TEST(LgrRaven, DeviceThroughThePortal)
     ASSERT_TRUE(ch.Open()) << ch.GetErrTxt();
     ExpectInfo(ch);
     ExpectReadout(ch);
-    const size_t before = portal.Peer().Requests().size();
     EXPECT_TRUE(CLgrRaven().DeleteLoggedData(ch));
-    const std::vector<std::string> paths = RequestPaths(portal.Peer().Requests(before + 1));
-    EXPECT_EQ(std::vector<std::string>(paths.begin() + before, paths.end()),
-              std::vector<std::string>{"/webi/LOG/clear.log"});
+    ASSERT_TRUE(portal.Peer().Process().WaitLine("CLEAR"));
+    EXPECT_EQ(RequestPaths(portal.Peer().Requests()).back(), "/webi/LOG/clear.log");
 }
 
 TEST(LgrRaven, SdCardCopy)

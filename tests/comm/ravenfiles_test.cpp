@@ -197,6 +197,7 @@ TEST(RavenFiles, ListsFromTheDayOnOverTheDeviceAndTheSdCard)
     const TRavenScenario scenario(Scenario);
     const wxString sd = scenario.BuildSdCard();
     TRavenDevice device(scenario);
+    size_t requests = 0; // so far
     for (const TListCase& c : ListCases) {
         const std::vector<int> sizes = SizesIn(sd, c.names);
         {
@@ -209,7 +210,8 @@ TEST(RavenFiles, ListsFromTheDayOnOverTheDeviceAndTheSdCard)
             EXPECT_EQ(got, sizes) << What(c.from);
         }
         {
-            const size_t before = device.Paths().size();
+            const size_t before = requests;
+            requests += 1 + c.yearLists.size();
             auto channel = device.Channel();
             ASSERT_TRUE(channel->Open());
             wxArrayString names(true);
@@ -217,7 +219,7 @@ TEST(RavenFiles, ListsFromTheDayOnOverTheDeviceAndTheSdCard)
             ASSERT_TRUE(RavenListDeviceFiles(*channel, c.from, names, got)) << What(c.from);
             EXPECT_EQ(Strings(names), c.names) << What(c.from);
             EXPECT_EQ(got, sizes) << What(c.from);
-            const std::vector<std::string> paths = device.Paths(before + 1 + c.yearLists.size());
+            const std::vector<std::string> paths = device.Paths(requests);
             EXPECT_EQ(YearLists(std::vector<std::string>(paths.begin() + before, paths.end())), c.yearLists)
                 << What(c.from);
         }
