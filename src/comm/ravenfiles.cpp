@@ -61,8 +61,8 @@ bool KeepFromDay(std::vector<TEntry>& entries, const wxString& first)
     return lastBelow >= 0;
 }
 
-// Lists the years below the year text, newest first, for the last file before the
-// from day when the years from it on hold none; read gives a year's entries.
+// When the years from the from day's year on hold no file before the day: the last
+// file of the newest earlier year that has one; read gives a year's entries.
 template <typename TReadYear>
 bool AddLastEarlier(const std::vector<wxString>& years, const wxString& yearText, std::vector<TEntry>& entries,
                     TReadYear read)
@@ -80,6 +80,21 @@ bool AddLastEarlier(const std::vector<wxString>& years, const wxString& yearText
         }
     }
     return true;
+}
+
+// The entries of the years from the from day's year on (read gives a year's entries),
+// ascending, from the day on and with the last one before it (first is compared with
+// the entries' keys).
+template <typename TReadYear>
+bool CollectFromDay(const std::vector<wxString>& years, const TDatum& from, const wxString& first, TReadYear read,
+                    std::vector<TEntry>& entries)
+{
+    const wxString yearText = RavenYearText(from);
+    for (const wxString& y : years)
+        if (!(y < yearText) && !read(y, entries))
+            return false;
+    SortByPath(entries);
+    return KeepFromDay(entries, first) || AddLastEarlier(years, yearText, entries, read);
 }
 
 void AddParallel(const std::vector<TEntry>& entries, wxArrayString& names, std::vector<int>& sizes)
@@ -222,14 +237,9 @@ bool RavenListDeviceFiles(CHttpPortBase& channel, const TDatum& from, wxArrayStr
     }
     std::sort(years.begin(), years.end());
 
-    const wxString yearText = RavenYearText(from);
     std::vector<TEntry> entries;
-    for (const wxString& y : years)
-        if (!(y < yearText) && !ReadDeviceYear(channel, y, entries))
-            return false;
-    SortByPath(entries);
     auto read = [&channel](const wxString& y, std::vector<TEntry>& e) { return ReadDeviceYear(channel, y, e); };
-    if (!KeepFromDay(entries, RavenFirstFilePath(from)) && !AddLastEarlier(years, yearText, entries, read))
+    if (!CollectFromDay(years, from, RavenFirstFilePath(from), read, entries))
         return false;
     AddParallel(entries, names, sizes);
     return true;
@@ -245,14 +255,9 @@ bool RavenListSdCardFiles(const CHttpPortSdCard& channel, const TDatum& from, wx
     if (!ok)
         return false;
 
-    const wxString yearText = RavenYearText(from);
     std::vector<TEntry> entries;
-    for (const wxString& y : years)
-        if (!(y < yearText) && !ReadSdYear(channel, y, entries))
-            return false;
-    SortByPath(entries);
     auto read = [&channel](const wxString& y, std::vector<TEntry>& e) { return ReadSdYear(channel, y, e); };
-    if (!KeepFromDay(entries, RavenFirstFileName(from)) && !AddLastEarlier(years, yearText, entries, read))
+    if (!CollectFromDay(years, from, RavenFirstFileName(from), read, entries))
         return false;
 
     for (TEntry& e : entries) {

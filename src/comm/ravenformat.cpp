@@ -255,32 +255,22 @@ void TRavenLogHeader::TDev::AddOlder(int ch, int ravenUnit, int size, int pos, c
     auto part = [&](int index, bool bHigh) { AddPairPart(index, bHigh, ravenUnit, size, pos, name); };
     auto in = [ch](int from, int to) { return ch >= from && ch <= to; };
 
+    // The small models: temperatures on channels 0..lastTemp, outputs from channel 7 on.
+    struct TSmall {
+        int devId, lastTemp, lastOutput;
+    };
+    static constexpr TSmall Small[] = {{48, 2, 7}, {16, 3, 8}, {32, 5, 10}, {64, 5, 10}, {96, 5, 11}};
+    for (const TSmall& m : Small) {
+        if (m.devId != m_DevID)
+            continue;
+        if (in(0, m.lastTemp))
+            fixed(ch, TEinheit::Temperatur);
+        else if (in(7, m.lastOutput))
+            digital(ch - 7);
+        return;
+    }
+
     switch (m_DevID) {
-    case 48: // Finch
-        if (in(0, 2))
-            fixed(ch, TEinheit::Temperatur);
-        else if (ch == 7)
-            digital(0);
-        break;
-    case 16: // Wren
-        if (in(0, 3))
-            fixed(ch, TEinheit::Temperatur);
-        else if (in(7, 8))
-            digital(ch - 7);
-        break;
-    case 32: // Heron
-    case 64: // Gannet
-        if (in(0, 5))
-            fixed(ch, TEinheit::Temperatur);
-        else if (in(7, 10))
-            digital(ch - 7);
-        break;
-    case 96: // Dunlin
-        if (in(0, 5))
-            fixed(ch, TEinheit::Temperatur);
-        else if (in(7, 11))
-            digital(ch - 7);
-        break;
     case 80: // Avocet
         if (in(0, 1))
             fixed(ch, TEinheit::Temperatur);
