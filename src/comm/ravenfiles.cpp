@@ -126,14 +126,14 @@ bool ReadDeviceYear(CHttpPortBase& channel, const wxString& year, std::vector<TE
 
 // Names of the entries of a folder: subfolders (never hidden ones) or files of a
 // pattern (hidden ones too when asked).
-bool ListDir(const wxString& path, int flags, const wxString& spec, wxArrayString& names)
+bool ListDir(const wxString& path, int flags, const wxString& pattern, wxArrayString& names)
 {
     wxLogNull quiet; // a folder that cannot be read is reported by the result
     wxDir dir(path);
     if (!dir.IsOpened())
         return false;
     wxString name;
-    for (bool more = dir.GetFirst(&name, spec, flags); more; more = dir.GetNext(&name))
+    for (bool more = dir.GetFirst(&name, pattern, flags); more; more = dir.GetNext(&name))
         names.Add(name);
     return true;
 }

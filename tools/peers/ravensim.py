@@ -121,20 +121,20 @@ def record_bytes(when, descs, values, damaged):
     return body + struct.pack("<I", crc) + RECORD_TAIL
 
 
-def file_records(spec, descs):
+def file_records(entry, descs):
     """(time, values) of each record of a file."""
-    start = datetime.datetime.strptime(spec.get("start", "2024-01-01 00:00:00"), TIME_FORMAT)
-    step = datetime.timedelta(seconds=spec.get("interval", 60))
-    if "records" in spec:
+    start = datetime.datetime.strptime(entry.get("start", "2024-01-01 00:00:00"), TIME_FORMAT)
+    step = datetime.timedelta(seconds=entry.get("interval", 60))
+    if "records" in entry:
         result = []
-        for k, rec in enumerate(spec["records"]):
+        for k, rec in enumerate(entry["records"]):
             if isinstance(rec, dict):
                 result.append((datetime.datetime.strptime(rec["time"], TIME_FORMAT), rec["values"]))
             else:
                 result.append((start + k * step, rec))
         return result
     return [(start + k * step, [d["base"] + k * d["step"] for d in descs])
-            for k in range(spec.get("count", 0))]
+            for k in range(entry.get("count", 0))]
 
 
 class Logger:
@@ -149,11 +149,11 @@ class Logger:
         damaged = {tuple(x) for x in faults.get("crc", [])}
         cuts = {c["file"]: c for c in faults.get("cut", [])}
         self.data = {}  # device path -> bytes
-        for i, spec in enumerate(scenario.get("files", [])):
-            descs = descriptions(spec["devices"], self.clash) if "devices" in spec else self.descs
-            records = file_records(spec, descs)
-            first = records[0][0] if records else datetime.datetime.strptime(spec["start"], TIME_FORMAT)
-            name = spec.get("name", first.strftime("data_%Y_%m_%d_%H_%M_%S.log"))
+        for i, entry in enumerate(scenario.get("files", [])):
+            descs = descriptions(entry["devices"], self.clash) if "devices" in entry else self.descs
+            records = file_records(entry, descs)
+            first = records[0][0] if records else datetime.datetime.strptime(entry["start"], TIME_FORMAT)
+            name = entry.get("name", first.strftime("data_%Y_%m_%d_%H_%M_%S.log"))
             path = "/LOG/%04d/%s" % (first.year, name) if "/" not in name else name
             body = HEAD + block_bytes(descs) + b"".join(
                 record_bytes(when, descs, values, (i, k) in damaged)
