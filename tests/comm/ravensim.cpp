@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -23,9 +22,9 @@ TRavenScenario::TRavenScenario(const std::string& json) : m_ScenarioFile(m_Dir.F
 wxString TRavenScenario::BuildSdCard(const wxString& name) const
 {
     const wxString folder = m_Dir.File(name);
-    const std::string command = "python3 '" + PeerPath("ravensim.py").utf8_string() + "' build --scenario '" +
-                                m_ScenarioFile.utf8_string() + "' --sd '" + folder.utf8_string() + "' >/dev/null";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the simulator did not build the SD-card copy";
+    TPeerProcess build("ravensim.py", {"build", "--scenario", m_ScenarioFile.utf8_string(), "--sd",
+                                       folder.utf8_string()});
+    EXPECT_TRUE(build.WaitLine("BUILT", nullptr, 30000)) << "the simulator did not build the SD-card copy";
     return folder;
 }
 

@@ -1,5 +1,7 @@
 #include "peerprocess.h"
 
+#include <wx/filefn.h>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -16,7 +18,9 @@ wxString PeerPath(const wxString& name)
 
 TPeerProcess::TPeerProcess(const std::string& script, const std::vector<std::string>& args)
 {
-    std::vector<std::string> words{"python3", "-u", PeerPath(script).utf8_string()};
+    // The system's interpreter starts fastest; a shim in PATH can take a second per start.
+    const char* python = wxFileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::vector<std::string> words{python, "-u", PeerPath(script).utf8_string()};
     words.insert(words.end(), args.begin(), args.end());
     Spawn(std::move(words));
 }

@@ -25,7 +25,7 @@ public:
 
     // Waits for the first report line "READY <address>" and gives the address;
     // empty when the peer did not get ready within timeoutMs.
-    std::string WaitReady(int timeoutMs = 10000);
+    std::string WaitReady(int timeoutMs = 30000);
     // Waits for the next report line (after those taken before) that begins with
     // prefix + " " or equals prefix; gives the rest of it. False after timeoutMs.
     bool WaitLine(const std::string& prefix, std::string* rest = nullptr, int timeoutMs = 10000);
