@@ -5,7 +5,7 @@ set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
   libwxgtk3.2-dev wx3.2-i18n
-  libcurl4-openssl-dev ca-certificates openssl libssl-dev
+  libcurl4-openssl-dev ca-certificates openssl libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick
   socat gettext python3 curl locales

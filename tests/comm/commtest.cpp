@@ -1,7 +1,10 @@
 #include "commtest.h"
 
+#include "cfgdir.h"
 #include "curleasy.h"
 #include "testfiles.h"
+
+#include <wx/filename.h>
 
 #include <gtest/gtest.h>
 
@@ -39,14 +42,58 @@ std::string Hex(const void* data, int n)
     return text;
 }
 
-THttpPeer::THttpPeer(const std::vector<std::string>& args)
+THttpPeer::THttpPeer(const std::vector<std::string>& args, const std::string& script)
 {
     std::vector<std::string> all{"--limit", "90"};
     all.insert(all.end(), args.begin(), args.end());
-    m_pPeer = std::make_unique<TPeerProcess>("httppeer.py", all);
+    m_pPeer = std::make_unique<TPeerProcess>(script, all);
     const std::string port = m_pPeer->WaitReady();
     EXPECT_FALSE(port.empty()) << "http peer did not start";
     m_Port = port.empty() ? 0 : std::stoi(port);
+}
+
+wxString TPortalPeer::Password()
+{
+    return wxString::FromUTF8("Pässwort 1&2=3");
+}
+
+TPortalPeer::TPortalPeer(const std::vector<std::string>& more, const std::string& script)
+    : m_Login{User, Password()}
+{
+    wxFileName::Mkdir(m_Dir.File("prog"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    WriteBytes(m_Dir.File("prog/UseLocalCfg.ini"), {});
+    wxFileName::Mkdir(m_Dir.File("root"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string dir = m_Dir.Path().utf8_string();
+    EXPECT_EQ(std::system(("'" + PeerPath("make-test-ca.sh").utf8_string() + "' '" + dir + "' " + Domain).c_str()),
+              0);
+
+    std::vector<std::string> args{"--portal", Domain, "--root", dir + "/root", "--login",
+                                  (wxString(User) + ":" + Password()).utf8_string(), "--tls",
+                                  dir + "/server.pem", dir + "/server.key"};
+    args.insert(args.end(), more.begin(), more.end());
+    m_pPeer = std::make_unique<THttpPeer>(args, script);
+
+    TCfgBases bases;
+    bases.m_ProgramDir = m_Dir.File("prog");
+    m_pCfgScope = std::make_unique<TCfgBasesScope>(bases);
+    const wxString port = wxString::Format("%d", m_pPeer->Port());
+    TCommSettings settings;
+    settings.m_PortalHost = wxString(Domain) + ":" + port;
+    settings.m_PortalCaFile = m_Dir.File("ca.pem");
+    for (const char* host : {"portal.test", "abc123.portal.test", "other-1.portal.test"})
+        settings.m_PortalResolve.Add(wxString(host) + ":" + port + ":127.0.0.1");
+    m_pSettingsScope = std::make_unique<TCommSettingsScope>(settings);
+    m_PrevLogin = SetPortalLoginProvider([this] { return m_Login; });
+}
+
+TPortalPeer::~TPortalPeer()
+{
+    SetPortalLoginProvider(m_PrevLogin);
+}
+
+std::string TPortalPeer::Host(const std::string& sub) const
+{
+    return (sub.empty() ? "" : sub + ".") + Domain + ":" + std::to_string(m_pPeer->Port());
 }
 
 TCurlOptionLog::TCurlOptionLog()
@@ -78,6 +125,12 @@ std::vector<uint8_t> PatternBytes(size_t n, unsigned seed)
 std::string Text(const THttpBuffer& buffer)
 {
     return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+}
+
+std::string ReadText(const wxString& path)
+{
+    const auto bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 void ExpectExchange(CInterface& channel, TPeerProcess& peer, const std::string& request,

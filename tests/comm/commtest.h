@@ -5,6 +5,8 @@
 #include "httpbuffer.h"
 #include "interface.h"
 #include "peerprocess.h"
+#include "testfiles.h"
+#include "webportal.h"
 #include "yield.h"
 
 #include <wx/utils.h>
@@ -47,10 +49,10 @@ private:
     int m_Port = 0;
 };
 
-// The HTTP peer (tools/peers/httppeer.py) on a port of 127.0.0.1.
+// The HTTP peer (tools/peers/httppeer.py, or a peer built on it) on a port of 127.0.0.1.
 class THttpPeer {
 public:
-    explicit THttpPeer(const std::vector<std::string>& args);
+    explicit THttpPeer(const std::vector<std::string>& args, const std::string& script = "httppeer.py");
     TPeerProcess& Process() { return *m_pPeer; }
     int Port() const { return m_Port; }
     // The requests as the peer reported them ("GET host path auth=... ..."), once there
@@ -59,6 +61,40 @@ public:
 private:
     std::unique_ptr<TPeerProcess> m_pPeer;
     int m_Port = 0;
+};
+
+class TCfgBasesScope;
+
+// The web portal on 127.0.0.1 over HTTPS with a certificate of a CA made for the
+// test, reached under its own name through the resolve and CA settings. The
+// configuration folder (and so the cookie file) is a temporary folder, the portal
+// serves the folder File("root"), and the stored login is the account below.
+class TPortalPeer {
+public:
+    static constexpr const char* Domain = "portal.test";
+    // The portal account, with characters that the form encoding must carry.
+    static constexpr const char* User = "kunde@example.com";
+    static wxString Password();
+
+    explicit TPortalPeer(const std::vector<std::string>& more = {}, const std::string& script = "httppeer.py");
+    ~TPortalPeer();
+    TPortalPeer(const TPortalPeer&) = delete;
+    TPortalPeer& operator=(const TPortalPeer&) = delete;
+
+    THttpPeer& Peer() { return *m_pPeer; }
+    // "<sub>.portal.test:<port>", or the portal's own host without sub.
+    std::string Host(const std::string& sub = "") const;
+    void SetStoredLogin(const wxString& user, const wxString& password) { m_Login = {user, password}; }
+    wxString CookieFile() const { return m_Dir.File("prog/cookie.txt"); }
+    wxString File(const wxString& name) const { return m_Dir.File(name); }
+
+private:
+    TTempDir m_Dir;
+    std::unique_ptr<THttpPeer> m_pPeer;
+    std::unique_ptr<TCfgBasesScope> m_pCfgScope;
+    std::unique_ptr<TCommSettingsScope> m_pSettingsScope;
+    TPortalLogin m_Login;
+    TPortalLoginProvider m_PrevLogin;
 };
 
 // Records the libcurl options that transfers set while it lives.
@@ -76,6 +112,8 @@ private:
 // n bytes of a pattern that shows where a piece went.
 std::vector<uint8_t> PatternBytes(size_t n, unsigned seed = 1);
 std::string Text(const THttpBuffer& buffer);
+// The bytes of a file as a string.
+std::string ReadText(const wxString& path);
 
 // Writes the request, reads a reply of the expected length, and checks the reply and
 // what the peer got (bytes as hex text).

@@ -1,6 +1,5 @@
 #include "webportal.h"
 
-#include "cfgdir.h"
 #include "commtest.h"
 #include "testfiles.h"
 
@@ -12,79 +11,26 @@
 
 namespace {
 
-const char* const Domain = "portal.test";
+const char* const Domain = TPortalPeer::Domain;
 const std::string Info = "Raven\r\n210 103 200\r\nstorekrit: 60\r\n";
-// The portal account, with characters that the form encoding must carry.
-const wxString User = "kunde@example.com";
-const wxString Password = wxString::FromUTF8("Pässwort 1&2=3");
+const wxString User = TPortalPeer::User;
+const wxString Password = TPortalPeer::Password();
 
-// The web portal on 127.0.0.1 over HTTPS with a certificate of a CA made for the
-// test, reached under its own name through the resolve and CA settings. The
-// configuration folder (and so the cookie file) is a temporary folder, and the
-// stored login is the account above.
-class TPortal {
+// The portal with an info text and a file of 200 KB.
+class TPortal : public TPortalPeer {
 public:
-    explicit TPortal(std::vector<std::string> more = {})
+    explicit TPortal(std::vector<std::string> more = {}) : TPortalPeer(more)
     {
-        wxFileName::Mkdir(m_Dir.File("prog"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        WriteBytes(m_Dir.File("prog/UseLocalCfg.ini"), {});
-        wxFileName::Mkdir(m_Dir.File("root/LOG/2024"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        WriteBytes(m_Dir.File("root/LOG/infoh.log"), std::vector<uint8_t>(Info.begin(), Info.end()));
+        wxFileName::Mkdir(File("root/LOG/2024"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(File("root/LOG/infoh.log"), std::vector<uint8_t>(Info.begin(), Info.end()));
         m_Big = PatternBytes(200 * 1024, 7);
-        WriteBytes(m_Dir.File("root/LOG/2024/big.log"), m_Big);
-        const std::string dir = m_Dir.Path().utf8_string();
-        EXPECT_EQ(std::system(("'" + PeerPath("make-test-ca.sh").utf8_string() + "' '" + dir +
-                               "' " + Domain).c_str()),
-                  0);
-
-        std::vector<std::string> args{"--portal", Domain, "--root", dir + "/root", "--login",
-                                      (User + ":" + Password).utf8_string(), "--tls",
-                                      dir + "/server.pem", dir + "/server.key"};
-        args.insert(args.end(), more.begin(), more.end());
-        m_pPeer = std::make_unique<THttpPeer>(args);
-
-        TCfgBases bases;
-        bases.m_ProgramDir = m_Dir.File("prog");
-        m_pCfgScope = std::make_unique<TCfgBasesScope>(bases);
-        const wxString port = wxString::Format("%d", m_pPeer->Port());
-        TCommSettings settings;
-        settings.m_PortalHost = wxString(Domain) + ":" + port;
-        settings.m_PortalCaFile = m_Dir.File("ca.pem");
-        for (const char* host : {"portal.test", "abc123.portal.test", "other-1.portal.test"})
-            settings.m_PortalResolve.Add(wxString(host) + ":" + port + ":127.0.0.1");
-        m_pSettingsScope = std::make_unique<TCommSettingsScope>(settings);
-        m_PrevLogin = SetPortalLoginProvider([this] { return m_Login; });
-    }
-    ~TPortal() { SetPortalLoginProvider(m_PrevLogin); }
-
-    THttpPeer& Peer() { return *m_pPeer; }
-    std::string Host(const std::string& sub = "") const
-    {
-        return (sub.empty() ? "" : sub + ".") + Domain + ":" + std::to_string(m_pPeer->Port());
+        WriteBytes(File("root/LOG/2024/big.log"), m_Big);
     }
     const std::vector<uint8_t>& Big() const { return m_Big; }
-    void SetStoredLogin(const wxString& user, const wxString& password)
-    {
-        m_Login = {user, password};
-    }
-    wxString CookieFile() const { return m_Dir.File("prog/cookie.txt"); }
-    wxString File(const wxString& name) const { return m_Dir.File(name); }
 
 private:
-    TTempDir m_Dir;
     std::vector<uint8_t> m_Big;
-    std::unique_ptr<THttpPeer> m_pPeer;
-    std::unique_ptr<TCfgBasesScope> m_pCfgScope;
-    std::unique_ptr<TCommSettingsScope> m_pSettingsScope;
-    TPortalLogin m_Login{User, Password};
-    TPortalLoginProvider m_PrevLogin;
 };
-
-std::string ReadText(const wxString& path)
-{
-    const auto bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
 
 int FileMode(const wxString& path)
 {

@@ -1,5 +1,7 @@
 #include "peerprocess.h"
 
+#include <wx/filefn.h>
+
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -16,11 +18,27 @@ wxString PeerPath(const wxString& name)
 
 TPeerProcess::TPeerProcess(const std::string& script, const std::vector<std::string>& args)
 {
+    // The system's interpreter starts fastest; a shim in PATH can take a second per start.
+    const char* python = wxFileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    std::vector<std::string> words{python, "-u", PeerPath(script).utf8_string()};
+    words.insert(words.end(), args.begin(), args.end());
+    Spawn(std::move(words));
+}
+
+std::unique_ptr<TPeerProcess> TPeerProcess::Program(const std::string& path, const std::vector<std::string>& args)
+{
+    std::unique_ptr<TPeerProcess> process(new TPeerProcess);
+    std::vector<std::string> words{path};
+    words.insert(words.end(), args.begin(), args.end());
+    process->Spawn(std::move(words));
+    return process;
+}
+
+void TPeerProcess::Spawn(std::vector<std::string> words)
+{
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0)
         return;
-    std::vector<std::string> words{"python3", "-u", PeerPath(script).utf8_string()};
-    words.insert(words.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& w : words)
         argv.push_back(w.data());
@@ -29,7 +47,7 @@ TPeerProcess::TPeerProcess(const std::string& script, const std::vector<std::str
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    if (posix_spawnp(&m_Pid, "python3", &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawnp(&m_Pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
         m_Pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);

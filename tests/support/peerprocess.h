@@ -1,10 +1,12 @@
-// A test peer (tools/peers/*.py) run as a child process: started with its arguments,
-// its report lines collected, stopped by its process id when the test ends.
+// A test peer (tools/peers/*.py, or a program of ours under tools/) run as a child
+// process: started with its arguments, its report lines collected, stopped by its
+// process id when the test ends.
 #pragma once
 
 #include <wx/string.h>
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <sys/types.h>
@@ -15,13 +17,15 @@ class TPeerProcess {
 public:
     // Runs python3 tools/peers/<script> with args.
     TPeerProcess(const std::string& script, const std::vector<std::string>& args);
+    // Runs the program at path with args.
+    static std::unique_ptr<TPeerProcess> Program(const std::string& path, const std::vector<std::string>& args);
     ~TPeerProcess();
     TPeerProcess(const TPeerProcess&) = delete;
     TPeerProcess& operator=(const TPeerProcess&) = delete;
 
     // Waits for the first report line "READY <address>" and gives the address;
     // empty when the peer did not get ready within timeoutMs.
-    std::string WaitReady(int timeoutMs = 10000);
+    std::string WaitReady(int timeoutMs = 30000);
     // Waits for the next report line (after those taken before) that begins with
     // prefix + " " or equals prefix; gives the rest of it. False after timeoutMs.
     bool WaitLine(const std::string& prefix, std::string* rest = nullptr, int timeoutMs = 10000);
@@ -34,6 +38,9 @@ public:
                                        int timeoutMs = 5000);
 
 private:
+    TPeerProcess() = default;
+    // Starts the command words[0] with the rest as its arguments.
+    void Spawn(std::vector<std::string> words);
     void ReadOutput(int fd);
 
     pid_t m_Pid = -1;

@@ -211,7 +211,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.dispatch(self.portal_login, lambda: self.answer(405))
 
 
-def main():
+def make_parser():
+    """The peer's options; other peers built on this one add their own."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--root", default=".")
     parser.add_argument("--auth")
@@ -226,11 +227,15 @@ def main():
     parser.add_argument("--close", action="append")
     parser.add_argument("--silent", action="store_true")
     peerlib.add_limit_argument(parser)
-    args = parser.parse_args()
-    peerlib.start_time_limit(args.limit)
+    return parser
 
-    Handler.peer = Peer(args)
-    server = http.server.ThreadingHTTPServer((peerlib.LOOPBACK, args.port), Handler)
+
+def serve(args, handler=Handler):
+    """Runs the peer with the parsed options until its time limit; handler may be a
+    subclass of Handler that answers some paths itself."""
+    peerlib.start_time_limit(args.limit)
+    handler.peer = Peer(args)
+    server = http.server.ThreadingHTTPServer((peerlib.LOOPBACK, args.port), handler)
     server.daemon_threads = True
     if args.tls:
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
@@ -238,9 +243,13 @@ def main():
         server.socket = context.wrap_socket(server.socket, server_side=True)
     port = server.server_address[1]
     if args.portal:
-        Handler.peer.portal_host = "%s:%d" % (args.portal, port)
+        handler.peer.portal_host = "%s:%d" % (args.portal, port)
     peerlib.report("READY", port)
     server.serve_forever()
+
+
+def main():
+    serve(make_parser().parse_args())
 
 
 if __name__ == "__main__":

@@ -1,0 +1,221 @@
+#include "loggerraven.h"
+
+#include "device.h"
+#include "interfacehttp.h"
+#include "loggeddata.h"
+#include "ravenfiles.h"
+
+#include <wx/debug.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// The names of the descriptions at the indices of the values they describe; arrays
+// are sized by the caller, names beyond them are left out.
+template <typename TNames>
+void FillNames(const TRavenLogHeader::TDev& dev, TNames& analog, TNames& digital)
+{
+    auto put = [](TNames& names, int index, const wxString& name) {
+        if (index >= 0 && static_cast<size_t>(index) < names.size())
+            names[index] = name;
+    };
+    for (const auto& mw : dev.m_Analog)
+        put(analog, mw.m_Index, mw.m_Name);
+    for (const auto& pair : dev.m_Pairs)
+        put(analog, pair.m_Index, pair.m_Name);
+    for (const auto& mw : dev.m_Digital)
+        put(digital, mw.m_Index, mw.m_Name);
+}
+
+// Progress of one file's transfer as part of all files of a read-out.
+struct TFileProgress {
+    void* m_pCbkObj;
+    TLgrCallback m_pCbkFn;
+    int m_Before;
+    int m_All;
+
+    void Report(int done) const
+    {
+        if (m_pCbkFn)
+            m_pCbkFn(m_pCbkObj, done, m_All, LgrCallbackBytes);
+    }
+    static int FromBuffer(void* self, int received, int, int)
+    {
+        const auto* p = static_cast<const TFileProgress*>(self);
+        p->Report(p->m_Before + received);
+        return 0;
+    }
+};
+
+wxString VersionTxt(int version)
+{
+    return wxString::Format("%d.%02d", version / 100, version % 100);
+}
+
+} // namespace
+
+bool CLgrRaven::ReadInfo(CHttpPortBase& http, TInfo& info, TLogHeader* pHeader)
+{
+    const TRavenBytes buf = RavenBytes(http.GetBuffer());
+    size_t pos = 0;
+    return info.Read(buf, pos, pHeader == nullptr) && (!pHeader || pHeader->Read(buf, pos));
+}
+
+bool CLgrRaven::ReadVersion(CInterface& ch, int& firmware, int& bootsektor)
+{
+    auto* http = dynamic_cast<CHttpPortBase*>(&ch);
+    TInfo info;
+    if (!http || !ReadInfo(*http, info, nullptr))
+        return false;
+    firmware = info.m_Firmware;
+    bootsektor = info.m_Version2;
+    return true;
+}
+
+wxString CLgrRaven::GetFirmwareTxt(int version) const
+{
+    return VersionTxt(version);
+}
+
+wxString CLgrRaven::GetBootsektorTxt(int version) const
+{
+    return VersionTxt(version);
+}
+
+bool CLgrRaven::GetMode(CInterface& ch, int& mode)
+{
+    if (!dynamic_cast<CHttpPortBase*>(&ch))
+        return false;
+    mode = 2;
+    return true;
+}
+
+bool CLgrRaven::GetAbspKrit(CInterface& ch, int& kind, int& value)
+{
+    auto* http = dynamic_cast<CHttpPortBase*>(&ch);
+    TInfo info;
+    TLogHeader header;
+    if (!http || !ReadInfo(*http, info, &header))
+        return false;
+    kind = 1;
+    value = info.m_StoreKrit;
+    return true;
+}
+
+int CLgrRaven::ReadAktMessw1Dev(CInterface&, TByteArray&, const CDevice&, int&)
+{
+    return 1;
+}
+
+int CLgrRaven::ReadAktMessw2Dev(CInterface&, TByteArray&, const CDevice&, TByteArray&, const CDevice&, int&)
+{
+    return 1;
+}
+
+int CLgrRaven::ReadAktMesswCanDev(CInterface&, int, TByteArray&, const CDevice&, int&)
+{
+    return 1;
+}
+
+bool CLgrRaven::GetLoggingInfo(CInterface& ch, TLoggingInfo& info)
+{
+    auto* http = dynamic_cast<CHttpPortBase*>(&ch);
+    TInfo text;
+    TLogHeader header;
+    if (!http || !ReadInfo(*http, text, &header))
+        return false;
+    const auto& devs = header.GetDevs();
+    info.SetAnzDev(std::max<int>(1, static_cast<int>(devs.size())));
+    for (size_t j = 0; j < devs.size(); ++j) {
+        const TLogHeader::TDev& dev = devs[j];
+        TLoggingInfo::TDevInfo& out = info.m_Devs[j];
+        out.DevID = CDevice::IsDevType(dev.m_DevID) ? dev.m_DevID : -1;
+        out.LogQuelle = dev.IsCan() ? 1 : 0;
+        out.Knoten = dev.m_Knoten;
+        out.Datensatz = dev.m_Datensatz;
+        out.m_BezAnalog.assign(dev.GetAnzAnalog(), wxString());
+        out.m_BezDigital.assign(dev.GetAnzDigital(), wxString());
+        FillNames(dev, out.m_BezAnalog, out.m_BezDigital);
+    }
+    return true;
+}
+
+bool CLgrRaven::GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int>& sizes, const TDatum& from)
+{
+    names.Clear();
+    sizes.clear();
+    if (auto* sd = dynamic_cast<CHttpPortSdCard*>(&ch))
+        return RavenListSdCardFiles(*sd, from, names, sizes);
+    if (auto* http = dynamic_cast<CHttpPortBase*>(&ch))
+        return RavenListDeviceFiles(*http, from, names, sizes);
+    return false;
+}
+
+int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize,
+                                 int bytesBefore, int bytesAll, void* pCbkObj, TLgrCallback pCbkFn)
+{
+    auto* http = dynamic_cast<CHttpPortBase*>(&ch);
+    // Only the data files of a listing become request paths.
+    if (!http || !RavenIsDataFilePath(name))
+        return rdKommFehler;
+    TFileProgress progress{pCbkObj, pCbkFn, bytesBefore, bytesAll};
+    progress.Report(bytesBefore);
+
+    const int listed = pFileSize ? *pFileSize : 0;
+    THttpBuffer buffer(listed > 0 && listed <= ReserveMax ? static_cast<unsigned int>(listed) : 0);
+    buffer.SetProgress(&progress, TFileProgress::FromBuffer, listed);
+    if (!http->GetFile(name, buffer))
+        return rdKommFehler;
+    if (buffer.GetSize() == 0)
+        return rdDateiFehler;
+
+    TRavenDataFile file;
+    if (!file.Parse(RavenBytes(buffer)) || file.GetHeader().GetDevs().empty())
+        return rdDateiFehler;
+    const auto& devs = file.GetHeader().GetDevs();
+
+    std::vector<std::unique_ptr<CDevice>> models;
+    auto block = std::make_unique<TLoggedDevInfoBlock>();
+    for (const TLogHeader::TDev& dev : devs) {
+        if (!CDevice::IsDevType(dev.m_DevID))
+            return rdDevTypUnbekannt;
+        std::unique_ptr<CDevice> model(CDevice::Create(dev.m_DevID));
+        if (!model->HasAnzMesswFix()) {
+            model->SetAnzAnalog(dev.GetAnzAnalog());
+            model->SetAnzDigital(dev.GetAnzDigital());
+        }
+        TLoggedDevInfo info(dev.m_DevID, model->GetAnzAnalog(), model->GetAnzDigital());
+        if (model->HasLoggerBez())
+            FillNames(dev, info.m_BezAnalog, info.m_BezDigital);
+        block->push_back(std::move(info));
+        models.push_back(std::move(model));
+    }
+
+    const size_t nValues = static_cast<size_t>(file.GetHeader().GetValueBytes());
+    const int first = data.AddZeitp(std::move(block), static_cast<int>(file.GetAnzRecords()));
+    for (size_t i = 0; i < file.GetAnzRecords(); ++i) {
+        // A record whose checksum does not match keeps the zero date: the read-out
+        // drops it as a time point that cannot be stored.
+        if (!file.IsRecordOk(i))
+            continue;
+        TLoggedZeitp& zp = data.m_ZpArr[first + i];
+        const TDatumUhrzeit when = file.GetRecordZeit(i);
+        zp.m_Datum = when.Datum();
+        zp.m_Uhrzeit = when.Uhrzeit();
+        for (size_t j = 0; j < devs.size() && j < zp.m_Messw.size(); ++j)
+            devs[j].DecodeValues(file.GetRecordValues(i), nValues, *models[j], zp.m_Messw[j]);
+    }
+    progress.Report(bytesBefore + listed);
+    return rdOk;
+}
+
+bool CLgrRaven::DeleteLoggedData(CInterface& ch)
+{
+    if (auto* sd = dynamic_cast<CHttpPortSdCard*>(&ch))
+        return RavenClearSdCard(*sd);
+    if (auto* http = dynamic_cast<CHttpPortBase*>(&ch))
+        return RavenClearDevice(*http);
+    return false;
+}

@@ -1,0 +1,301 @@
+#include "ravenfiles.h"
+
+#include "datumuhrzeit.h"
+#include "interfacehttp.h"
+
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/regex.h>
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+// '#' stands for a digit, every other character for itself.
+bool MatchesForm(const wxString& text, const char* form)
+{
+    size_t i = 0;
+    for (; form[i] != '\0'; ++i) {
+        if (i >= text.length())
+            return false;
+        const wxUniChar c = text[i];
+        if (form[i] == '#' ? !(c >= '0' && c <= '9') : c != wxUniChar(form[i]))
+            return false;
+    }
+    return i == text.length();
+}
+
+const char* const LogDir = "/LOG";
+const char* const ClearFile = "/LOG/clear.log";
+
+// One listed data file; key is what the from day is compared with.
+struct TEntry {
+    wxString m_Path;
+    wxString m_Key;
+    int m_Size = 0;
+};
+
+void SortByPath(std::vector<TEntry>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const TEntry& a, const TEntry& b) { return a.m_Path < b.m_Path; });
+}
+
+// Drops the entries whose key lies below first, except the last of them: a file
+// that began before the from day may still hold later time points. True when such
+// an entry was kept.
+bool KeepFromDay(std::vector<TEntry>& entries, const wxString& first)
+{
+    int lastBelow = -1;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].m_Key < first)
+            lastBelow = static_cast<int>(i);
+    std::vector<TEntry> kept;
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (static_cast<int>(i) == lastBelow || !(entries[i].m_Key < first))
+            kept.push_back(entries[i]);
+    entries.swap(kept);
+    return lastBelow >= 0;
+}
+
+// When the years from the from day's year on hold no file before the day: the last
+// file of the newest earlier year that has one; read gives a year's entries.
+template <typename TReadYear>
+bool AddLastEarlier(const std::vector<wxString>& years, const wxString& yearText, std::vector<TEntry>& entries,
+                    TReadYear read)
+{
+    for (auto it = years.rbegin(); it != years.rend(); ++it) {
+        if (!(*it < yearText))
+            continue;
+        std::vector<TEntry> earlier;
+        if (!read(*it, earlier))
+            return false;
+        if (!earlier.empty()) {
+            SortByPath(earlier);
+            entries.insert(entries.begin(), earlier.back());
+            return true;
+        }
+    }
+    return true;
+}
+
+// The entries of the years from the from day's year on (read gives a year's entries),
+// ascending, from the day on and with the last one before it (first is compared with
+// the entries' keys).
+template <typename TReadYear>
+bool CollectFromDay(const std::vector<wxString>& years, const TDatum& from, const wxString& first, TReadYear read,
+                    std::vector<TEntry>& entries)
+{
+    const wxString yearText = RavenYearText(from);
+    for (const wxString& y : years)
+        if (!(y < yearText) && !read(y, entries))
+            return false;
+    SortByPath(entries);
+    return KeepFromDay(entries, first) || AddLastEarlier(years, yearText, entries, read);
+}
+
+void AddParallel(const std::vector<TEntry>& entries, wxArrayString& names, std::vector<int>& sizes)
+{
+    for (const TEntry& e : entries) {
+        const size_t at = names.Add(e.m_Path);
+        sizes.insert(sizes.begin() + std::min(at, sizes.size()), e.m_Size);
+    }
+}
+
+// The device's list of one year: "/LOG/info<year>.log".
+bool ReadDeviceYear(CHttpPortBase& channel, const wxString& year, std::vector<TEntry>& entries)
+{
+    THttpBuffer buffer;
+    if (!channel.GetFile("/LOG/info" + year + ".log", buffer))
+        return false;
+    wxArrayString lines;
+    if (!RavenReadListText(RavenBytes(buffer), lines))
+        return false;
+    for (const wxString& line : lines) {
+        TEntry e;
+        if (!RavenParseFileLine(line, e.m_Path, e.m_Size))
+            return false;
+        e.m_Key = e.m_Path;
+        entries.push_back(e);
+    }
+    return true;
+}
+
+// Names of the entries of a folder: subfolders (never hidden ones) or files of a
+// pattern (hidden ones too when asked).
+bool ListDir(const wxString& path, int flags, const wxString& pattern, wxArrayString& names)
+{
+    wxLogNull quiet; // a folder that cannot be read is reported by the result
+    wxDir dir(path);
+    if (!dir.IsOpened())
+        return false;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, pattern, flags); more; more = dir.GetNext(&name))
+        names.Add(name);
+    return true;
+}
+
+std::vector<wxString> SdYears(const CHttpPortSdCard& channel, bool& ok)
+{
+    wxArrayString dirs;
+    ok = ListDir(channel.GetFullPath(LogDir), wxDIR_DIRS, wxEmptyString, dirs);
+    std::vector<wxString> years;
+    for (const wxString& d : dirs)
+        if (RavenIsYear(d))
+            years.push_back(d);
+    std::sort(years.begin(), years.end());
+    return years;
+}
+
+bool ReadSdYear(const CHttpPortSdCard& channel, const wxString& year, std::vector<TEntry>& entries)
+{
+    wxArrayString files;
+    if (!ListDir(channel.GetFullPath(wxString(LogDir) + "/" + year), wxDIR_FILES | wxDIR_HIDDEN, "*.log", files))
+        return false;
+    for (const wxString& name : files)
+        if (RavenIsDataFileName(name))
+            entries.push_back({wxString(LogDir) + "/" + year + "/" + name, name, 0});
+    return true;
+}
+
+} // namespace
+
+bool RavenIsYear(const wxString& text)
+{
+    return MatchesForm(text, "####");
+}
+
+bool RavenIsDataFileName(const wxString& text)
+{
+    return MatchesForm(text, "data_####_##_##_##_##_##.log");
+}
+
+bool RavenIsDataFilePath(const wxString& text)
+{
+    return MatchesForm(text, "/LOG/####/data_####_##_##_##_##_##.log");
+}
+
+wxString RavenYearText(const TDatum& from)
+{
+    return from.IsValid() ? wxString::Format("%04d", from.m_Jahr) : wxString("1900");
+}
+
+wxString RavenFirstFileName(const TDatum& from)
+{
+    if (!from.IsValid())
+        return "data_1900_00_00_00_00_00.log";
+    return wxString::Format("data_%04d_%02d_%02d_00_00_00.log", from.m_Jahr, from.m_Monat, from.m_Tag);
+}
+
+wxString RavenFirstFilePath(const TDatum& from)
+{
+    return wxString(LogDir) + "/" + RavenYearText(from) + "/" + RavenFirstFileName(from);
+}
+
+bool RavenParseFileLine(const wxString& line, wxString& path, int& size)
+{
+    // The first two runs of non-blank characters with one blank between them.
+    static const wxRegEx pattern("([^[:space:]]+)[[:space:]]([^[:space:]]+)", wxRE_EXTENDED);
+    if (!pattern.Matches(line))
+        return false;
+    path = pattern.GetMatch(line, 1);
+    return RavenIsDataFilePath(path) && RavenReadDecInt(pattern.GetMatch(line, 2), size) && size >= 0;
+}
+
+bool RavenReadListText(const TRavenBytes& buf, wxArrayString& lines)
+{
+    size_t pos = 0;
+    TRavenInfo info;
+    TRavenLogHeader header;
+    if (!info.Read(buf, pos, false) || !header.Read(buf, pos))
+        return false;
+    while (pos < buf.m_Size) {
+        const wxString line = RavenReadTxtLine(buf, pos);
+        if (line.empty())
+            break;
+        lines.Add(line);
+    }
+    return true;
+}
+
+bool RavenListDeviceFiles(CHttpPortBase& channel, const TDatum& from, wxArrayString& names,
+                          std::vector<int>& sizes)
+{
+    names.Clear();
+    sizes.clear();
+    wxArrayString yearLines;
+    if (!RavenReadListText(RavenBytes(channel.GetBuffer()), yearLines))
+        return false;
+    std::vector<wxString> years;
+    for (const wxString& y : yearLines) {
+        if (!RavenIsYear(y))
+            return false;
+        years.push_back(y);
+    }
+    std::sort(years.begin(), years.end());
+
+    std::vector<TEntry> entries;
+    auto read = [&channel](const wxString& y, std::vector<TEntry>& e) { return ReadDeviceYear(channel, y, e); };
+    if (!CollectFromDay(years, from, RavenFirstFilePath(from), read, entries))
+        return false;
+    AddParallel(entries, names, sizes);
+    return true;
+}
+
+bool RavenListSdCardFiles(const CHttpPortSdCard& channel, const TDatum& from, wxArrayString& names,
+                          std::vector<int>& sizes)
+{
+    names.Clear();
+    sizes.clear();
+    bool ok = false;
+    const std::vector<wxString> years = SdYears(channel, ok);
+    if (!ok)
+        return false;
+
+    std::vector<TEntry> entries;
+    auto read = [&channel](const wxString& y, std::vector<TEntry>& e) { return ReadSdYear(channel, y, e); };
+    if (!CollectFromDay(years, from, RavenFirstFileName(from), read, entries))
+        return false;
+
+    for (TEntry& e : entries) {
+        const wxULongLong size = wxFileName::GetSize(channel.GetFullPath(e.m_Path));
+        if (size == wxInvalidSize)
+            return false;
+        e.m_Size = static_cast<int>(static_cast<uint32_t>(size.GetLo()));
+    }
+    AddParallel(entries, names, sizes);
+    return true;
+}
+
+bool RavenClearDevice(CHttpPortBase& channel)
+{
+    THttpBuffer reply;
+    return channel.GetFile(ClearFile, reply) && reply.GetSize() >= 2 && reply[0] == 'O' && reply[1] == 'K';
+}
+
+bool RavenClearSdCard(const CHttpPortSdCard& channel)
+{
+    bool ok = true;
+    wxArrayString dirs;
+    if (!ListDir(channel.GetFullPath(LogDir), wxDIR_DIRS, wxEmptyString, dirs))
+        return true; // nothing to clear
+    for (const wxString& year : dirs) {
+        if (!RavenIsYear(year))
+            continue;
+        const wxString yearDir = channel.GetFullPath(wxString(LogDir) + "/" + year);
+        wxArrayString files;
+        if (!ListDir(yearDir, wxDIR_FILES, "*.log", files)) {
+            ok = false;
+            continue;
+        }
+        wxLogNull quiet; // failures are counted, not shown
+        for (const wxString& name : files)
+            if (!wxRemoveFile(yearDir + "/" + name))
+                ok = false;
+        wxFileName::Rmdir(yearDir); // only when emptied; its result does not count
+    }
+    return ok;
+}

@@ -1,0 +1,600 @@
+#include "readout.h"
+
+#include "busycursor.h"
+#include "devlist.h"
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "loggeddata.h"
+#include "logger.h"
+#include "interface.h"
+#include "interfacehttp.h"
+#include "setupdata.h"
+
+#include <wx/filefn.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/numformatter.h>
+
+#include <algorithm>
+#include <memory>
+#include <new>
+#include <optional>
+
+const wxString CZeitbasisQuestion::KindName = "Zeitbasis";
+const wxString CUnterbrechungQuestion::KindName = "Unterbrechung";
+
+namespace {
+
+// Ends the busy cursor, shows the box unless silent and adds the text to the list.
+void ReportMsg(bool silent, wxArrayString* msgs, wxWindow* parent, TBusyCursor* busy, int number,
+               const wxString& text)
+{
+    if (busy)
+        busy->End();
+    if (!silent)
+        GetInteraction().Message(number, text, wxOK | wxICON_EXCLAMATION, parent);
+    if (msgs)
+        msgs->Add(text);
+}
+
+void BeginBusy(TBusyCursor* busy)
+{
+    if (busy)
+        busy->Begin();
+}
+
+} // namespace
+
+CZeitbasisQuestion::CZeitbasisQuestion()
+{
+    wxDateTime now = wxDateTime::Now();
+    now.SetMillisecond(0);
+    m_Zeitp.Set(now);
+}
+
+wxString CUnterbrechungQuestion::GetText() const
+{
+    return wxString::Format(
+        wxPLURAL("Wegen einer Unterbrechung der Aufzeichnung vor dem %1$s um %2$s Uhr, ist eine ordnungsgemäße, "
+                 "zeitliche Zuordnung von %3$d Zeitpunkt nicht möglich.",
+                 "Wegen einer Unterbrechung der Aufzeichnung vor dem %1$s um %2$s Uhr, ist eine ordnungsgemäße, "
+                 "zeitliche Zuordnung von %3$d Zeitpunkten nicht möglich.",
+                 m_AnzZeitp),
+        m_Zeitp.Datum().StrLocale(), wxString::Format("%02d:%02d:%02d", m_Zeitp.m_Std, m_Zeitp.m_Min, m_Zeitp.m_Sek),
+        m_AnzZeitp);
+}
+
+CReadOut::CReadOut(wxWindow* parent, const wxString& dataDir, bool silent, wxArrayString* msgs)
+    : m_pParent(parent), m_DataDir(dataDir), m_bSilent(silent), m_pMsgs(msgs)
+{
+    ClearResults();
+}
+
+void CReadOut::ClearResults()
+{
+    m_bFirstNewZeitp = false;
+    m_WrittenDays.clear();
+    m_FirstNewZeitp = TDatumUhrzeit();
+    m_AnzZeitbasisDropped = 0;
+}
+
+void CReadOut::Report(int number, const wxString& text, TBusyCursor* busy)
+{
+    ReportMsg(m_bSilent, m_pMsgs, m_pParent, busy, number, text);
+}
+
+wxString CReadOut::GetStatusTxt(int phase)
+{
+    switch (phase) {
+    case 0: return _("Initialisieren...");
+    case 1: return _("Daten einlesen...");
+    case 2: return _("Daten verarbeiten...");
+    case 3: return _("Log-Dateien schreiben...");
+    case 4: return _("Auslesen des Loggers erfolgreich beendet!");
+    case 5: return _("Auslesen des Loggers unvollständig beendet!");
+    }
+    wxFAIL_MSG("CReadOut::GetStatusTxt: unknown phase");
+    return wxString();
+}
+
+wxString CReadOut::GetReadStatusTxt(int done, int total, int kind)
+{
+    if (kind == 0)
+        return wxString::Format(wxPLURAL("%1$d von %2$d Zeitpunkt gelesen", "%1$d von %2$d Zeitpunkten gelesen", total),
+                                done, total);
+    if (kind == 1)
+        return wxString::Format(wxPLURAL("%1$s von %2$s Byte gelesen", "%1$s von %2$s Bytes gelesen", total),
+                                wxNumberFormatter::ToString(long(done)), wxNumberFormatter::ToString(long(total)));
+    wxFAIL_MSG("CReadOut::GetReadStatusTxt: unknown kind");
+    return wxString();
+}
+
+int CReadOut::WrapperToObjLoggerCallback(void* obj, int done, int total, int kind)
+{
+    wxCHECK_MSG(obj, 0, "pCbkObj");
+    const CReadOut* self = static_cast<const CReadOut*>(obj);
+    return self->m_pCbkFn ? self->m_pCbkFn(self->m_pCbkObj, 1, done, total, kind) : 0;
+}
+
+// ---- the read-out ----
+
+bool CReadOut::ReadOutLoggerToLogFile(const wxString& kunde, const TSetupData& setup, void* cbkObj,
+                                      TRdOutCallback cbkFn)
+{
+    try {
+        return DoReadOut(kunde, setup, cbkObj, cbkFn);
+    } catch (const std::bad_alloc&) {
+        m_pCbkObj = nullptr;
+        m_pCbkFn = nullptr;
+        Report(86, _("Nicht genügend freier Arbeitsspeicher (RAM) am Computer verfügbar!"), nullptr);
+        return false;
+    }
+}
+
+bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn)
+{
+    std::optional<TBusyCursor> busyCursor;
+    if (!m_bSilent || m_pParent)
+        busyCursor.emplace(m_pParent);
+    TBusyCursor* busy = busyCursor ? &*busyCursor : nullptr;
+    const auto phase = [&](int p) {
+        if (cbkFn)
+            cbkFn(cbkObj, p, 0, 0, 0);
+    };
+    // The callback reaches the caller only while the logger transfers data.
+    struct TCallbackSlots {
+        CReadOut& ro;
+        ~TCallbackSlots()
+        {
+            ro.m_pCbkObj = nullptr;
+            ro.m_pCbkFn = nullptr;
+        }
+    } slots{*this};
+
+    phase(0);
+    ClearResults();
+
+    std::unique_ptr<CInterface> ch(CInterface::Create(setup));
+    if (!ch) {
+        Report(71, _("Kommunikation mit Datenlogger nicht möglich."), busy);
+        return false;
+    }
+    if (!ch->Open()) {
+        Report(71, ch->GetErrTxt(), busy);
+        return false;
+    }
+    int type = CLogger::lgrNone;
+    if (!CLogger::DetectType(*ch, type)) {
+        Report(72, _("Kommunikation mit Datenlogger nicht möglich."), busy);
+        return false;
+    }
+    const int setupType = setup.GetLogger();
+    if (type != setupType && !(setupType == CLogger::lgrRavenSd && type == CLogger::lgrRaven)) {
+        Report(73, _("Typ des Datenloggers stimmt nicht mit Setupeinstellung überein."), busy);
+        return false;
+    }
+    std::unique_ptr<CLogger> logger(CLogger::Create(setupType));
+    int mode = -1;
+    if (!logger || !logger->GetMode(*ch, mode)) {
+        Report(74, _("Fehler bei Kommunikation mit Datenlogger."), busy);
+        return false;
+    }
+    if (mode == 3) {
+        Report(75,
+               _("Der Stork ist im Transfermodus für Betriebssystem und Funktionsdaten.\nFür den Einsatz als "
+                 "Datenlogger muss er im Setup entsprechend konfiguriert werden."),
+               busy);
+        return false;
+    }
+    CLogger::TLoggingInfo info;
+    if (!logger->GetLoggingInfo(*ch, info)) {
+        Report(76, _("Fehler bei Kommunikation mit Datenlogger."), busy);
+        return false;
+    }
+    if (!logger->HasDevLogQuelle() && info.m_Mode != setup.GetLogMode()) {
+        Report(80, _("Logging-Modus stimmt nicht mit Setupeinstellung überein."), busy);
+        return false;
+    }
+    if (info.AnzDev() != setup.GetAnzDev()) {
+        Report(77, _("Anzahl der geloggten Geräte stimmt nicht mit Setupeinstellung überein."), busy);
+        return false;
+    }
+    for (int i = 0; i < info.AnzDev(); ++i) {
+        if (info.m_Devs[i].DevID != setup.GetDevID(i)) {
+            Report(81, _("Typ der geloggten Geräte stimmt nicht mit Setupeinstellung überein."), busy);
+            return false;
+        }
+    }
+    CDevList devs(setup);
+    for (int i = 0; i < std::min(devs.GetAnzDev(), info.AnzDev()); ++i) {
+        const CDevice& dev = devs[i];
+        if (dev.HasAnzMesswFix())
+            continue;
+        if (int(info.m_Devs[i].m_BezAnalog.size()) <= dev.GetAnzAnalog() &&
+            int(info.m_Devs[i].m_BezDigital.size()) <= dev.GetAnzDigital())
+            continue;
+        const wxString text = _("Anzahl der geloggten Messwerte stimmt nicht mit Setupeinstellung überein.");
+        if (!m_bSilent) {
+            if (busy)
+                busy->End();
+            if (GetInteraction().Message(136, text, wxOK | wxCANCEL | wxICON_EXCLAMATION, m_pParent) != wxOK)
+                return false;
+            BeginBusy(busy);
+        }
+        if (m_pMsgs)
+            m_pMsgs->Add(text);
+        break;
+    }
+
+    TDatumUhrzeit last;
+    if (!CheckExistingLogFiles(kunde, devs, last, busy))
+        return false;
+    TDatumUhrzeit rdTime;
+    rdTime.Set(wxDateTime::Now());
+    m_pCbkObj = cbkObj;
+    m_pCbkFn = cbkFn;
+
+    const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
+    bool incomplete = false;
+    if (logger->HasLoggedFiles()) {
+        // Loggers that keep files are read by a later version of this engine.
+        m_pCbkObj = nullptr;
+        m_pCbkFn = nullptr;
+        ch->Close();
+        Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
+        return false;
+    } else {
+        auto data = std::make_unique<TLoggedData>();
+        data->Init();
+        int counter = 0;
+        const int result = logger->ReadoutLoggedData(*ch, *data, counter, devs, this, WrapperToObjLoggerCallback);
+        m_pCbkObj = nullptr;
+        m_pCbkFn = nullptr;
+        ch->Close();
+        if (result != CLogger::rdOk) {
+            Report(83, CLogger::GetRdOutErrTxt(result), busy);
+            return false;
+        }
+        phase(2);
+        if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
+            return false;
+        TZeitpCheck check(last);
+        check.MarkInvalid(*data);
+        check.MarkOverlap(*data);
+        if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
+            return false;
+        phase(3);
+        if (!WriteLogFiles(*data, kunde, busy))
+            return false;
+    }
+    phase(incomplete ? 5 : 4);
+    if (!incomplete)
+        ClearLogger(*ch, *logger, setup.GetLoggerResetMode(), busy);
+    return true;
+}
+
+void CReadOut::ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy)
+{
+    bool clear = resetMode != ResetNiemals;
+    if (!m_bSilent && resetMode == ResetManuell) {
+        if (busy)
+            busy->End();
+        clear = GetInteraction().Message(84,
+                                         _("Die Daten wurden erfolgreich eingelesen.\nSoll der Datenspeicher des "
+                                           "Loggers gelöscht werden?"),
+                                         wxYES_NO | wxICON_EXCLAMATION, m_pParent) == wxYES;
+        BeginBusy(busy);
+    }
+    if (!clear)
+        return;
+    // The serial and TCP channels were closed after the transfer; the HTTP-style
+    // ones open per request.
+    if (!dynamic_cast<CHttpPortBase*>(&ch))
+        ch.Open();
+    if (!logger.DeleteLoggedData(ch))
+        Report(85, _("Der Datenspeicher des Loggers konnte nicht gelöscht werden."), busy);
+    ch.Close();
+}
+
+// ---- time points that cannot be stored ----
+
+void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
+{
+    for (TLoggedZeitp& zp : data.m_ZpArr) {
+        if (zp.m_bInvalid)
+            continue;
+        // The year is not examined: any year has its calendar.
+        if (!TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
+            zp.m_bInvalid = true;
+            ++m_AnzInvalid;
+        }
+    }
+}
+
+void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
+{
+    for (TLoggedZeitp& zp : data.m_ZpArr) {
+        if (zp.m_bInvalid)
+            continue;
+        const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+        if (t > m_Running) {
+            m_Running = t;
+            continue;
+        }
+        zp.m_bInvalid = true;
+        ++m_AnzOverlap;
+        if (m_Stored < m_Running)
+            ++m_AnzOverlapNew;
+    }
+}
+
+bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent,
+                                        TBusyCursor* busy)
+{
+    if (m_AnzInvalid > 0) {
+        ReportMsg(silent, msgs, parent, busy, 90,
+                  wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.",
+                                            "%d Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.",
+                                            m_AnzInvalid),
+                                   m_AnzInvalid));
+        BeginBusy(busy);
+    }
+    int n;
+    if (neverClear) {
+        // The logger keeps its memory, so every read-out delivers the stored data
+        // again: only overlaps after new data are worth a word.
+        if (!(m_Stored < m_Running)) {
+            ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
+            return false;
+        }
+        n = m_AnzOverlapNew;
+    } else {
+        n = m_AnzOverlap;
+    }
+    if (n > 0) {
+        ReportMsg(silent, msgs, parent, busy, 91,
+                  wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen "
+                                            "Daten nicht ausgewertet werden.",
+                                            "%d Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen "
+                                            "Daten nicht ausgewertet werden.",
+                                            n),
+                                   n));
+        BeginBusy(busy);
+    }
+    return true;
+}
+
+// ---- the stored day files ----
+
+bool CReadOut::CheckExistingLogFiles(const wxString& kunde, const CDevList& devs, TDatumUhrzeit& last,
+                                     TBusyCursor* busy)
+{
+    last = TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit(0, 0, 0, 0));
+    CLogFileList list;
+    list.Init(GetKundeLogXDir(m_DataDir, kunde));
+    if (list.IsEmpty())
+        return true;
+
+    const CLogFileName& newest = list[list.GetAnzFiles() - 1];
+    CLogFile file;
+    const int result = file.Open(newest);
+    if (result != CLogFile::OpenOk) {
+        Report(87,
+               wxString::Format(_("Fehler beim Prüfen der vorhandenen Log-Datei: %s"), newest.GetFullPath()) + "\n" +
+                   CLogFile::GetOpenErrTxt(result),
+               busy);
+        return false;
+    }
+    TUhrzeit time;
+    if (!file.ReadDataFrame(&time, nullptr)) {
+        Report(89, _("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."), busy);
+        return false;
+    }
+    last = TDatumUhrzeit(newest.GetDatum(), time);
+    last.m_MSek = 0;
+
+    const CLogFile::TDataHeader& header = file.GetHeader();
+    const int n = std::min(header.AnzDev(), devs.GetAnzDev());
+    for (int i = 0; i < n; ++i) {
+        if (header.m_Devices[i].m_DevID == devs[i].GetDevID())
+            continue;
+        const wxString text = _("Typ der geloggten Geräte stimmt nicht mit vorhandenen Log-Dateien überein.");
+        if (m_bSilent) {
+            if (m_pMsgs)
+                m_pMsgs->Add(text);
+            return false;
+        }
+        const wxString question = text + "\n" + _("Es wird empfohlen einen anderen bzw. neuen Kunden auszuwählen.") +
+                                  "\n" + _("Möchten Sie dennoch mit dem Einlesen der geloggten Daten fortfahren?");
+        if (busy)
+            busy->End();
+        const int answer =
+            GetInteraction().Message(88, question, wxYES_NO | wxCANCEL | wxNO_DEFAULT | wxICON_EXCLAMATION, m_pParent);
+        if (answer == wxYES) {
+            BeginBusy(busy);
+            return true;
+        }
+        if (m_pMsgs)
+            m_pMsgs->Add(question);
+        return false;
+    }
+    return true;
+}
+
+bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy)
+{
+    const wxString folder = GetKundeLogXDir(m_DataDir, kunde);
+    auto tmp = std::make_unique<CLogFileTmp>();
+    CLogFileName name;
+    bool open = false;
+    const TLoggedDevInfoBlock* prevInfo = nullptr;
+
+    // The temporary file goes before the box is shown: the day file is as it was.
+    auto fail = [&](const wxString& detail) {
+        tmp.reset();
+        wxString text = wxString::Format(_("Fehler beim Schreiben der Log-Datei: %s"), name.GetFullPath());
+        if (!detail.empty())
+            text += "\n" + detail;
+        Report(96, text, busy);
+        return false;
+    };
+
+    for (const TLoggedZeitp& zp : data.m_ZpArr) {
+        if (zp.m_bInvalid)
+            continue;
+        if (!open || zp.m_Datum != name.GetDatum()) {
+            if (open && !tmp->Commit())
+                return fail(wxString());
+            open = false;
+            name.Set(folder, zp.m_Datum);
+            const wxString yearFolder = name.GetFileName().GetPath();
+            if (!wxDirExists(yearFolder)) {
+                wxLogNull noLog;
+                wxMkdir(yearFolder, 0777);
+            }
+            const int result = tmp->Open(name);
+            if (result != CLogFile::OpenOk)
+                return fail(CLogFile::GetOpenErrTxt(result));
+            open = true;
+            if (m_WrittenDays.empty() || m_WrittenDays.back() != zp.m_Datum)
+                m_WrittenDays.push_back(zp.m_Datum);
+            prevInfo = nullptr;
+        }
+        if (!m_bFirstNewZeitp) {
+            m_bFirstNewZeitp = true;
+            m_FirstNewZeitp = TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit);
+        }
+        const bool sameLayout = !data.m_ForceLayoutCheck && zp.m_pInfo == prevInfo;
+        if (!tmp->GetLogFile().WriteDataFrame(zp.m_Uhrzeit, zp.m_Messw, zp.m_pInfo, sameLayout))
+            return fail(wxString());
+        prevInfo = zp.m_pInfo;
+    }
+    if (open && !tmp->Commit())
+        return fail(wxString());
+    return true;
+}
+
+// ---- time base of loggers without clock ----
+
+void CReadOut::DropZeitp(TLoggedData& data, int first, int last)
+{
+    for (int i = first; i <= last; ++i) {
+        TLoggedZeitp& zp = data.m_ZpArr[i];
+        if (!zp.m_bInvalid) {
+            zp.m_bInvalid = true;
+            if (m_bSilent)
+                ++m_AnzZeitbasisDropped;
+        }
+    }
+}
+
+bool CReadOut::AskInterruption(CUnterbrechungQuestion& q, TBusyCursor* busy)
+{
+    if (busy)
+        busy->End();
+    if (!GetInteraction().Ask(q, m_pParent))
+        return false;
+    BeginBusy(busy);
+    return true;
+}
+
+bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counter, const TDatumUhrzeit& rdTime,
+                            const CDevList& devs, TBusyCursor* busy)
+{
+    if (logger.HasLgrRTC())
+        return true;
+    for (int i = 0; i < devs.GetAnzDev(); ++i)
+        if (devs[i].HasDevRTC())
+            return true;
+    const int n = data.AnzZeitp();
+    if (n == 0)
+        return true;
+
+    const int64_t tick = logger.GetZeitTickMs();
+    const auto minus = [](const TDatumUhrzeit& t, int64_t ms) {
+        wxDateTime dt = t.GetDateTime();
+        dt -= wxTimeSpan::Milliseconds(wxLongLong(ms));
+        TDatumUhrzeit r;
+        r.Set(dt);
+        return r;
+    };
+    const auto setZeitp = [&](int i, const TDatumUhrzeit& t) {
+        data.m_ZpArr[i].m_Datum = t.Datum();
+        data.m_ZpArr[i].m_Uhrzeit = t.Uhrzeit();
+    };
+    const auto zeitpOf = [&](int i) { return TDatumUhrzeit(data.m_ZpArr[i].m_Datum, data.m_ZpArr[i].m_Uhrzeit); };
+    // A silent run drops what it cannot place, but says how much: the logger is
+    // cleared afterwards and these time points are gone.
+    const auto done = [&]() {
+        if (m_AnzZeitbasisDropped > 0)
+            Report(162,
+                   wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung verworfen.",
+                                             "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung "
+                                             "verworfen.",
+                                             m_AnzZeitbasisDropped),
+                                    m_AnzZeitbasisDropped),
+                   busy);
+        BeginBusy(busy);
+        return true;
+    };
+
+    bool verbunden = true;
+    TDatumUhrzeit last;
+    if (!m_bSilent) {
+        CZeitbasisQuestion q;
+        if (busy)
+            busy->End();
+        if (!GetInteraction().Ask(q, m_pParent))
+            return false;
+        BeginBusy(busy);
+        verbunden = q.m_bVerbunden;
+        last = q.m_Zeitp;
+        wxCHECK_MSG(verbunden || last.IsValid(), false, "CReadOut::SetZeitbasis: invalid moment of disconnection");
+    }
+    if (verbunden) {
+        const int64_t diff = (int64_t(counter) - data.m_ZpArr[n - 1].m_Counter) * tick;
+        if (diff >= 0) {
+            last = minus(rdTime, diff);
+        } else {
+            // The counter was reset after the last record.
+            if (m_bSilent) {
+                DropZeitp(data, 0, n - 1);
+                return done();
+            }
+            CUnterbrechungQuestion q(rdTime, n);
+            if (!AskInterruption(q, busy))
+                return false;
+            if (q.m_bVerwerfen) {
+                DropZeitp(data, 0, n - 1);
+                return true;
+            }
+            last = minus(rdTime, int64_t(q.m_Minuten) * 60000);
+        }
+    }
+    setZeitp(n - 1, last);
+
+    // Every time point from the last one by the accumulated sum, so that a change of
+    // daylight-saving time is dealt with by the local-time conversion.
+    int64_t sum = 0;
+    for (int t = n - 2; t >= 0; --t) {
+        int64_t d = (int64_t(data.m_ZpArr[t + 1].m_Counter) - data.m_ZpArr[t].m_Counter) * tick;
+        if (d <= 0) {
+            if (m_bSilent) {
+                DropZeitp(data, 0, t);
+                return done();
+            }
+            CUnterbrechungQuestion q(zeitpOf(t + 1), t + 1);
+            if (!AskInterruption(q, busy))
+                return false;
+            if (q.m_bVerwerfen) {
+                DropZeitp(data, 0, t);
+                return true;
+            }
+            d = int64_t(q.m_Minuten) * 60000;
+        }
+        sum += d;
+        setZeitp(t, minus(last, sum));
+    }
+    return true;
+}

@@ -1,0 +1,139 @@
+// One read-out of one customer's logger into the customer's day log files.
+// Windowless: every message box and question goes through the interaction
+// (interaction.h); a silent read-out (the automatic one) shows nothing and only
+// collects its texts in the caller's list.
+#pragma once
+
+#include "datumuhrzeit.h"
+#include "interaction.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+#include <vector>
+
+class CDevList;
+class CInterface;
+class CLogger;
+class TSetupData;
+class TBusyCursor;
+class TLoggedData;
+class wxWindow;
+
+// Progress of a read-out: (object, phase, done, total, kind). Phase 1 carries the
+// logger's transfer progress (kind 0 time points, 1 bytes); the others 0, 0, 0.
+typedef int (*TRdOutCallback)(void* obj, int phase, int done, int total, int kind);
+
+// Question asked after a memory read-out of a logger without clock: is the logger
+// still connected to the device, or when was it disconnected?
+class CZeitbasisQuestion : public CQuestion {
+public:
+    static const wxString KindName;
+    wxString Kind() const override { return KindName; }
+
+    bool m_bVerbunden = true;
+    TDatumUhrzeit m_Zeitp;  // moment of disconnection; now (whole seconds) at first
+    CZeitbasisQuestion();
+};
+
+// Question asked at an interruption of the logger's time counter: drop the time
+// points before it, or give its length.
+class CUnterbrechungQuestion : public CQuestion {
+public:
+    static const wxString KindName;
+    wxString Kind() const override { return KindName; }
+
+    CUnterbrechungQuestion(const TDatumUhrzeit& zeitp, int anzZeitp) : m_Zeitp(zeitp), m_AnzZeitp(anzZeitp) {}
+    // The text that names the interruption (plural-aware).
+    wxString GetText() const;
+
+    TDatumUhrzeit m_Zeitp;  // first time point after the interruption
+    int m_AnzZeitp;         // time points before it
+    bool m_bVerwerfen = true;
+    int m_Minuten = 10;     // 1..99999
+};
+
+class CReadOut {
+public:
+    enum { ResetAuto = 0, ResetManuell = 1, ResetNiemals = 2 };
+
+    // parent of the boxes (may be null); msgs (not owned, may be null) receives the
+    // text of every problem reported, silent or not.
+    CReadOut(wxWindow* parent, const wxString& dataDir, bool silent, wxArrayString* msgs);
+
+    // Drops the time points that cannot be stored and reports them. Lives for one
+    // read-out; the counts and the running time point carry on from one call to the
+    // next (one call per data file of a file-based logger).
+    class TZeitpCheck {
+    public:
+        explicit TZeitpCheck(const TDatumUhrzeit& stored) : m_Stored(stored), m_Running(stored) {}
+        void MarkInvalid(TLoggedData& data);
+        void MarkOverlap(TLoggedData& data);
+        // False when nothing new is left with reset mode "niemals" (reported).
+        bool ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent, TBusyCursor* busy);
+
+        const TDatumUhrzeit& GetRunning() const { return m_Running; }
+        int GetAnzInvalid() const { return m_AnzInvalid; }
+        int GetAnzOverlap() const { return m_AnzOverlap; }
+        int GetAnzOverlapNew() const { return m_AnzOverlapNew; }
+
+    private:
+        TDatumUhrzeit m_Stored;
+        TDatumUhrzeit m_Running;
+        int m_AnzInvalid = 0;
+        int m_AnzOverlap = 0;
+        int m_AnzOverlapNew = 0;
+    };
+
+    // One complete read-out of the customer's logger (kunde: empty for the own data
+    // of the data folder) into its day files, then the clearing the setup asks for.
+    // True when the data were read and stored; false after a reported problem or a
+    // cancelled question.
+    bool ReadOutLoggerToLogFile(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
+
+    // The last stored time point (1.1.0 00:00 without day files) and the check of the
+    // stored device types against the devices. False after a reported problem or when
+    // the user does not want to go on.
+    bool CheckExistingLogFiles(const wxString& kunde, const CDevList& devs, TDatumUhrzeit& last, TBusyCursor* busy);
+    // Appends the time points not dropped to the day files, each day through a
+    // temporary copy; fills the results. False after a reported write error: the day
+    // being written keeps its old contents, days committed before stay written.
+    bool WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy);
+    // Gives the time points of a logger without clock their date and time, counting
+    // back along the time counter from the last one. False only when the user
+    // cancelled a question. Time points it drops in a silent run are counted in
+    // GetAnzZeitbasisDropped.
+    bool SetZeitbasis(TLoggedData& data, const CLogger& logger, int counter, const TDatumUhrzeit& rdTime,
+                      const CDevList& devs, TBusyCursor* busy);
+
+    // The logger's transfer progress, handed on as phase 1.
+    static int WrapperToObjLoggerCallback(void* obj, int done, int total, int kind);
+    static wxString GetStatusTxt(int phase);
+    static wxString GetReadStatusTxt(int done, int total, int kind);
+
+    // Results of the last read-out.
+    bool m_bFirstNewZeitp = false;
+    std::vector<TDatum> m_WrittenDays;
+    TDatumUhrzeit m_FirstNewZeitp;
+
+    int GetAnzZeitbasisDropped() const { return m_AnzZeitbasisDropped; }
+
+private:
+    bool DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
+    // The last step, only after a complete read-out.
+    void ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy);
+    // Ends the busy cursor, shows the box unless silent, adds the text to the list.
+    void Report(int number, const wxString& text, TBusyCursor* busy);
+    void ClearResults();
+    // Drops time points first..last and counts them.
+    void DropZeitp(TLoggedData& data, int first, int last);
+    bool AskInterruption(CUnterbrechungQuestion& q, TBusyCursor* busy);
+
+    wxWindow* m_pParent;
+    wxString m_DataDir;
+    bool m_bSilent;
+    wxArrayString* m_pMsgs;
+    int m_AnzZeitbasisDropped = 0;
+    // Set only while the logger transfers data.
+    void* m_pCbkObj = nullptr;
+    TRdOutCallback m_pCbkFn = nullptr;
+};

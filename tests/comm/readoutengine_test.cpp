@@ -1,0 +1,330 @@
+// Whole read-outs of a customer's Grebe or Stork, played by the logger simulator over
+// a pseudo-terminal or TCP, into day files that are read back.
+#include "readout.h"
+#include "readouttest.h"
+
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "scriptedinteraction.h"
+#include "setupdata.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+using TStrings = std::vector<std::string>;
+
+// The customer's setup for the simulator.
+TSetupData SetupFor(const TLoggerSim& sim, bool grebe, const std::vector<int>& devices, int resetMode,
+                    bool can = false)
+{
+    TSetupData setup;
+    setup.SetLogger(grebe ? TSetupData::lgrGrebe : TSetupData::lgrStork);
+    if (grebe) {
+        setup.SetInterface(TSetupData::ifSeriell);
+        setup.SetUsbCom(TLoggerSim::ComIndex);
+    } else {
+        setup.SetInterface(TSetupData::ifEthernet);
+        setup.SetIP("127.0.0.1");
+        setup.SetPort(sim.Port());
+    }
+    setup.SetLogMode(can ? TSetupData::logCAN : TSetupData::logDL);
+    setup.SetAnzDev(static_cast<int>(devices.size()));
+    for (size_t i = 0; i < devices.size(); ++i)
+        setup.SetDevID(static_cast<int>(i), devices[i]);
+    setup.SetLoggerResetMode(resetMode);
+    return setup;
+}
+
+struct TPhases {
+    std::vector<int> phases;   // without repeats
+    static int Record(void* obj, int phase, int, int, int)
+    {
+        auto* self = static_cast<TPhases*>(obj);
+        if (self->phases.empty() || self->phases.back() != phase)
+            self->phases.push_back(phase);
+        return 0;
+    }
+};
+
+// A day file's time points as the first analog value of the only device; Finch
+// frames decode to FinchValues.
+struct TStored {
+    TDatumUhrzeit zeitp;
+    TMesswerte values;
+};
+
+std::vector<TStored> ReadBack(const wxString& logFolder)
+{
+    std::vector<TStored> out;
+    CLogFileList list;
+    list.Init(logFolder);
+    for (int f = 0; f < list.GetAnzFiles(); ++f) {
+        CLogFile file;
+        EXPECT_EQ(file.Open(list[f]), CLogFile::OpenOk);
+        TByteArray frame;
+        while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
+            TStored s;
+            s.zeitp.Datum() = list.GetDatum(f);
+            std::vector<TMesswerte> values;
+            file.ReadDataFrameBuffer(frame, &s.zeitp.Uhrzeit(), &values);
+            EXPECT_EQ(values.size(), 1u);
+            if (!values.empty())
+                s.values = values[0];
+            out.push_back(s);
+        }
+    }
+    return out;
+}
+
+TDatumUhrzeit Minus(const TDatumUhrzeit& t, int seconds)
+{
+    TDatumUhrzeit r;
+    r.Set(t.GetDateTime() - wxTimeSpan::Seconds(seconds));
+    return r;
+}
+
+class ReadOutEngine : public ::testing::Test {
+protected:
+    TTimeZoneScope m_Tz{"Europe/Berlin"};
+    TTempDir m_Dir;
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    wxArrayString m_Msgs;
+    TPhases m_Phases;
+
+    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
+    // A customer has its folder (its setup file lives there).
+    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
+
+    bool Run(const TSetupData& setup, bool silent, CReadOut** keep = nullptr)
+    {
+        m_Msgs.clear();
+        m_Phases.phases.clear();
+        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
+        if (keep)
+            *keep = m_Ro.get();
+        return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
+    }
+    // The logger was disconnected at this moment.
+    void Disconnected(const TDatumUhrzeit& at)
+    {
+        m_Ui.OnQuestion(CZeitbasisQuestion::KindName, [at](CQuestion& q) {
+            auto& z = static_cast<CZeitbasisQuestion&>(q);
+            z.m_bVerbunden = false;
+            z.m_Zeitp = at;
+            return true;
+        });
+    }
+
+    std::unique_ptr<CReadOut> m_Ro;
+};
+
+const char Finch40[] = "mode = dl\ndevices = 48\nrecords = 40\ncounter.first = 1000\ncounter.step = 6\n";
+
+TEST_F(ReadOutEngine, FirstReadOutIntoAnEmptyCustomerOverPtyAndTcp)
+{
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(0, 10, 0));
+    for (bool grebe : {true, false}) {
+        SCOPED_TRACE(grebe ? "Grebe, pty" : "Stork, TCP");
+        TLoggerSim sim(std::string(grebe ? "logger = grebe\n" : "logger = stork\n") + Finch40 + FinchRules());
+        Disconnected(at);
+        CReadOut* ro = nullptr;
+        ASSERT_TRUE(Run(SetupFor(sim, grebe, {48}, TSetupData::resetAuto), false, &ro));
+        EXPECT_TRUE(m_Msgs.empty());
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 2, 3, 4}));
+        EXPECT_EQ(m_Ui.BusyDepth(), 0);
+
+        // One record a minute, the last at the moment of disconnection: 23:31 to 00:10.
+        const std::vector<TStored> stored = ReadBack(LogX());
+        ASSERT_EQ(stored.size(), 40u);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(stored[i].zeitp, Minus(at, 60 * (39 - i))) << i;
+            EXPECT_EQ(ValuesText(stored[i].values), ValuesText(FinchValues(i))) << i;
+        }
+        EXPECT_EQ(ro->m_WrittenDays, (std::vector<TDatum>{{1, 5, 2024}, {2, 5, 2024}}));
+        EXPECT_EQ(ro->m_FirstNewZeitp, Minus(at, 60 * 39));
+        EXPECT_EQ(sim.Requests("AF").size(), 1u);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+// The Osprey dates its records itself: one a minute from the clock of record 0.
+const char Osprey[] = "logger = stork\nmode = dl\ndevices = 128\ncounter.first = 500\ncounter.step = 6\n"
+                      "clock = 2024-03-30 23:58:00\ndev1.ana = 9:215+1\n";
+
+TEST_F(ReadOutEngine, SecondReadOutAppendsOnlyNewerTimePoints)
+{
+    {
+        TLoggerSim sim(std::string(Osprey) + "records = 20\n");
+        ASSERT_TRUE(Run(SetupFor(sim, false, {128}, TSetupData::resetNiemals), true));
+        EXPECT_TRUE(sim.Requests("AF").empty());
+    }
+    TLoggerSim sim(std::string(Osprey) + "records = 30\n");
+    const TSetupData setup = SetupFor(sim, false, {128}, TSetupData::resetNiemals);
+    CReadOut* ro = nullptr;
+    ASSERT_TRUE(Run(setup, false, &ro));
+    EXPECT_TRUE(m_Ui.Shown().empty());   // the repeated records are not worth a word
+    EXPECT_EQ(ro->m_FirstNewZeitp, TDatumUhrzeit(TDatum(31, 3, 2024), TUhrzeit(0, 18, 0)));
+    EXPECT_EQ(ro->m_WrittenDays, std::vector<TDatum>{TDatum(31, 3, 2024)});
+    const std::vector<TStored> stored = ReadBack(LogX());
+    ASSERT_EQ(stored.size(), 30u);
+    for (int i = 0; i < 30; ++i) {
+        wxDateTime expect(30, wxDateTime::Mar, 2024, 23, 58);
+        expect += wxTimeSpan::Minutes(i);
+        TDatumUhrzeit e;
+        e.Set(expect);
+        EXPECT_EQ(stored[i].zeitp, e) << i;
+        EXPECT_EQ(stored[i].values.m_Analog[0].m_Wert, 215 + i) << i;
+    }
+
+    // Nothing new: "niemals" says so and ends.
+    ASSERT_FALSE(Run(setup, false, &ro));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{121});
+    EXPECT_EQ(m_Msgs, One(m_Ui.Shown()[0].text));
+    EXPECT_FALSE(ro->m_bFirstNewZeitp);
+    EXPECT_TRUE(ro->m_WrittenDays.empty());
+    EXPECT_EQ(ReadBack(LogX()).size(), 30u);
+}
+
+TEST_F(ReadOutEngine, SilentReadOutDropsTheTimePointsBeforeAnInterruptionAndSaysSo)
+{
+    TLoggerSim sim(std::string("logger = stork\n") + Finch40 + FinchRules() + "interruption = 15 5 0\n");
+    const wxDateTime before = wxDateTime::Now();
+    ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), true));
+    const wxDateTime after = wxDateTime::Now();
+    EXPECT_EQ(m_Msgs, One("15 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung verworfen."));
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_TRUE(m_Ui.Asked().empty());
+    const std::vector<TStored> stored = ReadBack(LogX());
+    ASSERT_EQ(stored.size(), 25u);
+    // Connected: the last record one counter step before the read-out.
+    const wxDateTime last = stored.back().zeitp.GetDateTime();
+    EXPECT_LE(last, after - wxTimeSpan::Minute());
+    EXPECT_GE(last, before - wxTimeSpan::Minute() - wxTimeSpan::Second());
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_EQ(stored[i].zeitp, Minus(stored.back().zeitp, 60 * (24 - i))) << i;
+        EXPECT_EQ(ValuesText(stored[i].values), ValuesText(FinchValues(15 + i))) << i;
+    }
+    EXPECT_EQ(sim.Requests("AF").size(), 1u);
+}
+
+TEST_F(ReadOutEngine, ClearingModes)
+{
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(12, 0, 0));
+    struct TCase {
+        int mode;
+        bool silent;
+        int answer;
+        std::vector<int> shown;
+        size_t clears;
+    } cases[] = {
+        {TSetupData::resetAuto, false, 0, {}, 1},
+        {TSetupData::resetManuell, false, wxYES, {84}, 1},
+        {TSetupData::resetManuell, false, wxNO, {84}, 0},
+        {TSetupData::resetManuell, true, 0, {}, 1},
+        {TSetupData::resetNiemals, false, 0, {}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.silent);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.AnswerFor(84, c.answer);
+        ui.OnQuestion(CZeitbasisQuestion::KindName, [at](CQuestion& q) {
+            static_cast<CZeitbasisQuestion&>(q).m_bVerbunden = false;
+            static_cast<CZeitbasisQuestion&>(q).m_Zeitp = at;
+            return true;
+        });
+        TLoggerSim sim(std::string("logger = stork\n") + Finch40);
+        EXPECT_TRUE(Run(SetupFor(sim, false, {48}, c.mode), c.silent));
+        EXPECT_EQ(ui.ShownNumbers(), c.shown);
+        EXPECT_EQ(sim.Requests("AF").size(), c.clears);
+        EXPECT_EQ(ReadBack(LogX()).size(), 40u);
+        EXPECT_TRUE(m_Msgs.empty());
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+TEST_F(ReadOutEngine, ChecksAgainstTheSetupStopBeforeAnyData)
+{
+    struct TCase {
+        const char* scenario;
+        bool grebe;
+        std::vector<int> devices;
+        bool can;
+        int number;
+    } cases[] = {
+        {"logger = grebe\nmode = dl\ndevices = 48\nrecords = 5\n", false, {48}, false, 73},
+        {"logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n", false, {48}, true, 80},
+        {"logger = stork\nmode = dl\ndevices = 48 16\nrecords = 5\n", false, {48}, false, 77},
+        {"logger = stork\nmode = dl\ndevices = 16\nrecords = 5\n", false, {48}, false, 81},
+        {"logger = stork\nmode = dl\ndevices = 48\nrecords = 0\n", false, {48}, false, 83},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TLoggerSim sim(c.scenario);
+        TSetupData setup = SetupFor(sim, c.grebe, c.devices, TSetupData::resetAuto, c.can);
+        if (c.number == 73) {
+            setup.SetInterface(TSetupData::ifSeriell);
+            setup.SetUsbCom(TLoggerSim::ComIndex);
+        }
+        EXPECT_FALSE(Run(setup, false));
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{c.number});
+        EXPECT_EQ(m_Msgs.size(), 1u);
+        EXPECT_TRUE(sim.Requests("AC").empty());
+        EXPECT_TRUE(sim.Requests("AF").empty());
+        EXPECT_EQ(ui.BusyDepth(), 0);
+    }
+}
+
+TEST_F(ReadOutEngine, ALoggerThatStopsAnsweringLeavesTheStoredFilesAsTheyWere)
+{
+    TLoggerSim first(std::string(Osprey) + "records = 20\n");
+    ASSERT_TRUE(Run(SetupFor(first, false, {128}, TSetupData::resetNiemals), true));
+    const std::vector<uint8_t> before = ReadBytes(LogX() + "/2024/D2024-03-31.log");
+
+    for (int cut : {1, 2, 3}) {
+        SCOPED_TRACE(cut);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TLoggerSim sim(std::string(Osprey) + "records = 100\nfault = AC close " + std::to_string(cut) + "\n");
+        EXPECT_FALSE(Run(SetupFor(sim, false, {128}, TSetupData::resetAuto), false));
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{83});
+        EXPECT_EQ(ReadBytes(LogX() + "/2024/D2024-03-31.log"), before);
+        EXPECT_TRUE(sim.Requests("AF").empty());
+    }
+}
+
+TEST_F(ReadOutEngine, DeviceTypeOfTheStoredFilesDiffers)
+{
+    {
+        TLoggerSim sim(std::string(Osprey) + "records = 3\n");
+        ASSERT_TRUE(Run(SetupFor(sim, false, {128}, TSetupData::resetNiemals), true));
+    }
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(12, 0, 0));
+    for (int answer : {wxNO, wxYES}) {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.AnswerFor(88, answer);
+        ui.OnQuestion(CZeitbasisQuestion::KindName, [at](CQuestion& q) {
+            static_cast<CZeitbasisQuestion&>(q).m_bVerbunden = false;
+            static_cast<CZeitbasisQuestion&>(q).m_Zeitp = at;
+            return true;
+        });
+        TLoggerSim sim(std::string("logger = stork\n") + Finch40);
+        EXPECT_EQ(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false), answer == wxYES);
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{88});
+        EXPECT_EQ(sim.Requests("AC").empty(), answer == wxNO);
+        EXPECT_EQ(sim.Requests("AF").size(), answer == wxYES ? 1u : 0u);
+    }
+    EXPECT_TRUE(wxFileExists(LogX() + "/2024/D2024-05-02.log"));
+}
+
+} // namespace

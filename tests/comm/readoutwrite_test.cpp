@@ -1,0 +1,266 @@
+// The read-out's checks of the stored day files, the dropping of time points that
+// cannot be stored and the writing into the day files, on real files in a temp folder.
+#include "readout.h"
+#include "readouttest.h"
+
+#include "busycursor.h"
+#include "devlist.h"
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "scriptedinteraction.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ReadOutWrite : public ::testing::Test {
+protected:
+    TTempDir m_Dir;
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    wxArrayString m_Msgs;
+
+    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
+    // A customer has its folder (its setup file lives there).
+    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
+
+    // Writes the points in a first read-out, as the engine does.
+    void Store(const std::vector<TTestZeitp>& points, int devId = 16)
+    {
+        CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+        TLoggedData data;
+        FillLoggedData(data, points, devId);
+        ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    }
+};
+
+TEST_F(ReadOutWrite, FirstReadOutIntoEmptyCustomerWritesEveryDayOnce)
+{
+    CReadOut ro(nullptr, m_Dir.Path(), false, &m_Msgs);
+    TDatumUhrzeit last;
+    ASSERT_TRUE(ro.CheckExistingLogFiles("Kunde", *DevicesOf({16}), last, nullptr));
+    EXPECT_EQ(last, TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
+
+    const std::vector<TTestZeitp> points = {
+        {{30, 3, 2024}, {23, 59, 50}, 1}, {{31, 3, 2024}, {0, 0, 0}, 2}, {{31, 3, 2024}, {12, 0, 0}, 3},
+        {{1, 4, 2024}, {8, 15, 30}, 4}};
+    TLoggedData data;
+    FillLoggedData(data, points, 16);
+    CReadOut::TZeitpCheck check(last);
+    check.MarkInvalid(data);
+    check.MarkOverlap(data);
+    ASSERT_TRUE(check.ShowDropped(false, false, &m_Msgs, nullptr, nullptr));
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+
+    EXPECT_EQ(ro.m_WrittenDays, (std::vector<TDatum>{{30, 3, 2024}, {31, 3, 2024}, {1, 4, 2024}}));
+    EXPECT_TRUE(ro.m_bFirstNewZeitp);
+    EXPECT_EQ(ro.m_FirstNewZeitp, TDatumUhrzeit(TDatum(30, 3, 2024), TUhrzeit(23, 59, 50)));
+    EXPECT_EQ(ReadDayFiles(LogX()), points);
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_TRUE(m_Msgs.empty());
+    EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-03-31.tmp"));
+}
+
+TEST_F(ReadOutWrite, SecondReadOutAppendsOnlyNewerTimePoints)
+{
+    Store({{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2}});
+
+    CReadOut ro(nullptr, m_Dir.Path(), false, &m_Msgs);
+    TDatumUhrzeit last;
+    ASSERT_TRUE(ro.CheckExistingLogFiles("Kunde", *DevicesOf({16}), last, nullptr));
+    EXPECT_EQ(last, TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(10, 0, 10)));
+
+    // The logger delivers its whole memory again, three points of it already stored.
+    TLoggedData data;
+    FillLoggedData(data, {{{1, 4, 2024}, {9, 59, 50}, 0}, {{1, 4, 2024}, {10, 0, 0}, 1},
+                          {{1, 4, 2024}, {10, 0, 10}, 2}, {{1, 4, 2024}, {10, 0, 20}, 3},
+                          {{2, 4, 2024}, {0, 0, 0}, 4}}, 16);
+    CReadOut::TZeitpCheck check(last);
+    check.MarkInvalid(data);
+    check.MarkOverlap(data);
+    ASSERT_TRUE(check.ShowDropped(false, false, &m_Msgs, nullptr, nullptr));
+    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{91});
+    EXPECT_EQ(m_Ui.Shown()[0].text,
+              "3 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.");
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+
+    EXPECT_EQ(ro.m_WrittenDays, (std::vector<TDatum>{{1, 4, 2024}, {2, 4, 2024}}));
+    EXPECT_EQ(ro.m_FirstNewZeitp, TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(10, 0, 20)));
+    EXPECT_EQ(ReadDayFiles(LogX()),
+              (std::vector<TTestZeitp>{{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2},
+                                       {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}));
+}
+
+TEST_F(ReadOutWrite, ResetModeNeverReportsOnlyOverlapsAfterNewData)
+{
+    const TDatumUhrzeit stored(TDatum(1, 4, 2024), TUhrzeit(10, 0, 0));
+    struct TCase {
+        std::vector<TTestZeitp> points;
+        bool result;
+        std::vector<int> shown;
+    } cases[] = {
+        // Repeats of the stored data, then new data: nothing to report.
+        {{{{1, 4, 2024}, {9, 0, 0}, 0}, {{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {11, 0, 0}, 2}}, true, {}},
+        // An overlap after new data counts.
+        {{{{1, 4, 2024}, {11, 0, 0}, 0}, {{1, 4, 2024}, {10, 30, 0}, 1}}, true, {91}},
+        // Nothing new at all.
+        {{{{1, 4, 2024}, {9, 0, 0}, 0}, {{1, 4, 2024}, {10, 0, 0}, 1}}, false, {121}},
+    };
+    for (const TCase& c : cases) {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        wxArrayString msgs;
+        TLoggedData data;
+        FillLoggedData(data, c.points, 16);
+        CReadOut::TZeitpCheck check(stored);
+        check.MarkInvalid(data);
+        check.MarkOverlap(data);
+        EXPECT_EQ(check.ShowDropped(false, true, &msgs, nullptr, nullptr), c.result);
+        EXPECT_EQ(ui.ShownNumbers(), c.shown);
+        EXPECT_EQ(msgs.size(), c.shown.size());
+        if (!c.result) {
+            EXPECT_EQ(msgs[0], "Logger hat keine neuen Daten.");
+        }
+    }
+}
+
+TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
+{
+    for (const TTestZeitp& bad : std::vector<TTestZeitp>{{{31, 4, 2024}, {12, 0, 0}, 9},
+                                                         {{29, 2, 2023}, {12, 0, 0}, 9},
+                                                         {{1, 5, 2024}, {24, 0, 0}, 9},
+                                                         {{1, 5, 2024}, {12, -1, 0}, 9},
+                                                         {{1, 13, 2024}, {12, 0, 0}, 9}}) {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TLoggedData data;
+        FillLoggedData(data, {bad, {{1, 5, 2024}, {23, 0, 0}, 1}, {{29, 2, 2024}, {1, 0, 0}, 2}}, 16);
+        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
+        check.MarkInvalid(data);
+        check.MarkOverlap(data);
+        EXPECT_TRUE(check.ShowDropped(false, false, nullptr, nullptr, nullptr));
+        EXPECT_TRUE(data.m_ZpArr[0].m_bInvalid);
+        EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
+        // Earlier than the one accepted before it.
+        EXPECT_TRUE(data.m_ZpArr[2].m_bInvalid);
+        ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{90, 91}));
+        EXPECT_EQ(ui.Shown()[0].text, "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
+        EXPECT_EQ(ui.Shown()[1].text,
+                  "1 Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet "
+                  "werden.");
+    }
+}
+
+TEST_F(ReadOutWrite, DeviceTypeDifferenceAsksAndStopsUnlessYes)
+{
+    Store({{{1, 4, 2024}, {10, 0, 0}, 1}}, 32);
+    const wxString oneLine = "Typ der geloggten Geräte stimmt nicht mit vorhandenen Log-Dateien überein.";
+    struct TCase {
+        bool silent;
+        int answer;
+        bool result;
+        size_t shown;
+        wxString msg;
+    } cases[] = {
+        {false, wxYES, true, 1, ""},
+        {false, wxNO, false, 1,
+         oneLine + "\nEs wird empfohlen einen anderen bzw. neuen Kunden auszuwählen.\nMöchten Sie dennoch mit dem "
+                   "Einlesen der geloggten Daten fortfahren?"},
+        {false, wxCANCEL, false, 1, ""},
+        {true, wxYES, false, 0, oneLine},
+    };
+    for (const TCase& c : cases) {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.AnswerFor(88, c.answer);
+        wxArrayString msgs;
+        CReadOut ro(nullptr, m_Dir.Path(), c.silent, &msgs);
+        TDatumUhrzeit last;
+        TBusyCursor busy;
+        EXPECT_EQ(ro.CheckExistingLogFiles("Kunde", *DevicesOf({16}), last, &busy), c.result);
+        ASSERT_EQ(ui.Shown().size(), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(ui.Shown()[0].number, 88);
+            EXPECT_EQ(ui.Shown()[0].style & (wxYES_NO | wxCANCEL | wxNO_DEFAULT),
+                      wxYES_NO | wxCANCEL | wxNO_DEFAULT);
+        }
+        EXPECT_EQ(busy.IsActive(), c.result || c.silent);
+        if (c.answer == wxCANCEL)
+            EXPECT_EQ(msgs.size(), 1u);
+        else if (c.msg.empty())
+            EXPECT_TRUE(msgs.empty());
+        else
+            EXPECT_EQ(msgs, One(c.msg));
+    }
+
+    // More devices in the file than in the setup, the first of the same type: no question.
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+    TDatumUhrzeit last;
+    EXPECT_TRUE(ro.CheckExistingLogFiles("Kunde", *DevicesOf({32, 16}), last, nullptr));
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(ReadOutWrite, DamagedNewestDayFileStopsTheCheck)
+{
+    Store({{{1, 4, 2024}, {10, 0, 0}, 1}});
+    WriteBytes(LogX() + "/2024/D2024-04-02.log", HexBytes("00 01 02"));
+    CReadOut ro(nullptr, m_Dir.Path(), true, &m_Msgs);
+    TDatumUhrzeit last;
+    EXPECT_FALSE(ro.CheckExistingLogFiles("Kunde", *DevicesOf({16}), last, nullptr));
+    ASSERT_EQ(m_Msgs.size(), 1u);
+    EXPECT_TRUE(m_Msgs[0].StartsWith("Fehler beim Prüfen der vorhandenen Log-Datei: " + LogX() +
+                                     "/2024/D2024-04-02.log\n"));
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+TEST_F(ReadOutWrite, WriteFailureKeepsTheDayAndTheDaysBefore)
+{
+    Store({{{2, 4, 2024}, {10, 0, 0}, 1}});
+    const wxString day2 = LogX() + "/2024/D2024-04-02.log";
+    const std::vector<uint8_t> before = ReadBytes(day2);
+    ASSERT_FALSE(before.empty());
+
+    // A damaged day file cannot be appended to; a full disk fails while writing.
+    struct TCase {
+        bool damage;
+        rlim_t limit;
+    } cases[] = {{true, RLIM_INFINITY}, {false, rlim_t(before.size() + 600)}};
+    for (const TCase& c : cases) {
+        std::vector<uint8_t> stored = before;
+        if (c.damage)
+            stored.push_back('X');
+        WriteBytes(day2, stored);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        wxArrayString msgs;
+        CReadOut ro(nullptr, m_Dir.Path(), false, &msgs);
+        TLoggedData data;
+        std::vector<TTestZeitp> points = {{{1, 4, 2024}, {23, 0, 0}, 5}};
+        for (int i = 0; i < 200; ++i)
+            points.push_back({{2, 4, 2024}, {11, i / 60, i % 60}, i});
+        points.push_back({{3, 4, 2024}, {0, 0, 0}, 7});
+        FillLoggedData(data, points, 16);
+        TBusyCursor busy;
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            if (c.limit != RLIM_INFINITY)
+                limit = std::make_unique<TFileSizeLimit>(c.limit);
+            EXPECT_FALSE(ro.WriteLogFiles(data, "Kunde", &busy));
+        }
+        EXPECT_FALSE(busy.IsActive());
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{96});
+        EXPECT_TRUE(ui.Shown()[0].text.StartsWith("Fehler beim Schreiben der Log-Datei: " + day2));
+        EXPECT_EQ(msgs.size(), 1u);
+        EXPECT_EQ(ReadBytes(day2), stored);
+        EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-04-02.tmp"));
+        EXPECT_TRUE(wxFileExists(LogX() + "/2024/D2024-04-01.log"));
+        EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-04-03.log"));
+        wxRemoveFile(LogX() + "/2024/D2024-04-01.log");
+    }
+}
+
+} // namespace

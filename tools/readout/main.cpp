@@ -1,0 +1,131 @@
+// Runs one silent read-out of one customer, as the automatic read-out does, and prints
+// the engine's result, its texts and the time taken.
+//
+//   dabrel_readout <data folder> [<customer>] [--com N=DEVICE]... [--ca FILE]
+//                  [--resolve HOST:PORT:ADDRESS]... [--portal HOST]
+//
+// The customer's "Setup.xml" says how to reach the logger; no customer is the own
+// data of the data folder. Exit code 0 when the read-out succeeded.
+#include "commsettings.h"
+#include "kunden.h"
+#include "readout.h"
+#include "setupfile.h"
+
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using TClock = std::chrono::steady_clock;
+
+struct TTransfer {
+    TClock::time_point start = TClock::now();
+    TClock::duration inChannel{};    // from the first to the last progress report of the transfer
+    TClock::time_point firstReport{};
+    TClock::time_point lastReport{};
+    bool reported = false;
+
+    static int Record(void* obj, int phase, int, int, int)
+    {
+        auto* self = static_cast<TTransfer*>(obj);
+        const auto now = TClock::now();
+        if (phase == 1) {
+            if (!self->reported)
+                self->firstReport = now;
+            self->reported = true;
+            self->lastReport = now;
+        } else if (phase == 2 && self->reported) {
+            // The transfer ends when the data are handed over for processing.
+            self->inChannel = now - self->firstReport;
+        }
+        return 0;
+    }
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: dabrel_readout <data folder> [<customer>] [--com N=DEVICE]... [--ca FILE]\n"
+                         "                      [--resolve HOST:PORT:ADDRESS]... [--portal HOST]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer init;
+    if (!init.IsOk())
+        return 1;
+    wxLog::EnableLogging(false);
+
+    wxString dataDir, kunde;
+    bool haveKunde = false;
+    TCommSettings settings = GetCommSettings();
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        const bool more = i + 1 < argc;
+        if (std::strcmp(arg, "--com") == 0 && more) {
+            const wxString v = wxString::FromUTF8(argv[++i]);
+            long n;
+            if (!v.BeforeFirst('=').ToLong(&n) || !v.Contains("="))
+                return Usage();
+            settings.m_ComPortMap[int(n)] = v.AfterFirst('=');
+        } else if (std::strcmp(arg, "--ca") == 0 && more) {
+            settings.m_PortalCaFile = wxString::FromUTF8(argv[++i]);
+        } else if (std::strcmp(arg, "--resolve") == 0 && more) {
+            settings.m_PortalResolve.Add(wxString::FromUTF8(argv[++i]));
+        } else if (std::strcmp(arg, "--portal") == 0 && more) {
+            settings.m_PortalHost = wxString::FromUTF8(argv[++i]);
+        } else if (arg[0] == '-') {
+            return Usage();
+        } else if (dataDir.empty()) {
+            dataDir = wxString::FromUTF8(arg);
+        } else if (!haveKunde) {
+            kunde = wxString::FromUTF8(arg);
+            haveKunde = true;
+        } else {
+            return Usage();
+        }
+    }
+    if (dataDir.empty())
+        return Usage();
+    if (!IsValidKundeRef(kunde)) {
+        std::fprintf(stderr, "not a customer name: %s\n", static_cast<const char*>(kunde.utf8_str()));
+        return 2;
+    }
+    SetCommSettings(settings);
+
+    TSetupFile setupFile;
+    const wxString setupPath = GetKundeDir(dataDir, kunde) + "/Setup.xml";
+    const int load = setupFile.Load(setupPath);
+    if (load != 0) {
+        std::fprintf(stderr, "cannot load %s (result %d)\n", static_cast<const char*>(setupPath.utf8_str()), load);
+        return 1;
+    }
+
+    wxArrayString msgs;
+    TTransfer transfer;
+    CReadOut ro(nullptr, dataDir, true, &msgs);
+    const bool ok = ro.ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, &transfer, TTransfer::Record);
+    const double total = std::chrono::duration<double>(TClock::now() - transfer.start).count();
+    const double inChannel = std::chrono::duration<double>(transfer.inChannel).count();
+
+    std::printf("result: %s\n", ok ? "true" : "false");
+    std::printf("first new time point: %s\n",
+                ro.m_bFirstNewZeitp ? static_cast<const char*>((ro.m_FirstNewZeitp.StrIso() + " " +
+                                                                ro.m_FirstNewZeitp.Str(2)).utf8_str())
+                                    : "none");
+    std::printf("days written: %zu", ro.m_WrittenDays.size());
+    for (const TDatum& d : ro.m_WrittenDays)
+        std::printf(" %s", static_cast<const char*>(d.StrIso().utf8_str()));
+    std::printf("\ntexts: %zu\n", msgs.size());
+    for (const wxString& m : msgs)
+        std::printf("  %s\n", static_cast<const char*>(m.utf8_str()));
+    std::printf("time: %.3f s, transfer %.3f s, outside the channel %.3f s (%.1f %%)\n", total, inChannel,
+                total - inChannel, total > 0 ? 100.0 * (total - inChannel) / total : 0.0);
+    return ok ? 0 : 1;
+}
