@@ -5,6 +5,7 @@
 //
 // The folder must not hold day log files yet; the files written are removed at the
 // end unless --keep is given.
+#include "benchdata.h"
 #include "logfile.h"
 #include "logfilename.h"
 
@@ -22,35 +23,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int AnzDev = 8;
-constexpr int FramesPerDay = 24 * 60 * 6;
-constexpr int DevType = 128;
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point start)
-{
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
-
-// The values of a large device: 16 temperatures, 4 speed stages, 2 powers, 2 energy
-// meters and 13 switching states.
-TMesswerte LargeDevice()
-{
-    TMesswerte mw;
-    for (int i = 0; i < 16; ++i)
-        mw.m_Analog.emplace_back(TEinheit(10), 200 + i);
-    for (int i = 0; i < 4; ++i)
-        mw.m_Analog.emplace_back(TEinheit(13), 50);
-    for (int i = 0; i < 2; ++i)
-        mw.m_Analog.emplace_back(TEinheit(33), 1500);
-    for (int i = 0; i < 2; ++i)
-        mw.m_Analog.emplace_back(TEinheit(35), 1000000);
-    for (int i = 0; i < 13; ++i)
-        mw.m_Digital.emplace_back(TEinheit::AusEin, i % 3 == 0);
-    return mw;
-}
 
 struct TResult {
     long long frames = 0;

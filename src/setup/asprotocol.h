@@ -1,0 +1,78 @@
+// The protocol of the automatic read-out: "Autostarts.txt" in the data folder, one
+// entry per run, the newest at the top, old entries cut at an entry boundary.
+#pragma once
+
+#include "datumuhrzeit.h"
+
+#include <wx/arrstr.h>
+#include <wx/fontenc.h>
+#include <wx/string.h>
+#include <wx/textfile.h>
+
+#include <memory>
+#include <vector>
+
+class wxMBConv;
+
+// Every entry begins with a line of this prefix; the cut looks for nothing else, so
+// it finds entries written in any language.
+extern const char* const AsProtocolHeaderPrefix;
+
+// A customer whose read-out or export failed, with its messages in order.
+struct TAsFailedKunde {
+    wxString m_Name;      // display name (" " + "eigene Daten" for the own data)
+    wxArrayString m_Msgs; // each possibly of several lines
+};
+
+// One run of the automatic read-out.
+class TAsProtocolEntry {
+public:
+    // marker: "[-c]" when the customers came from the command line, else empty.
+    TAsProtocolEntry(const TDatumUhrzeit& start, const wxString& marker) : m_Start(start), m_Marker(marker) {}
+
+    void AddFailed(const wxString& name, const wxArrayString& msgs) { m_Failed.push_back({name, msgs}); }
+    size_t GetAnzFailed() const { return m_Failed.size(); }
+    // A bad index asserts and gives an empty record.
+    const TAsFailedKunde& GetFailed(size_t index) const;
+
+    // The entry's lines, without line ends.
+    wxArrayString GetLines() const;
+
+    TDatumUhrzeit m_Start;
+    wxString m_Marker;
+
+private:
+    std::vector<TAsFailedKunde> m_Failed;
+};
+
+// The file as a buffer of lines, read and written in the system's encoding.
+class CAsProtocolFile : public wxTextFile {
+public:
+    static constexpr size_t MaxLines = 1000;
+
+    explicit CAsProtocolFile(const wxString& path, wxFontEncoding encoding = wxFONTENCODING_SYSTEM);
+    ~CAsProtocolFile() override;
+
+    // Reads the file when it exists; content the encoding cannot decode is read as
+    // Latin-1, so no entry is lost. False when an existing file cannot be read.
+    bool Read();
+    // Keeps at most MaxLines lines, cutting before an entry header.
+    void LimitLineCount();
+    // Inserts the entry's lines at the top.
+    void AddEntry(const TAsProtocolEntry& entry);
+    // Every line with CR LF, through a temporary file that replaces the old one only
+    // when complete.
+    bool WriteFile();
+
+    const wxString& GetPath() const { return m_Path; }
+
+private:
+    wxString m_Path;
+    wxFontEncoding m_Encoding;
+    std::unique_ptr<wxMBConv> m_Conv;
+};
+
+// Adds the entry to "Autostarts.txt" of the data folder: read, cut, add, write. An
+// existing file that cannot be read is left alone (false).
+bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry,
+                          wxFontEncoding encoding = wxFONTENCODING_SYSTEM);

@@ -1,0 +1,599 @@
+#include "exportcsv.h"
+
+#include "bezeichnungen.h"
+#include "busycursor.h"
+#include "configdabrel.h"
+#include "devlist.h"
+#include "einheit.h"
+#include "interaction.h"
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "notizen.h"
+#include "setupdata.h"
+#include "textconv.h"
+
+#include <wx/debug.h>
+#include <wx/numformatter.h>
+#include <wx/strconv.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+
+// --- TCsvLine ----------------------------------------------------------------------
+
+void TCsvLine::AddField(const wxChar* field, size_t len)
+{
+    if (!m_Line.empty())
+        m_Line += m_Sep;
+    else if (!m_bFirstLine)
+        m_Line = "\r\n";
+    m_Line.append(field, len);
+}
+
+void TCsvAsciiLine::AddField(const char* field, size_t len)
+{
+    std::memcpy(BeginField(len), field, len);
+    EndField(len);
+}
+
+wxString TCsvLine::Quote(const wxString& field) const
+{
+    wxString quoted;
+    quoted.reserve(field.length() + 2);
+    bool enclose = false;
+    for (const wxUniChar c : field) {
+        if (c == '"') {
+            quoted += '"';
+            enclose = true;
+        } else if (c == m_Sep || c == '\n') {
+            enclose = true;
+        }
+        quoted += c;
+    }
+    return enclose ? wxString('"') + quoted + '"' : quoted;
+}
+
+// --- CCsvFile ----------------------------------------------------------------------
+
+CCsvFile::CCsvFile(const wxString& path, wxFontEncoding encoding)
+    : m_Encoding(encoding), m_Conv(MakeTextConv(encoding)), m_Writer(path)
+{
+}
+
+CCsvFile::~CCsvFile() = default;
+
+char* CCsvFile::Reserve(size_t size)
+{
+    if (m_Used + size > m_Cap) {
+        Flush();
+        if (size > m_Cap) {
+            m_Cap = std::max(size, BlockSize);
+            m_Buf.reset(new char[m_Cap]);
+        }
+    }
+    return m_Buf.get() + m_Used;
+}
+
+void CCsvFile::Flush()
+{
+    if (m_Used > 0)
+        m_Writer.Write(m_Buf.get(), m_Used);
+    m_Used = 0;
+}
+
+void CCsvFile::Write(const void* data, size_t size)
+{
+    std::memcpy(Reserve(size), data, size);
+    m_Used += size;
+}
+
+void CCsvFile::WriteBom()
+{
+    switch (m_Encoding) {
+    case wxFONTENCODING_UTF8: Write("\xEF\xBB\xBF", 3); break;
+    case wxFONTENCODING_UTF16BE: Write("\xFE\xFF", 2); break;
+    case wxFONTENCODING_UTF16LE: Write("\xFF\xFE", 2); break;
+    case wxFONTENCODING_UTF32BE: Write("\x00\x00\xFE\xFF", 4); break;
+    case wxFONTENCODING_UTF32LE: Write("\xFF\xFE\x00\x00", 4); break;
+    default: break;
+    }
+}
+
+bool CCsvFile::WriteConverted(const wxChar* text, size_t len)
+{
+    if (len == 0)
+        return true;
+    // Four bytes hold any character in the encodings a CSV file is written in.
+    char* out = Reserve(4 * len + 4);
+    // Rows of values are plain ASCII: those need no converter.
+    size_t i = 0;
+    if (m_Encoding == wxFONTENCODING_UTF8) {
+        for (; i < len && text[i] < 0x80; ++i)
+            out[i] = char(text[i]);
+        if (i == len) {
+            m_Used += len;
+            return true;
+        }
+    } else if (m_Encoding == wxFONTENCODING_UTF16LE) {
+        for (; i < len && text[i] < 0x80; ++i) {
+            out[2 * i] = char(text[i]);
+            out[2 * i + 1] = 0;
+        }
+        if (i == len) {
+            m_Used += 2 * len;
+            return true;
+        }
+    }
+    const size_t n = m_Conv->FromWChar(out, 4 * len + 4, text, len);
+    if (n == wxCONV_FAILED)
+        return false;
+    m_Used += n;
+    return true;
+}
+
+void CCsvFile::WriteText(const wxString& text)
+{
+    if (WriteConverted(text.wc_str(), text.length()))
+        return;
+    const wxString kept = KeepConvertible(text, *m_Conv);
+    WriteConverted(kept.wc_str(), kept.length());
+}
+
+void CCsvFile::WriteAscii(const char* text, size_t len)
+{
+    if (m_Encoding == wxFONTENCODING_UTF8) {
+        Write(text, len);
+    } else if (m_Encoding == wxFONTENCODING_UTF16LE) {
+        char* out = Reserve(2 * len);
+        for (size_t i = 0; i < len; ++i) {
+            out[2 * i] = text[i];
+            out[2 * i + 1] = 0;
+        }
+        m_Used += 2 * len;
+    } else {
+        WriteText(wxString::FromAscii(text, len));
+    }
+}
+
+bool CCsvFile::Commit()
+{
+    Flush();
+    return m_Writer.Commit();
+}
+
+// --- ExportCsv ---------------------------------------------------------------------
+
+namespace {
+
+// Rows between two looks at the progress.
+constexpr int ProgressRows = 64;
+
+// "00" to "99".
+constexpr std::array<char, 200> MakeDigitPairs()
+{
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = char('0' + i / 10);
+        pairs[2 * i + 1] = char('0' + i % 10);
+    }
+    return pairs;
+}
+constexpr std::array<char, 200> DigitPairs = MakeDigitPairs();
+
+// The last count decimal digits of v, written backwards before p (two at a time);
+// v loses them.
+inline void PutDigits(char*& p, uint32_t& v, int count)
+{
+    for (; count >= 2; count -= 2) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        p -= 2;
+        p[0] = DigitPairs[2 * r];
+        p[1] = DigitPairs[2 * r + 1];
+    }
+    if (count > 0) {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    }
+}
+
+// "hh:mm:ss" into out (room for MaxZeitLen characters); the number of characters.
+constexpr size_t MaxZeitLen = 40;
+size_t FormatZeit(const TUhrzeit& t, char* out)
+{
+    const int parts[3] = {t.m_Std, t.m_Min, t.m_Sek};
+    if (std::any_of(std::begin(parts), std::end(parts), [](int v) { return v < 0 || v > 99; }))
+        return size_t(std::snprintf(out, MaxZeitLen, "%02d:%02d:%02d", t.m_Std, t.m_Min, t.m_Sek));
+    for (int i = 0; i < 3; ++i) {
+        out[3 * i] = char('0' + parts[i] / 10);
+        out[3 * i + 1] = char('0' + parts[i] % 10);
+        if (i < 2)
+            out[3 * i + 2] = ':';
+    }
+    return 8;
+}
+
+// The value's label: "i/" with several devices, the model's short name, " - " and
+// the user's name when one is set.
+wxString ValueLabel(const CDevList& devList, int iDev, const wxString& stdBez, const wxString& userBez)
+{
+    wxString label;
+    if (devList.GetAnzDev() > 1)
+        label = wxString::Format("%d/", iDev + 1);
+    label += stdBez;
+    if (!userBez.empty())
+        label += wxString::Format(" - %s", userBez);
+    return label;
+}
+
+// The user's name of a value; designations may hold fewer slots than the devices.
+wxString UserBez(const TBezeichnungen& bez, int iDev, int i, bool analog)
+{
+    if (iDev >= bez.AnzDev())
+        return wxString();
+    const TBezDev& dev = bez.Dev(iDev);
+    if (analog)
+        return i < dev.AnzAna() ? dev.GetBezAnalog(i) : wxString();
+    return i < dev.AnzDig() ? dev.GetBezDigital(i) : wxString();
+}
+
+TCsvLine LogsHeader(wxChar sep, const CDevList& devList, const TSetupData& setup, const TBezeichnungen& bez)
+{
+    TCsvLine line(sep, true);
+    line.AddField(_("Datum"));
+    line.AddField(_("Uhrzeit"));
+    for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
+        const CDevice& dev = devList[iDev];
+        const int logMode = setup.GetDevLogMode(iDev);
+        for (int j = 0; j < dev.GetAnzAnalog(); ++j)
+            line.AddField(line.Quote(ValueLabel(devList, iDev, dev.GetStdBezAna(j, true, logMode), UserBez(bez, iDev, j, true))));
+        for (int j = 0; j < dev.GetAnzDigital(); ++j)
+            line.AddField(line.Quote(ValueLabel(devList, iDev, dev.GetStdBezDig(j, true, logMode), UserBez(bez, iDev, j, false))));
+    }
+    return line;
+}
+
+// The value cells of the rows, in the columns of the current devices. Consecutive
+// time points mostly repeat their values, so each analog column keeps the text of
+// its last value.
+class TCsvValueCells {
+public:
+    TCsvValueCells(const CDevList& devList, char decSep) : m_DecSep(decSep)
+    {
+        size_t anzAna = 0;
+        for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
+            m_Anz.emplace_back(devList[iDev].GetAnzAnalog(), devList[iDev].GetAnzDigital());
+            anzAna += size_t(m_Anz.back().first);
+            m_MaxLen += size_t(m_Anz.back().first) * (1 + ExportCsv::MaxWertLen) + size_t(m_Anz.back().second) * 2;
+        }
+        m_Last.resize(anzAna);
+    }
+
+    // The cells follow the row's time: each begins with a separator. Written
+    // through a local pointer, since every byte written could otherwise be the
+    // vectors' sizes for the compiler.
+    void Add(TCsvAsciiLine& line, const std::vector<TMesswerte>& values)
+    {
+        const char sep = line.GetSep();
+        char* p = line.Reserve(m_MaxLen);
+        TLast* last = m_Last.data();
+        for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
+            const TMesswerte* mw = iDev < values.size() ? &values[iDev] : nullptr;
+            const int anzAna = m_Anz[iDev].first;
+            const int present = mw ? std::min(anzAna, mw->AnzAnalog()) : 0;
+            const TMesswAnalog* ana = mw ? mw->m_Analog.data() : nullptr;
+            for (int j = 0; j < present; ++j) {
+                *p++ = sep;
+                p += AnalogCell(ana[j], last[j], p);
+            }
+            for (int j = present; j < anzAna; ++j)
+                *p++ = sep;
+            last += anzAna;
+            const int anzDig = m_Anz[iDev].second;
+            const int presentDig = mw ? std::min(anzDig, mw->AnzDigital()) : 0;
+            const TMesswDigital* dig = mw ? mw->m_Digital.data() : nullptr;
+            for (int j = 0; j < presentDig; ++j) {
+                *p++ = sep;
+                if (dig[j].m_Einheit != TEinheit::keine)
+                    *p++ = dig[j].m_Wert ? '1' : '0';
+            }
+            for (int j = presentDig; j < anzDig; ++j)
+                *p++ = sep;
+        }
+        line.SetEnd(p);
+    }
+
+private:
+    struct TLast {
+        int32_t m_Code = -1;
+        int32_t m_Wert = 0;
+        const TEinheitLimits* m_pLimits = nullptr;
+        size_t m_Len = 0;
+        char m_Text[ExportCsv::MaxWertLen] = {};
+    };
+
+    size_t AnalogCell(const TMesswAnalog& logged, TLast& last, char* cell) const
+    {
+        const TEinheit& einheit = logged.m_Einheit;
+        if (einheit.GetCode() != last.m_Code || logged.m_Wert != last.m_Wert || einheit.GetLimits() != last.m_pLimits) {
+            last.m_Code = einheit.GetCode();
+            last.m_Wert = logged.m_Wert;
+            last.m_pLimits = einheit.GetLimits();
+            last.m_Len = 0;
+            // Only code 10 changes in the display form.
+            TMesswAnalog converted(logged);
+            if (last.m_Code == TEinheit::RaumTemperatur)
+                converted.Set(logged);
+            if (converted.m_Einheit.GetCode() != TEinheit::keine)
+                last.m_Len = ExportCsv::FormatWert(converted.m_Einheit, converted.m_Wert, m_DecSep, last.m_Text);
+        }
+        // The cell has room for the whole block.
+        std::memcpy(cell, last.m_Text, sizeof last.m_Text);
+        return last.m_Len;
+    }
+
+    char m_DecSep;
+    std::vector<std::pair<int, int>> m_Anz;  // analog and digital values per device
+    std::vector<TLast> m_Last;               // per analog column
+    size_t m_MaxLen = 0;                     // of the cells of a row
+};
+
+// The progress of an export: callbacks at thresholds step apart.
+class TProgress {
+public:
+    TProgress(void* cbObj, ExportCsv::TCallback cbFunc, int total, int step)
+        : m_pObj(cbObj), m_Func(cbFunc), m_Total(total), m_Step(step) {}
+    void Report(int pos)
+    {
+        if (pos < m_Threshold)
+            return;
+        Call(pos);
+        m_Threshold += m_Step;
+    }
+    void Done() { Call(m_Total); }
+
+private:
+    void Call(int pos)
+    {
+        if (m_Func)
+            m_Func(m_pObj, pos, m_Total);
+    }
+
+    void* m_pObj;
+    ExportCsv::TCallback m_Func;
+    int m_Total;
+    int m_Step;
+    int m_Threshold = 0;
+};
+
+} // namespace
+
+ExportCsv::ExportCsv(wxWindow* parent, const wxString& dataDir, bool silent, wxArrayString* msgArr)
+    : m_pParent(parent), m_DataDir(dataDir), m_bSilent(silent), m_pMsgArr(msgArr),
+      m_SysEncoding(GetFontEncoding(CsvSemikolon))
+{
+}
+
+wxChar ExportCsv::GetSeparator(int type)
+{
+    switch (type) {
+    case CsvSemikolon: return ';';
+    case CsvUnicode: return '\t';
+    default: break;
+    }
+    wxFAIL_MSG("ExportCsv::GetSeparator");
+    return '\t';
+}
+
+wxFontEncoding ExportCsv::GetFontEncoding(int type)
+{
+    switch (type) {
+    case CsvSemikolon: return GetSystemTextEncoding();
+    case CsvUnicode: return wxFONTENCODING_UTF16LE;
+    default: break;
+    }
+    wxFAIL_MSG("ExportCsv::GetFontEncoding");
+    return GetSystemTextEncoding();
+}
+
+wxFontEncoding ExportCsv::GetEncoding(int type) const
+{
+    // Any other type has been asserted by GetSeparator.
+    return type == CsvUnicode ? GetFontEncoding(type) : m_SysEncoding;
+}
+
+size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, char decSep, char* out)
+{
+    if (const TEinheitLimits* limits = einheit.GetLimits()) {
+        if (wert < limits->min)
+            wert = limits->belowMin;
+        else if (wert > limits->max)
+            wert = limits->aboveMax;
+    }
+    // Called for every value of a month of data: the table directly, the assertion
+    // of GetDecimals only for a bad code.
+    const int code = einheit.GetCode();
+    const int decimals = std::clamp(TEinheit::IsValidCode(code) ? TEinheit::FormatTab[code].decimals
+                                                                : einheit.GetDecimals(), 0, 9);
+    // The length first, then the digits from the last straight into out: no division
+    // by a variable power of ten, and no copy of bytes just written.
+    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
+    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
+    const int bits = 32 - __builtin_clz(v | 1);
+    const int guess = (bits * 1233) >> 12;
+    int anzDigits = guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0);
+    anzDigits = std::max({anzDigits, decimals + 1, 1});
+    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
+    char* p = out + len;
+    PutDigits(p, v, decimals);
+    if (decimals > 0)
+        *--p = decSep;
+    PutDigits(p, v, anzDigits - decimals);
+    if (wert < 0)
+        *--p = '-';
+    return len;
+}
+
+bool ExportCsv::Fail(int number, const wxString& text, TBusyCursor* busy)
+{
+    if (busy)
+        busy->End();
+    if (!m_bSilent)
+        GetInteraction().Message(number, text, wxOK | wxICON_WARNING, m_pParent);
+    if (m_pMsgArr)
+        m_pMsgArr->Add(text);
+    return false;
+}
+
+bool ExportCsv::Finish(CCsvFile& file, const wxString& path, int number, TBusyCursor* busy)
+{
+    if (file.Commit())
+        return true;
+    return Fail(number, wxString::Format(_("Die Datei %s konnte nicht geschrieben werden."), path), busy);
+}
+
+bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit* start, const wxString& kunde,
+                           const TSetupData& setup, const TBezeichnungen& bez, const wxString& path, int type,
+                           void* cbObj, TCallback cbFunc)
+{
+    std::optional<TBusyCursor> busy;
+    if (!m_bSilent || m_pParent)
+        busy.emplace(m_pParent);
+    TBusyCursor* pBusy = busy ? &*busy : nullptr;
+
+    const CDevList devList(setup);
+    const wxChar sep = GetSeparator(type);
+    CCsvFile file(path, GetEncoding(type));
+    if (!file.IsOk())
+        return Fail(40, wxString::Format(_("Die Datei %s konnte nicht erzeugt werden."), path), pBusy);
+
+    file.WriteBom();
+    file.WriteText(LogsHeader(sep, devList, setup, bez).m_Line);
+
+    // With a start point the export begins on its day, or the first day after it.
+    size_t first = 0;
+    bool filter = false;
+    if (start) {
+        while (first < dates.size() && dates[first] < start->Datum())
+            ++first;
+        filter = first < dates.size() && dates[first] == start->Datum();
+    }
+    const wxString logDir = GetKundeLogXDir(m_DataDir, kunde);
+    std::vector<CLogFileName> names;
+    int total = 0;
+    for (size_t i = first; i < dates.size(); ++i) {
+        names.emplace_back();
+        names.back().Set(logDir, dates[i]);
+        total += int(names.back().GetFileSize().value_or(0) / 1000) + 1;
+    }
+    TProgress progress(cbObj, cbFunc, total, std::clamp(total / 20, 1, 500));
+
+    // The rows are built as ASCII; a decimal separator beyond it replaces the point
+    // of a row on its way into the file.
+    const wxChar decSep = wxNumberFormatter::GetDecimalSeparator();
+    const bool asciiDecSep = decSep < 0x80;
+    TCsvAsciiLine line{char(sep)};
+    TCsvValueCells cells(devList, asciiDecSep ? char(decSep) : '.');
+    TByteArray frame;
+    TUhrzeit zeit;
+    std::vector<TMesswerte> values;
+    int pos = 0;
+    for (const CLogFileName& name : names) {
+        CLogFile log;
+        const int result = log.Open(name);
+        if (result != CLogFile::OpenOk) {
+            // The rows of the days before stay in the file.
+            if (!Finish(file, path, 40, pBusy))
+                return false;
+            return Fail(41, wxString::Format(_("Fehler beim Laden der Log-Datei: %s"), name.GetFullPath()) + "\n" +
+                                CLogFile::GetOpenErrTxt(result),
+                        pBusy);
+        }
+        const std::string datum = name.GetDatum().StrIso().ToStdString();
+        const int base = pos;
+        int rows = 0;
+        // A frame that cannot be read ends its day quietly.
+        while (log.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
+            log.ReadDataFrameBuffer(frame, &zeit, &values);
+            if (filter) {
+                if (zeit.GetMsOfDay() < start->GetMsOfDay())
+                    continue;
+                filter = false;
+            }
+            line.Clear();
+            line.AddField(datum.data(), datum.size());
+            line.EndField(FormatZeit(zeit, line.BeginField(MaxZeitLen)));
+            cells.Add(line, values);
+            if (asciiDecSep) {
+                file.WriteAscii(line.Data(), line.Length());
+            } else {
+                wxString row = wxString::FromAscii(line.Data(), line.Length());
+                row.Replace(".", wxString(decSep));
+                file.WriteText(row);
+            }
+            // Asking for the read position is a system call: not for every row.
+            if (++rows % ProgressRows == 0) {
+                if (!file.IsOk())
+                    break;
+                pos = int(log.GetReadPos() / 1000) + base;
+                progress.Report(pos);
+            }
+        }
+        // The start day's filter ends with its file.
+        filter = false;
+        if (!file.IsOk())
+            break;
+        pos = int(log.GetReadPos() / 1000) + base;
+        progress.Report(pos);
+    }
+    if (!Finish(file, path, 40, pBusy))
+        return false;
+    progress.Done();
+    return true;
+}
+
+bool ExportCsv::ExportNotes(const std::vector<int>& indices, const CNotizen& notizen, const wxString& path,
+                            int type, void* cbObj, TCallback cbFunc)
+{
+    std::optional<TBusyCursor> busy;
+    if (!m_bSilent || m_pParent)
+        busy.emplace(m_pParent);
+    TBusyCursor* pBusy = busy ? &*busy : nullptr;
+
+    const wxChar sep = GetSeparator(type);
+    CCsvFile file(path, GetEncoding(type));
+    if (!file.IsOk())
+        return Fail(159, wxString::Format(_("Die Datei %s konnte nicht erzeugt werden."), path), pBusy);
+
+    file.WriteBom();
+    TCsvLine header(sep, true);
+    for (const wxString& text : {_("Datum"), _("Uhrzeit"), _("Kategorie"), _("CAN-Knoten"), _("Autor"), _("Notiz")})
+        header.AddField(text);
+    file.WriteText(header.m_Line);
+
+    const int count = int(indices.size());
+    TProgress progress(cbObj, cbFunc, count, std::clamp(count / 10, 1, 1000));
+    TCsvLine line(sep, false);
+    for (int i = 0; i < count && file.IsOk(); ++i) {
+        const TNotiz& notiz = notizen[indices[i]];
+        line.Clear();
+        line.AddField(notiz.m_Datum.StrIso());
+        line.AddField(notiz.m_Uhrzeit.Str(2));
+        line.AddField(GetNotizKategorieTxt(notiz.m_Kategorie));
+        line.AddField(notiz.m_CanKnoten != 0 ? wxString::Format("%d", notiz.m_CanKnoten) : wxString());
+        line.AddField(line.Quote(notiz.m_Autor));
+        line.AddField(line.Quote(notiz.m_Text));
+        file.WriteText(line.m_Line);
+        progress.Report(i + 1);
+    }
+    if (!Finish(file, path, 159, pBusy))
+        return false;
+    progress.Done();
+    return true;
+}

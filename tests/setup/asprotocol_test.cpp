@@ -1,0 +1,160 @@
+#include "asprotocol.h"
+#include "asserts.h"
+#include "localescope.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <string>
+
+namespace {
+
+const TDatumUhrzeit RunStart(TDatum(1, 5, 2024), TUhrzeit(6, 0, 7, 450));
+
+std::string Text(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+wxArrayString Msgs(std::initializer_list<const char*> msgs)
+{
+    wxArrayString a;
+    for (const char* m : msgs)
+        a.Add(wxString::FromUTF8(m));
+    return a;
+}
+
+// n lines "line k", with entry headers at the given line numbers.
+std::string Lines(size_t n, std::initializer_list<size_t> headers)
+{
+    std::string text;
+    for (size_t k = 0; k < n; ++k) {
+        const bool header = std::find(headers.begin(), headers.end(), k) != headers.end();
+        text += (header ? "# entry " : "line ") + std::to_string(k) + "\r\n";
+    }
+    return text;
+}
+
+class AsProtocolTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_Locale.IsOk()) << "locale de_DE.UTF-8 missing: run scripts/setup.sh"; }
+    wxString Path() const { return m_Dir.File("Autostarts.txt"); }
+
+    TLocaleScope m_Locale{"de_DE.UTF-8"};
+    TTempDir m_Dir;
+};
+
+} // namespace
+
+TEST_F(AsProtocolTest, EntryLines)
+{
+    TAsProtocolEntry ok(RunStart, "");
+    EXPECT_EQ(ok.GetLines(), Msgs({"# Autostart 2024-05-01 06:00:07 [erfolgreich]", ""}));
+
+    TAsProtocolEntry failed(RunStart, "[-c]");
+    failed.AddFailed("Meier", Msgs({"Fehler beim Laden der Setupdatei."}));
+    failed.AddFailed(" eigene Daten", Msgs({"erste\nzweite\n", "a\n\nb", "ohne Zeilenende"}));
+    EXPECT_EQ(failed.GetLines(), Msgs({"# Autostart [-c] 2024-05-01 06:00:07 ",
+                                       "  > Meier",
+                                       "    - Fehler beim Laden der Setupdatei.",
+                                       "  >  eigene Daten",
+                                       "    - erste",
+                                       "      zweite",
+                                       "    - a",
+                                       "      ",
+                                       "      b",
+                                       "    - ohne Zeilenende",
+                                       ""}));
+    EXPECT_EQ(failed.GetAnzFailed(), 2u);
+    EXPECT_EQ(failed.GetFailed(1).m_Name, " eigene Daten");
+    TExpectAsserts expect;
+    EXPECT_TRUE(failed.GetFailed(2).m_Name.empty());
+    EXPECT_EQ(expect.Count(), 1);
+}
+
+TEST_F(AsProtocolTest, NewEntryGoesOnTopWithCrLf)
+{
+    WriteBytes(Path(), Bytes("# Autostart 2024-04-30 06:00:00 [erfolgreich]\r\n\r\n"));
+    TAsProtocolEntry entry(RunStart, "[-c]");
+    entry.AddFailed("M\xC3\xBCller", Msgs({"Logger hat keine neuen Daten."}));
+    ASSERT_TRUE(WriteAsProtocolEntry(m_Dir.Path(), entry));
+    EXPECT_EQ(Text(ReadBytes(Path())), "# Autostart [-c] 2024-05-01 06:00:07 \r\n"
+                                       "  > M\xC3\xBCller\r\n"
+                                       "    - Logger hat keine neuen Daten.\r\n"
+                                       "\r\n"
+                                       "# Autostart 2024-04-30 06:00:00 [erfolgreich]\r\n"
+                                       "\r\n");
+    // Only the file: the temporary one has taken its place.
+    wxArrayString files;
+    wxDir::GetAllFiles(m_Dir.Path(), &files);
+    EXPECT_EQ(files.size(), 1u);
+}
+
+TEST_F(AsProtocolTest, MissingFileIsCreated)
+{
+    ASSERT_TRUE(WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "")));
+    EXPECT_EQ(Text(ReadBytes(Path())), "# Autostart 2024-05-01 06:00:07 [erfolgreich]\r\n\r\n");
+}
+
+TEST_F(AsProtocolTest, OldFileInAnotherEncodingKeepsItsEntries)
+{
+    // Latin-1 "ä" is no UTF-8; the entry stays, now in the file's encoding.
+    WriteBytes(Path(), Bytes("# Autostart 2024-04-30 06:00:00 \r\n  > J\xE4ger\n"));
+    ASSERT_TRUE(WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "")));
+    EXPECT_EQ(Text(ReadBytes(Path())), "# Autostart 2024-05-01 06:00:07 [erfolgreich]\r\n\r\n"
+                                       "# Autostart 2024-04-30 06:00:00 \r\n"
+                                       "  > J\xC3\xA4ger\r\n");
+    // Written in Latin-1, a character it lacks is left out.
+    TAsProtocolEntry entry(RunStart, "");
+    entry.AddFailed("J\xC3\xA4ger \xE2\x82\xAC", Msgs({"x"}));
+    ASSERT_TRUE(WriteAsProtocolEntry(m_Dir.Path(), entry, wxFONTENCODING_ISO8859_1));
+    const std::string expected = "# Autostart 2024-05-01 06:00:07 \r\n  > J\xE4ger \r\n    - x\r\n\r\n# Autostart";
+    EXPECT_EQ(Text(ReadBytes(Path())).substr(0, expected.size()), expected);
+}
+
+TEST_F(AsProtocolTest, CutAtEntryBoundaries)
+{
+    struct TCase {
+        const char* name;
+        std::string before;
+        size_t kept; // old lines left below the new entry
+    };
+    const TCase cases[] = {
+        {"exactly 1000 lines", Lines(1000, {0, 999}), 1000},
+        {"1001 lines, header at line 1000", Lines(1001, {0, 1000}), 1000},
+        {"header at line 500", Lines(1500, {0, 500, 1200}), 500},
+        {"one huge entry", Lines(1500, {0, 1001}), 0},
+        {"header at line 0 only", Lines(1001, {0}), 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(Path(), Bytes(c.before));
+        ASSERT_TRUE(WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "")));
+        const std::string after = Text(ReadBytes(Path()));
+        const std::string entry = "# Autostart 2024-05-01 06:00:07 [erfolgreich]\r\n\r\n";
+        ASSERT_EQ(after.substr(0, entry.size()), entry);
+        // The old lines kept are the first ones, unchanged.
+        std::string kept;
+        size_t at = 0;
+        for (size_t k = 0; k < c.kept; ++k)
+            at = c.before.find("\r\n", at) + 2;
+        kept = c.before.substr(0, at);
+        EXPECT_EQ(after.substr(entry.size()), kept);
+    }
+}
+
+TEST_F(AsProtocolTest, UnreadableFileIsLeftAlone)
+{
+    // A folder where the file should be: nothing can be read or replaced.
+    ASSERT_TRUE(wxFileName::Mkdir(Path()));
+    EXPECT_FALSE(WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "")));
+    EXPECT_TRUE(wxDirExists(Path()));
+}
