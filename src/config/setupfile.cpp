@@ -241,7 +241,8 @@ bool TSetupFile::operator==(const TSetupFile& o) const
 
 int TSetupFile::AnzFileDevEntries() const
 {
-    return std::clamp(m_AnzFileDev, 0, TAnzDevMax);
+    // Never fewer entries than configured devices: a raised device count must survive a store.
+    return std::clamp(std::max(m_AnzFileDev, m_SetupData.GetAnzDev()), 0, TAnzDevMax);
 }
 
 void TSetupFile::FitAnzFileDev()

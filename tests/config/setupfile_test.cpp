@@ -490,3 +490,19 @@ TEST(SetupFile, MissingFileImportsTheOldSetup)
     ASSERT_EQ(again.Load(path), LoadOk);
     EXPECT_EQ(again, f);
 }
+
+// Devices added to the setup after loading are stored, even when the stored entry count was lower.
+TEST(SetupFile, RaisedDeviceCountSurvivesAStore)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Setup.xml");
+    TSetupFile f;
+    f.m_AnzFileDev = 1;
+    f.m_SetupData.SetAnzDev(3);
+    f.m_SetupData.SetDevID(2, 128);
+    ASSERT_TRUE(f.Store(path));
+    TSetupFile g;
+    ASSERT_EQ(g.Load(path), LoadOk);
+    EXPECT_EQ(g.m_SetupData.GetAnzDev(), 3);
+    EXPECT_EQ(g.m_SetupData.GetDevID(2), 128);
+}
