@@ -1,4 +1,5 @@
 #include "readout.h"
+#include "readoutzeitraum.h"
 
 #include "busycursor.h"
 #include "devlist.h"
@@ -17,6 +18,7 @@
 #include <wx/numformatter.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -237,13 +239,79 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
     bool incomplete = false;
+    // Set when the chosen range left newer files unread: nothing may be cleared then.
+    wxString firstUnread;
     if (logger->HasLoggedFiles()) {
-        // Loggers that keep files are read by a later version of this engine.
+        wxArrayString names(true);
+        std::vector<int> sizes;
+        {
+            wxArrayString listed;
+            if (!logger->GetLoggedFilesList(*ch, listed, sizes, last.Datum())) {
+                Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
+                return false;
+            }
+            // Kept sorted, the sizes at the same positions.
+            std::vector<std::pair<wxString, int>> pairs;
+            for (size_t i = 0; i < listed.GetCount(); ++i)
+                pairs.emplace_back(listed[i], i < sizes.size() ? sizes[i] : 0);
+            std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            sizes.clear();
+            for (const auto& pr : pairs) {
+                names.Add(pr.first);
+                sizes.push_back(pr.second);
+            }
+        }
+        if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
+            const wxArrayString all = names;
+            CZeitraumQuestion q(names, sizes);
+            if (busy)
+                busy->End();
+            if (!GetInteraction().Ask(q, m_pParent))
+                return false;
+            BeginBusy(busy);
+            if (!names.IsEmpty() && names.Last() != all.Last())
+                firstUnread = all[all.Index(names.Last()) + 1];
+        }
+        if (names.IsEmpty()) {
+            Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
+            return false;
+        }
+        TZeitpCheck check(last);
+        int64_t total64 = 0;
+        for (int size : sizes)
+            total64 += std::max(size, 0);
+        const int total = int(std::min<int64_t>(total64, INT_MAX));
+        int done = 0;
+        auto data = std::make_unique<TLoggedData>();
+        for (size_t i = 0; i < names.GetCount(); ++i) {
+            data->Clear();
+            data->m_ForceLayoutCheck = false;
+            int size = sizes[i];
+            const int result = logger->ReadoutLoggedFile(*ch, *data, names[i], &size, done, total, this,
+                                                         WrapperToObjLoggerCallback);
+            if (result != CLogger::rdOk) {
+                Report(79, CLogger::GetRdOutErrTxt(result), busy);
+                if (i == 0)
+                    return false;
+                BeginBusy(busy);
+                incomplete = true;
+                break;
+            }
+            done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
+            check.MarkInvalid(*data);
+            check.MarkOverlap(*data);
+            if (!WriteLogFiles(*data, kunde, busy)) {
+                BeginBusy(busy);
+                incomplete = true;
+                break;
+            }
+        }
+        data.reset();
         m_pCbkObj = nullptr;
         m_pCbkFn = nullptr;
         ch->Close();
-        Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
-        return false;
+        if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
+            return false;
     } else {
         auto data = std::make_unique<TLoggedData>();
         data->Init();
@@ -267,6 +335,18 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         phase(3);
         if (!WriteLogFiles(*data, kunde, busy))
             return false;
+    }
+    if (!firstUnread.empty()) {
+        // The user limited the range: the files after it were not read and must survive.
+        incomplete = true;
+        const TDatumUhrzeit from = CReadOutZeitraum::GetLoggedFileZeitp(firstUnread);
+        wxString text = wxString::Format(_("Die Daten ab dem %1$s um %2$s Uhr wurden nicht ausgelesen."),
+                                         from.Datum().StrLocale(),
+                                         wxString::Format("%02d:%02d:%02d", from.m_Std, from.m_Min, from.m_Sek));
+        if (!neverClear)
+            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        Report(163, text, busy);
+        BeginBusy(busy);
     }
     phase(incomplete ? 5 : 4);
     if (!incomplete)
