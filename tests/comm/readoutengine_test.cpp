@@ -327,4 +327,105 @@ TEST_F(ReadOutEngine, DeviceTypeOfTheStoredFilesDiffers)
     EXPECT_TRUE(wxFileExists(LogX() + "/2024/D2024-05-02.log"));
 }
 
+TEST_F(ReadOutEngine, DaylightSavingNight)
+{
+    // Disconnected 03:10 summer time: counting back crosses the missing hour.
+    const TDatumUhrzeit at(TDatum(31, 3, 2024), TUhrzeit(3, 10, 0));
+    TLoggerSim sim(std::string("logger = stork\n") + Finch40 + FinchRules());
+    Disconnected(at);
+    ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+    const std::vector<TStored> stored = ReadBack(LogX());
+    ASSERT_EQ(stored.size(), 40u);
+    EXPECT_EQ(stored[0].zeitp, TDatumUhrzeit(TDatum(31, 3, 2024), TUhrzeit(1, 31, 0)));
+    EXPECT_EQ(stored[28].zeitp, TDatumUhrzeit(TDatum(31, 3, 2024), TUhrzeit(1, 59, 0)));
+    EXPECT_EQ(stored[29].zeitp, TDatumUhrzeit(TDatum(31, 3, 2024), TUhrzeit(3, 0, 0)));
+    EXPECT_EQ(stored[39].zeitp, at);
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(ValuesText(stored[i].values), ValuesText(FinchValues(i))) << i;
+}
+
+TEST_F(ReadOutEngine, ConnectedLoggerWithAnInterruption)
+{
+    for (bool drop : {false, true}) {
+        SCOPED_TRACE(drop ? "dropped" : "10 minutes");
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        // The Zeitbasis question is answered as it comes: connected.
+        ui.OnQuestion(CZeitbasisQuestion::KindName, [](CQuestion&) { return true; });
+        int asked = -1;
+        ui.OnQuestion(CUnterbrechungQuestion::KindName, [&](CQuestion& q) {
+            auto& u = static_cast<CUnterbrechungQuestion&>(q);
+            asked = u.m_AnzZeitp;
+            u.m_bVerwerfen = drop;
+            u.m_Minuten = 10;
+            return true;
+        });
+        TLoggerSim sim(std::string("logger = stork\n") + Finch40 + FinchRules() + "interruption = 15 5 0\n");
+        const wxDateTime before = wxDateTime::Now();
+        ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+        const wxDateTime after = wxDateTime::Now();
+        EXPECT_EQ(ui.Asked(), (std::vector<wxString>{CZeitbasisQuestion::KindName, CUnterbrechungQuestion::KindName}));
+        EXPECT_EQ(asked, 15);
+        EXPECT_TRUE(m_Msgs.empty());
+        const std::vector<TStored> stored = ReadBack(LogX());
+        ASSERT_EQ(stored.size(), drop ? 25u : 40u);
+        const int first = drop ? 15 : 0;
+        // The last record one counter step before the read-out.
+        const wxDateTime last = stored.back().zeitp.GetDateTime();
+        EXPECT_LE(last, after - wxTimeSpan::Minute());
+        EXPECT_GE(last, before - wxTimeSpan::Minute() - wxTimeSpan::Second());
+        for (int i = first; i < 40; ++i) {
+            const int seconds = 60 * (39 - i) + (i < 15 ? 540 : 0);   // 10 minutes instead of one
+            EXPECT_EQ(stored[i - first].zeitp, Minus(stored.back().zeitp, seconds)) << i;
+            EXPECT_EQ(ValuesText(stored[i - first].values), ValuesText(FinchValues(i))) << i;
+        }
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
+{
+    const auto firstRun = [&] {
+        // Five records stored on day 1, up to 23:00.
+        TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n") + FinchRules());
+        Disconnected(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(23, 0, 0)));
+        ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+    };
+    // The next 200 up to 02:30: 49 more on day 1, 151 on day 2 (header blocks are
+    // large, frames small: day 2 must have many more frames to be the larger file).
+    const std::string next = "logger = stork\nmode = dl\ndevices = 48\nrecords = 200\ncounter.first = 1000\n"
+                             "counter.step = 6\n" + FinchRules();
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(2, 30, 0));
+    const wxString day1 = LogX() + "/2024/D2024-05-01.log";
+    const wxString day2 = LogX() + "/2024/D2024-05-02.log";
+
+    firstRun();
+    unsigned long small, large;
+    {
+        TLoggerSim sim(next);
+        Disconnected(at);
+        ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));   // only to learn the sizes
+        small = wxFileName(day1).GetSize().ToULong();
+        large = wxFileName(day2).GetSize().ToULong();
+        ASSERT_LT(small + 500, large);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+    firstRun();
+    TLoggerSim sim(next);
+    Disconnected(at);
+    {
+        TFileSizeLimit limit((small + large) / 2);
+        EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+    }
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{96});
+    EXPECT_EQ(m_Ui.Shown()[0].text.BeforeFirst('\n'), "Fehler beim Schreiben der Log-Datei: " + day2);
+    EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 2, 3}));
+    const std::vector<TStored> stored = ReadBack(LogX());
+    ASSERT_EQ(stored.size(), 54u);
+    EXPECT_EQ(stored.back().zeitp, TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(23, 59, 0)));
+    EXPECT_FALSE(wxFileExists(day2));
+    EXPECT_TRUE(sim.Requests("AF").empty());
+    EXPECT_EQ(m_Ui.BusyDepth(), 0);
+}
+
 } // namespace

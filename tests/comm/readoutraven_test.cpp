@@ -1,0 +1,515 @@
+// Whole read-outs of a customer's Raven, played by the Raven simulator as the device
+// on the network, behind the web portal and as a copy of its SD card, into day files
+// that are read back.
+#include "readout.h"
+#include "readoutzeitraum.h"
+
+#include "kunden.h"
+#include "logfile.h"
+#include "logfilename.h"
+#include "ravensim.h"
+#include "scriptedinteraction.h"
+#include "setupdata.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <sstream>
+
+namespace {
+
+// One data file: records every interval seconds from start (local time, taken in
+// the test's time zone).
+struct TRavenFile {
+    TDatumUhrzeit start;
+    int count;
+    int interval = 60;
+};
+
+TDatumUhrzeit At(int day, int month, int hour, int minute)
+{
+    return TDatumUhrzeit(TDatum(day, month, 2024), TUhrzeit(hour, minute, 0, 0));
+}
+
+// What every stored time point should hold: the running number of the record over
+// all files tells them apart.
+struct TPoint {
+    TDatumUhrzeit zeitp;
+    int number;
+    bool operator==(const TPoint& o) const { return zeitp == o.zeitp && number == o.number; }
+};
+void PrintTo(const TPoint& p, std::ostream* os)
+{
+    *os << p.zeitp.Datum().StrIso() << ' ' << p.zeitp.Uhrzeit().Str(2) << " #" << p.number;
+}
+
+// An Osprey on the CAN bus logging the number, and a Siskin logging 1000 + the number
+// and a switch.
+std::string Scenario(const std::vector<TRavenFile>& files, const std::string& faults = "{}",
+                     const std::string& sdKind = "SDNova")
+{
+    std::ostringstream s;
+    s << R"({"kind": "Raven", "sd_kind": ")" << sdKind << R"(", "devices": [
+          {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+            {"channel": 0, "unit": 1, "size": 2, "name": "T1"}]},
+          {"source": 0, "node": 2, "set": 1, "type": 146, "values": [
+            {"channel": 0, "unit": 21, "size": 4, "name": "Brenner"},
+            {"channel": 260, "unit": 78, "size": 1, "name": "Klappe"}]}],
+        "files": [)";
+    int number = 0;
+    for (size_t f = 0; f < files.size(); ++f) {
+        s << (f ? ",\n" : "") << R"({"records": [)";
+        for (int k = 0; k < files[f].count; ++k, ++number) {
+            const wxDateTime t = files[f].start.GetDateTime() + wxTimeSpan::Seconds(long(k) * files[f].interval);
+            s << (k ? "," : "") << R"({"time": ")" << t.Format("%Y-%m-%d %H:%M:%S").utf8_string()
+              << R"(", "values": [)" << number << ',' << 1000 + number << ',' << number % 2 << "]}";
+        }
+        s << "]}";
+    }
+    s << "], \"faults\": " << faults << "}";
+    return s.str();
+}
+
+std::vector<TPoint> Expected(const std::vector<TRavenFile>& files)
+{
+    std::vector<TPoint> out;
+    int number = 0;
+    for (const TRavenFile& f : files) {
+        for (int k = 0; k < f.count; ++k) {
+            TPoint p;
+            p.zeitp.Set(f.start.GetDateTime() + wxTimeSpan::Seconds(long(k) * f.interval));
+            p.number = number++;
+            out.push_back(p);
+        }
+    }
+    return out;
+}
+
+// Every frame of the day files; a frame whose values do not say the same number on
+// both devices gives -1.
+std::vector<TPoint> ReadBack(const wxString& logFolder)
+{
+    std::vector<TPoint> out;
+    CLogFileList list;
+    list.Init(logFolder);
+    for (int f = 0; f < list.GetAnzFiles(); ++f) {
+        CLogFile file;
+        EXPECT_EQ(file.Open(list[f]), CLogFile::OpenOk);
+        TByteArray frame;
+        int read;
+        while ((read = file.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead) {
+            TPoint p;
+            p.zeitp.Datum() = list.GetDatum(f);
+            std::vector<TMesswerte> values;
+            file.ReadDataFrameBuffer(frame, &p.zeitp.Uhrzeit(), &values);
+            p.number = -1;
+            if (values.size() == 2 && !values[0].m_Analog.empty() && !values[1].m_Analog.empty() &&
+                values[1].m_Analog[0].m_Wert == 1000 + values[0].m_Analog[0].m_Wert &&
+                values[1].m_Digital.size() == 5 && values[1].m_Digital[4].m_Wert == values[0].m_Analog[0].m_Wert % 2)
+                p.number = values[0].m_Analog[0].m_Wert;
+            out.push_back(p);
+        }
+        EXPECT_EQ(read, CLogFile::FrameEnd) << list[f].GetFullPath();
+    }
+    return out;
+}
+
+std::vector<TPoint> Slice(const std::vector<TPoint>& v, size_t from, size_t to)
+{
+    return std::vector<TPoint>(v.begin() + long(from), v.begin() + long(std::min(to, v.size())));
+}
+
+struct TPhases {
+    std::vector<int> phases;   // without repeats
+    static int Record(void* obj, int phase, int, int, int)
+    {
+        auto* self = static_cast<TPhases*>(obj);
+        if (self->phases.empty() || self->phases.back() != phase)
+            self->phases.push_back(phase);
+        return 0;
+    }
+};
+
+enum TWay { wayHttp, wayPortal, waySd };
+const char* WayName(TWay way)
+{
+    return way == wayHttp ? "device over HTTP" : way == wayPortal ? "web portal" : "SD-card copy";
+}
+
+// The logger of a scenario, reached one of the three ways, and the customer's setup
+// for it.
+class TRavenLogger {
+public:
+    TRavenLogger(TWay way, const std::string& json, std::vector<std::string> peerArgs = {})
+        : m_Way(way), m_Scenario(json)
+    {
+        m_Setup.SetLogger(TSetupData::lgrRaven);
+        if (way == wayHttp) {
+            m_pDevice = std::make_unique<TRavenDevice>(m_Scenario, peerArgs);
+            m_Setup.SetInterface(TSetupData::ifEthernet);
+            m_Setup.SetIP("127.0.0.1");
+            m_Setup.SetHttpPort(m_pDevice->Peer().Port());
+        } else if (way == wayPortal) {
+            m_pPortal = std::make_unique<TRavenPortal>(m_Scenario, peerArgs);
+            m_Setup.SetInterface(TSetupData::ifWebportal);
+            m_Setup.SetLgrSerNo("ABC123");
+        } else {
+            m_Sd = m_Scenario.BuildSdCard();
+            m_Setup.SetLogger(TSetupData::lgrRavenSd);
+            m_Setup.SetInterface(TSetupData::ifSdCard);
+            m_Setup.SetSdCardPath(m_Sd);
+        }
+        m_Setup.SetAnzDev(2);
+        m_Setup.SetDevID(0, 128);
+        m_Setup.SetDevID(1, 146);
+        m_Setup.SetAnzMwAna(1, 1);
+        m_Setup.SetAnzMwDig(1, 5);
+        m_Setup.SetLoggerResetMode(TSetupData::resetAuto);
+    }
+
+    TSetupData& Setup() { return m_Setup; }
+    // The logger was told to clear its memory.
+    bool Cleared()
+    {
+        if (m_Way == waySd) {
+            wxArrayString left;
+            wxDir::GetAllFiles(m_Sd + "/LOG", &left, "data_*.log");
+            return left.IsEmpty();
+        }
+        for (const std::string& path : Paths())
+            if (path.find("/LOG/clear.log") != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> Paths()
+    {
+        if (m_Way == wayHttp)
+            return m_pDevice->Paths();
+        return RequestPaths(m_pPortal->Peer().Requests());
+    }
+
+private:
+    TWay m_Way;
+    TRavenScenario m_Scenario;
+    TSetupData m_Setup;
+    std::unique_ptr<TRavenDevice> m_pDevice;
+    std::unique_ptr<TRavenPortal> m_pPortal;
+    wxString m_Sd;
+};
+
+class ReadOutRaven : public ::testing::Test {
+protected:
+    TTimeZoneScope m_Tz{"Europe/Berlin"};
+    TTempDir m_Dir;
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    wxArrayString m_Msgs;
+    TPhases m_Phases;
+    std::unique_ptr<CReadOut> m_Ro;
+
+    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
+    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
+
+    bool Run(const TSetupData& setup, bool silent)
+    {
+        m_Msgs.clear();
+        m_Phases.phases.clear();
+        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
+        return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
+    }
+    // Answers the range question with from..to.
+    void ChooseRange(const TDatum& from, const TDatum& to)
+    {
+        m_Ui.OnQuestion(CZeitraumQuestion::KindName, [from, to](CQuestion& q) {
+            auto& z = static_cast<CZeitraumQuestion&>(q);
+            int first, last;
+            CReadOutZeitraum::FindRange(z.m_Names, from, to, first, last);
+            CReadOutZeitraum::CutLists(z.m_Names, z.m_Sizes, first, last);
+            return true;
+        });
+    }
+};
+
+// Two files, the second continuing the last day of the first.
+const std::vector<TRavenFile> TwoFiles = {{At(1, 5, 23, 57), 5}, {At(2, 5, 6, 0), 4}};
+
+TEST_F(ReadOutRaven, FirstReadOutIntoAnEmptyCustomerEveryWay)
+{
+    for (TWay way : {wayHttp, wayPortal, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        TRavenLogger logger(way, Scenario(TwoFiles));
+        ASSERT_TRUE(Run(logger.Setup(), false));
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        EXPECT_TRUE(m_Ui.Asked().empty());
+        EXPECT_TRUE(m_Msgs.empty());
+        EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 4}));
+        EXPECT_EQ(m_Ui.BusyDepth(), 0);
+        EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+        EXPECT_EQ(m_Ro->m_WrittenDays, (std::vector<TDatum>{{1, 5, 2024}, {2, 5, 2024}}));
+        EXPECT_TRUE(m_Ro->m_bFirstNewZeitp);
+        EXPECT_EQ(m_Ro->m_FirstNewZeitp, Expected(TwoFiles)[0].zeitp);
+        EXPECT_TRUE(logger.Cleared());
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+TEST_F(ReadOutRaven, SdCardCopyOfTheNetworkLoggerIsAccepted)
+{
+    // The copy names the network logger itself; the setup for a copy accepts it.
+    TRavenLogger logger(waySd, Scenario(TwoFiles, "{}", "Raven"));
+    ASSERT_TRUE(Run(logger.Setup(), true));
+    EXPECT_TRUE(m_Msgs.empty());
+    EXPECT_EQ(ReadBack(LogX()).size(), 9u);
+    // The setup of the network logger does not accept the copy of another kind.
+    TRavenLogger copy(waySd, Scenario(TwoFiles));
+    copy.Setup().SetLogger(TSetupData::lgrRaven);
+    copy.Setup().SetInterface(TSetupData::ifSdCard);
+    EXPECT_FALSE(Run(copy.Setup(), false));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{73});
+}
+
+TEST_F(ReadOutRaven, SecondReadOutAppendsOnlyNewerTimePoints)
+{
+    // An older file before the two.
+    std::vector<TRavenFile> files = TwoFiles;
+    files.insert(files.begin(), {At(29, 4, 12, 0), 2});
+    {
+        TRavenLogger logger(wayHttp, Scenario(files));
+        logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+        ASSERT_TRUE(Run(logger.Setup(), true));
+        EXPECT_FALSE(logger.Cleared());
+    }
+    // The logger kept its files and wrote more into the second and a third one.
+    files[2].count = 8;
+    files.push_back({At(3, 5, 0, 0), 3});
+    TRavenLogger logger(wayHttp, Scenario(files));
+    logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+    ASSERT_TRUE(Run(logger.Setup(), false));
+    EXPECT_TRUE(m_Ui.Shown().empty());   // the repeated records are not worth a word
+    // Only the files from the day of the last stored time point on were fetched, and
+    // the one that began before that day and may reach into it.
+    for (const std::string& path : logger.Paths())
+        EXPECT_EQ(path.find("data_2024_04_29"), std::string::npos) << path;
+    const std::vector<TPoint> all = Expected(files);
+    EXPECT_EQ(ReadBack(LogX()), all);
+    EXPECT_EQ(m_Ro->m_FirstNewZeitp, all[11].zeitp);
+    EXPECT_EQ(m_Ro->m_WrittenDays, (std::vector<TDatum>{{2, 5, 2024}, {3, 5, 2024}}));
+
+    // Nothing new: "niemals" says so and ends.
+    EXPECT_FALSE(Run(logger.Setup(), false));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{121});
+    EXPECT_EQ(m_Msgs, wxArrayString(1, &m_Ui.Shown()[0].text));
+    EXPECT_FALSE(m_Ro->m_bFirstNewZeitp);
+    EXPECT_TRUE(m_Ro->m_WrittenDays.empty());
+    EXPECT_EQ(ReadBack(LogX()), all);
+}
+
+TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
+{
+    const std::vector<TRavenFile> files = {{At(1, 5, 12, 0), 3}, {At(2, 5, 12, 0), 3}, {At(3, 5, 12, 0), 3}};
+    const std::vector<TPoint> all = Expected(files);
+    struct TCase {
+        int file;          // the cut-off one
+        bool result;
+        std::vector<int> phases;
+        size_t stored;
+    } cases[] = {
+        {1, true, {0, 1, 5}, 3},   // later file: incomplete, the first file's day stays
+        {0, false, {0, 1}, 0},     // the first file: nothing written
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TRavenLogger logger(wayHttp, Scenario(files, R"({"cut": [{"file": )" + std::to_string(c.file) +
+                                                         R"(, "keep": 20}]})"));
+        EXPECT_EQ(Run(logger.Setup(), false), c.result);
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{79});
+        EXPECT_EQ(m_Msgs, wxArrayString(1, &ui.Shown()[0].text));
+        EXPECT_EQ(m_Phases.phases, c.phases);
+        EXPECT_EQ(ReadBack(LogX()), Slice(all, 0, c.stored));
+        EXPECT_FALSE(logger.Cleared());
+        EXPECT_EQ(ui.BusyDepth(), 0);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+
+    // No file at all.
+    TRavenLogger empty(waySd, Scenario({}));
+    EXPECT_FALSE(Run(empty.Setup(), false));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{78});
+    EXPECT_EQ(m_Ui.Shown()[0].text, "Logger hat keine neuen Daten.");
+}
+
+TEST_F(ReadOutRaven, ConnectionCutAnywhereLeavesWholeTimePoints)
+{
+    // Three files over two days; the connection breaks inside one of them.
+    const std::vector<TRavenFile> files = {{At(1, 5, 22, 0), 40}, {At(2, 5, 1, 0), 40}, {At(2, 5, 9, 0), 40}};
+    const std::vector<TPoint> all = Expected(files);
+    TRavenLogger first(wayHttp, Scenario({files[0]}));
+    first.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+    ASSERT_TRUE(Run(first.Setup(), true));
+    const std::vector<uint8_t> day1 = ReadBytes(LogX() + "/2024/D2024-05-01.log");
+
+    const wxString second = "/LOG/2024/data_2024_05_02_01_00_00.log";
+    const wxString third = "/LOG/2024/data_2024_05_02_09_00_00.log";
+    struct TCase {
+        wxString path;
+        int bytes;
+        size_t stored;   // time points stored afterwards
+    } cases[] = {{second, 0, 40}, {second, 200, 40}, {second, 600, 40}, {third, 10, 80}, {third, 600, 80}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.path + wxString::Format(" after %d bytes", c.bytes));
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TRavenLogger logger(wayHttp, Scenario(files),
+                            {"--close", (c.path + wxString::Format("=%d", c.bytes)).utf8_string()});
+        logger.Setup().SetLoggerResetMode(TSetupData::resetAuto);
+        EXPECT_TRUE(Run(logger.Setup(), false));
+        // The first file is fetched again (it may reach into the day of the last
+        // stored time point): its 40 repeats are reported.
+        EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{79, 91}));
+        EXPECT_EQ(m_Phases.phases.back(), 5);
+        EXPECT_EQ(ReadBack(LogX()), Slice(all, 0, c.stored));
+        EXPECT_EQ(ReadBytes(LogX() + "/2024/D2024-05-01.log"), day1);
+        EXPECT_FALSE(logger.Cleared());
+        // Back to the state before.
+        if (wxFileExists(LogX() + "/2024/D2024-05-02.log"))
+            wxRemoveFile(LogX() + "/2024/D2024-05-02.log");
+    }
+}
+
+TEST_F(ReadOutRaven, WriteFailureKeepsTheDaysBeforeAndTheLogger)
+{
+    // Day 1 small, day 2 large: a file-size limit between them fails day 2.
+    const std::vector<TRavenFile> files = {{At(1, 5, 23, 50), 5}, {At(2, 5, 8, 0), 300}};
+    TRavenLogger logger(waySd, Scenario(files));
+    ASSERT_TRUE(Run(logger.Setup(), true));   // only to learn the sizes
+    const auto size = [&](const char* day) { return wxFileName(LogX() + "/2024/" + day).GetSize().ToULong(); };
+    const unsigned long small = size("D2024-05-01.log");
+    const unsigned long large = size("D2024-05-02.log");
+    ASSERT_LT(small + 1000, large);
+    wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+
+    TRavenLogger again(waySd, Scenario(files));
+    {
+        TFileSizeLimit limit((small + large) / 2);
+        EXPECT_TRUE(Run(again.Setup(), false));   // incomplete
+    }
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{96});
+    EXPECT_TRUE(m_Ui.Shown()[0].text.StartsWith("Fehler beim Schreiben der Log-Datei: " + LogX()));
+    EXPECT_EQ(m_Phases.phases.back(), 5);
+    EXPECT_EQ(ReadBack(LogX()), Slice(Expected(files), 0, 5));
+    EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-05-02.log"));
+    EXPECT_FALSE(again.Cleared());
+}
+
+// Nine days of files: the user may read a range of them.
+const std::vector<TRavenFile> NineDays = {{At(1, 3, 0, 0), 2},  {At(3, 3, 6, 0), 2}, {At(5, 3, 12, 0), 2},
+                                          {At(7, 3, 18, 0), 2}, {At(9, 3, 23, 0), 2}};
+
+TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
+{
+    const std::vector<TPoint> all = Expected(NineDays);
+    struct TCase {
+        const char* name;
+        TDatum from, to;
+        bool result;
+        std::vector<int> shown;
+        std::vector<TPoint> stored;
+        bool cleared;
+    } cases[] = {
+        // Earlier data are given up on purpose; everything newer is read: complete.
+        {"later part", {3, 3, 2024}, {9, 3, 2024}, true, {}, Slice(all, 2, 10), true},
+        {"all", {1, 3, 2024}, {9, 3, 2024}, true, {}, all, true},
+        // Newer files left unread must not be cleared away: incomplete, and said so.
+        {"earlier part", {1, 3, 2024}, {5, 3, 2024}, true, {163}, Slice(all, 0, 6), false},
+        {"no file", {10, 3, 2024}, {12, 3, 2024}, false, {78}, {}, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        const TDatum from = c.from, to = c.to;
+        ui.OnQuestion(CZeitraumQuestion::KindName, [from, to](CQuestion& q) {
+            auto& z = static_cast<CZeitraumQuestion&>(q);
+            EXPECT_EQ(z.m_Names.GetCount(), 5u);
+            int first, last;
+            CReadOutZeitraum::FindRange(z.m_Names, from, to, first, last);
+            CReadOutZeitraum::CutLists(z.m_Names, z.m_Sizes, first, last);
+            return true;
+        });
+        TRavenLogger logger(waySd, Scenario(NineDays));
+        EXPECT_EQ(Run(logger.Setup(), false), c.result);
+        EXPECT_EQ(ui.Asked(), std::vector<wxString>{CZeitraumQuestion::KindName});
+        EXPECT_EQ(ui.ShownNumbers(), c.shown);
+        EXPECT_EQ(ReadBack(LogX()), c.stored);
+        EXPECT_EQ(logger.Cleared(), c.cleared);
+        if (c.result)
+            EXPECT_EQ(m_Phases.phases.back(), c.cleared ? 4 : 5);
+        if (!c.shown.empty() && c.shown[0] == 163) {
+            EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Die Daten ab dem ") + TDatum(7, 3, 2024).StrLocale() +
+                                              wxString::FromUTF8(" um 18:00:00 Uhr wurden nicht ausgelesen.\n"
+                                                                 "Der Datenspeicher des Loggers wird deshalb nicht "
+                                                                 "gelöscht."));
+            EXPECT_EQ(m_Msgs, wxArrayString(1, &ui.Shown()[0].text));
+        }
+        EXPECT_EQ(ui.BusyDepth(), 0);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+
+    // Cancelled: nothing read, nothing said.
+    {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.OnQuestion(CZeitraumQuestion::KindName, [](CQuestion&) { return false; });
+        TRavenLogger logger(waySd, Scenario(NineDays));
+        EXPECT_FALSE(Run(logger.Setup(), false));
+        EXPECT_TRUE(ui.Shown().empty());
+        EXPECT_FALSE(wxDirExists(LogX()));
+        EXPECT_FALSE(logger.Cleared());
+    }
+    // The automatic read-out asks nothing and reads every file; a week is not asked.
+    for (bool silent : {true, false}) {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        std::vector<TRavenFile> files = NineDays;
+        if (!silent)
+            files.back().start = At(8, 3, 0, 0);   // 7 whole days
+        TRavenLogger logger(waySd, Scenario(files));
+        EXPECT_TRUE(Run(logger.Setup(), silent));
+        EXPECT_TRUE(ui.Asked().empty());
+        EXPECT_EQ(ReadBack(LogX()), Expected(files));
+        EXPECT_TRUE(logger.Cleared());
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+TEST_F(ReadOutRaven, MoreLoggedValuesThanConfigured)
+{
+    for (int answer : {wxCANCEL, wxOK}) {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.AnswerFor(136, answer);
+        TRavenLogger logger(waySd, Scenario(TwoFiles));
+        logger.Setup().SetAnzMwAna(1, 0);
+        EXPECT_EQ(Run(logger.Setup(), false), answer == wxOK);
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{136});
+        EXPECT_EQ(m_Msgs.size(), answer == wxOK ? 1u : 0u);
+        EXPECT_EQ(ReadBack(LogX()).size(), answer == wxOK ? 9u : 0u);
+        EXPECT_EQ(ui.BusyDepth(), 0);
+    }
+    wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    // Silent: no box, the text in the list, the data read.
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    TRavenLogger logger(waySd, Scenario(TwoFiles));
+    logger.Setup().SetAnzMwDig(1, 2);
+    EXPECT_TRUE(Run(logger.Setup(), true));
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_EQ(m_Msgs, wxArrayString(1, wxString::FromUTF8(
+                                           "Anzahl der geloggten Messwerte stimmt nicht mit Setupeinstellung überein.")));
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+}
+
+} // namespace
