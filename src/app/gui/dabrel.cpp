@@ -1,5 +1,7 @@
 #include "dabrel.h"
 
+#include "readoutdialogs.h"
+
 #include <curl/curl.h>
 
 namespace {
@@ -19,10 +21,13 @@ CDabrelApp::CDabrelApp()
 {
     curl_global_init(CURL_GLOBAL_ALL);
     m_PrevLoginProvider = SetPortalLoginProvider(LoginOfApp);
+    RegisterReadOutDialogs(m_Interaction);
+    m_pPrevInteraction = SetInteraction(&m_Interaction);
 }
 
 CDabrelApp::~CDabrelApp()
 {
+    SetInteraction(m_pPrevInteraction);
     SetPortalLoginProvider(std::move(m_PrevLoginProvider));
     curl_global_cleanup();
 }

@@ -5,6 +5,7 @@
 
 #include "configportal.h"
 #include "webportal.h"
+#include "wxinteraction.h"
 
 #include <wx/app.h>
 
@@ -12,8 +13,8 @@ class CMainFrame;
 
 class CDabrelApp : public wxApp {
 public:
-    // Sets libcurl up for the program's whole life and lends the portal channel the
-    // login held here.
+    // Sets libcurl up for the program's whole life, lends the portal channel the
+    // login held here and answers the core's questions with the program's dialogs.
     CDabrelApp();
     ~CDabrelApp() override;
 
@@ -21,9 +22,12 @@ public:
     CMainFrame* m_pMainFrame = nullptr;
     // The web-portal login, loaded at start-up and replaced by the basic settings.
     CConfigPortal m_CfgPortal;
+    // Message boxes and dialogs of the windowless core.
+    CWxInteraction m_Interaction;
 
 private:
     TPortalLoginProvider m_PrevLoginProvider;
+    CInteraction* m_pPrevInteraction = nullptr;
 };
 
 // The running application object (wxTheApp); null while another application runs.

@@ -43,3 +43,13 @@ TEST(DabrelApp, LendsItsPortalLoginToTheChannels)
     EXPECT_TRUE(GetPortalLogin().m_User.empty());
     EXPECT_EQ(GetDabrelApp(), nullptr);
 }
+
+TEST(DabrelApp, AnswersTheCoreWithItsDialogs)
+{
+    CInteraction* before = &GetInteraction();
+    {
+        TDabrelAppScope scope;
+        EXPECT_EQ(&GetInteraction(), &scope.App().m_Interaction);
+    }
+    EXPECT_EQ(&GetInteraction(), before);
+}
