@@ -1,5 +1,7 @@
 #include "readoutunterbrechungdlg.h"
 
+#include "okcancelsizer.h"
+
 #include "readout.h"
 
 #include <wx/button.h>
@@ -32,12 +34,7 @@ CReadOutUnterbrechungDlg::CReadOutUnterbrechungDlg(wxWindow* parent, const TDatu
     row->Add(m_pMinuten, 0, item, border);
     row->Add(new wxStaticText(this, wxID_ANY, _("Minuten")), 0, item, border);
 
-    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelSizer(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);

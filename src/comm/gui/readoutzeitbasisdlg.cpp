@@ -1,5 +1,7 @@
 #include "readoutzeitbasisdlg.h"
 
+#include "okcancelsizer.h"
+
 #include <wx/button.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
@@ -40,12 +42,7 @@ CReadOutZeitbasisDlg::CReadOutZeitbasisDlg(wxWindow* parent)
     row->Add(new wxStaticText(this, wxID_ANY, _("Uhrzeit:")), 0, item, border);
     row->Add(m_pUhrzeit, 0, item, border);
 
-    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelSizer(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);

@@ -1,5 +1,7 @@
 #include "readoutzeitraumdlg.h"
 
+#include "okcancelsizer.h"
+
 #include "rangetexts.h"
 
 #include <wx/button.h>
@@ -53,12 +55,7 @@ CReadOutZeitraumDlg::CReadOutZeitraumDlg(wxWindow* parent, wxArrayString* names,
     row->Add(m_pBis, 0, item, border);
     row->Add(m_pSize, 0, item, border);
 
-    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelSizer(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(text, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, border);

@@ -1,4 +1,5 @@
 #include "datumdlg.h"
+#include "okcancelsizer.h"
 
 #include <wx/button.h>
 #include <wx/calctrl.h>
@@ -19,10 +20,7 @@ CDatumDlg::CDatumDlg(wxWindow* parent, const TDatum& preset)
                                                 wxCAL_SHOW_SURROUNDING_WEEKS | wxSUNKEN_BORDER,
                                             "CalendarCtrl");
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelSizer(this, false);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(m_pCalendar, 0, wxALL | wxALIGN_CENTER_HORIZONTAL, FromDIP(5));

@@ -1,0 +1,8 @@
+// The "&OK" / "&Abbrechen" row at the foot of the program's dialogs.
+#pragma once
+
+class wxStdDialogButtonSizer;
+class wxWindow;
+
+// okDefault: OK is the default button (Enter ends the dialog with it).
+wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault = true);
