@@ -510,9 +510,18 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     bool open = false;
     const TLoggedDevInfoBlock* prevInfo = nullptr;
 
+    // The results as they were before the day being written: a day that fails keeps
+    // its old contents, so the results must not name its new time points.
+    size_t daysBefore = m_WrittenDays.size();
+    bool firstBefore = m_bFirstNewZeitp;
+    TDatumUhrzeit firstZeitpBefore = m_FirstNewZeitp;
+
     // The temporary file goes before the box is shown: the day file is as it was.
     auto fail = [&](const wxString& detail) {
         tmp.reset();
+        m_WrittenDays.resize(daysBefore);
+        m_bFirstNewZeitp = firstBefore;
+        m_FirstNewZeitp = firstZeitpBefore;
         wxString text = wxString::Format(_("Fehler beim Schreiben der Log-Datei: %s"), name.GetFullPath());
         if (!detail.empty())
             text += "\n" + detail;
@@ -527,6 +536,9 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
             if (open && !tmp->Commit())
                 return fail(wxString());
             open = false;
+            daysBefore = m_WrittenDays.size();
+            firstBefore = m_bFirstNewZeitp;
+            firstZeitpBefore = m_FirstNewZeitp;
             name.Set(folder, zp.m_Datum);
             const wxString yearFolder = name.GetFileName().GetPath();
             if (!wxDirExists(yearFolder)) {

@@ -402,6 +402,8 @@ TEST_F(ReadOutRaven, WriteFailureKeepsTheDaysBeforeAndTheLogger)
     EXPECT_EQ(ReadBack(LogX()), Slice(Expected(files), 0, 5));
     EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-05-02.log"));
     EXPECT_FALSE(again.Cleared());
+    // The automatic read-out exports what the results name: only the stored day.
+    EXPECT_EQ(m_Ro->m_WrittenDays, std::vector<TDatum>{TDatum(1, 5, 2024)});
 }
 
 // Nine days of files: the user may read a range of them.

@@ -259,7 +259,24 @@ TEST_F(ReadOutWrite, WriteFailureKeepsTheDayAndTheDaysBefore)
         EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-04-02.tmp"));
         EXPECT_TRUE(wxFileExists(LogX() + "/2024/D2024-04-01.log"));
         EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-04-03.log"));
+        // The results name only what was stored.
+        EXPECT_EQ(ro.m_WrittenDays, std::vector<TDatum>{TDatum(1, 4, 2024)});
+        EXPECT_EQ(ro.m_FirstNewZeitp, TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(23, 0, 0)));
         wxRemoveFile(LogX() + "/2024/D2024-04-01.log");
+
+        // Failing on the first day: nothing new at all.
+        CReadOut first(nullptr, m_Dir.Path(), true, nullptr);
+        TLoggedData later;
+        FillLoggedData(later, std::vector<TTestZeitp>(points.begin() + 1, points.end() - 1), 16);
+        {
+            std::unique_ptr<TFileSizeLimit> limit;
+            if (c.limit != RLIM_INFINITY)
+                limit = std::make_unique<TFileSizeLimit>(c.limit);
+            EXPECT_FALSE(first.WriteLogFiles(later, "Kunde", nullptr));
+        }
+        EXPECT_FALSE(first.m_bFirstNewZeitp);
+        EXPECT_TRUE(first.m_WrittenDays.empty());
+        EXPECT_EQ(ReadBytes(day2), stored);
     }
 }
 
