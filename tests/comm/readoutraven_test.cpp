@@ -10,12 +10,15 @@
 #include "ravensim.h"
 #include "scriptedinteraction.h"
 #include "setupdata.h"
+#include "setupfile.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <cstdio>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace {
 
@@ -512,6 +515,49 @@ TEST_F(ReadOutRaven, MoreLoggedValuesThanConfigured)
     EXPECT_EQ(m_Msgs, wxArrayString(1, wxString::FromUTF8(
                                            "Anzahl der geloggten Messwerte stimmt nicht mit Setupeinstellung überein.")));
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+}
+
+// Runs the command-line read-out; its exit code and what it printed.
+int RunReadOutTool(const std::vector<std::string>& args, std::string& out)
+{
+    std::string cmd = DABREL_READOUT;
+    for (const std::string& a : args)
+        cmd += " '" + a + "'";
+    out.clear();
+    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, pipe)) > 0)
+        out.append(buf, n);
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(ReadOutRaven, CommandLineReadOut)
+{
+    TRavenLogger logger(waySd, Scenario(TwoFiles));
+    TSetupFile setupFile;
+    setupFile.m_SetupData = logger.Setup();
+    ASSERT_TRUE(setupFile.Store(GetKundeDir(m_Dir.Path(), "Kunde") + "/Setup.xml"));
+    const std::string dir = m_Dir.Path().utf8_string();
+
+    std::string out;
+    EXPECT_EQ(RunReadOutTool({dir, "Kunde"}, out), 0) << out;
+    EXPECT_NE(out.find("result: true\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("first new time point: 2024-05-01 23:57:00\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("days written: 2 2024-05-01 2024-05-02\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("texts: 0\ntime: "), std::string::npos) << out;
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+
+    // The logger was cleared: the next run finds nothing and says so.
+    EXPECT_EQ(RunReadOutTool({dir, "Kunde"}, out), 1) << out;
+    EXPECT_NE(out.find("result: false\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("texts: 1\n  Logger hat keine neuen Daten.\n"), std::string::npos) << out;
+
+    // A name that would lead out of the data folder is refused before anything runs.
+    EXPECT_EQ(RunReadOutTool({dir, "../Kunde"}, out), 2) << out;
 }
 
 } // namespace

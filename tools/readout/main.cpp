@@ -125,7 +125,10 @@ int main(int argc, char** argv)
     std::printf("\ntexts: %zu\n", msgs.size());
     for (const wxString& m : msgs)
         std::printf("  %s\n", static_cast<const char*>(m.utf8_str()));
-    std::printf("time: %.3f s, transfer %.3f s, outside the channel %.3f s (%.1f %%)\n", total, inChannel,
-                total - inChannel, total > 0 ? 100.0 * (total - inChannel) / total : 0.0);
+    if (inChannel > 0)
+        std::printf("time: %.3f s, transfer %.3f s, outside the channel %.3f s (%.1f %%)\n", total, inChannel,
+                    total - inChannel, total > 0 ? 100.0 * (total - inChannel) / total : 0.0);
+    else   // files are read and written one after the other: no single transfer to time
+        std::printf("time: %.3f s\n", total);
     return ok ? 0 : 1;
 }
