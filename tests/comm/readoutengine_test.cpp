@@ -290,7 +290,19 @@ TEST_F(ReadOutEngine, ALoggerThatStopsAnsweringLeavesTheStoredFilesAsTheyWere)
     ASSERT_TRUE(Run(SetupFor(first, false, {128}, TSetupData::resetNiemals), true));
     const std::vector<uint8_t> before = ReadBytes(LogX() + "/2024/D2024-03-31.log");
 
-    for (int cut : {1, 2, 3}) {
+    // How many blocks a whole read-out asks for (into another data folder).
+    size_t blocks = 0;
+    {
+        TTempDir other;
+        TLoggerSim sim(std::string(Osprey) + "records = 100\n");
+        CReadOut ro(nullptr, other.Path(), true, nullptr);
+        ASSERT_TRUE(ro.ReadOutLoggerToLogFile("", SetupFor(sim, false, {128}, TSetupData::resetNiemals), nullptr,
+                                              nullptr));
+        blocks = sim.Requests("AC").size();
+        ASSERT_GE(blocks, 3u);
+    }
+    // The connection closes at the first, a middle and the last block.
+    for (size_t cut : {size_t(1), blocks / 2, blocks}) {
         SCOPED_TRACE(cut);
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
