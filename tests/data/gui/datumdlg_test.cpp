@@ -77,10 +77,12 @@ TEST(DatumDlg, DoubleClickOnADayChoosesIt)
         ASSERT_NE(cell, wxDefaultPosition);
         SaveScreenshot("datumdlg", &dlg);
         // On a loaded machine the two clicks can arrive further apart than the
-        // double-click time; the first click only selects the day, so try again.
+        // double-click time; the first click only selects the day, so try again,
+        // but only once the double-click time (3 s under the test display) is over:
+        // sooner, the clicks would count on as a triple click.
         for (int attempt = 0; attempt < 5 && dlg.GetReturnCode() != wxID_OK; ++attempt) {
             ClickAt(cell, true);
-            RunEvents(300);
+            WaitFor([&] { return dlg.GetReturnCode() == wxID_OK; }, 3500);
         }
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
