@@ -11,24 +11,37 @@
 
 namespace {
 
-// Centre of the calendar cell that shows date, in screen coordinates.
+// Centre of the calendar cell that shows date, in screen coordinates. Hit tests are
+// slow on a loaded machine: find the date's row down the middle column first, then
+// the cell along that row.
 wxPoint DayCellOnScreen(wxGenericCalendarCtrl* cal, const wxDateTime& date)
 {
     const wxSize size = cal->GetClientSize();
-    long sx = 0, sy = 0, n = 0;
-    for (int y = 0; y < size.y; y += 5) {
-        for (int x = 0; x < size.x; x += 5) {
-            wxDateTime hit;
-            if (cal->HitTest(wxPoint(x, y), &hit) == wxCAL_HITTEST_DAY && hit.IsSameDate(date)) {
-                sx += x;
-                sy += y;
-                ++n;
-            }
+    const auto monday = [](const wxDateTime& d) {
+        return d.GetDateOnly() - wxDateSpan::Days((d.GetWeekDay() + 6) % 7);
+    };
+    long sy = 0, ny = 0;
+    for (int y = 0; y < size.y; y += 3) {
+        wxDateTime hit;
+        if (cal->HitTest(wxPoint(size.x / 2, y), &hit) == wxCAL_HITTEST_DAY && monday(hit).IsSameDate(monday(date))) {
+            sy += y;
+            ++ny;
         }
     }
-    if (n == 0)
+    if (ny == 0)
         return wxDefaultPosition;
-    return cal->ClientToScreen(wxPoint(int(sx / n), int(sy / n)));
+    const int y = int(sy / ny);
+    long sx = 0, nx = 0;
+    for (int x = 0; x < size.x; x += 3) {
+        wxDateTime hit;
+        if (cal->HitTest(wxPoint(x, y), &hit) == wxCAL_HITTEST_DAY && hit.IsSameDate(date)) {
+            sx += x;
+            ++nx;
+        }
+    }
+    if (nx == 0)
+        return wxDefaultPosition;
+    return cal->ClientToScreen(wxPoint(int(sx / nx), y));
 }
 
 void ClickAt(const wxPoint& screen, bool doubleClick)
@@ -84,7 +97,7 @@ TEST(DatumDlg, DoubleClickOnADayChoosesIt)
             ClickAt(cell, true);
             WaitFor([&] { return dlg.GetReturnCode() == wxID_OK; }, 3500);
         }
-    });
+    }, 60000);
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
     EXPECT_EQ(driver.Count(), 1);
     EXPECT_EQ(dlg.m_Datum, TDatum(22, 3, 2024));
