@@ -40,17 +40,6 @@ TSetupData SetupFor(const TLoggerSim& sim, bool grebe, const std::vector<int>& d
     return setup;
 }
 
-struct TPhases {
-    std::vector<int> phases;   // without repeats
-    static int Record(void* obj, int phase, int, int, int)
-    {
-        auto* self = static_cast<TPhases*>(obj);
-        if (self->phases.empty() || self->phases.back() != phase)
-            self->phases.push_back(phase);
-        return 0;
-    }
-};
-
 // A day file's time points as the first analog value of the only device; Finch
 // frames decode to FinchValues.
 struct TStored {
@@ -61,23 +50,10 @@ struct TStored {
 std::vector<TStored> ReadBack(const wxString& logFolder)
 {
     std::vector<TStored> out;
-    CLogFileList list;
-    list.Init(logFolder);
-    for (int f = 0; f < list.GetAnzFiles(); ++f) {
-        CLogFile file;
-        EXPECT_EQ(file.Open(list[f]), CLogFile::OpenOk);
-        TByteArray frame;
-        while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
-            TStored s;
-            s.zeitp.Datum() = list.GetDatum(f);
-            std::vector<TMesswerte> values;
-            file.ReadDataFrameBuffer(frame, &s.zeitp.Uhrzeit(), &values);
-            EXPECT_EQ(values.size(), 1u);
-            if (!values.empty())
-                s.values = values[0];
-            out.push_back(s);
-        }
-    }
+    ForEachStoredFrame(logFolder, [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& values) {
+        EXPECT_EQ(values.size(), 1u);
+        out.push_back({t, values.empty() ? TMesswerte() : values[0]});
+    });
     return out;
 }
 

@@ -3,6 +3,7 @@
 // that are read back.
 #include "readout.h"
 #include "readoutzeitraum.h"
+#include "readouttest.h"
 
 #include "kunden.h"
 #include "logfile.h"
@@ -94,27 +95,14 @@ std::vector<TPoint> Expected(const std::vector<TRavenFile>& files)
 std::vector<TPoint> ReadBack(const wxString& logFolder)
 {
     std::vector<TPoint> out;
-    CLogFileList list;
-    list.Init(logFolder);
-    for (int f = 0; f < list.GetAnzFiles(); ++f) {
-        CLogFile file;
-        EXPECT_EQ(file.Open(list[f]), CLogFile::OpenOk);
-        TByteArray frame;
-        int read;
-        while ((read = file.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead) {
-            TPoint p;
-            p.zeitp.Datum() = list.GetDatum(f);
-            std::vector<TMesswerte> values;
-            file.ReadDataFrameBuffer(frame, &p.zeitp.Uhrzeit(), &values);
-            p.number = -1;
-            if (values.size() == 2 && !values[0].m_Analog.empty() && !values[1].m_Analog.empty() &&
-                values[1].m_Analog[0].m_Wert == 1000 + values[0].m_Analog[0].m_Wert &&
-                values[1].m_Digital.size() == 5 && values[1].m_Digital[4].m_Wert == values[0].m_Analog[0].m_Wert % 2)
-                p.number = values[0].m_Analog[0].m_Wert;
-            out.push_back(p);
-        }
-        EXPECT_EQ(read, CLogFile::FrameEnd) << list[f].GetFullPath();
-    }
+    ForEachStoredFrame(logFolder, [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& values) {
+        TPoint p{t, -1};
+        if (values.size() == 2 && !values[0].m_Analog.empty() && !values[1].m_Analog.empty() &&
+            values[1].m_Analog[0].m_Wert == 1000 + values[0].m_Analog[0].m_Wert &&
+            values[1].m_Digital.size() == 5 && values[1].m_Digital[4].m_Wert == values[0].m_Analog[0].m_Wert % 2)
+            p.number = values[0].m_Analog[0].m_Wert;
+        out.push_back(p);
+    });
     return out;
 }
 
@@ -122,17 +110,6 @@ std::vector<TPoint> Slice(const std::vector<TPoint>& v, size_t from, size_t to)
 {
     return std::vector<TPoint>(v.begin() + long(from), v.begin() + long(std::min(to, v.size())));
 }
-
-struct TPhases {
-    std::vector<int> phases;   // without repeats
-    static int Record(void* obj, int phase, int, int, int)
-    {
-        auto* self = static_cast<TPhases*>(obj);
-        if (self->phases.empty() || self->phases.back() != phase)
-            self->phases.push_back(phase);
-        return 0;
-    }
-};
 
 enum TWay { wayHttp, wayPortal, waySd };
 const char* WayName(TWay way)

@@ -3,6 +3,8 @@
 #include "logfile.h"
 #include "logfilename.h"
 
+#include <gtest/gtest.h>
+
 void PrintTo(const TTestZeitp& z, std::ostream* os)
 {
     *os << z.datum.StrIso().ToStdString() << ' ' << z.zeit.Str(3).ToStdString() << " = " << z.value;
@@ -24,28 +26,45 @@ void FillLoggedData(TLoggedData& data, const std::vector<TTestZeitp>& points, in
     }
 }
 
-std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder)
+int TPhases::Record(void* obj, int phase, int, int, int)
 {
-    std::vector<TTestZeitp> out;
+    auto* self = static_cast<TPhases*>(obj);
+    if (self->phases.empty() || self->phases.back() != phase)
+        self->phases.push_back(phase);
+    return 0;
+}
+
+void ForEachStoredFrame(const wxString& logFolder,
+                        const std::function<void(const TDatumUhrzeit&, const std::vector<TMesswerte>&)>& fn)
+{
     CLogFileList list;
     list.Init(logFolder);
     for (int f = 0; f < list.GetAnzFiles(); ++f) {
         CLogFile file;
-        if (file.Open(list[f]) != CLogFile::OpenOk) {
-            out.push_back({list.GetDatum(f), TUhrzeit(), -888888});
-            continue;
-        }
+        EXPECT_EQ(file.Open(list[f]), CLogFile::OpenOk) << list[f].GetFullPath();
         TByteArray frame;
-        while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
-            TTestZeitp z{list.GetDatum(f), TUhrzeit(), -999999};
+        int read;
+        while ((read = file.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead) {
+            TDatumUhrzeit zeitp;
+            zeitp.Datum() = list.GetDatum(f);
             std::vector<TMesswerte> values;
-            file.ReadDataFrameBuffer(frame, &z.zeit, &values);
-            if (values.size() == 1 && values[0].AnzAnalog() == 2 && values[0].AnzDigital() == 1 &&
-                values[0].m_Analog[1].m_Wert == -values[0].m_Analog[0].m_Wert &&
-                values[0].m_Digital[0].m_Wert == (values[0].m_Analog[0].m_Wert % 2 != 0))
-                z.value = values[0].m_Analog[0].m_Wert;
-            out.push_back(z);
+            file.ReadDataFrameBuffer(frame, &zeitp.Uhrzeit(), &values);
+            fn(zeitp, values);
         }
+        EXPECT_EQ(read, CLogFile::FrameEnd) << list[f].GetFullPath();
     }
+}
+
+std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder)
+{
+    std::vector<TTestZeitp> out;
+    ForEachStoredFrame(logFolder, [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& values) {
+        TTestZeitp z{t.Datum(), t.Uhrzeit(), -999999};
+        if (values.size() == 1 && values[0].AnzAnalog() == 2 && values[0].AnzDigital() == 1 &&
+            values[0].m_Analog[1].m_Wert == -values[0].m_Analog[0].m_Wert &&
+            values[0].m_Digital[0].m_Wert == (values[0].m_Analog[0].m_Wert % 2 != 0))
+            z.value = values[0].m_Analog[0].m_Wert;
+        out.push_back(z);
+    });
     return out;
 }

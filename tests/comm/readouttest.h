@@ -7,6 +7,7 @@
 #include "loggersim.h"
 
 #include <wx/arrstr.h>
+#include <functional>
 #include <wx/string.h>
 #include <ostream>
 #include <vector>
@@ -37,3 +38,15 @@ void FillLoggedData(TLoggedData& data, const std::vector<TTestZeitp>& points, in
 // Every frame of every day file of the log folder, in order; a frame whose values do
 // not have the test layout gives value -999999.
 std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder);
+
+// The phases a read-out reported, without repeats.
+struct TPhases {
+    std::vector<int> phases;
+    static int Record(void* obj, int phase, int, int, int);
+};
+
+// Calls fn for every frame of every day file of the log folder, in order, with its
+// date and time and its values per device. A day file that does not open, or ends
+// in a damaged frame, fails the test.
+void ForEachStoredFrame(const wxString& logFolder,
+                        const std::function<void(const TDatumUhrzeit&, const std::vector<TMesswerte>&)>& fn);
