@@ -239,78 +239,8 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
     bool incomplete = false;
-    // Set when the chosen range left newer files unread: nothing may be cleared then.
-    wxString firstUnread;
     if (logger->HasLoggedFiles()) {
-        wxArrayString names(true);
-        std::vector<int> sizes;
-        {
-            wxArrayString listed;
-            if (!logger->GetLoggedFilesList(*ch, listed, sizes, last.Datum())) {
-                Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
-                return false;
-            }
-            // Kept sorted, the sizes at the same positions.
-            std::vector<std::pair<wxString, int>> pairs;
-            for (size_t i = 0; i < listed.GetCount(); ++i)
-                pairs.emplace_back(listed[i], i < sizes.size() ? sizes[i] : 0);
-            std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            sizes.clear();
-            for (const auto& pr : pairs) {
-                names.Add(pr.first);
-                sizes.push_back(pr.second);
-            }
-        }
-        if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
-            const wxArrayString all = names;
-            CZeitraumQuestion q(names, sizes);
-            if (busy)
-                busy->End();
-            if (!GetInteraction().Ask(q, m_pParent))
-                return false;
-            BeginBusy(busy);
-            if (!names.IsEmpty() && names.Last() != all.Last())
-                firstUnread = all[all.Index(names.Last()) + 1];
-        }
-        if (names.IsEmpty()) {
-            Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
-            return false;
-        }
-        TZeitpCheck check(last);
-        int64_t total64 = 0;
-        for (int size : sizes)
-            total64 += std::max(size, 0);
-        const int total = int(std::min<int64_t>(total64, INT_MAX));
-        int done = 0;
-        auto data = std::make_unique<TLoggedData>();
-        for (size_t i = 0; i < names.GetCount(); ++i) {
-            data->Clear();
-            data->m_ForceLayoutCheck = false;
-            int size = sizes[i];
-            const int result = logger->ReadoutLoggedFile(*ch, *data, names[i], &size, done, total, this,
-                                                         WrapperToObjLoggerCallback);
-            if (result != CLogger::rdOk) {
-                Report(79, CLogger::GetRdOutErrTxt(result), busy);
-                if (i == 0)
-                    return false;
-                BeginBusy(busy);
-                incomplete = true;
-                break;
-            }
-            done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
-            check.MarkInvalid(*data);
-            check.MarkOverlap(*data);
-            if (!WriteLogFiles(*data, kunde, busy)) {
-                BeginBusy(busy);
-                incomplete = true;
-                break;
-            }
-        }
-        data.reset();
-        m_pCbkObj = nullptr;
-        m_pCbkFn = nullptr;
-        ch->Close();
-        if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
+        if (!ReadOutFiles(*ch, *logger, kunde, last, neverClear, busy, incomplete))
             return false;
     } else {
         auto data = std::make_unique<TLoggedData>();
@@ -336,6 +266,77 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         if (!WriteLogFiles(*data, kunde, busy))
             return false;
     }
+    phase(incomplete ? 5 : 4);
+    if (!incomplete)
+        ClearLogger(*ch, *logger, setup.GetLoggerResetMode(), busy);
+    return true;
+}
+
+bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
+                            bool neverClear, TBusyCursor* busy, bool& incomplete)
+{
+    // The listing keeps the names sorted and the sizes at their positions.
+    wxArrayString names(true);
+    std::vector<int> sizes;
+    if (!logger.GetLoggedFilesList(ch, names, sizes, last.Datum())) {
+        Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
+        return false;
+    }
+    // Set when the chosen range left newer files unread: nothing may be cleared then.
+    wxString firstUnread;
+    if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
+        const wxArrayString all = names;
+        CZeitraumQuestion q(names, sizes);
+        if (busy)
+            busy->End();
+        if (!GetInteraction().Ask(q, m_pParent))
+            return false;
+        BeginBusy(busy);
+        if (!names.IsEmpty() && names.Last() != all.Last())
+            firstUnread = all[all.Index(names.Last()) + 1];
+    }
+    if (names.IsEmpty()) {
+        Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
+        return false;
+    }
+
+    TZeitpCheck check(last);
+    int64_t total64 = 0;
+    for (int size : sizes)
+        total64 += std::max(size, 0);
+    const int total = int(std::min<int64_t>(total64, INT_MAX));
+    int done = 0;
+    auto data = std::make_unique<TLoggedData>();
+    for (size_t i = 0; i < names.GetCount(); ++i) {
+        data->Clear();
+        data->m_ForceLayoutCheck = false;
+        int size = sizes[i];
+        const int result =
+            logger.ReadoutLoggedFile(ch, *data, names[i], &size, done, total, this, WrapperToObjLoggerCallback);
+        if (result != CLogger::rdOk) {
+            Report(79, CLogger::GetRdOutErrTxt(result), busy);
+            if (i == 0)
+                return false;
+            BeginBusy(busy);
+            incomplete = true;
+            break;
+        }
+        done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
+        check.MarkInvalid(*data);
+        check.MarkOverlap(*data);
+        if (!WriteLogFiles(*data, kunde, busy)) {
+            BeginBusy(busy);
+            incomplete = true;
+            break;
+        }
+    }
+    data.reset();
+    m_pCbkObj = nullptr;
+    m_pCbkFn = nullptr;
+    ch.Close();
+    if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
+        return false;
+
     if (!firstUnread.empty()) {
         // The user limited the range: the files after it were not read and must survive.
         incomplete = true;
@@ -348,9 +349,6 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         Report(163, text, busy);
         BeginBusy(busy);
     }
-    phase(incomplete ? 5 : 4);
-    if (!incomplete)
-        ClearLogger(*ch, *logger, setup.GetLoggerResetMode(), busy);
     return true;
 }
 

@@ -119,6 +119,11 @@ public:
 
 private:
     bool DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
+    // The data files of a file-based logger, one after the other into the day files.
+    // False ends the read-out; incomplete is set when a later file or a write failed
+    // or the chosen range of days left newer files unread.
+    bool ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
+                      bool neverClear, TBusyCursor* busy, bool& incomplete);
     // The last step, only after a complete read-out.
     void ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy);
     // Ends the busy cursor, shows the box unless silent, adds the text to the list.

@@ -427,8 +427,9 @@ TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
         EXPECT_EQ(ui.ShownNumbers(), c.shown);
         EXPECT_EQ(ReadBack(LogX()), c.stored);
         EXPECT_EQ(logger.Cleared(), c.cleared);
-        if (c.result)
+        if (c.result) {
             EXPECT_EQ(m_Phases.phases.back(), c.cleared ? 4 : 5);
+        }
         if (!c.shown.empty() && c.shown[0] == 163) {
             EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Die Daten ab dem ") + TDatum(7, 3, 2024).StrLocale() +
                                               wxString::FromUTF8(" um 18:00:00 Uhr wurden nicht ausgelesen.\n"
