@@ -100,8 +100,7 @@ bool THttpBuffer::NotifyProgress()
         return false;
     m_LastNotify = now;
     m_bNewData = false;
-    if (m_pCbkFn)
-        m_pCbkFn(m_pCbkObj, m_Received, m_Expected, LgrCallbackBytes);
+    LgrProgress(m_pCbkFn, m_pCbkObj, m_Received, m_Expected, LgrCallbackBytes);
     return true;
 }
 

@@ -10,6 +10,9 @@ class CHttpPortBase : public CInterface {
 public:
     // The device path of the info text that Open fetches.
     static const char* const InfoFile;
+    // Transfers slower than LowSpeedLimit bytes a second for LowSpeedTime seconds end.
+    static constexpr long LowSpeedTime = 60;
+    static constexpr long LowSpeedLimit = 30;
 
     // Nothing to close: every transfer has its own connection.
     void Close() override {}
@@ -33,9 +36,6 @@ protected:
 // (TCommSettings), or HTTPS when the host text begins with "https://".
 class CHttpPortLocal : public CHttpPortBase {
 public:
-    static constexpr long LowSpeedTime = 60;  // seconds below
-    static constexpr long LowSpeedLimit = 30; // bytes a second abort a transfer
-
     CHttpPortLocal(const wxString& host, int port);
 
     // "http://host:port", or "host:port" when host begins with "https://".

@@ -6,3 +6,10 @@
 typedef int (*TLgrCallback)(void* pCbkObj, int done, int total, int kind);
 
 enum { LgrCallbackRecords = 0, LgrCallbackBytes = 1 };
+
+// Calls fn, when there is one, with (pCbkObj, done, total, kind).
+inline void LgrProgress(TLgrCallback fn, void* pCbkObj, int done, int total, int kind)
+{
+    if (fn)
+        fn(pCbkObj, done, total, kind);
+}

@@ -18,12 +18,6 @@ constexpr int BlockReadPortion = 10000;
 // Wait of a data-line logger that has no current values yet, in seconds.
 constexpr int NoValuesWait = 10;
 
-void Progress(TLgrCallback pCbkFn, void* pCbkObj, int done, int total)
-{
-    if (pCbkFn)
-        pCbkFn(pCbkObj, done, total, LgrCallbackRecords);
-}
-
 // Steps of the current values after the device's type byte t: its n value bytes and
 // the sum over everything before it, from t on.
 int ReadDevValues(CInterface& ch, std::uint8_t t, TByteArray& values, const CDevice& dev, int& wait)
@@ -309,7 +303,7 @@ int CLgrBaseGrebeStork::ReadoutRawLoggedData(CInterface& ch, TRawLoggedData& raw
         frameSizes.push_back(devs[k].GetLoggerFrameSize());
     const TLgrRecLayout layout(frameSizes, info.m_Mode == 1);
     const int count = layout.RecordCount(start, end);
-    Progress(pCbkFn, pCbkObj, 0, count);
+    LgrProgress(pCbkFn, pCbkObj, 0, count, LgrCallbackRecords);
     TRawLoggedZeitp empty;
     for (int size : frameSizes)
         empty.m_DataDevs.emplace_back(size);
@@ -350,7 +344,7 @@ int CLgrBaseGrebeStork::ReadoutRawLoggedData(CInterface& ch, TRawLoggedData& raw
                 zp.m_DataDevs[k].Assign(rec + layout.FrameAt(k), layout.FrameSize(k));
         }
         done += n;
-        Progress(pCbkFn, pCbkObj, done, count);
+        LgrProgress(pCbkFn, pCbkObj, done, count, LgrCallbackRecords);
         if (tcp && done > reconnect * quarter) {
             ch.Close();
             wxMilliSleep(LgrReconnectWaitMs);

@@ -12,12 +12,6 @@ std::uint8_t LgrSum(const std::uint8_t* data, int n)
     return static_cast<std::uint8_t>(sum);
 }
 
-std::uint8_t LgrSum(const TLgrBytes& bytes, int from, int to)
-{
-    wxCHECK_MSG(from >= 0 && to < static_cast<int>(bytes.size()), 0, "sum range outside the bytes");
-    return to < from ? 0 : LgrSum(bytes.data() + from, to - from + 1);
-}
-
 TLgrBytes LgrExtFrame(int cmd, int par)
 {
     TLgrBytes f = {LgrCmd::Ext, LgrCmd::ExtSub, static_cast<std::uint8_t>(cmd), static_cast<std::uint8_t>(par), 0, 0, 0};

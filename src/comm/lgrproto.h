@@ -56,8 +56,6 @@ constexpr int LgrReconnectWaitMs = 50;
 
 // Sum modulo 256 of n bytes.
 std::uint8_t LgrSum(const std::uint8_t* data, int n);
-// Sum of the bytes from..to (both included).
-std::uint8_t LgrSum(const TLgrBytes& bytes, int from, int to);
 
 // 20 10 command parameter 00 00 00 sum(0..6).
 TLgrBytes LgrExtFrame(int cmd, int par = 0);

@@ -36,11 +36,7 @@ struct TFileProgress {
     int m_Before;
     int m_All;
 
-    void Report(int done) const
-    {
-        if (m_pCbkFn)
-            m_pCbkFn(m_pCbkObj, done, m_All, LgrCallbackBytes);
-    }
+    void Report(int done) const { LgrProgress(m_pCbkFn, m_pCbkObj, done, m_All, LgrCallbackBytes); }
     static int FromBuffer(void* self, int received, int, int)
     {
         const auto* p = static_cast<const TFileProgress*>(self);

@@ -26,10 +26,6 @@ wxString UrlEncodeFormValue(const wxString& text);
 
 class CHttpPortWebPortal : public CHttpPortBase {
 public:
-    // Transfers slower than LowSpeedLimit bytes a second for LowSpeedTime seconds end.
-    static constexpr long LowSpeedTime = 60;
-    static constexpr long LowSpeedLimit = 30;
-
     // serNo: the logger's serial number, its portal sub-domain.
     explicit CHttpPortWebPortal(const wxString& serNo);
 
