@@ -2,25 +2,18 @@
 // devices logged every 10 seconds.
 #pragma once
 
+#include "benchclock.h"
 #include "einheit.h"
 #include "messwerte.h"
 
 #include <wx/string.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
 constexpr int AnzDev = 8;
 constexpr int FramesPerDay = 24 * 60 * 6;
 constexpr int DevType = 128;
-
-using TClock = std::chrono::steady_clock;
-
-inline double Seconds(TClock::time_point start)
-{
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
 
 // The values of a large device: 16 temperatures, 4 speed stages, 2 powers, 2 energy
 // meters and 13 switching states.

@@ -5,6 +5,7 @@
 //   lgrreadout_bench [--device <type code>] [--no-serial]
 //
 // The default device is an Osprey: the largest records of any model.
+#include "benchclock.h"
 #include "comport.h"
 #include "commsettings.h"
 #include "devlist.h"
@@ -14,31 +15,14 @@
 #include "simprocess.h"
 #include "tcpport.h"
 
-#include <wx/ffile.h>
-#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 namespace {
-
-using TClock = std::chrono::steady_clock;
-
-double Since(TClock::time_point start)
-{
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
 
 constexpr double LineBytesPerSec = 115200 / 10.0;
 
@@ -78,7 +62,7 @@ private:
     {
         const auto start = TClock::now();
         auto r = f();
-        sum += Since(start);
+        sum += Seconds(start);
         return r;
     }
 };
@@ -104,7 +88,7 @@ TRun ReadOut(CInterface& ch, const CDevList& devs, bool decode)
         run.result = CLgrBaseGrebeStork::ReadoutRawLoggedData(ch, raw, counter, devs, nullptr, nullptr);
         run.records = static_cast<int>(raw.m_ZpArr.size());
     }
-    run.seconds = Since(start);
+    run.seconds = Seconds(start);
     return run;
 }
 

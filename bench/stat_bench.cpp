@@ -7,6 +7,7 @@
 //
 // The day files are written into <folder>/LogX unless it already holds some; the
 // files written are removed at the end unless --keep is given.
+#include "benchclock.h"
 #include "configdabrel.h"
 #include "devlist.h"
 #include "kunden.h"
@@ -23,7 +24,6 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -39,13 +39,6 @@ constexpr int AnzYears = 10;
 const int Units[] = {9, 9, 35, 36, 35, 48};
 constexpr int AnzAna = sizeof(Units) / sizeof(Units[0]);
 constexpr int FirstCounter = 2;
-
-using TClock = std::chrono::steady_clock;
-
-double Seconds(TClock::time_point start)
-{
-    return std::chrono::duration<double>(TClock::now() - start).count();
-}
 
 bool Write(const wxString& logFolder, long long& frames, double& seconds)
 {

@@ -18,14 +18,6 @@ const char* const Record1 =
 // 2024-05-02 08:00:00, category 0, no node, empty author and text.
 const char* const Record2 = "4E 3E 3E 3E  E8 07 05 02  08 00 00  00 00  00 00 00 00  00 00 00 00";
 
-std::vector<uint8_t> Bytes(std::initializer_list<const char*> parts)
-{
-    std::string hex;
-    for (const char* p : parts)
-        hex += std::string(p) + " ";
-    return HexBytes(hex);
-}
-
 // The bytes without the last n.
 std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t n)
 {
@@ -68,7 +60,7 @@ TEST(Notizen, SaveWritesTheExactFile)
     ASSERT_TRUE(notizen.IsModified());
     ASSERT_TRUE(notizen.Save(dir.File("Notes.log")));
     EXPECT_FALSE(notizen.IsModified());
-    EXPECT_EQ(ReadBytes(dir.File("Notes.log")), Bytes({Head, Record1, Record2}));
+    EXPECT_EQ(ReadBytes(dir.File("Notes.log")), HexBytes({Head, Record1, Record2}));
     // Only the file itself is left behind.
     wxArrayString files;
     wxDir::GetAllFiles(dir.Path(), &files);
@@ -98,20 +90,20 @@ TEST(Notizen, LoadResults)
         int anz;  // notes loaded
     };
     const std::vector<TCase> cases = {
-        {"magic and version only", Bytes({Head}), LoadOk, 0},
-        {"one stray byte", Bytes({Head, Record1, "4E"}), LoadOk, 1},
-        {"three stray bytes", Bytes({Head, Record1, Record2, "4E 3E 3E"}), LoadOk, 2},
-        {"version 0", Bytes({"51 56 5F 44 41 42 52 45 4C 5F 4E 4F 54 45 50 41 44 5F 00 00", Record1}), LoadOk, 1},
-        {"version 2", Bytes({"51 56 5F 44 41 42 52 45 4C 5F 4E 4F 54 45 50 41 44 5F 02 00", Record1}), LoadTooNew, 0},
+        {"magic and version only", HexBytes({Head}), LoadOk, 0},
+        {"one stray byte", HexBytes({Head, Record1, "4E"}), LoadOk, 1},
+        {"three stray bytes", HexBytes({Head, Record1, Record2, "4E 3E 3E"}), LoadOk, 2},
+        {"version 0", HexBytes({"51 56 5F 44 41 42 52 45 4C 5F 4E 4F 54 45 50 41 44 5F 00 00", Record1}), LoadOk, 1},
+        {"version 2", HexBytes({"51 56 5F 44 41 42 52 45 4C 5F 4E 4F 54 45 50 41 44 5F 02 00", Record1}), LoadTooNew, 0},
         {"empty file", {}, LoadDamaged, 0},
-        {"short magic", Bytes({"51 56 5F 44 41"}), LoadDamaged, 0},
-        {"other magic", Bytes({"51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"}), LoadDamaged, 0},
-        {"one version byte", Bytes({"51 56 5F 44 41 42 52 45 4C 5F 4E 4F 54 45 50 41 44 5F 01"}), LoadDamaged, 0},
-        {"bad marker after a note", Bytes({Head, Record1, "4E 3E 3E 3F", Record2}), LoadDamaged, 1},
-        {"record cut in its fields", Bytes({Head, Record1, "4E 3E 3E 3E E8 07 05"}), LoadDamaged, 1},
-        {"record cut in its text", Cut(Bytes({Head, Record2, Record1}), 3), LoadDamaged, 1},
+        {"short magic", HexBytes({"51 56 5F 44 41"}), LoadDamaged, 0},
+        {"other magic", HexBytes({"51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"}), LoadDamaged, 0},
+        {"one version byte", HexBytes({"51 56 5F 44 41 42 52 45 4C 5F 4E 4F 54 45 50 41 44 5F 01"}), LoadDamaged, 0},
+        {"bad marker after a note", HexBytes({Head, Record1, "4E 3E 3E 3F", Record2}), LoadDamaged, 1},
+        {"record cut in its fields", HexBytes({Head, Record1, "4E 3E 3E 3E E8 07 05"}), LoadDamaged, 1},
+        {"record cut in its text", Cut(HexBytes({Head, Record2, Record1}), 3), LoadDamaged, 1},
         // A count of 4 GiB - 1 must not be allocated, just found damaged.
-        {"text count beyond the file", Bytes({Head, Record2, "4E 3E 3E 3E E8 07 05 01 0A 14 1E 02 05 FF FF FF FF 41"}),
+        {"text count beyond the file", HexBytes({Head, Record2, "4E 3E 3E 3E E8 07 05 01 0A 14 1E 02 05 FF FF FF FF 41"}),
          LoadDamaged, 1},
     };
     for (const TCase& c : cases) {
@@ -146,7 +138,7 @@ TEST(Notizen, RecordFieldsAreTakenAsStored)
     TTempDir dir;
     // Category 7 is none of the five and becomes 0; the node is kept.
     WriteBytes(dir.File("Notes.log"),
-               Bytes({Head, "4E 3E 3E 3E E8 07 05 01 0A 14 1E 07 3E 00 00 00 00 01 00 00 00 41"}));
+               HexBytes({Head, "4E 3E 3E 3E E8 07 05 01 0A 14 1E 07 3E 00 00 00 00 01 00 00 00 41"}));
     CNotizen notizen;
     ASSERT_EQ(notizen.Load(dir.File("Notes.log")), LoadOk);
     ASSERT_EQ(notizen.GetAnzNotizen(), 1);

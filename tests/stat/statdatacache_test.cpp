@@ -28,17 +28,9 @@ const char* const MarchEntry = "4D 03  E8 07 03 0E  E8 07 03 0F  A7 2F C5 01  0D
 const char* const DayEntry = "44 03 0E  E8 07 03 0E  E8 07 03 0F  A7 2F C5 01"
                              "  01  01  01 23 E8 03 00 00 C4 09 00 00";
 
-std::vector<uint8_t> Bytes(std::initializer_list<const char*> parts)
-{
-    std::string hex;
-    for (const char* p : parts)
-        hex += std::string(p) + " ";
-    return HexBytes(hex);
-}
-
 std::vector<uint8_t> FullFile()
 {
-    return Bytes({Magic, Version1, SecY, YearEntry, End, SecM, MarchEntry, End, SecD, DayEntry, End});
+    return HexBytes({Magic, Version1, SecY, YearEntry, End, SecM, MarchEntry, End, SecD, DayEntry, End});
 }
 
 TStatCacheMessw Rec(int index, int code, int32_t start, int32_t ende)
@@ -97,7 +89,7 @@ TEST(StatCacheData, EmptyCacheIs35Bytes)
     EXPECT_FALSE(cache.IsChanged());
     const std::vector<uint8_t> bytes = ReadBytes(d.Path(2024));
     EXPECT_EQ(bytes.size(), 35u);
-    EXPECT_EQ(bytes, Bytes({Magic, Version1, SecY, End, SecM, End, SecD, End}));
+    EXPECT_EQ(bytes, HexBytes({Magic, Version1, SecY, End, SecM, End, SecD, End}));
 }
 
 TEST(StatCacheData, WritesAndReadsEveryEntryKindByteExact)
@@ -126,7 +118,7 @@ TEST(StatCacheData, WritesAndReadsEveryEntryKindByteExact)
     CStatCacheData days(d.folder);
     days.Load(2023);
     *days.GetSlot(TStatZeitpArr::Monat, {14, 3, 2023}) = MarchEntryObj(0);
-    EXPECT_EQ(days.Encode(), Bytes({Magic, Version1, SecY, End, SecM, End, SecD, DayEntry, End}));
+    EXPECT_EQ(days.Encode(), HexBytes({Magic, Version1, SecY, End, SecM, End, SecD, DayEntry, End}));
 }
 
 TEST(StatCacheData, ReadingKeepsOnlyLogUnitsAndTheLastOfTwoEntries)
@@ -137,7 +129,7 @@ TEST(StatCacheData, ReadingKeepsOnlyLogUnitsAndTheLastOfTwoEntries)
     std::string year = YearEntry;
     year.replace(year.find("04 42"), 5, "04 46");
     const char* const march2 = "4D 03  E8 07 03 0F  E8 07 03 0F  A7 2F C5 01  0E 00  00";
-    WriteBytes(d.Path(2024), Bytes({Magic, "00 00", SecY, year.c_str(), End, SecM, MarchEntry, march2, End, SecD,
+    WriteBytes(d.Path(2024), HexBytes({Magic, "00 00", SecY, year.c_str(), End, SecM, MarchEntry, march2, End, SecD,
                                     End, "FF FF"}));  // version 0; anything after the end is ignored
     CStatCacheData cache(d.folder);
     cache.Load(2024);
@@ -166,27 +158,27 @@ TEST(StatCacheData, DamagedAndForeignFilesLeaveTheCacheEmpty)
     auto dayWith = [](const char* monthDay) {
         std::string e = DayEntry;
         e.replace(3, 5, monthDay);
-        return Bytes({Magic, Version1, SecY, End, SecM, End, SecD, e.c_str(), End});
+        return HexBytes({Magic, Version1, SecY, End, SecM, End, SecD, e.c_str(), End});
     };
     auto monthWith = [](const char* month) {
         std::string e = MarchEntry;
         e.replace(3, 2, month);
-        return Bytes({Magic, Version1, SecY, End, SecM, e.c_str(), End, SecD, End});
+        return HexBytes({Magic, Version1, SecY, End, SecM, e.c_str(), End, SecD, End});
     };
     std::string unsorted = YearEntry;
     unsorted.replace(unsorted.find("04 42"), 2, "01");
     std::vector<TCase> cases = {
-        {"version 2", Bytes({Magic, "02 00", SecY, End, SecM, End, SecD, End}), false},
-        {"other magic", Bytes({"51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"}), false},
-        {"year marker", Bytes({Magic, Version1, "59 3E 3E 3C", YearEntry, End}), true},
-        {"letter in year section", Bytes({Magic, Version1, SecY, MarchEntry, End, SecM, End, SecD, End}), true},
+        {"version 2", HexBytes({Magic, "02 00", SecY, End, SecM, End, SecD, End}), false},
+        {"other magic", HexBytes({"51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"}), false},
+        {"year marker", HexBytes({Magic, Version1, "59 3E 3E 3C", YearEntry, End}), true},
+        {"letter in year section", HexBytes({Magic, Version1, SecY, MarchEntry, End, SecM, End, SecD, End}), true},
         {"month 0", monthWith("00"), true},
         {"month 13", monthWith("0D"), true},
         {"day month 13", dayWith("0D 0E"), true},
         {"day 0", dayWith("03 00"), true},
         {"day 32", dayWith("01 20"), true},
         {"30 February", dayWith("02 1E"), true},
-        {"unsorted records", Bytes({Magic, Version1, SecY, unsorted.c_str(), End, SecM, End, SecD, End}), true},
+        {"unsorted records", HexBytes({Magic, Version1, SecY, unsorted.c_str(), End, SecM, End, SecD, End}), true},
     };
     // Every cut: within magic and version the file is foreign, after them damaged.
     for (size_t len = 0; len < full.size(); ++len)

@@ -71,6 +71,14 @@ std::vector<uint8_t> HexBytes(const std::string& hex)
     return out;
 }
 
+std::vector<uint8_t> HexBytes(std::initializer_list<const char*> parts)
+{
+    std::string hex;
+    for (const char* p : parts)
+        hex += std::string(p) + " ";
+    return HexBytes(hex);
+}
+
 wxString TestDataPath(const wxString& relative)
 {
     return wxString(DABREL_SOURCE_DIR) + "/tests/" + relative;

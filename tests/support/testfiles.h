@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 #include <cstdint>
+#include <initializer_list>
 #include <sys/resource.h>
 
 // A fresh folder under the system temp folder, removed with everything in it.
@@ -25,6 +26,8 @@ std::vector<uint8_t> ReadBytes(const wxString& path);
 void WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
 // "0A 1b ff" -> bytes (blanks and newlines ignored).
 std::vector<uint8_t> HexBytes(const std::string& hex);
+// The bytes of several such texts in a row (a byte may not be split between two).
+std::vector<uint8_t> HexBytes(std::initializer_list<const char*> parts);
 // Path of a file under tests/ in the source tree.
 wxString TestDataPath(const wxString& relative);
 
