@@ -103,6 +103,8 @@ bool CAsProtocolFile::WriteFile()
     if (len == wxCONV_FAILED) {
         text = KeepConvertible(text, *m_Conv);
         len = m_Conv->FromWChar(nullptr, 0, text.wc_str(), text.length());
+        if (len == wxCONV_FAILED)
+            return false;
     }
     std::vector<char> bytes(len);
     if (len > 0)
