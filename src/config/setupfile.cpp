@@ -312,9 +312,7 @@ bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
             });
         });
     }
-    s.Verify_InterfaceConfig();
-    s.Verify_LoggerResetMode();
-    s.Verify_LoggingConfig();
+    s.Verify();
     return true;
 }
 
