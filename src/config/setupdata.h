@@ -75,6 +75,7 @@ public:
     // True for the Raven and its SD-card copy, whose devices have their own source.
     bool IsRavenLogger() const { return m_Logger == lgrRaven || m_Logger == lgrRavenSd; }
 
+    // The three checks below, in this order.
     void Verify();
     void Verify_InterfaceConfig();
     void Verify_LoggerResetMode();

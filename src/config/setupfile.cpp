@@ -247,7 +247,7 @@ int TSetupFile::AnzFileDevEntries() const
 
 void TSetupFile::FitAnzFileDev()
 {
-    m_AnzFileDev = std::clamp(std::max(m_AnzFileDev, m_SetupData.GetAnzDev()), 0, TAnzDevMax);
+    m_AnzFileDev = AnzFileDevEntries();
 }
 
 int TSetupFile::Load(const wxString& path)
@@ -312,9 +312,7 @@ bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
             });
         });
     }
-    s.Verify_InterfaceConfig();
-    s.Verify_LoggerResetMode();
-    s.Verify_LoggingConfig();
+    s.Verify();
     return true;
 }
 

@@ -184,9 +184,7 @@ void ApplyOldSetup(const TOldSetup& old, TSetupData& setup, int& anzFileDev)
         setup.SetAbspKrit(TSetupData::abspZeit);
         setup.SetAbspWert(int(std::min<long long>(interval, INT_MAX)));
     }
-    setup.Verify_InterfaceConfig();
-    setup.Verify_LoggerResetMode();
-    setup.Verify_LoggingConfig();
+    setup.Verify();
 }
 
 void StoreLine(const wxString& line, wxString& entry)

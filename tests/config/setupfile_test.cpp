@@ -96,12 +96,8 @@ TEST(SetupFile, FirstLayout)
 
     const TBezDev& b0 = f.m_Bezeichnungen.Dev(0);
     EXPECT_EQ(b0.m_Bez, "Heizung Süd");
-    EXPECT_EQ(b0.GetBezAnalog(0), "Kollektor");
-    EXPECT_EQ(b0.GetBezAnalog(23), "Letzter");
-    EXPECT_EQ(b0.GetBezAnalog(24), "");
-    EXPECT_EQ(b0.GetBezDigital(0), "Pumpe");
-    EXPECT_EQ(b0.GetBezDigital(15), "Ventil");
-    EXPECT_EQ(b0.GetBezDigital(16), "");
+    EXPECT_TRUE(NamesAre(b0, {{0, "Kollektor"}, {23, "Letzter"}, {24, ""}},
+                         {{0, "Pumpe"}, {15, "Ventil"}, {16, ""}}));
     EXPECT_EQ(f.m_Bezeichnungen.Dev(1).GetBezAnalog(1), "Speicher");
     EXPECT_EQ(f.m_Bezeichnungen.Dev(2).m_Bez, "");
 
@@ -155,9 +151,7 @@ TEST(SetupFile, SecondLayout)
     EXPECT_EQ(s.GetAnzMwAna(2), 20);
 
     EXPECT_EQ(f.m_Bezeichnungen.Dev(0).m_Bez, "Kessel");
-    EXPECT_EQ(f.m_Bezeichnungen.Dev(0).GetBezAnalog(0), "Vorlauf");
-    EXPECT_EQ(f.m_Bezeichnungen.Dev(0).GetBezAnalog(63), "Letzter");
-    EXPECT_EQ(f.m_Bezeichnungen.Dev(0).GetBezDigital(2), "Brenner");
+    EXPECT_TRUE(NamesAre(f.m_Bezeichnungen.Dev(0), {{0, "Vorlauf"}, {63, "Letzter"}}, {{2, "Brenner"}}));
     EXPECT_EQ(f.m_Bezeichnungen.Dev(2).GetBezAnalog(1), "Rücklauf");
 
     ASSERT_EQ(f.m_Profile.AnzProfile(), 1);

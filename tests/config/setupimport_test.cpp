@@ -119,29 +119,17 @@ TEST(SetupImport, NamesFromTheWindowsCodePage)
                 {{"Names.ini", Lines(osprey)}, {"Names_2.ini", Lines(curlew)}, {"Names_4.ini", Lines(osprey)}});
     ASSERT_TRUE(t.imported);
     const TBezDev& o = t.file.m_Bezeichnungen.Dev(0);
-    EXPECT_EQ(o.GetBezAnalog(0), "Außentemperatur");
-    EXPECT_EQ(o.GetBezAnalog(1), " Kühler € ");
-    EXPECT_EQ(o.GetBezAnalog(15), "A16");
-    EXPECT_EQ(o.GetBezDigital(0), "");
-    EXPECT_EQ(o.GetBezDigital(1), "D2");
-    EXPECT_EQ(o.GetBezDigital(12), "D13");
-    EXPECT_EQ(o.GetBezDigital(13), ""); // an Osprey takes 13 digital names
-    // Its two extra entries name the analog values 21 and 22, 23 and 24.
-    EXPECT_EQ(o.GetBezAnalog(19), "");
-    EXPECT_EQ(o.GetBezAnalog(20), "Wärme");
-    EXPECT_EQ(o.GetBezAnalog(21), "Wärme");
-    EXPECT_EQ(o.GetBezAnalog(22), "Öl");
-    EXPECT_EQ(o.GetBezAnalog(23), "Öl");
-    EXPECT_EQ(o.GetBezAnalog(24), "");
+    EXPECT_TRUE(NamesAre(o,
+                         {{0, "Außentemperatur"}, {1, " Kühler € "}, {15, "A16"},
+                          // Its two extra entries name the analog values 21 and 22, 23 and 24.
+                          {19, ""}, {20, "Wärme"}, {21, "Wärme"}, {22, "Öl"}, {23, "Öl"}, {24, ""}},
+                         // An Osprey takes 13 digital names.
+                         {{0, ""}, {1, "D2"}, {12, "D13"}, {13, ""}}));
     EXPECT_EQ(o.m_Bez, "");
 
-    const TBezDev& c = t.file.m_Bezeichnungen.Dev(1);
-    EXPECT_EQ(c.GetBezAnalog(0), "Rücklauf");
-    EXPECT_EQ(c.GetBezAnalog(8), "Neun");
-    EXPECT_EQ(c.GetBezAnalog(9), "E1"); // analog entry 10 is not a Curlew's
-    EXPECT_EQ(c.GetBezAnalog(10), "E1");
-    EXPECT_EQ(c.GetBezAnalog(13), "E3");
-    EXPECT_EQ(c.GetBezAnalog(14), "E3");
+    // A Curlew takes 9 analog names; its extra entries name the values from 10 on.
+    EXPECT_TRUE(NamesAre(t.file.m_Bezeichnungen.Dev(1),
+                         {{0, "Rücklauf"}, {8, "Neun"}, {9, "E1"}, {10, "E1"}, {13, "E3"}, {14, "E3"}}, {}));
 
     EXPECT_EQ(t.file.m_Bezeichnungen.Dev(2), TBezDev(TSetupFile().m_Bezeichnungen.Dev(2)));
     // Names of devices beyond the setup's count are not read.
