@@ -194,23 +194,6 @@ int CLogFile::TDataHeader::GetFrameSize() const
     return size;
 }
 
-bool CLogFile::TDataHeader::SameLayout(const TDataHeader& other) const
-{
-    if (AnzDev() != other.AnzDev())
-        return false;
-    for (int iDev = 0; iDev < AnzDev(); ++iDev) {
-        const TDevice& a = m_Devices[iDev];
-        const TDevice& b = other.m_Devices[iDev];
-        if (a.m_DevID != b.m_DevID || a.AnzAnalog() != b.AnzAnalog() || a.m_Digital != b.m_Digital)
-            return false;
-        for (int i = 0; i < a.AnzAnalog(); ++i)
-            if (a.m_Analog[i].m_Einheit.GetCode() != b.m_Analog[i].m_Einheit.GetCode()
-                || a.m_Analog[i].m_DataSize != b.m_Analog[i].m_DataSize)
-                return false;
-    }
-    return true;
-}
-
 namespace {
 
 int DevIdOf(const TLoggedDevInfoBlock* info, size_t iDev)
