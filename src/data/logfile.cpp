@@ -109,7 +109,7 @@ bool CLogFile::TDataHeader::Read(wxFFile& file)
         int anzAna, anzDig;
         if (!ReadRaw(file, type, 2) || !ReadByte(file, anzAna))
             return false;
-        dev.m_DevID = static_cast<int16_t>(static_cast<uint16_t>(type[0] | type[1] << 8));
+        dev.m_DevID = DecodeRaw<2>(type);
         dev.m_Analog.resize(anzAna);
         for (int i = 0; i < anzAna; ++i) {
             uint8_t entry[2];
@@ -442,8 +442,7 @@ int CLogFile::ReadNextDataFrame(TByteArray& frame, int mode)
         if (tag != TagData || !HasHeader())
             return FrameError;  // damaged: an unknown record or data without a layout
         frame.Create(m_FrameSize);
-        if (frame.GetSize() != m_FrameSize
-            || std::fread(frame.GetData(), 1, m_FrameSize, fp) != static_cast<size_t>(m_FrameSize))
+        if (frame.GetSize() != m_FrameSize || !ReadRaw(m_File, frame.GetData(), m_FrameSize))
             return FrameError;
         frameRead = true;
         frameLayoutSaved = false;
