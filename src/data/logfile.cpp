@@ -109,7 +109,7 @@ bool CLogFile::TDataHeader::Read(wxFFile& file)
         int anzAna, anzDig;
         if (!ReadRaw(file, type, 2) || !ReadByte(file, anzAna))
             return false;
-        dev.m_DevID = static_cast<int16_t>(static_cast<uint16_t>(type[0] | type[1] << 8));
+        dev.m_DevID = DecodeRaw<2>(type);
         dev.m_Analog.resize(anzAna);
         for (int i = 0; i < anzAna; ++i) {
             uint8_t entry[2];
@@ -192,23 +192,6 @@ int CLogFile::TDataHeader::GetFrameSize() const
         size += dev.DigitalBytes();
     }
     return size;
-}
-
-bool CLogFile::TDataHeader::SameLayout(const TDataHeader& other) const
-{
-    if (AnzDev() != other.AnzDev())
-        return false;
-    for (int iDev = 0; iDev < AnzDev(); ++iDev) {
-        const TDevice& a = m_Devices[iDev];
-        const TDevice& b = other.m_Devices[iDev];
-        if (a.m_DevID != b.m_DevID || a.AnzAnalog() != b.AnzAnalog() || a.m_Digital != b.m_Digital)
-            return false;
-        for (int i = 0; i < a.AnzAnalog(); ++i)
-            if (a.m_Analog[i].m_Einheit.GetCode() != b.m_Analog[i].m_Einheit.GetCode()
-                || a.m_Analog[i].m_DataSize != b.m_Analog[i].m_DataSize)
-                return false;
-    }
-    return true;
 }
 
 namespace {
@@ -459,8 +442,7 @@ int CLogFile::ReadNextDataFrame(TByteArray& frame, int mode)
         if (tag != TagData || !HasHeader())
             return FrameError;  // damaged: an unknown record or data without a layout
         frame.Create(m_FrameSize);
-        if (frame.GetSize() != m_FrameSize
-            || std::fread(frame.GetData(), 1, m_FrameSize, fp) != static_cast<size_t>(m_FrameSize))
+        if (frame.GetSize() != m_FrameSize || !ReadRaw(m_File, frame.GetData(), m_FrameSize))
             return FrameError;
         frameRead = true;
         frameLayoutSaved = false;

@@ -74,8 +74,6 @@ public:
         bool Write(wxFFile& file) const;
         // Bytes of a frame without its 3 time bytes.
         int GetFrameSize() const;
-        // Same devices, types, unit codes, data sizes and digital units.
-        bool SameLayout(const TDataHeader& other) const;
         // Whether GetMwDataSize(values, info) would give the same layout.
         bool Matches(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info) const;
     };

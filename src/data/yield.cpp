@@ -14,27 +14,25 @@ TYieldThrottle& AppThrottle()
     return throttle;
 }
 
-} // namespace
-
-bool YieldApp()
+bool CanYield()
 {
     if (!wxAppConsole::GetInstance())
         return false;
     // A yield nested in another one would process nothing; the toolkit asserts on it.
     const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop && loop->IsYielding())
-        return false;
-    return GetInteraction().YieldApp();
+    return !(loop && loop->IsYielding());
+}
+
+} // namespace
+
+bool YieldApp()
+{
+    return CanYield() && GetInteraction().YieldApp();
 }
 
 bool YieldUI()
 {
-    if (!wxAppConsole::GetInstance())
-        return false;
-    const wxEventLoopBase* loop = wxEventLoopBase::GetActive();
-    if (loop && loop->IsYielding())
-        return false;
-    return GetInteraction().YieldUI();
+    return CanYield() && GetInteraction().YieldUI();
 }
 
 bool YieldThrottled()
