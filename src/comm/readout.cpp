@@ -12,9 +12,7 @@
 #include "interfacehttp.h"
 #include "setupdata.h"
 
-#include <wx/filefn.h>
 #include <wx/intl.h>
-#include <wx/log.h>
 #include <wx/numformatter.h>
 
 #include <algorithm>
@@ -538,11 +536,7 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
             firstBefore = m_bFirstNewZeitp;
             firstZeitpBefore = m_FirstNewZeitp;
             name.Set(folder, zp.m_Datum);
-            const wxString yearFolder = name.GetFileName().GetPath();
-            if (!wxDirExists(yearFolder)) {
-                wxLogNull noLog;
-                wxMkdir(yearFolder, 0777);
-            }
+            // Open creates the log and year folders when they are missing.
             const int result = tmp->Open(name);
             if (result != CLogFile::OpenOk)
                 return fail(CLogFile::GetOpenErrTxt(result));
