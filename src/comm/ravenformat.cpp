@@ -1,5 +1,6 @@
 #include "ravenformat.h"
 
+#include "byteorder.h"
 #include "device.h"
 #include "einheit.h"
 #include "messwerte.h"
@@ -13,17 +14,6 @@
 #include <climits>
 
 namespace {
-
-uint16_t U16(const uint8_t* p)
-{
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t U32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
 
 // A version token: its first '.' removed, then a decimal number.
 bool ReadVersionToken(wxString token, bool trimSuffix, int& value)
@@ -89,7 +79,7 @@ bool IsOlderType(int devId)
 wxString ReadName(const uint8_t* p)
 {
     size_t units = 0;
-    while (units < TRavenLogHeader::NameUnits && U16(p + 2 * units) != 0)
+    while (units < TRavenLogHeader::NameUnits && GetLE16(p + 2 * units) != 0)
         ++units;
     wxString name;
     if (!FromUtf16Le(p, 2 * units, name))
@@ -183,9 +173,9 @@ int32_t TRavenLogHeader::TMwInfo::ReadMwValue(const uint8_t* values, size_t n, i
     case 1:
         return bUnsigned ? p[0] : static_cast<int8_t>(p[0]);
     case 2:
-        return bUnsigned ? U16(p) : static_cast<int16_t>(U16(p));
+        return bUnsigned ? GetLE16(p) : static_cast<int16_t>(GetLE16(p));
     case 4:
-        return static_cast<int32_t>(U32(p));
+        return static_cast<int32_t>(GetLE32(p));
     default:
         return 0;
     }
@@ -404,7 +394,7 @@ bool TRavenLogHeader::Read(const TRavenBytes& buf, size_t& pos)
     if (!buf.Holds(pos, 4))
         return false;
     const uint8_t* head = buf.m_pData + pos;
-    const size_t count = static_cast<size_t>(U16(head)) + U16(head + 2);
+    const size_t count = static_cast<size_t>(GetLE16(head)) + GetLE16(head + 2);
     if (!buf.Holds(pos, 4 + count * DescSize + 4))
         return false;
 
@@ -433,7 +423,7 @@ bool TRavenLogHeader::Read(const TRavenBytes& buf, size_t& pos)
             Clear();
             return false;
         }
-        dev->AddMw(U16(d + 4), d[8], size, valuePos, ReadName(d + 18));
+        dev->AddMw(GetLE16(d + 4), d[8], size, valuePos, ReadName(d + 18));
     }
     pos += 4 + count * DescSize + 4;
     return true;
@@ -465,7 +455,7 @@ bool TRavenDataFile::IsRecordOk(size_t i) const
     const size_t n = ValuesAt + m_Header.GetValueBytes();
     const uint8_t* rec = Record(i);
     const uLong crc = crc32(crc32(0L, Z_NULL, 0), rec, static_cast<uInt>(n));
-    return static_cast<uint32_t>(crc) == U32(rec + n);
+    return static_cast<uint32_t>(crc) == GetLE32(rec + n);
 }
 
 TDatumUhrzeit TRavenDataFile::GetRecordZeit(size_t i) const

@@ -1,5 +1,6 @@
 #include "configportal.h"
 
+#include "byteorder.h"
 #include "portalcrypto.h"
 #include "tempfilewriter.h"
 #include "utf16.h"
@@ -22,17 +23,6 @@ constexpr size_t TextOffset = 22;
 constexpr size_t MinSize = 32;
 // Far beyond any login; a larger file is not ours.
 constexpr size_t MaxSize = 64 * 1024;
-
-uint32_t GetU32(const std::vector<uint8_t>& b, size_t at)
-{
-    return uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24;
-}
-
-void PutU32(std::vector<uint8_t>& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        b[at + i] = uint8_t(v >> (8 * i));
-}
 
 // Clears a buffer that held the login in the clear when it goes.
 class TWipeOnExit {
@@ -131,12 +121,11 @@ bool CConfigPortal::Store(const wxString& path) const
 
     std::vector<uint8_t> buffer(size, 0);
     TWipeOnExit wipe(buffer);
-    buffer[VersionOffset] = uint8_t(Version);
-    buffer[VersionOffset + 1] = uint8_t(Version >> 8);
+    PutLE16(buffer.data() + VersionOffset, Version);
     size_t cursor = TextOffset;
     WriteString(m_User, buffer, cursor);
     WriteString(m_Password, buffer, cursor);
-    PutU32(buffer, CrcOffset, CalcCrc32(buffer.data() + VersionOffset, size - VersionOffset));
+    PutLE32(buffer.data() + CrcOffset, CalcCrc32(buffer.data() + VersionOffset, size - VersionOffset));
     if (!Encrypt(buffer))
         return false;
 
@@ -162,9 +151,9 @@ int CConfigPortal::Load(const wxString& path)
         return LoadDamaged;
     if (!Decrypt(buffer))
         return LoadDamaged;
-    if (CalcCrc32(buffer.data() + VersionOffset, buffer.size() - VersionOffset) != GetU32(buffer, CrcOffset))
+    if (CalcCrc32(buffer.data() + VersionOffset, buffer.size() - VersionOffset) != GetLE32(buffer.data() + CrcOffset))
         return LoadDamaged;
-    if ((buffer[VersionOffset] | buffer[VersionOffset + 1] << 8) >= 2)
+    if (GetLE16(buffer.data() + VersionOffset) >= 2)
         return LoadTooNew;
     // Both texts must end within the file.
     wxString user, password;

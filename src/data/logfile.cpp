@@ -1,5 +1,6 @@
 #include "logfile.h"
 
+#include "byteorder.h"
 #include "filesync.h"
 
 #include <wx/debug.h>
@@ -67,10 +68,9 @@ int32_t DecodeRaw(const uint8_t* p)
     if constexpr (Size == 1)
         return static_cast<int8_t>(p[0]);
     else if constexpr (Size == 2)
-        return static_cast<int16_t>(static_cast<uint16_t>(p[0] | p[1] << 8));
+        return static_cast<int16_t>(GetLE16(p));
     else
-        return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8
-                                    | static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
+        return static_cast<int32_t>(GetLE32(p));
 }
 
 void EncodeRaw(uint8_t* p, int size, int32_t value)
@@ -296,7 +296,7 @@ int CLogFile::OpenPath(const wxString& path, const TDatum& date)
         Close();
         return OpenBadHead;
     }
-    m_Version = static_cast<uint16_t>(version[0] | version[1] << 8);
+    m_Version = GetLE16(version);
     if (m_Version >= 2) {
         Close();
         return OpenBadVersion;
@@ -322,8 +322,7 @@ int CLogFile::CreatePath(const wxString& path, const TDatum& date)
     m_Version = Version;
     uint8_t head[HeadSize];
     std::memcpy(head, Magic, sizeof(Magic));
-    head[18] = static_cast<uint8_t>(Version);
-    head[19] = static_cast<uint8_t>(Version >> 8);
+    PutLE16(head + 18, Version);
     if (m_File.Write(head, sizeof(head)) != sizeof(head)) {
         Close();
         return OpenBadHead;

@@ -1,5 +1,6 @@
 #include "notizen.h"
 
+#include "byteorder.h"
 #include "components.h"
 #include "emptyobject.h"
 #include "tempfilewriter.h"
@@ -46,7 +47,7 @@ bool ReadText(wxInputStream& in, wxString& text)
     uint8_t len[4];
     if (!ReadExactly(in, len, sizeof len))
         return false;
-    const uint32_t n = uint32_t(len[0]) | uint32_t(len[1]) << 8 | uint32_t(len[2]) << 16 | uint32_t(len[3]) << 24;
+    const uint32_t n = GetLE32(len);
     const wxFileOffset length = in.GetLength();
     const wxFileOffset pos = in.TellI();
     if (length == wxInvalidOffset || pos == wxInvalidOffset || wxFileOffset(n) > length - pos)
@@ -78,7 +79,7 @@ bool TNotiz::Read(wxInputStream& in)
     uint8_t b[FixedBodySize];
     if (!ReadExactly(in, b, sizeof b))
         return false;
-    m_Datum = TDatum(b[3], b[2], b[0] | b[1] << 8);
+    m_Datum = TDatum(b[3], b[2], GetLE16(b));
     m_Uhrzeit = TUhrzeit(b[4], b[5], b[6], 0);
     m_Kategorie = b[7] < AnzNotizKategorien ? b[7] : 0;
     m_CanKnoten = b[8];
@@ -131,7 +132,7 @@ int CNotizen::Load(const wxString& path)
     uint8_t version[2];
     if (!ReadExactly(in, version, sizeof version))
         return LoadDamaged;
-    if ((version[0] | version[1] << 8) > Version)
+    if (GetLE16(version) > Version)
         return LoadTooNew;
     if (!ReadRecords(in))
         return LoadDamaged;
