@@ -41,14 +41,6 @@ std::vector<TMesswerte> TimePoint3()
     return {Mw({{9, 0}, {35, 7}, {3, -5}}, {{1, false}, {1, false}, {1, false}})};
 }
 
-std::vector<uint8_t> Bytes(std::initializer_list<const char*> parts)
-{
-    std::string hex;
-    for (const char* p : parts)
-        hex += std::string(p) + " ";
-    return HexBytes(hex);
-}
-
 void ExpectValues(const std::vector<TMesswerte>& got, const std::vector<TMesswerte>& want)
 {
     ASSERT_EQ(got.size(), want.size());
@@ -117,7 +109,7 @@ TEST(LogFile, WritesTheFormatByteExact)
     EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, false));
     EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(10, 20, 50), TimePoint3(), &infoB, false));
     file.Close();
-    EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3}));
+    EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()), HexBytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3}));
 }
 
 TEST(LogFile, WritesSeveralDevicesAndNoTypes)
@@ -132,7 +124,7 @@ TEST(LogFile, WritesSeveralDevicesAndNoTypes)
     EXPECT_TRUE(file.WriteDataFrame(TUhrzeit(23, 59, 59), values, nullptr, false));
     file.Close();
     EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()),
-              Bytes({Head, "48 3C3C3C3C 02  FF FF 01 03 01 00  FF FF 00 09 01 02 42 01 01 01 01 01 01  3E3E3E3E",
+              HexBytes({Head, "48 3C3C3C3C 02  FF FF 01 03 01 00  FF FF 00 09 01 02 42 01 01 01 01 01 01  3E3E3E3E",
                      "44 17 3B 3B  01  81 80"}));
     ASSERT_EQ(file.Open(DayFile(dir)), CLogFile::OpenOk);
     std::vector<TMesswerte> back;
@@ -143,7 +135,7 @@ TEST(LogFile, WritesSeveralDevicesAndNoTypes)
 TEST(LogFile, ReadsTheFormatBack)
 {
     TTempDir dir;
-    const std::vector<uint8_t> bytes = Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3});
+    const std::vector<uint8_t> bytes = HexBytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3});
     CLogFile file;
     ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
     EXPECT_EQ(file.GetDatum(), TDatum(31, 3, 2024));
@@ -231,7 +223,7 @@ TEST(LogFile, ReadModes)
     TTempDir dir;
     // H D1 D2 H D3: the second header lies at offset 46.
     const std::vector<uint8_t> bytes =
-        Bytes({Head, HeaderS, FrameS(1).c_str(), FrameS(2).c_str(), HeaderS, FrameS(3).c_str()});
+        HexBytes({Head, HeaderS, FrameS(1).c_str(), FrameS(2).c_str(), HeaderS, FrameS(3).c_str()});
     const CLogFileName name = DayFile(dir, &bytes);
     CLogFile file;
 
@@ -257,7 +249,7 @@ TEST(LogFile, ReadModes)
 
     // With one-frame sections mode 2 reads into the next section: B1 is passed over.
     const std::vector<uint8_t> single =
-        Bytes({Head, HeaderS, FrameS(1).c_str(), HeaderS, FrameS(2).c_str(), FrameS(3).c_str()});
+        HexBytes({Head, HeaderS, FrameS(1).c_str(), HeaderS, FrameS(2).c_str(), FrameS(3).c_str()});
     ASSERT_EQ(file.Open(DayFile(dir, &single)), CLogFile::OpenOk);
     EXPECT_EQ(Walk(file, {1, 2, 1}), (std::vector<int>{1, 3, -1}));
 }
@@ -265,7 +257,7 @@ TEST(LogFile, ReadModes)
 TEST(LogFile, LastFrameKeepsItsLayoutBeforeATrailingHeader)
 {
     TTempDir dir;
-    const std::vector<uint8_t> bytes = Bytes({Head, HeaderS, "44 08 09 0A 2A", HeaderS2});
+    const std::vector<uint8_t> bytes = HexBytes({Head, HeaderS, "44 08 09 0A 2A", HeaderS2});
     CLogFile file;
     ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
     TUhrzeit time;
@@ -288,7 +280,7 @@ TEST(LogFile, DamagedFilesGiveErrors)
     };
     for (const std::string& c : cases) {
         TTempDir dir;
-        const std::vector<uint8_t> bytes = Bytes({Head, c.c_str()});
+        const std::vector<uint8_t> bytes = HexBytes({Head, c.c_str()});
         CLogFile file;
         ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
         EXPECT_EQ(Walk(file, {0}), (std::vector<int>{-CLogFile::FrameError})) << c;
@@ -314,7 +306,7 @@ TEST(LogFile, DamagedHeaderEntriesAreMended)
     };
     for (const auto& c : cases) {
         TTempDir dir;
-        const std::vector<uint8_t> bytes = Bytes({Head, c.records});
+        const std::vector<uint8_t> bytes = HexBytes({Head, c.records});
         CLogFile file;
         ASSERT_EQ(file.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
         TExpectAsserts expect;
@@ -342,7 +334,7 @@ TEST(LogFile, WriteRefusesWhatTheFormatCannotHold)
     EXPECT_GE(expect.Count(), 3);
     file.Close();
     EXPECT_EQ(ReadBytes(DayFile(dir).GetFullPath()),
-              Bytes({Head, "48 3C3C3C3C 01  FF FF  02 09 02 23 04  03 01 01 01  3E3E3E3E", Frame1}));
+              HexBytes({Head, "48 3C3C3C3C 01  FF FF  02 09 02 23 04  03 01 01 01  3E3E3E3E", Frame1}));
 }
 
 // --- CLogFileTmp ----------------------------------------------------------------------
@@ -366,14 +358,14 @@ TEST(LogFileTmp, NewDayIsWrittenOnCommit)
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, true));
     EXPECT_FALSE(wxFileExists(name.GetFullPath()));
     ASSERT_TRUE(tmp.Commit());
-    EXPECT_EQ(ReadBytes(name.GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2}));
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), HexBytes({Head, HeaderA, Frame1, Frame2}));
     EXPECT_FALSE(Exists(tmp.GetTmpPath()));
 }
 
 TEST(LogFileTmp, AppendsToAnExistingDay)
 {
     TTempDir dir;
-    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
     const CLogFileName name = DayFile(dir, &before);
     const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
     const TLoggedDevInfoBlock infoB = {TLoggedDevInfo(128, 3, 3)};
@@ -387,19 +379,19 @@ TEST(LogFileTmp, AppendsToAnExistingDay)
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 50), TimePoint3(), &infoB, false));
     EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
     ASSERT_TRUE(tmp.Commit());
-    EXPECT_EQ(ReadBytes(name.GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3}));
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), HexBytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3}));
 
     // A second session on the same object.
     ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 50), TimePoint3(), &infoB, false));
     ASSERT_TRUE(tmp.Commit());
-    EXPECT_EQ(ReadBytes(name.GetFullPath()), Bytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3, Frame3}));
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), HexBytes({Head, HeaderA, Frame1, Frame2, HeaderB, Frame3, Frame3}));
 }
 
 TEST(LogFileTmp, WithoutCommitTheDayStaysAsItWas)
 {
     TTempDir dir;
-    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
     const CLogFileName name = DayFile(dir, &before);
     wxString tmpPath;
     {
@@ -417,7 +409,7 @@ TEST(LogFileTmp, DamagedDayIsNotAppendedTo)
 {
     TTempDir dir;
     // The last frame is cut short.
-    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1, "44 0A 14 28 FB"});
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1, "44 0A 14 28 FB"});
     const CLogFileName name = DayFile(dir, &before);
     CLogFileTmp tmp;
     EXPECT_EQ(tmp.Open(name), CLogFile::OpenDamaged);
@@ -433,7 +425,7 @@ TEST(LogFileTmp, DamagedDayIsNotAppendedTo)
 TEST(LogFileTmp, FailedRenameKeepsTheOldDay)
 {
     TTempDir dir;
-    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
     const CLogFileName name = DayFile(dir, &before);
     CLogFileTmp tmp;
     ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
@@ -449,7 +441,7 @@ TEST(LogFileTmp, FailedRenameKeepsTheOldDay)
 TEST(LogFileTmp, UnwritableTemporaryFileKeepsTheOldDay)
 {
     TTempDir dir;
-    const std::vector<uint8_t> before = Bytes({Head, HeaderA, Frame1});
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
     const CLogFileName name = DayFile(dir, &before);
     const wxString tmpPath = dir.File("LogX/2024/D2024-03-31.tmp");
     {
