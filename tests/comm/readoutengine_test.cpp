@@ -64,28 +64,8 @@ TDatumUhrzeit Minus(const TDatumUhrzeit& t, int seconds)
     return r;
 }
 
-class ReadOutEngine : public ::testing::Test {
+class ReadOutEngine : public TReadOutFixture {
 protected:
-    TTimeZoneScope m_Tz{"Europe/Berlin"};
-    TTempDir m_Dir;
-    CScriptedInteraction m_Ui;
-    TInteractionScope m_Scope{m_Ui};
-    wxArrayString m_Msgs;
-    TPhases m_Phases;
-
-    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
-    // A customer has its folder (its setup file lives there).
-    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
-
-    bool Run(const TSetupData& setup, bool silent, CReadOut** keep = nullptr)
-    {
-        m_Msgs.clear();
-        m_Phases.phases.clear();
-        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
-        if (keep)
-            *keep = m_Ro.get();
-        return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
-    }
     // The logger was disconnected at this moment.
     void Disconnected(const TDatumUhrzeit& at)
     {
@@ -96,8 +76,6 @@ protected:
             return true;
         });
     }
-
-    std::unique_ptr<CReadOut> m_Ro;
 };
 
 const char Finch40[] = "mode = dl\ndevices = 48\nrecords = 40\ncounter.first = 1000\ncounter.step = 6\n";

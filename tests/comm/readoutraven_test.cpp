@@ -178,38 +178,7 @@ private:
     wxString m_Sd;
 };
 
-class ReadOutRaven : public ::testing::Test {
-protected:
-    TTimeZoneScope m_Tz{"Europe/Berlin"};
-    TTempDir m_Dir;
-    CScriptedInteraction m_Ui;
-    TInteractionScope m_Scope{m_Ui};
-    wxArrayString m_Msgs;
-    TPhases m_Phases;
-    std::unique_ptr<CReadOut> m_Ro;
-
-    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
-    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
-
-    bool Run(const TSetupData& setup, bool silent)
-    {
-        m_Msgs.clear();
-        m_Phases.phases.clear();
-        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
-        return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
-    }
-    // Answers the range question with from..to.
-    void ChooseRange(const TDatum& from, const TDatum& to)
-    {
-        m_Ui.OnQuestion(CZeitraumQuestion::KindName, [from, to](CQuestion& q) {
-            auto& z = static_cast<CZeitraumQuestion&>(q);
-            int first, last;
-            CReadOutZeitraum::FindRange(z.m_Names, from, to, first, last);
-            CReadOutZeitraum::CutLists(z.m_Names, z.m_Sizes, first, last);
-            return true;
-        });
-    }
-};
+using ReadOutRaven = TReadOutFixture;
 
 // Two files, the second continuing the last day of the first.
 const std::vector<TRavenFile> TwoFiles = {{At(1, 5, 23, 57), 5}, {At(2, 5, 6, 0), 4}};

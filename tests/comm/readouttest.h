@@ -3,11 +3,18 @@
 #pragma once
 
 #include "datumuhrzeit.h"
+#include "kunden.h"
+#include "readout.h"
+#include "scriptedinteraction.h"
+#include "testfiles.h"
 #include "loggeddata.h"
 #include "loggersim.h"
 
 #include <wx/arrstr.h>
 #include <functional>
+#include <memory>
+#include <gtest/gtest.h>
+#include <wx/filename.h>
 #include <wx/string.h>
 #include <ostream>
 #include <vector>
@@ -50,3 +57,30 @@ struct TPhases {
 // in a damaged frame, fails the test.
 void ForEachStoredFrame(const wxString& logFolder,
                         const std::function<void(const TDatumUhrzeit&, const std::vector<TMesswerte>&)>& fn);
+
+// A customer "Kunde" in a temporary data folder, read out with scripted answers in
+// the Berlin time zone; each Run makes a new read-out.
+class TReadOutFixture : public ::testing::Test {
+protected:
+    TTimeZoneScope m_Tz{"Europe/Berlin"};
+    TTempDir m_Dir;
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    wxArrayString m_Msgs;
+    TPhases m_Phases;
+    std::unique_ptr<CReadOut> m_Ro;
+
+    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
+    // A customer has its folder (its setup file lives there).
+    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
+
+    bool Run(const TSetupData& setup, bool silent, CReadOut** keep = nullptr)
+    {
+        m_Msgs.clear();
+        m_Phases.phases.clear();
+        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
+        if (keep)
+            *keep = m_Ro.get();
+        return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
+    }
+};
