@@ -47,7 +47,9 @@ wxString SaveScreenshot(const wxString& name, wxWindow* window)
         wxMemoryDC mem(bitmap);
         mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
-    const wxString dir = wxString(DABREL_BINARY_DIR) + "/screenshots";
+    wxString dir;
+    if (!wxGetEnv("DABREL_SCREENSHOT_DIR", &dir) || dir.empty())
+        dir = wxString(DABREL_BINARY_DIR) + "/screenshots";
     wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
     const wxString path = dir + "/" + name + ".png";
     return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();

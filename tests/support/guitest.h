@@ -19,7 +19,8 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 void RunEvents(int ms);
 
 // Saves what the screen shows of window (the whole screen for nullptr) as
-// <build>/screenshots/<name>.png; returns the path, empty on failure.
+// <build>/screenshots/<name>.png (or into $DABREL_SCREENSHOT_DIR); returns the path,
+// empty on failure. Tests whose name holds "Screenshot" are what scripts/screenshots.sh runs.
 wxString SaveScreenshot(const wxString& name, wxWindow* window = nullptr);
 
 // While it lives, every modal dialog that is shown (also native ones built on

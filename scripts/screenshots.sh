@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# screenshots.sh <folder>: builds and writes PNG screenshots of the program's windows
+# (every window test whose name holds "Screenshot") into <folder>.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+[ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }
+mkdir -p "$1"
+out=$(cd "$1" && pwd)
+"$root/scripts/build.sh" "$root/build"
+cd "$root/build"
+DABREL_SCREENSHOT_DIR="$out" ctest -L gui -R Screenshot -j"$(nproc)" --output-on-failure
+echo "screenshots: $(find "$out" -name '*.png' | wc -l) files in $out"

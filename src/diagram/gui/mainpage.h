@@ -1,0 +1,52 @@
+// The interface every page of the main window's notebook carries beside its window
+// class, and what the pages and their dialogs may ask of the main window.
+#pragma once
+
+class wxPrintDialogData;
+class TDatumUhrzeit;
+
+// Reasons for a refresh, one bit each; a page collects them while it is hidden.
+enum TRefreshFlags {
+    REFRESH_START = 1,    // the main window has just been created
+    REFRESH_KUNDE = 2,    // customer opened, created or changed
+    REFRESH_SETUP = 4,    // setup of the customer changed
+    REFRESH_READOUT = 8,  // a read-out has written new log data
+    REFRESH_NOTIZEN = 16, // notes added, edited or deleted
+};
+
+class CMainPage {
+public:
+    virtual ~CMainPage() = default;
+    // Applies the pending m_RefreshFlags (every pending reason, not only the first)
+    // and clears them; returns at once when none are pending.
+    virtual void DoRefresh() = 0;
+    // The page is being shown (true) or left (false); shown pages catch up.
+    virtual void Activate(bool show);
+    // Pauses (false) and resumes a page that updates itself on a timer.
+    virtual void EnableAutoRefresh(bool enable) {}
+    virtual bool CanPrint() const { return false; }
+    // Prints the page; updates data from the printer dialog unless it was cancelled.
+    virtual void Print(wxPrintDialogData* data) {}
+
+    // OR of the TRefreshFlags not yet applied.
+    int m_RefreshFlags = 0;
+};
+
+// What the pages, the note dialogs and the notes manager call on the main window.
+// The main window registers itself; tests register a fake. The pages sit below the
+// main window's library, so they reach it through this interface only.
+class CMainWindowServices {
+public:
+    virtual ~CMainWindowServices() = default;
+    // Opens the modeless add-note dialog for a date and time (focuses it when open).
+    virtual void ShowNotizAddDlg(const TDatumUhrzeit& zeitp) = 0;
+    // Opens (or raises) the notes manager with the note selected; -1 selects none.
+    virtual void ShowNotizenVerwDlg(int notizIndex) = 0;
+    // ORs flags into every page's pending mask and refreshes the current page.
+    virtual void RefreshControls(int flags) = 0;
+};
+
+// The registered main window; null when none exists (automatic modes, page tests).
+CMainWindowServices* GetMainWindowServices();
+// Registers services (nullptr unregisters); returns the previous ones.
+CMainWindowServices* SetMainWindowServices(CMainWindowServices* services);
