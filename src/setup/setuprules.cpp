@@ -265,7 +265,8 @@ void TakeLoggerCfg(TSetupData& setup, const CLogger::TLoggingInfo& info, int abs
     setup.SetAnzDev(info.AnzDev());
     for (int i = 0; i < std::min(info.AnzDev(), TAnzDevMax); ++i) {
         const CLogger::TLoggingInfo::TDevInfo& d = info.m_Devs[i];
-        setup.SetDevID(i, d.DevID);
+        // A model the program does not know becomes the checks' stand-in, not an assertion.
+        setup.SetDevID(i, CDevice::IsDevType(d.DevID) ? d.DevID : 48);
         setup.SetLogQuelle(i, d.LogQuelle);
         setup.SetKnoten(i, d.Knoten);
         setup.SetDatensatz(i, d.Datensatz);
