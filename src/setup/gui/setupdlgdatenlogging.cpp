@@ -26,6 +26,14 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
+// A cell attribute of its own: the grid's attribute cache can otherwise keep the old state.
+void SetCellReadOnly(wxGrid* grid, int row, int col, bool readOnly)
+{
+    auto* attr = new wxGridCellAttr;
+    attr->SetReadOnly(readOnly);
+    grid->SetAttr(row, col, attr);
+}
+
 int CellNumber(wxGrid* grid, int row, int col, int fallback)
 {
     long v = 0;
@@ -307,12 +315,12 @@ void CSetupPage_Datenlogging::UpdateDevGridRaven(bool read)
         g->SetCellValue(r, colQuelle, FormatQuelle(m_Setup.GetLogQuelle(r), m_Setup.GetKnoten(r)));
         const bool hasDatensatz = r < m_DevList.GetAnzDev() && m_DevList[r].HasDatensatz();
         g->SetCellValue(r, colDatensatz, hasDatensatz ? wxString::Format("%d", m_Setup.GetDatensatz(r)) : "");
-        g->SetReadOnly(r, colDatensatz, !hasDatensatz);
+        SetCellReadOnly(g, r, colDatensatz, !hasDatensatz);
         const bool counts = r < m_DevList.GetAnzDev() && !m_DevList[r].HasAnzMesswFix();
         g->SetCellValue(r, colAnzAna, counts ? wxString::Format("%d", m_Setup.GetAnzMwAna(r)) : "");
         g->SetCellValue(r, colAnzDig, counts ? wxString::Format("%d", m_Setup.GetAnzMwDig(r)) : "");
-        g->SetReadOnly(r, colAnzAna, !counts);
-        g->SetReadOnly(r, colAnzDig, !counts);
+        SetCellReadOnly(g, r, colAnzAna, !counts);
+        SetCellReadOnly(g, r, colAnzDig, !counts);
         anyDatensatz = anyDatensatz || hasDatensatz;
         anyCounts = anyCounts || counts;
     }
