@@ -5,6 +5,8 @@
 #include "readoutzeitraum.h"
 #include "readouttest.h"
 
+#include "configdabrel.h"
+#include "configportal.h"
 #include "kundelock.h"
 #include "kunden.h"
 #include "logfile.h"
@@ -577,6 +579,30 @@ TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)
     std::string out;
     EXPECT_EQ(RunReadOutTool({Dir(), "Kunde", "--com", "8=" + missing}, out, {}), 1) << out;
     EXPECT_NE(out.find("texts: 1\n  Fehler beim Öffnen der Schnittstelle.\n"), std::string::npos) << out;
+}
+
+TEST_F(ReadOutTool, PortalLoginAndChannelSettingsComeFromTheConfigurationFolder)
+{
+    TRavenLogger logger(wayPortal, Scenario(TwoFiles));
+    logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+    StoreSetup(logger.Setup());
+    const wxString cfgDir = m_Dir.File("config/Quaver Regeltechnik/Dabrel");
+    ASSERT_TRUE(wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    CConfigMain config;
+    config.SetCommSettings(GetCommSettings());   // the portal peer's host, CA and addresses
+    ASSERT_TRUE(config.Store(cfgDir + "/Dabrel.xml"));
+
+    // Without the login file the portal refuses.
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 1) << out;
+    EXPECT_FALSE(wxDirExists(LogX()));
+
+    CConfigPortal login;
+    login.SetUser(TPortalPeer::User);
+    login.SetPassword(TPortalPeer::Password());
+    ASSERT_TRUE(login.Store(cfgDir + "/DabrelWpA.cfg"));
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
 
 TEST_F(ReadOutTool, IncompleteReadOutHasAnExitCodeOfItsOwn)
