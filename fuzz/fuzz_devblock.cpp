@@ -72,6 +72,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.Assign(data + at, logSize);
         TMesswerte values(dev->GetAnzAnalog(), dev->GetAnzDigital());
         dev->GetLogMessw(values, record);
+        TByteArray again;
+        if (EncodeLogMessw(*dev, values, again)) {
+            TMesswerte back(dev->GetAnzAnalog(), dev->GetAnzDigital());
+            dev->GetLogMessw(back, again);
+            FUZZ_CHECK(SameValues(values, back));
+        }
     }
     return 0;
 }
