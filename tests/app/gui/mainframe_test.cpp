@@ -135,6 +135,20 @@ protected:
         getAlloc(item, &a);
         return tb->ClientToScreen(wxPoint(a.x + a.width / 2, a.y + a.height / 2));
     }
+    // Clicks along the tab row until tab i is selected.
+    void ClickTab(int i)
+    {
+        wxNotebook* book = m_pFrame->GetNotebook();
+        const wxPoint origin = book->GetScreenRect().GetPosition();
+        wxUIActionSimulator sim;
+        for (int x = 10; x < book->GetSize().x && book->GetSelection() != i; x += 20) {
+            sim.MouseMove(origin + wxPoint(x, 15));
+            RunEvents(50);
+            sim.MouseClick();
+            RunEvents(120);
+        }
+        RunEvents(200);
+    }
     void ClickTool(int id)
     {
         const wxPoint p = ToolCentre(id);
@@ -291,14 +305,7 @@ TEST_F(MainFrame, PageChangeAppliesWhatCollected)
     EXPECT_EQ(Page(0)->m_Applied, (std::vector<int>{REFRESH_START, REFRESH_READOUT, REFRESH_NOTIZEN}));
     EXPECT_EQ(Page(1)->m_RefreshFlags, REFRESH_START | REFRESH_READOUT | REFRESH_NOTIZEN);
     // A click on the second tab shows it, and it applies everything at once.
-    const wxRect tabs = m_pFrame->GetNotebook()->GetScreenRect();
-    wxUIActionSimulator sim;
-    for (int x = 0; x < 300 && m_pFrame->GetNotebook()->GetSelection() != 1; x += 20) {
-        sim.MouseMove(tabs.GetPosition() + wxPoint(120 + x % 200, 15));
-        RunEvents(50);
-        sim.MouseClick();
-        RunEvents(150);
-    }
+    ClickTab(1);
     ASSERT_EQ(m_pFrame->GetNotebook()->GetSelection(), 1);
     EXPECT_EQ(Page(1)->m_Applied, std::vector<int>{REFRESH_START | REFRESH_READOUT | REFRESH_NOTIZEN});
     EXPECT_EQ(Page(1)->m_RefreshFlags, 0);
@@ -419,22 +426,24 @@ TEST_F(MainFrame, OpenOptionNamesAMissingCustomer)
     EXPECT_EQ(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, "Meier");
 }
 
-TEST_F(MainFrame, MainWindowScreenshot)
+// One picture per test: after a screen capture GTK no longer repaints the window here.
+class MainFrameScreenshot : public MainFrame, public ::testing::WithParamInterface<int> {};
+
+TEST_P(MainFrameScreenshot, Page)
 {
     WriteSetup(KundeDir("Meier"), TSetupData::lgrStork);
     SetAktuell("Meier");
     ASSERT_TRUE(Start());
-    m_pFrame->SetSize(0, 0, 900, 600);
-    RunEvents(300);
-    const char* names[] = {"mainframe_diagram", "mainframe_statistics", "mainframe_currentvalues"};
-    for (size_t i = 0; i < m_pFrame->GetNotebook()->GetPageCount(); ++i) {
-        m_pFrame->GetNotebook()->SetSelection(i);
-        RunEvents(300);
-        EXPECT_FALSE(SaveScreenshot(names[i], m_pFrame).empty());
-    }
-    // Pixels: the toolbar's customer tool is drawn (not background) at its centre.
+    const int page = GetParam();
+    ClickTab(page);
+    ASSERT_EQ(m_pFrame->GetNotebook()->GetSelection(), page);
+    // Pixels: the customer tool is drawn at its centre (not toolbar background).
     wxScreenDC screen;
     wxColour c;
-    ASSERT_TRUE(screen.GetPixel(ToolCentre(ID_KUNDE_OPEN) + wxPoint(2, 0), &c));
+    ASSERT_TRUE(screen.GetPixel(ToolCentre(ID_KUNDE_OPEN), &c));
     EXPECT_NE(c, m_pFrame->GetToolBar()->GetBackgroundColour());
+    const char* names[] = {"mainframe_diagram", "mainframe_statistics", "mainframe_currentvalues"};
+    EXPECT_FALSE(SaveScreenshot(names[page], m_pFrame).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, MainFrameScreenshot, ::testing::Values(0, 1, 2));
