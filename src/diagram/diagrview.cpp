@@ -110,8 +110,13 @@ wxArrayString CDiagrView::GetStdXRangeTexts()
 
 void CDiagrView::SetGraphsData(std::unique_ptr<TGraphsData> g)
 {
+    // Indices into the old days mean nothing in the new ones: the cursor returns by
+    // its date (and point index) when the days are loaded again.
+    if (HasCursor()) {
+        m_CursorDatum = m_pGraphsData->MesswTage().Tag(m_iCursorTag).m_Datum;
+        m_PendingCursorZp = m_iCursorTZp;
+    }
     m_pGraphsData = std::move(g);
-    // Indices into the old days mean nothing in the new ones.
     ClearCursor();
     m_bRedraw = true;
 }
@@ -282,12 +287,15 @@ void CDiagrView::LoadMesswData(bool force, bool keepCursor)
 
     // The cursor survives a reload by its date (its index moves with the days).
     TDatum cursorDatum;
-    const int cursorZp = m_iCursorTZp;
-    if (HasCursor())
+    int cursorZp = m_iCursorTZp;
+    if (HasCursor()) {
         cursorDatum = m_pGraphsData->MesswTage().Tag(m_iCursorTag).m_Datum;
-    else if (m_iCursorTag >= 0 && m_CursorDatum.IsValid())
+    } else if (m_PendingCursorZp >= 0) {
         cursorDatum = m_CursorDatum;
-    (void)keepCursor;
+        cursorZp = m_PendingCursorZp;
+    }
+    m_PendingCursorZp = -1;
+    (void)keepCursor;  // the cursor always survives by its date; callers that move it set it anew
 
     m_pHost->LoadMesswTage(*m_pGraphsData, first, n, StdRangeXTab[m_StdRangeX].minIntervalMs, force);
 
@@ -296,7 +304,7 @@ void CDiagrView::LoadMesswData(bool force, bool keepCursor)
         const int day = m_pGraphsData->MesswTage().FindTag(cursorDatum);
         // A day that became shorter keeps the cursor on its last point.
         if (day >= 0 && AnzZeitp(day) > 0)
-            SetCursorZp(day, std::min(cursorZp, AnzZeitp(day) - 1));
+            SetCursorZp(day, std::clamp(cursorZp, 0, AnzZeitp(day) - 1));
     }
     int i = m_pGraphsData->MesswTage().FindTag(d0);
     wxASSERT_MSG(i != -1, "iDsplDay1New != -1");
@@ -519,6 +527,7 @@ void CDiagrView::RefreshDiagr(int mode)
         if (m_pGraphsData)
             m_pGraphsData->MesswTage().DeleteTage(0, AnzTage());
         ClearCursor();
+        m_PendingCursorZp = -1;
         MoveCursorToTotalEnd();
         break;
     case 2:

@@ -330,4 +330,5 @@ private:
     TPoint m_Start;
     TRect m_Band;
     int m_WheelRest = 0;
+    int m_PendingCursorZp = -1;  // point index of a cursor kept by date over new graphs data
 };
