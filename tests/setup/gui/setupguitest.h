@@ -34,13 +34,6 @@ inline wxWindow* DialogButton(wxWindow* dlg, int id)
     return nullptr;
 }
 
-// A click in the middle of window, or where the fraction fx of its width is.
-inline void ClickOn(wxWindow* window, double fx = 0.5)
-{
-    const wxRect r = window->GetScreenRect();
-    ClickAtScreen(wxPoint(r.x + int(r.width * fx), r.y + r.height / 2));
-}
-
 // Screen point of the text of entry n of a list box, found by hit tests down the list.
 inline wxPoint ListEntryOnScreen(wxListBox* list, int n)
 {
