@@ -86,6 +86,9 @@ TSetupData TAutostartRaven::Setup() const
 TAutostartData::TAutostartData()
 {
     m_Cfg.SetDataDir(m_Dir.Path());
+    // A data folder the program has run on: the own customer's "LogX" marks the current
+    // format, so the start-up does not stop to offer a conversion.
+    wxFileName::Mkdir(GetKundeLogXDir(m_Dir.Path(), wxString()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
 
 void TAutostartData::AddKunde(const wxString& name, const TSetupData* setup)
