@@ -4,6 +4,7 @@
 
 #include "asserts.h"
 #include "dlgtesthelpers.h"
+#include "testfiles.h"
 
 #include <wx/button.h>
 #include <wx/choice.h>
@@ -196,4 +197,38 @@ TEST_F(NotizEditDlgTest, Screenshot)
     RunEvents(300);
     EXPECT_FALSE(SaveScreenshot("notiz-edit-dlg", dlg).empty());
     dlg->Destroy();
+}
+
+TEST_F(NotizEditDlgTest, ModelessAddDialogOfTheMainWindowEndsInNotesLog)
+{
+    // The main window's part: on OK add the note, in any case destroy the dialog.
+    CNotizen notizen;
+    notizen.Add(Notiz());
+    m_pParent->Bind(EVT_MODELESS_DLG_CLOSED, [&notizen](wxCommandEvent& e) {
+        auto* dlg = static_cast<CNotizEditDlg*>(e.GetEventObject());
+        if (e.GetId() == ID_NOTIZ_ADD_DLG && e.GetInt() == wxID_OK)
+            notizen.Add(dlg->GetNotiz());
+        dlg->Destroy();
+        e.Skip();
+    });
+    for (const wxWindowID button : {wxID_OK, wxID_CANCEL}) {
+        auto* dlg = new CNotizEditDlg(m_pParent, ID_NOTIZ_ADD_DLG,
+                                      TNotiz(TDatumUhrzeit(TDatum(14, 5, 2024), TUhrzeit(10, 20, 30))), true);
+        dlg->Show();
+        WaitFor([dlg] { return dlg->IsShownOnScreen(); });
+        TypeInto(dlg->GetAutorField(), "Ute");
+        dlg->GetTextField()->SetValue(button == wxID_OK ? "neu" : "verworfen");
+        ClickWindow(dlg->FindWindow(button));
+        RunEvents(200);
+    }
+    ASSERT_EQ(m_Closed.size(), 2u);
+
+    TTempDir dir;
+    ASSERT_TRUE(notizen.Save(dir.File("Notes.log")));
+    CNotizen reloaded;
+    ASSERT_EQ(reloaded.Load(dir.File("Notes.log")), 0);
+    ASSERT_EQ(reloaded.GetAnzNotizen(), 2);
+    EXPECT_EQ(reloaded[0].m_Text, Notiz().m_Text);
+    EXPECT_EQ(reloaded[1].m_Text, "neu") << "same time: the later added comes after";
+    EXPECT_EQ(reloaded[1].m_Autor, "Ute");
 }

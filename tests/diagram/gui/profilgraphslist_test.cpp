@@ -261,3 +261,16 @@ TEST_F(ProfilGraphsListTest, ButtonsAndDeleteKey)
     EXPECT_FALSE(Ana()->HasSelection()) << "removing the last row leaves no selection";
     EXPECT_EQ(m_pAna->GetLabelCtrl()->GetLabel(), "Analog (1 von max. 16):");
 }
+
+TEST_F(ProfilGraphsListTest, RowDropTargetOffDuringATreeDragAndOnAgain)
+{
+    FillAna(3);
+    Ana()->EnableRearrangeDrop(false);
+    Dig()->EnableRearrangeDrop(false);
+    RunEvents(50);
+    Ana()->EnableRearrangeDrop(true);
+    Dig()->EnableRearrangeDrop(true);
+    const TRearrangeDndForm row0{GetDndProcessId(), Ana()->GetListId(), 0};
+    EXPECT_TRUE(DropRow(Ana(), Ana()->GetRearrangeDataFormat(), row0, 2));
+    EXPECT_EQ(AnaValues(), (std::vector<int>{1, 2, 0}));
+}
