@@ -147,7 +147,7 @@ protected:
     bool RunWizard(const std::function<void(CSetupDlg*)>& drive)
     {
         CSetupDlg dlg(nullptr, m_File.m_SetupData, m_File.m_Bezeichnungen);
-        TModalDriver driver([&](wxDialog*) { drive(&dlg); });
+        TModalDriver driver([&](wxDialog*) { drive(&dlg); }, 90000);
         if (!dlg.RunWizard(dlg.GetFirstPage()))
             return false;
         m_File.m_SetupData = dlg.GetSetupData();
