@@ -8,11 +8,21 @@
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 wxBEGIN_EVENT_TABLE(CSetupDlg, wxWizard)
     EVT_WIZARD_PAGE_CHANGING(wxID_ANY, CSetupDlg::OnPageChanging)
     EVT_WIZARD_PAGE_CHANGED(wxID_ANY, CSetupDlg::OnPageChanged)
 wxEND_EVENT_TABLE()
+
+void CSetupWizardPage::AddTitle(wxSizer* sizer, const wxString& label)
+{
+    auto* title = new wxStaticText(this, wxID_STATIC, label);
+    wxFont font = title->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    title->SetFont(font);
+    sizer->Add(title, 0, wxALL, FromDIP(5));
+}
 
 CSetupDlg::CSetupDlg(wxWindow* parent, const TSetupData& setup, const TBezeichnungen& bez)
     : wxWizard(parent, wxID_ANY, _("Setup"), wxNullBitmap, wxDefaultPosition,

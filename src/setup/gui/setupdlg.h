@@ -9,6 +9,8 @@
 
 #include <wx/wizard.h>
 
+class wxSizer;
+
 class CSetupPage_LoggerVerbindung;
 class CSetupPage_Datenlogging;
 class CSetupPage_MesswBez;
@@ -21,6 +23,10 @@ public:
     virtual void UpdatePage() = 0;
     // Controls to data, then the data's checks; called whenever the page is left.
     virtual void StorePageData() = 0;
+
+protected:
+    // The page's bold title as its sizer's first row.
+    void AddTitle(wxSizer* sizer, const wxString& label);
 };
 
 class CSetupDlg : public wxWizard {

@@ -72,11 +72,7 @@ void CSetupPage_Datenlogging::CreateControls()
 {
     const int b = FromDIP(5);
     m_pTop = new wxBoxSizer(wxVERTICAL);
-    auto* title = new wxStaticText(this, wxID_STATIC, _("Datenaufzeichnung:"));
-    wxFont font = title->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    title->SetFont(font);
-    m_pTop->Add(title, 0, wxALL, b);
+    AddTitle(m_pTop, _("Datenaufzeichnung:"));
     m_pFetch = new wxButton(this, ID_FETCH, _("<- Konfiguration vom Logger auslesen"));
     m_pTop->Add(m_pFetch, 0, wxALIGN_RIGHT | wxALL, b);
 

@@ -1,5 +1,8 @@
 #include "setupdlglgr.h"
 
+#include "loggerinfodlg.h"
+#include "loggersuchendlg.h"
+#include "logger.h"
 #include "setuplogger.h"
 #include "wxinteraction.h"
 
@@ -8,21 +11,28 @@
 
 namespace {
 
-// Call sites of the logger information and search dialogs of the logger windows;
-// they answer "not done" until those dialogs are wired in here.
-bool InfoNotAvailable(wxWindow*, const TSetupData&, int&)
+bool ShowLoggerInfo(wxWindow* parent, TSetupData& setup, int& type)
 {
-    return false;
+    CLoggerInfoDlg dlg(parent, &setup, true);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    type = dlg.GetLoggerTyp();
+    return type != CLogger::lgrNone;
 }
 
-bool SuchenNotAvailable(wxWindow*, int&, int&)
+bool ShowLoggerSuchen(wxWindow* parent, int& port, int& type)
 {
-    return false;
+    CLoggerSuchenDlg dlg(parent);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    port = dlg.GetSelPort();
+    type = dlg.GetPortLgrTyp(port);
+    return type != CLogger::lgrNone;
 }
 
 TSetupLoggerDialogs& Dialogs()
 {
-    static TSetupLoggerDialogs dialogs{InfoNotAvailable, SuchenNotAvailable};
+    static TSetupLoggerDialogs dialogs{ShowLoggerInfo, ShowLoggerSuchen};
     return dialogs;
 }
 

@@ -32,11 +32,7 @@ CSetupPage_MesswBez::CSetupPage_MesswBez(wxWizard* parent, TBezeichnungen& bez, 
 {
     const int b = FromDIP(5);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* title = new wxStaticText(this, wxID_STATIC, _("Messwertbezeichnungen:"));
-    wxFont font = title->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    title->SetFont(font);
-    top->Add(title, 0, wxALL, b);
+    AddTitle(top, _("Messwertbezeichnungen:"));
     m_pRead = new wxButton(this, ID_READ, _("<- Messwertbezeichnungen vom Logger auslesen"));
     top->Add(m_pRead, 0, wxALIGN_RIGHT | wxALL, b);
     m_pGrid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, 80)), 0);

@@ -26,25 +26,30 @@
 namespace {
 
 // A text field whose typed characters and final text follow a rule. A text that
-// breaks the rule keeps the wizard on the page, marked, without a message.
+// breaks the rule keeps the wizard on the page, marked, without a message. With a
+// port variable the field is bound to it as a port number.
 class CRuleTextValidator : public wxValidator {
 public:
-    CRuleTextValidator(std::function<bool(wxUniChar)> isChar, std::function<bool(const wxString&)> isValid)
-        : m_IsChar(std::move(isChar)), m_IsValid(std::move(isValid))
+    CRuleTextValidator(std::function<bool(wxUniChar)> isChar, std::function<bool(const wxString&)> isValid,
+                       int* port = nullptr)
+        : m_IsChar(std::move(isChar)), m_IsValid(std::move(isValid)), m_pPort(port)
     {
         Bind(wxEVT_CHAR, &CRuleTextValidator::OnChar, this);
     }
-    CRuleTextValidator(const CRuleTextValidator& o) : wxValidator(), m_IsChar(o.m_IsChar), m_IsValid(o.m_IsValid)
-    {
-        Bind(wxEVT_CHAR, &CRuleTextValidator::OnChar, this);
-    }
+    CRuleTextValidator(const CRuleTextValidator& o) : CRuleTextValidator(o.m_IsChar, o.m_IsValid, o.m_pPort) {}
     wxObject* Clone() const override { return new CRuleTextValidator(*this); }
-    bool TransferToWindow() override { return true; }
-    bool TransferFromWindow() override { return true; }
+
+    bool TransferToWindow() override
+    {
+        if (m_pPort && Text())
+            Text()->ChangeValue(wxString::Format("%d", *m_pPort));
+        return true;
+    }
+    bool TransferFromWindow() override { return !m_pPort || (Text() && SetupParsePort(Text()->GetValue(), *m_pPort)); }
 
     bool Validate(wxWindow*) override
     {
-        auto* text = wxDynamicCast(GetWindow(), wxTextCtrl);
+        wxTextCtrl* text = Text();
         if (!text || m_IsValid(text->GetValue())) {
             if (text)
                 text->SetBackgroundColour(wxNullColour);
@@ -57,64 +62,31 @@ public:
     }
 
 private:
-    void OnChar(wxKeyEvent& event)
-    {
-        const int key = event.GetKeyCode();
-        const wxUniChar c = event.GetUnicodeKey();
-        if (key < WXK_SPACE || key == WXK_DELETE || key >= WXK_START || c == WXK_NONE || m_IsChar(c)) {
-            event.Skip();
-            return;
-        }
-        wxBell();
-    }
-
-    std::function<bool(wxUniChar)> m_IsChar;
-    std::function<bool(const wxString&)> m_IsValid;
-};
-
-// The port field: digits only; a field without a port from 0 to 65535 keeps the
-// wizard on the page, silently.
-class CPortValidator : public wxValidator {
-public:
-    explicit CPortValidator(int* value) : m_pValue(value) { Bind(wxEVT_CHAR, &CPortValidator::OnChar, this); }
-    CPortValidator(const CPortValidator& o) : wxValidator(), m_pValue(o.m_pValue)
-    {
-        Bind(wxEVT_CHAR, &CPortValidator::OnChar, this);
-    }
-    wxObject* Clone() const override { return new CPortValidator(*this); }
-    bool Validate(wxWindow*) override
-    {
-        int port = 0;
-        return Text() && SetupParsePort(Text()->GetValue(), port);
-    }
-    bool TransferToWindow() override
-    {
-        if (Text())
-            Text()->ChangeValue(wxString::Format("%d", *m_pValue));
-        return true;
-    }
-    bool TransferFromWindow() override { return Text() && SetupParsePort(Text()->GetValue(), *m_pValue); }
-
-private:
     wxTextCtrl* Text() const { return wxDynamicCast(GetWindow(), wxTextCtrl); }
     void OnChar(wxKeyEvent& event)
     {
         const int key = event.GetKeyCode();
-        if (key < WXK_SPACE || key == WXK_DELETE || key >= WXK_START || (key >= '0' && key <= '9'))
+        const wxUniChar c = event.GetUnicodeKey();
+        if (key < WXK_SPACE || key == WXK_DELETE || key >= WXK_START || c == WXK_NONE || m_IsChar(c))
             event.Skip();
         else
             wxBell();
     }
-    int* m_pValue;
+
+    std::function<bool(wxUniChar)> m_IsChar;
+    std::function<bool(const wxString&)> m_IsValid;
+    int* m_pPort;
 };
 
-wxStaticText* BoldText(wxWindow* parent, const wxString& label)
+bool IsDigit(wxUniChar c)
 {
-    auto* text = new wxStaticText(parent, wxID_STATIC, label);
-    wxFont font = text->GetFont();
-    font.SetWeight(wxFONTWEIGHT_BOLD);
-    text->SetFont(font);
-    return text;
+    return c >= '0' && c <= '9';
+}
+
+bool IsPortText(const wxString& text)
+{
+    int port = 0;
+    return SetupParsePort(text, port);
 }
 
 wxString ComPortText(int index)
@@ -147,7 +119,7 @@ void CSetupPage_LoggerVerbindung::CreateControls()
 {
     const int b = FromDIP(5);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(BoldText(this, _("Datenlogger / Verbindung:")), 0, wxALL, b);
+    AddTitle(top, _("Datenlogger / Verbindung:"));
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_STATIC, _("Datenlogger:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
@@ -184,7 +156,7 @@ void CSetupPage_LoggerVerbindung::CreateControls()
     grid->Add(new wxStaticText(p, wxID_STATIC, _("Port:")), wxGBPosition(1, 0), wxDefaultSpan,
               wxALIGN_CENTER_VERTICAL | wxALL, b);
     m_pPort = new wxTextCtrl(p, ID_PORT);
-    m_pPort->SetValidator(CPortValidator(&m_PortValue));
+    m_pPort->SetValidator(CRuleTextValidator(IsDigit, IsPortText, &m_PortValue));
     grid->Add(m_pPort, wxGBPosition(1, 1), wxDefaultSpan, wxEXPAND | wxALL, b);
     grid->Add(new wxButton(p, ID_TESTEN_ETH, _("Testen")), wxGBPosition(1, 4), wxDefaultSpan, wxALIGN_CENTER | wxALL, b);
     grid->AddGrowableCol(1);

@@ -17,8 +17,8 @@
 #include "setuplogger.h"
 #include "testfiles.h"
 
-#include "comport.h"
 #include "logger.h"
+#include "loggersuchendlg.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
@@ -141,13 +141,23 @@ protected:
     TInteractionScope m_Scope{m_Ui};
     TTempDir m_Dir;
     TSetupFile m_File;   // the new customer's settings, as the main window holds them
+    std::function<void(wxDialog*)> m_Inner;   // drives the dialogs the wizard opens
 
     // Runs the wizard on the customer's settings with drive, takes the copies back on
     // success (as the setup command does) and stores "Setup.xml".
     bool RunWizard(const std::function<void(CSetupDlg*)>& drive)
     {
         CSetupDlg dlg(nullptr, m_File.m_SetupData, m_File.m_Bezeichnungen);
-        TModalDriver driver([&](wxDialog*) { drive(&dlg); });
+        TModalDriver driver(
+            [&](wxDialog* d) {
+                if (d == &dlg)
+                    drive(&dlg);
+                else if (m_Inner)
+                    m_Inner(d);
+                else
+                    d->EndModal(wxID_CANCEL);
+            },
+            90000);
         if (!dlg.RunWizard(dlg.GetFirstPage()))
             return false;
         m_File.m_SetupData = dlg.GetSetupData();
@@ -289,7 +299,7 @@ TEST_F(SetupWizard, AHandEditedLoggerTypeSelectsAValidEntry)
 TEST_F(SetupWizard, SearchAndTestAdoptWhatTheDialogsFound)
 {
     TSetupLoggerDialogs stand{
-        [](wxWindow*, const TSetupData&, int& type) {
+        [](wxWindow*, TSetupData&, int& type) {
             type = Grebe;
             return true;
         },
@@ -461,6 +471,16 @@ TEST_F(SetupWizard, NewStorkOverTcpWithTwoDevicesOnTheDataLine)
         p1->GetBook()->SetSelection(p1->GetBook()->FindPage(p1->GetPanel(TSetupData::ifEthernet)));
         TypeInto(p1->GetIPField(), "127.0.0.1");
         TypeInto(p1->GetPortField(), wxString::Format("%d", sim.Port()));
+        // "Testen" shows the logger's information; "Übernehmen" takes its kind.
+        int infos = 0;
+        m_Inner = [&](wxDialog* d) {
+            ++infos;
+            EXPECT_TRUE(wxWindow::FindWindowByLabel("Stork", d));
+            Click(d->FindWindow(wxID_OK));
+        };
+        Click(p1->FindWindow(CSetupPage_LoggerVerbindung::ID_TESTEN_ETH));
+        EXPECT_TRUE(WaitFor([&] { return infos == 1; }));
+        EXPECT_EQ(dlg->GetSetupData().GetLogger(), Stork);
         Forward(dlg, dlg->GetPageDatenlogging());
         auto* p2 = dlg->GetPageDatenlogging();
         Click(p2->GetFetchButton());
@@ -527,19 +547,13 @@ TEST_F(SetupWizard, NewGrebeFoundByTheSearch)
 {
     TLoggerSim sim("logger = grebe\nmode = dl\ndevices = 48\nrecords = 30\n" + FinchRules(1));
     ASSERT_TRUE(sim.IsReady());
-    // The search probes the ports as the search dialog does, and chooses the first hit.
-    TSetupLoggerDialogs dialogs = GetSetupLoggerDialogs();
-    dialogs.m_Suchen = [](wxWindow*, int& port, int& type) {
-        for (int i = 0; i < 4; ++i) {
-            CComPort ch(i);
-            if (ch.Open() && CLogger::DetectType(ch, type) && (type == Grebe || type == Stork)) {
-                port = i;
-                return true;
-            }
-        }
-        return false;
+    // The search dialog lists the simulator's port; its row is taken over.
+    m_Inner = [](wxDialog* d) {
+        auto* search = dynamic_cast<CLoggerSuchenDlg*>(d);
+        ASSERT_TRUE(search);
+        ASSERT_TRUE(WaitFor([&] { return !search->IsSearching(); }, 30000));
+        Click(d->FindWindow(wxID_OK));
     };
-    const TSetupLoggerDialogs prev = SetSetupLoggerDialogs(dialogs);
     m_File.m_SetupData.SetUsbCom(3);
     ASSERT_TRUE(RunWizard([&](CSetupDlg* dlg) {
         auto* p1 = dlg->GetPageVerbindung();
@@ -556,7 +570,6 @@ TEST_F(SetupWizard, NewGrebeFoundByTheSearch)
         Forward(dlg, dlg->GetPageMesswBez());
         Forward(dlg, nullptr);
     }));
-    SetSetupLoggerDialogs(prev);
     EXPECT_TRUE(m_Ui.Shown().empty());
     EXPECT_EQ(m_File.m_SetupData.GetLogger(), Grebe);
     EXPECT_EQ(m_File.m_SetupData.GetUsbCom(), TLoggerSim::ComIndex);
