@@ -331,6 +331,29 @@ TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
     EXPECT_EQ(m_Ui.Shown()[0].text, "Logger hat keine neuen Daten.");
 }
 
+TEST_F(ReadOutRaven, ListingAndClearingFailuresGiveTheirTexts)
+{
+    {
+        // The year list cannot be fetched: nothing read, nothing cleared.
+        TRavenLogger logger(wayHttp, Scenario(TwoFiles), {"--status", "/LOG/info2024.log=404"});
+        EXPECT_FALSE(Run(logger.Setup(), false));
+        ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{82});
+        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler bei Kommunikation mit Datenlogger.");
+        EXPECT_FALSE(wxDirExists(LogX()));
+        EXPECT_FALSE(logger.Cleared());
+        for (const std::string& path : logger.Paths())
+            EXPECT_EQ(path.find("data_"), std::string::npos) << path;
+    }
+    // The logger refuses to clear: the data are stored, the failure is said.
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    TRavenLogger logger(wayHttp, Scenario(TwoFiles, R"({"clear_reply": "ERR\r\n"})"));
+    EXPECT_TRUE(Run(logger.Setup(), false));
+    ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{85});
+    EXPECT_EQ(ui.Shown()[0].text, "Der Datenspeicher des Loggers konnte nicht gelöscht werden.");
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+}
+
 TEST_F(ReadOutRaven, ConnectionCutAnywhereLeavesWholeTimePoints)
 {
     // Three files over two days; the connection breaks inside one of them.
