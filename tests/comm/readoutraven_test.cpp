@@ -5,6 +5,7 @@
 #include "readoutzeitraum.h"
 #include "readouttest.h"
 
+#include "asserts.h"
 #include "configdabrel.h"
 #include "configportal.h"
 #include "kundelock.h"
@@ -627,6 +628,25 @@ TEST_F(ReadOutTool, PortalLoginAndChannelSettingsComeFromTheConfigurationFolder)
     EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
+
+#ifdef NDEBUG
+TEST_F(ReadOutTool, AssertionsStayOffTheTerminalInTheReleaseBuild)
+{
+    TRavenLogger logger(waySd, Scenario(TwoFiles));
+    StoreSetup(logger.Setup());
+    // The newest day file names unit 200 in its header: repaired, with an assertion.
+    WriteBytes(LogX() + "/2024/D2024-04-30.log",
+               HexBytes("51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"
+                        "48 3C3C3C3C 01  80 00  02 C8 02 23 04  03 01 01 01  3E3E3E3E"
+                        "44 0A 14 1E  D7 00  40 E2 01 00  A0"));
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
+    EXPECT_EQ(out.find("ssert"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Einheit"), std::string::npos) << out;
+    TExpectAsserts expected;   // reading the day back repairs the unit again
+    EXPECT_EQ(ReadBack(LogX()).size(), 1 + Expected(TwoFiles).size());
+}
+#endif
 
 TEST_F(ReadOutTool, IncompleteReadOutHasAnExitCodeOfItsOwn)
 {
