@@ -445,12 +445,7 @@ TEST_F(ReadOutEngine, FailuresOfTheLoggerStopWithTheirTexts)
     TCommSettings settings = GetCommSettings();
     settings.m_ComPortMap[8] = m_Dir.File("no-such-port");
     TCommSettingsScope scope(settings);
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrStork);
-    setup.SetInterface(TSetupData::ifSeriell);
-    setup.SetUsbCom(7);
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 48);
+    const TSetupData setup = StorkOnComPort(7);
     EXPECT_FALSE(Run(setup, false));
     ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{71});
     EXPECT_TRUE(m_Ui.Shown()[0].text.StartsWith("Fehler beim Öffnen der Schnittstelle.\n")) << m_Ui.Shown()[0].text;

@@ -592,12 +592,7 @@ TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
 
 TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)
 {
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrStork);
-    setup.SetInterface(TSetupData::ifSeriell);
-    setup.SetUsbCom(7);
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 48);
+    const TSetupData setup = StorkOnComPort(7);
     StoreSetup(setup);
     const std::string missing = m_Dir.File("no-such-port").utf8_string();
     std::string out;
