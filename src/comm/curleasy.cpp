@@ -5,6 +5,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -37,7 +38,16 @@ size_t CurlWriteCallback(char* bytes, size_t size, size_t count, void* buffer)
     auto* target = static_cast<THttpBuffer*>(buffer);
     if (!target)
         return n;
+    if (n > THttpBuffer::MaxSize - std::min(target->GetSize(), THttpBuffer::MaxSize)) {
+        target->SetTooLarge();
+        return 0; // libcurl ends the transfer with a write error
+    }
     try {
+        // A reply of unknown size would otherwise be copied once per piece that
+        // libcurl delivers: grow by doubling up to the largest reply.
+        const unsigned int needed = target->GetSize() + static_cast<unsigned int>(n);
+        if (needed > target->GetCapacity())
+            target->Reserve(std::max(needed, std::min(2 * target->GetCapacity(), THttpBuffer::MaxSize)));
         target->Append(bytes, static_cast<unsigned int>(n));
     } catch (const std::bad_alloc&) {
         return 0; // libcurl ends the transfer with a write error

@@ -23,7 +23,7 @@ THttpBuffer::THttpBuffer(unsigned int n) : m_Clock(UtcMs)
 THttpBuffer::THttpBuffer(const THttpBuffer& other)
     : m_Expected(other.m_Expected), m_Received(other.m_Received), m_pCbkObj(other.m_pCbkObj),
       m_pCbkFn(other.m_pCbkFn), m_LastNotify(other.m_LastNotify), m_bNewData(other.m_bNewData),
-      m_Clock(other.m_Clock)
+      m_bTooLarge(other.m_bTooLarge), m_Clock(other.m_Clock)
 {
     Append(other.GetData(), other.m_Size);
 }
@@ -63,12 +63,14 @@ void THttpBuffer::Clear()
     m_pData.reset();
     m_Capacity = 0;
     m_Size = 0;
+    m_bTooLarge = false;
 }
 
 void THttpBuffer::SetSize(unsigned int n)
 {
     if (n < m_Size)
         m_Size = n;
+    m_bTooLarge = false;
 }
 
 uint8_t THttpBuffer::operator[](unsigned int index) const

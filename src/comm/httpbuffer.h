@@ -12,6 +12,8 @@ class THttpBuffer {
 public:
     // At most one progress report in this many milliseconds.
     static constexpr std::int64_t NotifyPeriodMs = 500;
+    // Largest reply a transfer may deliver: a peer must not fill the memory.
+    static constexpr unsigned int MaxSize = 64u * 1024 * 1024;
 
     // Empty; n > 0 reserves n bytes.
     explicit THttpBuffer(unsigned int n = 0);
@@ -43,6 +45,9 @@ public:
     int GetReceived() const { return m_Received; }
     // A transfer delivered n bytes into the buffer.
     void AddReceived(unsigned int n);
+    // A transfer was refused more bytes than MaxSize.
+    void SetTooLarge() { m_bTooLarge = true; }
+    bool IsTooLarge() const { return m_bTooLarge; }
 
     // Reports the progress when new bytes came and NotifyPeriodMs have passed since
     // the last report (a clock set back reports nothing until it has caught up).
@@ -61,5 +66,6 @@ private:
     TLgrCallback m_pCbkFn = nullptr;
     std::int64_t m_LastNotify = 0;
     bool m_bNewData = false;
+    bool m_bTooLarge = false;
     TMilliClock m_Clock;
 };

@@ -38,6 +38,25 @@ int CHttpPortBase::Read(void*, int)
     return -1;
 }
 
+void CHttpPortBase::SetTransferLimits(CCurlEasy& curl)
+{
+    curl.SetLong(CURLOPT_LOW_SPEED_TIME, LowSpeedTime);
+    curl.SetLong(CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+    curl.SetLong(CURLOPT_CONNECTTIMEOUT, ConnectTimeout);
+    // A reply that announces more is refused at once; one that does not say is cut
+    // off by the buffer (CurlWriteCallback).
+    curl.SetLong(CURLOPT_MAXFILESIZE, static_cast<long>(THttpBuffer::MaxSize));
+}
+
+wxString CHttpPortBase::GetTransferErrTxt(const CCurlEasy& curl, const wxString& head, CURLcode code,
+                                          const THttpBuffer& buffer)
+{
+    if (code == CURLE_FILESIZE_EXCEEDED || (code == CURLE_WRITE_ERROR && buffer.IsTooLarge()))
+        return head + "\n" +
+               wxString::Format(_("Die Antwort ist größer als %d MiB."), int(THttpBuffer::MaxSize >> 20));
+    return curl.GetTransferErrTxt(head, code);
+}
+
 CHttpPortLocal::CHttpPortLocal(const wxString& host, int port) : m_Host(host), m_Port(port)
 {
 }
@@ -76,15 +95,14 @@ int CHttpPortLocal::HttpGet(const wxString& path, THttpBuffer& buffer, wxString*
     curl.SetSecret(CURLOPT_USERPWD, settings.m_DeviceUser + ":" + settings.m_DevicePassword);
     curl.SetErrorBuffer();
     curl.SetWriteTo(&buffer);
-    curl.SetLong(CURLOPT_LOW_SPEED_TIME, LowSpeedTime);
-    curl.SetLong(CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
+    SetTransferLimits(curl);
     curl.SetXferInfo(&buffer);
     curl.SetLong(CURLOPT_NOPROGRESS, 0);
 
     const CURLcode code = curl.Perform();
     if (code != CURLE_OK) {
         if (pErrTxt)
-            *pErrTxt = curl.GetTransferErrTxt(_("Fehler bei Kommunikation mit Datenlogger."), code);
+            *pErrTxt = GetTransferErrTxt(curl, _("Fehler bei Kommunikation mit Datenlogger."), code, buffer);
         return -1;
     }
     const long status = curl.GetResponseCode();

@@ -6,6 +6,10 @@
 #include "httpbuffer.h"
 #include "interface.h"
 
+#include <curl/curl.h>
+
+class CCurlEasy;
+
 class CHttpPortBase : public CInterface {
 public:
     // The device path of the info text that Open fetches.
@@ -13,6 +17,14 @@ public:
     // Transfers slower than LowSpeedLimit bytes a second for LowSpeedTime seconds end.
     static constexpr long LowSpeedTime = 60;
     static constexpr long LowSpeedLimit = 30;
+    // A connection not made within this many seconds is given up, as on TCP loggers.
+    static constexpr long ConnectTimeout = 11;
+    // Sets the limits above and THttpBuffer::MaxSize on a transfer.
+    static void SetTransferLimits(CCurlEasy& curl);
+    // The text of a failed transfer, with a word of its own for a reply above
+    // THttpBuffer::MaxSize.
+    static wxString GetTransferErrTxt(const CCurlEasy& curl, const wxString& head, CURLcode code,
+                                      const THttpBuffer& buffer);
 
     // Nothing to close: every transfer has its own connection.
     void Close() override {}

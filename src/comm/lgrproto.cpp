@@ -328,7 +328,9 @@ int TLgrRecLayout::RecordCount(int start, int end) const
     if (start > end)
         return Slots();
     const int q = LgrPosOfAddr(end) / m_SlotBytes;
-    return (q + 1) * m_SlotBytes > LgrMemSize ? q : q + 1;
+    const int upToEnd = (q + 1) * m_SlotBytes > LgrMemSize ? q : q + 1;
+    // Not wrapped: the records lie from the start slot on (slots before it hold none).
+    return std::max(upToEnd - LgrPosOfAddr(start) / m_SlotBytes, 0);
 }
 
 int TLgrRecLayout::BlockRecords(bool tcp) const

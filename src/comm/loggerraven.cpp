@@ -91,9 +91,13 @@ bool CLgrRaven::GetMode(CInterface& ch, int& mode)
 bool CLgrRaven::GetAbspKrit(CInterface& ch, int& kind, int& value)
 {
     auto* http = dynamic_cast<CHttpPortBase*>(&ch);
+    if (!http)
+        return false;
+    // Lines 1 to 3 only: the value descriptions after them do not matter here.
+    const TRavenBytes buf = RavenBytes(http->GetBuffer());
+    size_t pos = 0;
     TInfo info;
-    TLogHeader header;
-    if (!http || !ReadInfo(*http, info, &header))
+    if (!info.Read(buf, pos, false))
         return false;
     kind = 1;
     value = info.m_StoreKrit;

@@ -32,12 +32,6 @@ void SetCommonOptions(CCurlEasy& curl, const wxString& url)
     curl.SetErrorBuffer();
 }
 
-void SetLowSpeedLimit(CCurlEasy& curl)
-{
-    curl.SetLong(CURLOPT_LOW_SPEED_TIME, CHttpPortWebPortal::LowSpeedTime);
-    curl.SetLong(CURLOPT_LOW_SPEED_LIMIT, CHttpPortWebPortal::LowSpeedLimit);
-}
-
 // The site settings, only when they are set: a further CA and fixed addresses.
 void SetSiteOptions(CCurlEasy& curl)
 {
@@ -58,9 +52,9 @@ wxString InitErrTxt()
     return _("Initialisierungsfehler beim Verbindungsaufbau zum Webportal.");
 }
 
-wxString TransferErrTxt(const CCurlEasy& curl, CURLcode code)
+wxString TransferErrTxt(const CCurlEasy& curl, CURLcode code, const THttpBuffer& buffer = THttpBuffer())
 {
-    return curl.GetTransferErrTxt(_("Fehler beim Verbindungsaufbau zum Webportal."), code);
+    return CHttpPortBase::GetTransferErrTxt(curl, _("Fehler beim Verbindungsaufbau zum Webportal."), code, buffer);
 }
 
 // The portal's session cookies may only be read by the user: the file is made
@@ -176,13 +170,13 @@ int CHttpPortWebPortal::PortalGet(const wxString& path, THttpBuffer& buffer, wxS
     curl.SetXferInfo(&buffer);
     curl.SetLong(CURLOPT_NOPROGRESS, 0);
     // A portal that accepts and then stays silent would otherwise hold the read-out for good.
-    SetLowSpeedLimit(curl);
+    CHttpPortBase::SetTransferLimits(curl);
     SetSiteOptions(curl);
 
     const CURLcode code = curl.Perform();
     if (code != CURLE_OK) {
         if (pErrTxt)
-            *pErrTxt = TransferErrTxt(curl, code);
+            *pErrTxt = TransferErrTxt(curl, code, buffer);
         return -1;
     }
     const int status = static_cast<int>(curl.GetResponseCode());
@@ -216,7 +210,7 @@ bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& passw
             curl.SetText(CURLOPT_COOKIEJAR, cookieFile);
         }
         curl.SetPostFields(form);
-        SetLowSpeedLimit(curl);
+        CHttpPortBase::SetTransferLimits(curl);
         SetSiteOptions(curl);
         code = curl.Perform();
         status = code == CURLE_OK ? static_cast<int>(curl.GetResponseCode()) : -1;
@@ -245,7 +239,7 @@ void CHttpPortWebPortal::PortalLogout()
             SetCommonOptions(curl, PortalUrl("/portal/process.php"));
             curl.SetWriteTo(nullptr);
             curl.SetText(CURLOPT_COOKIEFILE, cookieFile);
-            SetLowSpeedLimit(curl);
+            CHttpPortBase::SetTransferLimits(curl);
             SetSiteOptions(curl);
             curl.Perform();
         }

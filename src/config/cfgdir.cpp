@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -79,7 +80,14 @@ wxString ProductDir(const wxString& base, int permissions)
     }
     AppendLevel(dir, MakerFolder, 0777);
     AppendLevel(dir, ProductFolder, permissions);
-    return dir.GetPath(wxPATH_GET_VOLUME);
+    const wxString path = dir.GetPath(wxPATH_GET_VOLUME);
+    // An owner-only folder stays so also when it was made (or opened up) otherwise;
+    // only rights beyond the wanted ones are taken away.
+    struct stat st;
+    if ((permissions & 077) == 0 && ::stat(path.fn_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        (st.st_mode & 077) != 0)
+        ::chmod(path.fn_str(), st.st_mode & 0700);
+    return path;
 }
 
 bool Exists(const wxString& dir, const wxString& name, int flags)

@@ -9,6 +9,13 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
 namespace {
 
 const std::string Info = "Raven\r\n210 103 200\r\nstorekrit: 60\r\n";
@@ -70,7 +77,7 @@ TEST(HttpPortLocal, OpenFetchesTheInfoTextWithTheDeviceAccount)
               (std::vector<std::string>{"URL=" + url, "SSL_VERIFYPEER=1", "USERAGENT=Dabrel/1.0",
                                         "USERPWD=***", "ERRORBUFFER", "WRITEFUNCTION",
                                         "WRITEDATA=buffer", "LOW_SPEED_TIME=60",
-                                        "LOW_SPEED_LIMIT=30", "XFERINFOFUNCTION",
+                                        "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", "XFERINFOFUNCTION",
                                         "XFERINFODATA", "NOPROGRESS=0"}));
     const auto requests = peer.Requests(1);
     ASSERT_EQ(requests.size(), 1u);
@@ -281,4 +288,136 @@ TEST(HttpPortSdCard, OpenFailuresGiveTheirTexts)
     EXPECT_FALSE(empty.Open());
     EXPECT_EQ(empty.GetErrTxt(),
               "Die Datei \"" + dir.Path() + "/LOG/infoh.log\" konnte nicht geladen werden.");
+}
+
+namespace {
+
+// A listener on 127.0.0.1 whose accept queue is full: a further connection attempt is
+// never completed (its SYN is dropped).
+class TFullListener {
+public:
+    TFullListener()
+    {
+        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        if (m_Fd < 0 || bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(m_Fd, 0) != 0 ||
+            getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_Port = ntohs(addr.sin_port);
+        for (int i = 0; i < 16; ++i) {
+            const int c = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            m_Clients.push_back(c);
+            connect(c, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+            pollfd p{c, POLLOUT, 0};
+            if (poll(&p, 1, 300) == 0) {
+                m_Full = true;
+                break;
+            }
+        }
+    }
+    ~TFullListener()
+    {
+        for (int c : m_Clients)
+            close(c);
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    bool IsFull() const { return m_Full; }
+    int Port() const { return m_Port; }
+
+private:
+    int m_Fd = -1;
+    int m_Port = 0;
+    bool m_Full = false;
+    std::vector<int> m_Clients;
+};
+
+// One HTTP reply on 127.0.0.1 that sends bytes as fast as they are taken, announcing
+// length (or nothing when 0) in its head.
+class TEndlessReply {
+public:
+    explicit TEndlessReply(long long length)
+    {
+        m_Fd = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof(addr);
+        if (m_Fd < 0 || bind(m_Fd, reinterpret_cast<sockaddr*>(&addr), len) != 0 || listen(m_Fd, 1) != 0 ||
+            getsockname(m_Fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0)
+            return;
+        m_Port = ntohs(addr.sin_port);
+        m_Thread = std::thread([this, length] {
+            const int c = accept(m_Fd, nullptr, nullptr);
+            if (c < 0)
+                return;
+            std::string request;
+            char buf[4096];
+            while (request.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = recv(c, buf, sizeof(buf), 0);
+                if (n <= 0)
+                    break;
+                request.append(buf, size_t(n));
+            }
+            std::string head = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
+            if (length > 0)
+                head += "Content-Length: " + std::to_string(length) + "\r\n";
+            head += "\r\n";
+            send(c, head.data(), head.size(), MSG_NOSIGNAL);
+            const std::vector<char> chunk(64 * 1024, 'x');
+            long long sent = 0;
+            while (sent < 200LL * 1024 * 1024) {
+                const ssize_t n = send(c, chunk.data(), chunk.size(), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+            close(c);
+        });
+    }
+    ~TEndlessReply()
+    {
+        if (m_Fd >= 0)
+            shutdown(m_Fd, SHUT_RDWR);
+        if (m_Thread.joinable())
+            m_Thread.join();
+        if (m_Fd >= 0)
+            close(m_Fd);
+    }
+    int Port() const { return m_Port; }
+
+private:
+    int m_Fd = -1;
+    int m_Port = 0;
+    std::thread m_Thread;
+};
+
+} // namespace
+
+TEST(HttpPortLocal, ConnectionNeverCompletedIsGivenUpAfterTheConnectTimeout)
+{
+    TFullListener listener;
+    ASSERT_TRUE(listener.IsFull());
+    CHttpPortLocal port("127.0.0.1", listener.Port());
+    TStopwatch watch;
+    EXPECT_FALSE(port.Open());
+    EXPECT_GE(watch.Ms(), CHttpPortBase::ConnectTimeout * 1000 - 1000);
+    EXPECT_LT(watch.Ms(), CHttpPortBase::ConnectTimeout * 1000 + 5000);
+    EXPECT_TRUE(port.GetErrTxt().StartsWith("Fehler bei Kommunikation mit Datenlogger.\nFehlercode 28: "))
+        << port.GetErrTxt();
+}
+
+TEST(HttpPortLocal, ReplyAbove64MiBIsRefused)
+{
+    for (long long announced : {1000000000LL, 0LL}) {
+        SCOPED_TRACE(announced);
+        TEndlessReply peer(announced);
+        CHttpPortLocal port("127.0.0.1", peer.Port());
+        EXPECT_FALSE(port.Open());
+        EXPECT_EQ(port.GetErrTxt(), "Fehler bei Kommunikation mit Datenlogger.\nDie Antwort ist größer als 64 MiB.");
+        EXPECT_LE(port.GetBuffer().GetSize(), THttpBuffer::MaxSize);
+    }
 }

@@ -175,6 +175,9 @@ TEST(LgrProto, RecordCountAndBlocks)
     const TLgrRecLayout lay({10}, false);
     EXPECT_EQ(lay.RecordCount(0, LgrAddrOfPos(0x1F0)), 32);
     EXPECT_EQ(lay.RecordCount(LgrAddrOfPos(0x200), LgrAddrOfPos(0x1F0)), 32768);   // wrapped
+    // Not wrapped, from slot 100 on: only the slots from the start to the end.
+    EXPECT_EQ(lay.RecordCount(LgrAddrOfPos(100 * 16), LgrAddrOfPos(150 * 16)), 51);
+    EXPECT_EQ(lay.RecordCount(LgrAddrOfPos(100 * 16), LgrAddrOfPos(100 * 16)), 1);
     // A slot that would reach past the memory is no record.
     const TLgrRecLayout three({10, 10, 10}, true);
     EXPECT_EQ(three.Slots(), 10922);

@@ -264,7 +264,8 @@ TEST(LgrRaven, DamagedFiles)
 
 TEST(LgrRaven, InfoTextFaults)
 {
-    // A device-type clash fails everything that reads the descriptions, not the versions.
+    // A device-type clash fails everything that reads the descriptions, not the
+    // versions or the storage criterion of the lines before them.
     const TRavenScenario clash(OneFile(R"({"start": "2024-05-01 00:00:00", "count": 1})",
                                        R"(, "faults": {"type_clash": true})"));
     TRavenDevice device(clash);
@@ -276,7 +277,9 @@ TEST(LgrRaven, InfoTextFaults)
     wxArrayString names;
     std::vector<int> sizes;
     EXPECT_TRUE(raven.ReadVersion(*ch, a, b));
-    EXPECT_FALSE(raven.GetAbspKrit(*ch, a, b));
+    ASSERT_TRUE(raven.GetAbspKrit(*ch, a, b));
+    EXPECT_EQ(a, 1);
+    EXPECT_EQ(b, 60);
     EXPECT_FALSE(raven.GetLoggingInfo(*ch, info));
     EXPECT_FALSE(raven.GetLoggedFilesList(*ch, names, sizes, TDatum()));
 
@@ -286,6 +289,14 @@ TEST(LgrRaven, InfoTextFaults)
     ASSERT_TRUE(sd.Open());
     EXPECT_TRUE(raven.ReadVersion(sd, a, b));
     EXPECT_FALSE(raven.GetLoggingInfo(sd, info));
+    // Without the descriptions block the three lines still give the criterion.
+    CHttpPortSdCard bare(empty.BuildSdCard("bare"));
+    ASSERT_TRUE(bare.Open());
+    const std::string lines = "Raven\r\n210 103 200\r\nstorekrit: 90\r\n";
+    bare.GetBuffer().SetSize(0);
+    bare.GetBuffer().Append(lines.data(), static_cast<unsigned int>(lines.size()));
+    ASSERT_TRUE(raven.GetAbspKrit(bare, a, b));
+    EXPECT_EQ(b, 90);
     const TRavenScenario none(R"({"devices": []})");
     CHttpPortSdCard sdNone(none.BuildSdCard());
     ASSERT_TRUE(sdNone.Open());

@@ -394,4 +394,75 @@ TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
     EXPECT_EQ(m_Ui.BusyDepth(), 0);
 }
 
+TEST_F(ReadOutEngine, FailuresOfTheLoggerStopWithTheirTexts)
+{
+    const std::string stork = "logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n";
+    const wxString comm = "Fehler bei Kommunikation mit Datenlogger.";
+    struct TCase {
+        std::string scenario;
+        int number;
+        wxString text;
+        TStrings sent;       // requests that must have come
+        TStrings notSent;    // requests that must not have come
+        bool result = false;
+    } cases[] = {
+        {stork + "fault = X18 close all\n", 72, "Kommunikation mit Datenlogger nicht möglich.", {}, {"81", "AA"}},
+        {stork + "fault = 81 close all\n", 74, comm, {}, {"AA", "AC"}},
+        {stork + "modebyte = A2\n", 75,
+         "Der Stork ist im Transfermodus für Betriebssystem und Funktionsdaten.\nFür den Einsatz als Datenlogger "
+         "muss er im Setup entsprechend konfiguriert werden.",
+         {"81"}, {"AA", "AC"}},
+        {stork + "fault = AA close all\n", 76, comm, {"81"}, {"AC"}},
+        // Cleared after storing: the data stay written, the failure is said.
+        {stork + "fault = AF close all\n", 85, "Der Datenspeicher des Loggers konnte nicht gelöscht werden.",
+         {"AC", "AF"}, {}, true},
+    };
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(12, 0, 0));
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.scenario);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.OnQuestion(CZeitbasisQuestion::KindName, [at](CQuestion& q) {
+            static_cast<CZeitbasisQuestion&>(q).m_bVerbunden = false;
+            static_cast<CZeitbasisQuestion&>(q).m_Zeitp = at;
+            return true;
+        });
+        TLoggerSim sim(c.scenario);
+        EXPECT_EQ(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false), c.result);
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{c.number});
+        EXPECT_EQ(ui.Shown()[0].text, c.text);
+        EXPECT_EQ(m_Msgs, One(c.text));
+        for (const std::string& cmd : c.sent)
+            EXPECT_FALSE(sim.Requests(cmd).empty()) << cmd;
+        for (const std::string& cmd : c.notSent)
+            EXPECT_TRUE(sim.Requests(cmd).empty()) << cmd;
+        EXPECT_EQ(ReadBack(LogX()).size(), c.result ? 5u : 0u);
+        EXPECT_EQ(ui.BusyDepth(), 0);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+
+    // The channel does not open: a serial port that is not there.
+    TCommSettings settings = GetCommSettings();
+    settings.m_ComPortMap[8] = m_Dir.File("no-such-port");
+    TCommSettingsScope scope(settings);
+    const TSetupData setup = StorkOnComPort(7);
+    EXPECT_FALSE(Run(setup, false));
+    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{71});
+    EXPECT_TRUE(m_Ui.Shown()[0].text.StartsWith("Fehler beim Öffnen der Schnittstelle.\n")) << m_Ui.Shown()[0].text;
+    EXPECT_FALSE(wxDirExists(LogX()));
+}
+
+TEST_F(ReadOutEngine, DamagedNewestDayFileStopsBeforeReading)
+{
+    // A newest day file without a single frame: its last time point cannot be found.
+    WriteBytes(LogX() + "/2024/D2024-05-01.log",
+               HexBytes("51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"));
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n");
+    EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{89});
+    EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.");
+    EXPECT_TRUE(sim.Requests("AC").empty());
+    EXPECT_TRUE(sim.Requests("AF").empty());
+}
+
 } // namespace

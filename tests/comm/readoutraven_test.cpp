@@ -5,6 +5,7 @@
 #include "readoutzeitraum.h"
 #include "readouttest.h"
 
+#include "asserts.h"
 #include "configdabrel.h"
 #include "configportal.h"
 #include "kundelock.h"
@@ -331,6 +332,29 @@ TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
     EXPECT_EQ(m_Ui.Shown()[0].text, "Logger hat keine neuen Daten.");
 }
 
+TEST_F(ReadOutRaven, ListingAndClearingFailuresGiveTheirTexts)
+{
+    {
+        // The year list cannot be fetched: nothing read, nothing cleared.
+        TRavenLogger logger(wayHttp, Scenario(TwoFiles), {"--status", "/LOG/info2024.log=404"});
+        EXPECT_FALSE(Run(logger.Setup(), false));
+        ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{82});
+        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler bei Kommunikation mit Datenlogger.");
+        EXPECT_FALSE(wxDirExists(LogX()));
+        EXPECT_FALSE(logger.Cleared());
+        for (const std::string& path : logger.Paths())
+            EXPECT_EQ(path.find("data_"), std::string::npos) << path;
+    }
+    // The logger refuses to clear: the data are stored, the failure is said.
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    TRavenLogger logger(wayHttp, Scenario(TwoFiles, R"({"clear_reply": "ERR\r\n"})"));
+    EXPECT_TRUE(Run(logger.Setup(), false));
+    ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{85});
+    EXPECT_EQ(ui.Shown()[0].text, "Der Datenspeicher des Loggers konnte nicht gelöscht werden.");
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+}
+
 TEST_F(ReadOutRaven, ConnectionCutAnywhereLeavesWholeTimePoints)
 {
     // Three files over two days; the connection breaks inside one of them.
@@ -568,12 +592,7 @@ TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
 
 TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)
 {
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrStork);
-    setup.SetInterface(TSetupData::ifSeriell);
-    setup.SetUsbCom(7);
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 48);
+    const TSetupData setup = StorkOnComPort(7);
     StoreSetup(setup);
     const std::string missing = m_Dir.File("no-such-port").utf8_string();
     std::string out;
@@ -604,6 +623,25 @@ TEST_F(ReadOutTool, PortalLoginAndChannelSettingsComeFromTheConfigurationFolder)
     EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
+
+#ifdef NDEBUG
+TEST_F(ReadOutTool, AssertionsStayOffTheTerminalInTheReleaseBuild)
+{
+    TRavenLogger logger(waySd, Scenario(TwoFiles));
+    StoreSetup(logger.Setup());
+    // The newest day file names unit 200 in its header: repaired, with an assertion.
+    WriteBytes(LogX() + "/2024/D2024-04-30.log",
+               HexBytes("51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"
+                        "48 3C3C3C3C 01  80 00  02 C8 02 23 04  03 01 01 01  3E3E3E3E"
+                        "44 0A 14 1E  D7 00  40 E2 01 00  A0"));
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
+    EXPECT_EQ(out.find("ssert"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Einheit"), std::string::npos) << out;
+    TExpectAsserts expected;   // reading the day back repairs the unit again
+    EXPECT_EQ(ReadBack(LogX()).size(), 1 + Expected(TwoFiles).size());
+}
+#endif
 
 TEST_F(ReadOutTool, IncompleteReadOutHasAnExitCodeOfItsOwn)
 {

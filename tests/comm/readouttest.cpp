@@ -68,3 +68,14 @@ std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder)
     });
     return out;
 }
+
+TSetupData StorkOnComPort(int comIndex)
+{
+    TSetupData setup;
+    setup.SetLogger(TSetupData::lgrStork);
+    setup.SetInterface(TSetupData::ifSeriell);
+    setup.SetUsbCom(comIndex);
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 48);
+    return setup;
+}

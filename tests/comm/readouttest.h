@@ -9,6 +9,7 @@
 #include "testfiles.h"
 #include "loggeddata.h"
 #include "loggersim.h"
+#include "setupdata.h"
 
 #include <wx/arrstr.h>
 #include <functional>
@@ -45,6 +46,9 @@ void FillLoggedData(TLoggedData& data, const std::vector<TTestZeitp>& points, in
 // Every frame of every day file of the log folder, in order; a frame whose values do
 // not have the test layout gives value -999999.
 std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder);
+
+// A Stork with one Finch on the serial port of index comIndex (port number index + 1).
+TSetupData StorkOnComPort(int comIndex);
 
 // The phases a read-out reported, without repeats.
 struct TPhases {

@@ -192,11 +192,11 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
         "URL=https://abc123." + portal.Host() + "/webi/LOG/infoh.log", "SSL_VERIFYPEER=1", agent,
         "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=buffer", "COOKIEFILE=" + cookieFile,
         "TCP_KEEPALIVE=1", "TCP_KEEPIDLE=60", "TCP_KEEPINTVL=10", "XFERINFOFUNCTION",
-        "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", ca, resolve};
+        "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
     const std::vector<std::string> login{
         "URL=https://" + portal.Host() + "/portal/dbrl.php?mode=qv", "SSL_VERIFYPEER=1", agent,
         "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEJAR=" + cookieFile,
-        "POSTFIELDS=***", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", ca, resolve};
+        "POSTFIELDS=***", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
     std::vector<std::string> expected = get;
     expected.insert(expected.end(), login.begin(), login.end());
     expected.insert(expected.end(), get.begin(), get.end());
@@ -269,13 +269,13 @@ TEST(WebPortal, LogoutEndsTheSessionAndDeletesTheCookieFile)
     CHttpPortWebPortal::PortalLogout();
     EXPECT_FALSE(wxFileExists(portal.CookieFile()));
     const std::vector<std::string> logout = options.Take();
-    ASSERT_EQ(logout.size(), 11u);
+    ASSERT_EQ(logout.size(), 13u);
     EXPECT_EQ(logout[0], "URL=https://" + portal.Host() + "/portal/process.php");
     EXPECT_EQ(logout[1], "SSL_VERIFYPEER=1");
-    EXPECT_EQ(std::vector<std::string>(logout.begin() + 3, logout.begin() + 9),
+    EXPECT_EQ(std::vector<std::string>(logout.begin() + 3, logout.begin() + 11),
               (std::vector<std::string>{"ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none",
                                         "COOKIEFILE=" + portal.CookieFile().utf8_string(),
-                                        "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30"}));
+                                        "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864"}));
     const auto requests = Requests(portal, 4); // fetch, login, fetch, logout
     ASSERT_EQ(requests.size(), 4u);
     EXPECT_EQ(requests.back().substr(0, requests.back().find(" cookie=")),

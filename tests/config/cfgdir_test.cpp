@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 struct TBasesFixture {
@@ -38,6 +40,25 @@ TEST(CfgDir, UserFoldersAreCreatedOnce)
     EXPECT_TRUE(wxDirExists(f.dir.File("docs/Quaver Regeltechnik/Dabrel")));
     EXPECT_EQ(GetMachineCfgDir(), f.dir.File("etc/Quaver Regeltechnik/Dabrel"));
     EXPECT_FALSE(wxDirExists(f.dir.File("etc")));
+}
+
+TEST(CfgDir, ExistingLooserConfigFolderBecomesOwnerOnly)
+{
+    TBasesFixture f;
+    TCfgBasesScope scope(f.bases);
+    const wxString cfg = f.dir.File("config/Quaver Regeltechnik/Dabrel");
+    for (int mode : {0755, 0777, 0750}) {
+        ASSERT_TRUE(wxFileName::Mkdir(cfg, 0700, wxPATH_MKDIR_FULL));
+        ASSERT_EQ(::chmod(cfg.fn_str(), mode), 0);
+        EXPECT_EQ(GetCfgDir(), cfg);
+        EXPECT_EQ(FileMode(cfg), 0700) << std::oct << mode;
+    }
+    // The data folder is left as the user made it.
+    const wxString docs = f.dir.File("docs/Quaver Regeltechnik/Dabrel");
+    ASSERT_TRUE(wxFileName::Mkdir(docs, 0755, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(::chmod(docs.fn_str(), 0755), 0);
+    EXPECT_EQ(GetDefaultDataDir(), docs);
+    EXPECT_EQ(FileMode(docs), 0755);
 }
 
 TEST(CfgDir, MissingUserConfigFolderIsCreated)
