@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     static const wxFontEncoding Encodings[] = {wxFONTENCODING_SYSTEM, wxFONTENCODING_UTF8, wxFONTENCODING_CP1252};
     const wxFontEncoding encoding = Encodings[data[0] % 3];
-    const wxString dir = FuzzFreshDir("autostarts");
+    const TFuzzFolder folder("autostarts");
+    const wxString& dir = folder.Path();
     const wxString path = FuzzWriteFile(dir + "/Autostarts.txt", data + 1, size - 1);
 
     TAsProtocolEntry entry(TDatumUhrzeit(TDatum(14, 12, 2026), TUhrzeit(3, 4, 5)), "[-c]");

@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const int kind = data[0] % 3;
-    const wxString dir = FuzzFreshDir("configxml");
+    const TFuzzFolder folder("configxml");
+    const wxString& dir = folder.Path();
     const wxString path = FuzzWriteFile(dir + "/In.xml", data + 1, size - 1);
     const wxString again = dir + "/Again.xml";
     if (kind == 0) {

@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const wxString dir = FuzzFreshDir("logfile");
+    const TFuzzFolder folder("logfile");
+    const wxString& dir = folder.Path();
     CLogFileName name;
     name.Set(dir, 2024, 3, 31);
     FuzzWriteFile(name.GetFullPath(), data, size);

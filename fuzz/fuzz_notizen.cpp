@@ -6,7 +6,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const wxString dir = FuzzFreshDir("notizen");
+    const TFuzzFolder folder("notizen");
+    const wxString& dir = folder.Path();
     const wxString path = FuzzWriteFile(dir + "/Notes.log", data, size);
     CNotizen notes;
     const int result = notes.Load(path);

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (devs.GetAnzDev() != 1 || devs[0].GetLogFileOldType() < 0)
         return 0;
 
-    const wxString root = FuzzFreshDir("oldlogfile");
+    const TFuzzFolder folder("oldlogfile");
+    const wxString& root = folder.Path();
     CLogFileOldName name;
     name.Set(GetKundeLogDir(root, wxString(), 0), devs[0].GetLogFileOldType(), 2019, 12);
     FuzzWriteFile(name.GetFullPath(), data + 1, size - 1);

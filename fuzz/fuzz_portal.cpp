@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CConfigPortal portal;
     FUZZ_CHECK(portal.Encrypt(buffer) && buffer.size() > IvSize);
 
-    const wxString dir = FuzzFreshDir("portal");
+    const TFuzzFolder folder("portal");
+    const wxString& dir = folder.Path();
     const wxString path = FuzzWriteFile(dir + "/DabrelWpA.cfg", buffer);
     if (portal.Load(path) != LoadOk)
         return 0;

@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::vector<TFuzzBytes> parts = FuzzSplit(data, size);
-    const wxString dir = FuzzFreshDir("setupini");
+    const TFuzzFolder folder("setupini");
+    const wxString& dir = folder.Path();
     static const char* const Names[] = {"Setup.ini", "Names.ini", "Names_2.ini"};
     for (size_t i = 0; i < parts.size() && i < 3; ++i)
         FuzzWriteFile(dir + "/" + Names[i], parts[i]);
@@ -19,6 +20,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(setup.Store(path));
     TSetupFile back;
     FUZZ_CHECK(back.Load(path) == LoadOk);
-    FUZZ_CHECK(back == setup);
+    FUZZ_CHECK(back.m_AnzFileDev == setup.m_AnzFileDev && back.m_SetupData == setup.m_SetupData);
+    FUZZ_CHECK(back.m_Profile == setup.m_Profile && back.m_StatProfile == setup.m_StatProfile);
+    FUZZ_CHECK(back.m_ExportCsv == setup.m_ExportCsv);
+    // Control characters of a damaged names file have no XML form: the writer puts
+    // U+FFFD in their place, so the names hold from the first store on.
+    FUZZ_CHECK(back.Store(path));
+    TSetupFile again;
+    FUZZ_CHECK(again.Load(path) == LoadOk && again == back);
     return 0;
 }

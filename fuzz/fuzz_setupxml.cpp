@@ -5,7 +5,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const wxString dir = FuzzFreshDir("setupxml");
+    const TFuzzFolder folder("setupxml");
+    const wxString& dir = folder.Path();
     const wxString path = FuzzWriteFile(dir + "/Setup.xml", data, size);
     TSetupFile setup;
     if (setup.Load(path) != LoadOk)

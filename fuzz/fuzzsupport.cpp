@@ -64,13 +64,16 @@ const wxString& FuzzDir()
     return g_Dir;
 }
 
-wxString FuzzFreshDir(const wxString& name)
+TFuzzFolder::TFuzzFolder(const wxString& name) : m_Path(g_Dir + "/" + name)
 {
-    const wxString dir = g_Dir + "/" + name;
-    if (wxDirExists(dir))
-        wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
-    wxFileName::Mkdir(dir, 0700, wxPATH_MKDIR_FULL);
-    return dir;
+    if (wxDirExists(m_Path))
+        wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE);
+    wxFileName::Mkdir(m_Path, 0700, wxPATH_MKDIR_FULL);
+}
+
+TFuzzFolder::~TFuzzFolder()
+{
+    wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE);
 }
 
 wxString FuzzWriteFile(const wxString& path, const uint8_t* data, size_t size)

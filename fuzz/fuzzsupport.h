@@ -15,8 +15,19 @@ using TFuzzBytes = std::vector<uint8_t>;
 
 // The scratch folder of this process (removed at exit).
 const wxString& FuzzDir();
-// A fresh, empty sub-folder of FuzzDir() for one input.
-wxString FuzzFreshDir(const wxString& name);
+// A fresh, empty sub-folder of FuzzDir() for one input, removed with the object (a
+// fuzzer may end the process without running exit handlers).
+class TFuzzFolder {
+public:
+    explicit TFuzzFolder(const wxString& name);
+    ~TFuzzFolder();
+    TFuzzFolder(const TFuzzFolder&) = delete;
+    TFuzzFolder& operator=(const TFuzzFolder&) = delete;
+    const wxString& Path() const { return m_Path; }
+
+private:
+    wxString m_Path;
+};
 // Writes the bytes to path (folders made), returns path.
 wxString FuzzWriteFile(const wxString& path, const uint8_t* data, size_t size);
 inline wxString FuzzWriteFile(const wxString& path, const TFuzzBytes& bytes)
