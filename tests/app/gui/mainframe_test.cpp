@@ -229,8 +229,8 @@ TEST_F(MainFrame, CommandsReachTheirHandlers)
     ASSERT_TRUE(Start());
     CPlaceholderPage* page = Page(0);
     // Toolbar tools, clicked.
-    for (int id : {ID_KUNDE_NEW, ID_KUNDE_OPEN, ID_SETUP, ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN,
-                   ID_NOTIZ_ADD, ID_NOTIZEN_VERW}) {
+    // (The note tools open their dialogs: NoteDialogsAndTheirCommands.)
+    for (int id : {ID_KUNDE_NEW, ID_KUNDE_OPEN, ID_SETUP, ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN}) {
         SCOPED_TRACE(id);
         m_pFrame->m_LastCommand = 0;
         ClickTool(id);
