@@ -26,11 +26,6 @@
 
 namespace {
 
-void WriteFile(const wxString& path, const std::string& text)
-{
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 // A customer's "Setup.xml" for a logger type.
 void WriteSetup(const wxString& dir, int logger)
 {
