@@ -83,7 +83,7 @@ int RunAutostartWithoutDisplay(int argc, char** argv)
         ~TCurlCleanup() { curl_global_cleanup(); }
     } curlCleanup;
 
-    wxTheApp->SetAppName("Dabrel");
+    wxAppConsole::GetInstance()->SetAppName("Dabrel");
     wxStandardPaths::Get().UseAppInfo(wxStandardPaths::AppInfo_None);
     wxCmdLineParser parser(argc, argv);
     AddCmdLineOptions(parser);

@@ -11,6 +11,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <functional>
+
 namespace {
 
 wxString KundeFile(const wxString& dir, const char* name)
@@ -25,23 +27,51 @@ wxString TooNewChooseText(const wxString& first)
              "werden.\nMöchten Sie einen anderen Kunden auswählen?");
 }
 
-// The shared tail of both loaders: newer format and unknown results.
-int TooNewOrUnknown(int result, bool allowOther, const wxString& tooNewText, int numAsk,
-                    int numAbort, int numUnknown, wxWindow* parent)
+// What tells one customer file's load results apart from the other's.
+struct TKundeFileMessages {
+    int m_NoAccess;
+    wxString m_NoAccessText;
+    int m_Damaged;
+    std::function<wxString()> m_DamagedText; // after the load: it may count what was read
+    int m_TooNewAsk, m_TooNewAbort, m_Unknown;
+    wxString m_TooNewText;
+};
+
+int LoadKundeFile(const std::function<int()>& load, const wxString& path, bool allowOther,
+                  wxWindow* parent, bool* unreadable, const TKundeFileMessages& m)
 {
+    int result;
+    {
+        TBusyCursor busy;
+        result = load();
+    }
+    if (unreadable)
+        *unreadable = result == LoadNoAccess;
     CInteraction& ui = GetInteraction();
-    if (result == LoadTooNew) {
+    switch (result) {
+    case LoadOk:
+    case LoadMissing:
+        return KundeFileGoOn;
+    case LoadNoAccess:
+        ui.Message(m.m_NoAccess, m.m_NoAccessText, wxOK | wxICON_WARNING, parent);
+        return KundeFileGoOn;
+    case LoadDamaged:
+        BackupFile(path);
+        ui.Message(m.m_Damaged, m.m_DamagedText(), wxOK | wxICON_WARNING, parent);
+        return KundeFileGoOn;
+    case LoadTooNew:
         if (allowOther)
-            return ui.Message(numAsk, TooNewChooseText(tooNewText),
-                              wxYES_NO | wxICON_WARNING, parent) == wxYES
+            return ui.Message(m.m_TooNewAsk, TooNewChooseText(m.m_TooNewText), wxYES_NO | wxICON_WARNING,
+                              parent) == wxYES
                        ? KundeFileChooseOther
                        : KundeFileAbort;
-        ui.Message(numAbort, tooNewText + "\n" + _("Der Ladevorgang wird abgebrochen."),
+        ui.Message(m.m_TooNewAbort, m.m_TooNewText + "\n" + _("Der Ladevorgang wird abgebrochen."),
                    wxOK | wxICON_WARNING, parent);
         return KundeFileAbort;
+    default:
+        ui.Message(m.m_Unknown, _("Unbekannter Fehler."), wxOK | wxICON_WARNING, parent);
+        return KundeFileAbort;
     }
-    ui.Message(numUnknown, _("Unbekannter Fehler."), wxOK | wxICON_WARNING, parent);
-    return KundeFileAbort;
 }
 
 } // namespace
@@ -49,69 +79,30 @@ int TooNewOrUnknown(int result, bool allowOther, const wxString& tooNewText, int
 int LoadKundeFileSetup(TSetupFile& setup, const wxString& path, bool allowOther,
                        wxWindow* parent, bool* unreadable)
 {
-    int result;
-    {
-        TBusyCursor busy;
-        result = setup.Load(path);
-    }
-    if (unreadable)
-        *unreadable = result == LoadNoAccess;
-    CInteraction& ui = GetInteraction();
-    switch (result) {
-    case LoadOk:
-    case LoadMissing:
-        return KundeFileGoOn;
-    case LoadNoAccess:
-        ui.Message(8, _("Fehler beim Öffnen der Setupdatei.\nDie Einstellungen konnten nicht geladen werden."),
-                   wxOK | wxICON_WARNING, parent);
-        return KundeFileGoOn;
-    case LoadDamaged:
-        BackupFile(path);
-        ui.Message(9, _("Fehlerhafte Setupdatei.\nDie Einstellungen konnten nicht geladen werden."),
-                   wxOK | wxICON_WARNING, parent);
-        return KundeFileGoOn;
-    default:
-        return TooNewOrUnknown(result, allowOther,
-                               _("Das Format der Setupdatei wird nicht unterstützt.\nEine neuere "
-                                 "Version von Dabrel ist dafür erforderlich!"),
-                               10, 11, 12, parent);
-    }
+    const TKundeFileMessages m{
+        8, _("Fehler beim Öffnen der Setupdatei.\nDie Einstellungen konnten nicht geladen werden."),
+        9, [] { return _("Fehlerhafte Setupdatei.\nDie Einstellungen konnten nicht geladen werden."); },
+        10, 11, 12,
+        _("Das Format der Setupdatei wird nicht unterstützt.\nEine neuere Version von Dabrel ist dafür "
+          "erforderlich!")};
+    return LoadKundeFile([&] { return setup.Load(path); }, path, allowOther, parent, unreadable, m);
 }
 
 int LoadKundeFileNotes(CNotizen& notizen, const wxString& path, bool allowOther,
                        wxWindow* parent, bool* unreadable)
 {
-    int result;
-    {
-        TBusyCursor busy;
-        result = notizen.Load(path);
-    }
-    if (unreadable)
-        *unreadable = result == LoadNoAccess;
-    CInteraction& ui = GetInteraction();
-    switch (result) {
-    case LoadOk:
-    case LoadMissing:
-        return KundeFileGoOn;
-    case LoadNoAccess:
-        ui.Message(152, _("Fehler beim Öffnen der Notizendatei.") + "\n" +
-                            _("Die Notizen konnten nicht geladen werden."),
-                   wxOK | wxICON_WARNING, parent);
-        return KundeFileGoOn;
-    case LoadDamaged:
-        BackupFile(path);
-        ui.Message(153, _("Fehlerhafte Notizendatei.") + "\n" +
-                            (notizen.GetAnzNotizen() > 0
-                                 ? _("Die Notizen konnten nicht vollständig geladen werden.")
-                                 : _("Die Notizen konnten nicht geladen werden.")),
-                   wxOK | wxICON_WARNING, parent);
-        return KundeFileGoOn;
-    default:
-        return TooNewOrUnknown(result, allowOther,
-                               _("Das Format der Notizendatei wird nicht unterstützt.\nEine neuere "
-                                 "Version von Dabrel ist dafür erforderlich!"),
-                               154, 155, 156, parent);
-    }
+    const TKundeFileMessages m{
+        152, _("Fehler beim Öffnen der Notizendatei.") + "\n" + _("Die Notizen konnten nicht geladen werden."),
+        153,
+        [&] {
+            return _("Fehlerhafte Notizendatei.") + "\n" +
+                   (notizen.GetAnzNotizen() > 0 ? _("Die Notizen konnten nicht vollständig geladen werden.")
+                                                : _("Die Notizen konnten nicht geladen werden."));
+        },
+        154, 155, 156,
+        _("Das Format der Notizendatei wird nicht unterstützt.\nEine neuere Version von Dabrel ist dafür "
+          "erforderlich!")};
+    return LoadKundeFile([&] { return notizen.Load(path); }, path, allowOther, parent, unreadable, m);
 }
 
 std::unique_ptr<CKundeLock> CKundeSession::CreateKundeLock(const wxString& root,

@@ -133,8 +133,9 @@ TEST_F(KundeSession, NewerFormatOffersAnotherCustomer)
         EXPECT_EQ(ok, c.ok);
         EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{10});
         EXPECT_EQ(offered.size(), c.answer == wxYES ? 1u : 0u);
-        if (!offered.empty())
+        if (!offered.empty()) {
             EXPECT_EQ(offered[0], "Schulz"); // the failing customer preselected
+        }
         EXPECT_EQ(m_Cfg.GetKundenCfg().m_Aktuell, c.aktuell);
     }
 }

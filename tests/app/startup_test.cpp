@@ -187,8 +187,9 @@ TEST(Startup, LoadCfgDabrelResults)
         EXPECT_EQ(LoadCfgDabrel(data, path, c.silent), c.ok);
         EXPECT_EQ(ui.ShownNumbers(), c.shown);
         EXPECT_EQ(BackupsOf(path).size(), c.backup ? 1u : 0u);
-        if (c.content) // the damaged file stays where it was
+        if (c.content) { // the damaged file stays where it was
             EXPECT_TRUE(wxFileExists(path));
+        }
     }
 }
 
@@ -252,8 +253,9 @@ TEST(Startup, DataDir)
         data.m_CfgMain.SetDataDir(gone);
         EXPECT_EQ(CheckDataDir(data, c.silent), c.ok);
         EXPECT_EQ(ui.ShownNumbers(), c.silent ? std::vector<int>{} : std::vector<int>{6});
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(data.m_CfgMain.GetDataDir(), c.dir);
+        }
     }
 }
 

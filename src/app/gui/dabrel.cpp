@@ -9,6 +9,7 @@
 #include <curl/curl.h>
 #include <wx/cmdline.h>
 #include <wx/dirdlg.h>
+#include <wx/msgout.h>
 #include <wx/stdpaths.h>
 
 namespace {
@@ -56,6 +57,9 @@ bool CDabrelApp::OnInit()
 {
     SetAppName("Dabrel");
     wxStandardPaths::Get().UseAppInfo(wxStandardPaths::AppInfo_None);
+    // Command-line complaints go to the terminal; a box would wait for a click that a
+    // scheduler never gives.
+    delete wxMessageOutput::Set(new wxMessageOutputStderr);
     if (!wxApp::OnInit())
         return false;
     const bool silent = m_AutostartMode != AutostartNone;

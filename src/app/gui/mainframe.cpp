@@ -4,6 +4,9 @@
 #include "cfgdir.h"
 #include "interaction.h"
 #include "kunden.h"
+#include "notizdlgbase.h"
+#include "notizeditdlg.h"
+#include "notizenverwdlg.h"
 #include "startup.h"
 #include "windowgeometry.h"
 
@@ -51,6 +54,8 @@ wxBEGIN_EVENT_TABLE(CMainFrame, wxFrame)
     EVT_MENU(ID_SETUP, CMainFrame::OnSetup)
     EVT_MENU(ID_NOTIZ_ADD, CMainFrame::OnNotizAdd)
     EVT_MENU(ID_NOTIZEN_VERW, CMainFrame::OnNotizenVerw)
+    wx__DECLARE_EVT1(EVT_MODELESS_DLG_CLOSED, ID_NOTIZ_ADD_DLG, wxCommandEventHandler(CMainFrame::OnNotizAddDlgClosed))
+    wx__DECLARE_EVT1(EVT_MODELESS_DLG_CLOSED, ID_NOTIZENVERW_DLG, wxCommandEventHandler(CMainFrame::OnNotizenVerwDlgClosed))
     EVT_MENU(ID_EXPORT_DATEN, CMainFrame::OnExportCsv)
     EVT_MENU(ID_EXPORT_NOTIZEN, CMainFrame::OnExportCsv)
     EVT_MENU(ID_DRUCKEN, CMainFrame::OnPrint)
@@ -288,6 +293,8 @@ CMainPage* CMainFrame::RefreshControlsPage(int flags)
             m_pNotizAddDlg->Destroy();
             m_pNotizAddDlg = nullptr;
         }
+        if (m_pNotizenVerwDlg)
+            m_pNotizenVerwDlg->SetReadOnly(!IsKundeWriteable());
         UpdateNotizControls();
         EnableCommand(ID_LOGGER_AUSLESEN, IsKundeWriteable());
     }
@@ -339,8 +346,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
         }
     }
     CaptureWindowGeometry(m_CfgWindow.MainFrame(), this);
-    if (auto* verw = dynamic_cast<wxTopLevelWindow*>(m_pNotizenVerwDlg))
-        CaptureWindowGeometry(m_CfgWindow.NotizenVerwDlg(), verw);
+    if (m_pNotizenVerwDlg)
+        CaptureWindowGeometry(m_CfgWindow.NotizenVerwDlg(), m_pNotizenVerwDlg);
     m_CfgWindow.Store(wxFileName(GetCfgDir(), "Window.xml").GetFullPath());
     if (GetMainWindowServices() == this)
         SetMainWindowServices(m_pPrevServices);

@@ -5,6 +5,8 @@
 #include "configwindow.h"
 #include "kundesession.h"
 #include "mainpage.h"
+#include "notizeditdlg.h"
+#include "notizenverwdlg.h"
 
 #include <wx/cmndata.h>
 #include <wx/frame.h>
@@ -15,7 +17,6 @@ class wxMenuBar;
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxToolBar;
-class wxDialog;
 
 // Command ids of the menus and tools.
 enum {
@@ -27,7 +28,7 @@ enum {
     ID_LOGGER_WEBUI = 6010, ID_LOGGER_INFO = 6011,
     ID_LANG_FIRST = 6012, ID_LANG_LAST = 6019,
     ID_AUTOSTART = 6020, ID_GRUNDEINST = 6021, ID_MANUAL = 6022,
-    ID_NOTEBOOK = 6100, ID_NOTIZ_ADD_DLG = 6101, ID_NOTIZEN_VERW_DLG = 6102,
+    ID_NOTEBOOK = 6100, // the note dialogs: ID_NOTIZ_ADD_DLG, ID_NOTIZENVERW_DLG
 };
 
 // Language menu items: id, label, untranslated help, language id.
@@ -91,6 +92,8 @@ public:
 
     wxNotebook* GetNotebook() const { return m_pNotebook; }
     wxWindow* GetDisplayPanel() const { return m_pDisplayPanel; }
+    CNotizEditDlg* GetNotizAddDlg() const { return m_pNotizAddDlg; }
+    CNotizenVerwDlg* GetNotizenVerwDlg() const { return m_pNotizenVerwDlg; }
     TDabrelAppData& GetApp() const { return m_App; }
 
     CConfigWindow m_CfgWindow;
@@ -124,6 +127,8 @@ private:
     void OnSetup(wxCommandEvent& event);
     void OnNotizAdd(wxCommandEvent& event);
     void OnNotizenVerw(wxCommandEvent& event);
+    void OnNotizAddDlgClosed(wxCommandEvent& event);
+    void OnNotizenVerwDlgClosed(wxCommandEvent& event);
     void OnExportCsv(wxCommandEvent& event);
     void OnPrint(wxCommandEvent& event);
     // Logger (mainframe_logger.cpp).
@@ -146,8 +151,8 @@ private:
     wxToolBar* m_pToolBar = nullptr;
     wxNotebook* m_pNotebook = nullptr;
     wxWindow* m_pDisplayPanel = nullptr;
-    wxDialog* m_pNotizAddDlg = nullptr;
-    wxDialog* m_pNotizenVerwDlg = nullptr;
+    CNotizEditDlg* m_pNotizAddDlg = nullptr;
+    CNotizenVerwDlg* m_pNotizenVerwDlg = nullptr;
     CMainWindowServices* m_pPrevServices = nullptr;
 
     wxDECLARE_EVENT_TABLE();

@@ -2,8 +2,7 @@
 // window library; everything else is the windowed application.
 #include "autorun.h"
 #include "dabrel.h"
-
-#include <clocale>
+#include "processinit.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CDabrelApp);
 
@@ -11,8 +10,8 @@ int main(int argc, char** argv)
 {
     // Narrow German literals are UTF-8; the character type must say so before any
     // text is translated or converted.
-    if (!std::setlocale(LC_CTYPE, "C.UTF-8"))
-        std::setlocale(LC_CTYPE, "C.utf8");
+    InitProcessLocale();
+    InstallReleaseAssertHandler();
     if (WantsAutomaticStart(argc, argv) && !HasDisplay())
         return RunAutostartWithoutDisplay(argc, argv);
     const int rc = wxEntry(argc, argv);

@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -24,11 +25,6 @@
 #include <dlfcn.h>
 
 namespace {
-
-void WriteFile(const wxString& path, const std::string& text)
-{
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
 
 // A customer's "Setup.xml" for a logger type.
 void WriteSetup(const wxString& dir, int logger)
@@ -228,8 +224,8 @@ TEST_F(MainFrame, CommandsReachTheirHandlers)
     ASSERT_TRUE(Start());
     CPlaceholderPage* page = Page(0);
     // Toolbar tools, clicked.
-    for (int id : {ID_KUNDE_NEW, ID_KUNDE_OPEN, ID_SETUP, ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN,
-                   ID_NOTIZ_ADD, ID_NOTIZEN_VERW}) {
+    // (The note tools open their dialogs: NoteDialogsAndTheirCommands.)
+    for (int id : {ID_KUNDE_NEW, ID_KUNDE_OPEN, ID_SETUP, ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN}) {
         SCOPED_TRACE(id);
         m_pFrame->m_LastCommand = 0;
         ClickTool(id);
@@ -447,3 +443,41 @@ TEST_P(MainFrameScreenshot, Page)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MainFrameScreenshot, ::testing::Values(0, 1, 2));
+
+TEST_F(MainFrame, NoteDialogsAndTheirCommands)
+{
+    ASSERT_TRUE(Start());
+    ClickTool(ID_NOTIZ_ADD);
+    ASSERT_TRUE(WaitFor([&] { return m_pFrame->GetNotizAddDlg() != nullptr; }));
+    EXPECT_FALSE(ToolEnabled(ID_NOTIZEN_VERW));
+    EXPECT_FALSE(MenuEnabled(ID_NOTIZEN_VERW));
+    // OK with a click: the note is added and the page hears of it.
+    wxWindow* ok = m_pFrame->GetNotizAddDlg()->FindWindow(wxID_OK);
+    ASSERT_TRUE(ok);
+    m_pFrame->GetNotizAddDlg()->GetTextField()->ChangeValue("Kessel gewartet");
+    wxUIActionSimulator sim;
+    sim.MouseMove(ok->GetScreenRect().GetPosition() + ok->GetSize() / 2);
+    RunEvents(80);
+    sim.MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return m_pFrame->GetNotizAddDlg() == nullptr; }));
+    EXPECT_EQ(m_pFrame->m_Notizen.GetAnzNotizen(), 1);
+    EXPECT_EQ(Page(0)->m_Applied.back(), REFRESH_NOTIZEN);
+    EXPECT_TRUE(ToolEnabled(ID_NOTIZEN_VERW));
+
+    // The notes manager: adding is off while it is open.
+    ClickTool(ID_NOTIZEN_VERW);
+    ASSERT_TRUE(WaitFor([&] { return m_pFrame->GetNotizenVerwDlg() != nullptr; }));
+    EXPECT_FALSE(ToolEnabled(ID_NOTIZ_ADD));
+    m_pFrame->GetNotizenVerwDlg()->Close();
+    ASSERT_TRUE(WaitFor([&] { return m_pFrame->GetNotizenVerwDlg() == nullptr; }));
+    EXPECT_TRUE(ToolEnabled(ID_NOTIZ_ADD));
+
+    // A customer change closes an open add-note dialog without keeping it.
+    m_pFrame->ShowNotizAddDlg(TDatumUhrzeit());
+    ASSERT_TRUE(m_pFrame->GetNotizAddDlg());
+    ASSERT_TRUE(m_pFrame->OpenKunde("Meier", false));
+    m_pFrame->RefreshControls(REFRESH_KUNDE);
+    EXPECT_EQ(m_pFrame->GetNotizAddDlg(), nullptr);
+    EXPECT_EQ(m_pFrame->GetTitle(), "Dabrel - Meier");
+    EXPECT_EQ(m_pFrame->m_Notizen.GetAnzNotizen(), 0);
+}
