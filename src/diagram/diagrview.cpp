@@ -1314,12 +1314,40 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
         }
     }
 
-    // Inner points.
+    // Inner points. Points sharing a pixel column are reduced to the first, the
+    // lowest, the highest and the last of them: the same pixels, far fewer lines.
     const int anz = xd.GetAnzX();
     if (anz >= 2) {
         TLinePointArray buf(size_t(2 * anz));
         bool lastState = false;
+        int cachedCode = -1;
+        bool cachedState = false;
+        double cachedScale = 0;
+        struct {
+            bool on = false;
+            TPoint first, low, high, last;
+            int iLow = 0, iHigh = 0, n = 0;
+        } col;
+        const auto emitColumn = [&] {
+            if (!col.on)
+                return;
+            col.on = false;
+            buf.AddPoint(col.first.x, col.first.y, false);
+            TPoint a = col.low, b = col.high;
+            int ia = col.iLow, ib = col.iHigh;
+            if (ia > ib) {
+                std::swap(a, b);
+                std::swap(ia, ib);
+            }
+            if (ia > 0 && ia < col.n - 1)
+                buf.AddPoint(a.x, a.y, false);
+            if (ib > 0 && ib < col.n - 1 && ib != ia)
+                buf.AddPoint(b.x, b.y, false);
+            if (col.n > 1)
+                buf.AddPoint(col.last.x, col.last.y, false);
+        };
         const auto flush = [&] {
+            emitColumn();
             if (buf.Size() >= 2)
                 p.Lines(buf.Points());
             buf.Clear();
@@ -1329,14 +1357,45 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
                 flush();
                 continue;
             }
-            for (size_t i = 0; i < xd.m_Tage[d].m_X.size(); ++i) {
-                const TCurvePt pt = VisPt(xd, int(d), int(i));
-                if (!present(pt)) {
+            const TDrawXData::TXTag& xt = xd.m_Tage[d];
+            const TMesswTag& day = m_pGraphsData->MesswTage().Tag(xt.m_Day);
+            for (size_t i = 0; i < xt.m_X.size(); ++i) {
+                const TMesswAnalog& mw = day.Zeitp(xt.m_First + int(i)).m_Messw.m_Analog[size_t(k)];
+                const int code = mw.m_Einheit.GetCode();
+                if (code == TEinheit::keine) {
                     flush();
                     continue;
                 }
-                const bool state = isState(pt);
-                buf.AddPoint(int(pt.x), row(dv(pt)), state && lastState && !buf.Empty());
+                // The scale of a unit is looked up once per change of the unit.
+                if (code != cachedCode) {
+                    cachedCode = code;
+                    cachedState = IsStateUnit(code);
+                    cachedScale = GetDiagrValue(TMesswAnalog(mw.m_Einheit, 1), g);
+                }
+                const bool state = cachedState;
+                const double value = state ? GetDiagrValue(mw, g) : cachedScale * mw.m_Wert;
+                const TPoint q{xt.m_X[i], row(value)};
+                if (state) {
+                    emitColumn();
+                    buf.AddPoint(q.x, q.y, lastState && !buf.Empty());
+                } else if (col.on && col.first.x == q.x) {
+                    if (q.y > col.low.y) {
+                        col.low = q;
+                        col.iLow = col.n;
+                    }
+                    if (q.y < col.high.y) {
+                        col.high = q;
+                        col.iHigh = col.n;
+                    }
+                    col.last = q;
+                    ++col.n;
+                } else {
+                    emitColumn();
+                    col.on = true;
+                    col.first = col.low = col.high = col.last = q;
+                    col.iLow = col.iHigh = 0;
+                    col.n = 1;
+                }
                 lastState = state;
             }
         }
