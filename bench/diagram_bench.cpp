@@ -20,22 +20,6 @@
 
 namespace {
 
-class TBenchHost : public CDiagrHost {
-public:
-    explicit TBenchHost(const wxString& folder) { m_Source.Init(folder); }
-    void LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll) override
-    {
-        m_Source.LoadMesswTage(g, first, n, minIntervalMs, dropAll);
-    }
-    TDatum GetLastLogDay() override { return m_Source.GetLastLogDay(); }
-    TDatum GetFirstLogDay() override { return m_Source.GetFirstLogDay(); }
-    TDatum GetPrevLogDay(const TDatum& d) override { return m_Source.GetPrevLogDay(d); }
-    TDatum GetNextLogDay(const TDatum& d) override { return m_Source.GetNextLogDay(d); }
-    TDatum GetLogDayOnOrAfter(const TDatum& d) override { return m_Source.GetLogDayOnOrAfter(d); }
-    TDatum GetLogDayOnOrBefore(const TDatum& d) override { return m_Source.GetLogDayOnOrBefore(d); }
-    CDiagrDataSource m_Source;
-};
-
 // 16 analog graphs (two temperatures of each device) and 16 digital ones.
 std::unique_ptr<TGraphsData> BenchGraphs()
 {
@@ -115,7 +99,8 @@ int main(int argc, char** argv)
     const int days = list.GetAnzFiles();
 
     // Loading: every frame, and with the 7-day range's point interval.
-    TBenchHost host(args.folder);
+    CDiagrSourceHost host;
+    host.m_Source.Init(args.folder);
     unsigned long long bytes = 0;
     const double plain = PlainRead(list, bytes);
     auto g = BenchGraphs();
