@@ -38,36 +38,9 @@ void Print(const char* what, const TResult& r)
 
 bool Write(const wxString& folder, int days, TResult& result)
 {
-    std::vector<TMesswerte> values(AnzDev, LargeDevice());
-    const TLoggedDevInfoBlock info(AnzDev, TLoggedDevInfo(DevType, values[0].AnzAnalog(), values[0].AnzDigital()));
-    wxDateTime day(1, wxDateTime::Jan, 2023);
     const auto start = TClock::now();
-    for (int d = 0; d < days; ++d, day += wxDateSpan::Day()) {
-        CLogFileName name;
-        name.Set(folder, day.GetYear(), day.GetMonth() + 1, day.GetDay());
-        CLogFileTmp tmp;
-        if (tmp.Open(name) != CLogFile::OpenOk) {
-            std::fprintf(stderr, "cannot create %s\n", static_cast<const char*>(name.GetFullPath().utf8_str()));
-            return false;
-        }
-        for (int f = 0; f < FramesPerDay; ++f) {
-            const int s = f * 10;
-            for (int iDev = 0; iDev < AnzDev; ++iDev) {
-                values[iDev].m_Analog[iDev].m_Wert = 200 + f % 300;  // a changing temperature
-                values[iDev].m_Analog[22].m_Wert += 1;                // a running energy meter
-            }
-            if (!tmp.GetLogFile().WriteDataFrame(TUhrzeit(s / 3600, s / 60 % 60, s % 60), values, &info, f > 0)) {
-                std::fprintf(stderr, "write error\n");
-                return false;
-            }
-        }
-        if (!tmp.Commit()) {
-            std::fprintf(stderr, "commit failed\n");
-            return false;
-        }
-        result.frames += FramesPerDay;
-        result.bytes += name.GetFileSize().value_or(0);
-    }
+    if (!WriteLargeDays(folder, days, result.frames, result.bytes))
+        return false;
     result.seconds = Seconds(start);
     return true;
 }

@@ -2,6 +2,7 @@
 // and the loading of days, reading only the values the graphs show.
 #pragma once
 
+#include "diagrview.h"
 #include "graphsdata.h"
 #include "logfile.h"
 #include "logfilename.h"
@@ -71,6 +72,23 @@ private:
     void ReadDay(TMesswTag& day, TFramePicker& picker, int minIntervalMs) const;
 
     CLogFileList m_LogFileList;
+};
+
+// Answers the diagram's questions for days and day files from one log folder.
+class CDiagrSourceHost : public CDiagrHost {
+public:
+    void LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll) override
+    {
+        m_Source.LoadMesswTage(g, first, n, minIntervalMs, dropAll);
+    }
+    TDatum GetLastLogDay() override { return m_Source.GetLastLogDay(); }
+    TDatum GetFirstLogDay() override { return m_Source.GetFirstLogDay(); }
+    TDatum GetPrevLogDay(const TDatum& d) override { return m_Source.GetPrevLogDay(d); }
+    TDatum GetNextLogDay(const TDatum& d) override { return m_Source.GetNextLogDay(d); }
+    TDatum GetLogDayOnOrAfter(const TDatum& d) override { return m_Source.GetLogDayOnOrAfter(d); }
+    TDatum GetLogDayOnOrBefore(const TDatum& d) override { return m_Source.GetLogDayOnOrBefore(d); }
+
+    CDiagrDataSource m_Source;
 };
 
 // Calendar arithmetic on TDatum (whole days, local calendar).

@@ -121,12 +121,6 @@ void CDiagrView::SetGraphsData(std::unique_ptr<TGraphsData> g)
     m_bRedraw = true;
 }
 
-void CDiagrView::KeepCursorDatum()
-{
-    if (HasCursor())
-        m_CursorDatum = m_pGraphsData->MesswTage().Tag(m_iCursorTag).m_Datum;
-}
-
 void CDiagrView::SetClientSize(int w, int h)
 {
     m_ClientW = w;
@@ -760,118 +754,67 @@ bool CDiagrView::PrevZp(int& day, int& zp) const
 
 void CDiagrView::MoveCursorForward(bool big)
 {
-    if (!m_pGraphsData)
-        return;
-    const bool had = HasCursor();
-    const bool wasInView = !had || IsCursorInView();
-    const int a0 = DayOf(m_XMin), b0 = DayOf(m_XMax);
-    int day = -1, zp = -1;
-    bool found = false;
-    if (!had || big) {
-        const int64_t target = had ? GetCursorMs() + Floor((m_XMax - m_XMin) / 24)
-                                   : Floor(m_XMin + (m_XMax - m_XMin) * 0.5);
-        std::tie(day, zp) = FindNearestZp(target, false);
-        found = day >= 0;
-        if (found && GetZpMs(day, zp) < target)
-            found = NextZp(day, zp);
-        else if (found && had && day == m_iCursorTag && zp == m_iCursorTZp)
-            found = NextZp(day, zp);
-    } else {
-        day = m_iCursorTag;
-        zp = m_iCursorTZp;
-        found = NextZp(day, zp);
-    }
-    bool reloaded = false;
-    if (!found) {
-        if (m_pGraphsData->m_bTagNach && m_pHost) {
-            const TDatum next = m_pHost->GetNextLogDay(DatumOfDay(AnzTage() - 1));
-            wxASSERT_MSG(next.IsValid(), "dtNxtDay.IsValid()");
-            if (!next.IsValid())
-                return;
-            SetFirstDay(next, true, false);
-            LoadMesswData(false, false);
-            day = m_pGraphsData->MesswTage().FindTag(next);
-            wxASSERT_MSG(day != -1, "iNxtDay != -1");
-            if (day < 0 || AnzZeitp(day) == 0)
-                return;
-            zp = 0;
-            reloaded = true;
-        } else {
-            if (!had)
-                return;  // no point at all
-            day = m_iCursorTag;
-            zp = AnzZeitp(day) - 1;
-        }
-    }
-    if (!had && double(GetZpMs(day, zp)) < m_XMin)
-        return;
-    SetCursorZp(day, zp);
-    if (reloaded || !IsCursorInView()) {
-        EnsureCursorVisible(GetCursorMs(), wasInView ? 4 : 3);
-        Repaint();
-        if (reloaded) {
-            UpdateDsplDays();
-            Refresh();
-            return;
-        }
-    }
-    if (day < a0 || day > b0)
-        LoadMesswData(false, true);
-    if (!wasInView || day < a0 || day > b0)
-        UpdateDsplDays();
-    Refresh();
+    MoveCursor(true, big);
 }
 
 void CDiagrView::MoveCursorBackward(bool big)
+{
+    MoveCursor(false, big);
+}
+
+void CDiagrView::MoveCursor(bool forward, bool big)
 {
     if (!m_pGraphsData)
         return;
     const bool had = HasCursor();
     const bool wasInView = !had || IsCursorInView();
     const int a0 = DayOf(m_XMin), b0 = DayOf(m_XMax);
+    const auto step = [&](int& day, int& zp) { return forward ? NextZp(day, zp) : PrevZp(day, zp); };
+    // Beyond the target in the direction of the move.
+    const auto beyond = [&](int64_t t, int64_t target) { return forward ? t < target : t > target; };
     int day = -1, zp = -1;
     bool found = false;
     if (!had || big) {
-        const int64_t target = had ? GetCursorMs() - Floor((m_XMax - m_XMin) / 24)
-                                   : Floor(m_XMin + (m_XMax - m_XMin) * 0.5);
+        const int64_t jump = Floor((m_XMax - m_XMin) / 24);
+        const int64_t target = had ? GetCursorMs() + (forward ? jump : -jump) : Floor(m_XMin + (m_XMax - m_XMin) * 0.5);
         std::tie(day, zp) = FindNearestZp(target, false);
         found = day >= 0;
-        if (found && GetZpMs(day, zp) > target)
-            found = PrevZp(day, zp);
-        else if (found && had && day == m_iCursorTag && zp == m_iCursorTZp)
-            found = PrevZp(day, zp);
+        if (found && (beyond(GetZpMs(day, zp), target) || (had && day == m_iCursorTag && zp == m_iCursorTZp)))
+            found = step(day, zp);
     } else {
         day = m_iCursorTag;
         zp = m_iCursorTZp;
-        found = PrevZp(day, zp);
+        found = step(day, zp);
     }
     bool reloaded = false;
     if (!found) {
-        if (m_pGraphsData->m_bTagVor && m_pHost) {
-            const TDatum prev = m_pHost->GetPrevLogDay(DatumOfDay(0));
-            wxASSERT_MSG(prev.IsValid(), "dtPreDay.IsValid()");
-            if (!prev.IsValid())
+        // A day file beyond the loaded days: it becomes the last (first) visible day.
+        if ((forward ? m_pGraphsData->m_bTagNach : m_pGraphsData->m_bTagVor) && m_pHost) {
+            const TDatum next = forward ? m_pHost->GetNextLogDay(DatumOfDay(AnzTage() - 1))
+                                        : m_pHost->GetPrevLogDay(DatumOfDay(0));
+            wxASSERT_MSG(next.IsValid(), forward ? "dtNxtDay.IsValid()" : "dtPreDay.IsValid()");
+            if (!next.IsValid())
                 return;
-            SetFirstDay(prev, false, false);
+            SetFirstDay(next, forward, false);
             LoadMesswData(false, false);
-            day = m_pGraphsData->MesswTage().FindTag(prev);
-            wxASSERT_MSG(day != -1, "iPreDay != -1");
+            day = m_pGraphsData->MesswTage().FindTag(next);
+            wxASSERT_MSG(day != -1, forward ? "iNxtDay != -1" : "iPreDay != -1");
             if (day < 0 || AnzZeitp(day) == 0)
                 return;
-            zp = AnzZeitp(day) - 1;
+            zp = forward ? 0 : AnzZeitp(day) - 1;
             reloaded = true;
         } else {
             if (!had)
-                return;
+                return;  // no point at all
             day = m_iCursorTag;
-            zp = 0;
+            zp = forward ? AnzZeitp(day) - 1 : 0;
         }
     }
-    if (!had && double(GetZpMs(day, zp)) > m_XMax)
+    if (!had && (forward ? double(GetZpMs(day, zp)) < m_XMin : double(GetZpMs(day, zp)) > m_XMax))
         return;
     SetCursorZp(day, zp);
     if (reloaded || !IsCursorInView()) {
-        EnsureCursorVisible(GetCursorMs(), wasInView ? 0 : 1);
+        EnsureCursorVisible(GetCursorMs(), forward ? (wasInView ? 4 : 3) : (wasInView ? 0 : 1));
         Repaint();
         if (reloaded) {
             UpdateDsplDays();
@@ -1314,12 +1257,40 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
         }
     }
 
-    // Inner points.
+    // Inner points. Points sharing a pixel column are reduced to the first, the
+    // lowest, the highest and the last of them: the same pixels, far fewer lines.
     const int anz = xd.GetAnzX();
     if (anz >= 2) {
         TLinePointArray buf(size_t(2 * anz));
         bool lastState = false;
+        int cachedCode = -1;
+        bool cachedState = false;
+        double cachedScale = 0;
+        struct {
+            bool on = false;
+            TPoint first, low, high, last;
+            int iLow = 0, iHigh = 0, n = 0;
+        } col;
+        const auto emitColumn = [&] {
+            if (!col.on)
+                return;
+            col.on = false;
+            buf.AddPoint(col.first.x, col.first.y, false);
+            TPoint a = col.low, b = col.high;
+            int ia = col.iLow, ib = col.iHigh;
+            if (ia > ib) {
+                std::swap(a, b);
+                std::swap(ia, ib);
+            }
+            if (ia > 0 && ia < col.n - 1)
+                buf.AddPoint(a.x, a.y, false);
+            if (ib > 0 && ib < col.n - 1 && ib != ia)
+                buf.AddPoint(b.x, b.y, false);
+            if (col.n > 1)
+                buf.AddPoint(col.last.x, col.last.y, false);
+        };
         const auto flush = [&] {
+            emitColumn();
             if (buf.Size() >= 2)
                 p.Lines(buf.Points());
             buf.Clear();
@@ -1329,14 +1300,45 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
                 flush();
                 continue;
             }
-            for (size_t i = 0; i < xd.m_Tage[d].m_X.size(); ++i) {
-                const TCurvePt pt = VisPt(xd, int(d), int(i));
-                if (!present(pt)) {
+            const TDrawXData::TXTag& xt = xd.m_Tage[d];
+            const TMesswTag& day = m_pGraphsData->MesswTage().Tag(xt.m_Day);
+            for (size_t i = 0; i < xt.m_X.size(); ++i) {
+                const TMesswAnalog& mw = day.Zeitp(xt.m_First + int(i)).m_Messw.m_Analog[size_t(k)];
+                const int code = mw.m_Einheit.GetCode();
+                if (code == TEinheit::keine) {
                     flush();
                     continue;
                 }
-                const bool state = isState(pt);
-                buf.AddPoint(int(pt.x), row(dv(pt)), state && lastState && !buf.Empty());
+                // The scale of a unit is looked up once per change of the unit.
+                if (code != cachedCode) {
+                    cachedCode = code;
+                    cachedState = IsStateUnit(code);
+                    cachedScale = GetDiagrValue(TMesswAnalog(mw.m_Einheit, 1), g);
+                }
+                const bool state = cachedState;
+                const double value = state ? GetDiagrValue(mw, g) : cachedScale * mw.m_Wert;
+                const TPoint q{xt.m_X[i], row(value)};
+                if (state) {
+                    emitColumn();
+                    buf.AddPoint(q.x, q.y, lastState && !buf.Empty());
+                } else if (col.on && col.first.x == q.x) {
+                    if (q.y > col.low.y) {
+                        col.low = q;
+                        col.iLow = col.n;
+                    }
+                    if (q.y < col.high.y) {
+                        col.high = q;
+                        col.iHigh = col.n;
+                    }
+                    col.last = q;
+                    ++col.n;
+                } else {
+                    emitColumn();
+                    col.on = true;
+                    col.first = col.low = col.high = col.last = q;
+                    col.iLow = col.iHigh = 0;
+                    col.n = 1;
+                }
                 lastState = state;
             }
         }

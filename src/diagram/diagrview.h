@@ -146,8 +146,6 @@ public:
     // --- data and settings
     void SetGraphsData(std::unique_ptr<TGraphsData> g);
     TGraphsData* GetGraphsData() const { return m_pGraphsData.get(); }
-    // The cursor day's date is kept before new graphs data replaces the old.
-    void KeepCursorDatum();
     void SetMetrics(const TDiagrMetrics& m) { m_M = m; }
     const TDiagrMetrics& Metrics() const { return m_M; }
     TDiagrMetrics& Metrics() { return m_M; }
@@ -296,6 +294,7 @@ private:
     // Next/previous point across days with points; false when none.
     bool NextZp(int& day, int& zp) const;
     bool PrevZp(int& day, int& zp) const;
+    void MoveCursor(bool forward, bool big);
     void Repaint() { m_bRedraw = true; m_bRefresh = true; }
     void Refresh() { m_bRefresh = true; }
     void SetRangeYRules(double a, double b);

@@ -84,7 +84,9 @@ double GetDiagrValue(const TMesswAnalog& value, const TGraphAttrAna& graph)
         return graph.m_Index * 10.0 + (value.m_Wert > 0 ? 8 : 0);
     const double factor = graph.m_Skal >= 1 && graph.m_Skal <= AnzSkalFaktoren ? SkalFaktoren[graph.m_Skal - 1]
                                                                                  : GetDiagrFactor(code);
-    return factor / std::pow(10.0, value.m_Einheit.GetDecimals()) * value.m_Wert;
+    static const double Pow10[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    const int d = value.m_Einheit.GetDecimals();
+    return factor / (d >= 0 && d < 10 ? Pow10[d] : std::pow(10.0, d)) * value.m_Wert;
 }
 
 wxString GetGraphLabel(const TGraphAttr& graph, bool longNames, bool withColon)

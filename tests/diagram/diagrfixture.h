@@ -62,26 +62,19 @@ inline std::unique_ptr<TGraphsData> FixGraphs(int nAna, int nDig)
     return g;
 }
 
-// The page's answers from a real log folder.
-class TSourceHost : public CDiagrHost {
+// The page's answers from a real log folder, with what the view told it.
+class TSourceHost : public CDiagrSourceHost {
 public:
     explicit TSourceHost(const wxString& logFolder) { m_Source.Init(logFolder); }
     void Rescan(const wxString& logFolder) { m_Source.Init(logFolder); }
     void LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll) override
     {
         ++m_Loads;
-        m_Source.LoadMesswTage(g, first, n, minIntervalMs, dropAll);
+        CDiagrSourceHost::LoadMesswTage(g, first, n, minIntervalMs, dropAll);
     }
-    TDatum GetLastLogDay() override { return m_Source.GetLastLogDay(); }
-    TDatum GetFirstLogDay() override { return m_Source.GetFirstLogDay(); }
-    TDatum GetPrevLogDay(const TDatum& d) override { return m_Source.GetPrevLogDay(d); }
-    TDatum GetNextLogDay(const TDatum& d) override { return m_Source.GetNextLogDay(d); }
-    TDatum GetLogDayOnOrAfter(const TDatum& d) override { return m_Source.GetLogDayOnOrAfter(d); }
-    TDatum GetLogDayOnOrBefore(const TDatum& d) override { return m_Source.GetLogDayOnOrBefore(d); }
     void OnDsplDaysChanged(const TDatum& first, const TDatum& last) override { m_Days.push_back({first, last}); }
     void AddNotiz(const TDatumUhrzeit& z) override { m_Notizen.push_back(z); }
 
-    CDiagrDataSource m_Source;
     int m_Loads = 0;
     std::vector<std::pair<TDatum, TDatum>> m_Days;
     std::vector<TDatumUhrzeit> m_Notizen;

@@ -5,6 +5,7 @@
 #include <wx/dcbuffer.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/graphics.h>
 
 #include <algorithm>
 
@@ -191,6 +192,10 @@ void CMesswDiagrCanvas::DrawDiagr(wxDC& dc)
 {
     const CDiagrView& v = m_View;
     const TDiagrMetrics& m = v.Metrics();
+    // Pixel-exact lines: smoothing thousands of curve segments costs most of a redraw
+    // and blurs one-pixel lines.
+    if (wxGraphicsContext* gc = dc.GetGraphicsContext())
+        gc->SetAntialiasMode(wxANTIALIAS_NONE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetTextForeground(*wxBLACK);
     if (!v.m_Titel.empty()) {

@@ -223,11 +223,6 @@ void CMesswDiagrPanel::OnProfilChoice(wxCommandEvent&)
 
 // --- data for the canvas ------------------------------------------------------------------
 
-void CMesswDiagrPanel::LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll)
-{
-    m_Source.LoadMesswTage(g, first, n, minIntervalMs, dropAll);
-}
-
 void CMesswDiagrPanel::OnDsplDaysChanged(const TDatum& first, const TDatum& last)
 {
     m_pNotizenPanel->m_pNotizenListCtrl->m_NotizenFilter.SetZeitraum(first, last);

@@ -22,7 +22,7 @@ class wxListEvent;
 class wxSplitterWindow;
 class wxToolBar;
 
-class CMesswDiagrPanel : public wxPanel, public CMainPage, public CDiagrHost {
+class CMesswDiagrPanel : public wxPanel, public CMainPage, public CDiagrSourceHost {
 public:
     enum {
         ID_PROFIL_CHOICE = 6103,
@@ -51,14 +51,7 @@ public:
     bool CanPrint() const override { return true; }
     void Print(wxPrintDialogData* data) override;
 
-    // CDiagrHost
-    void LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll) override;
-    TDatum GetLastLogDay() override { return m_Source.GetLastLogDay(); }
-    TDatum GetFirstLogDay() override { return m_Source.GetFirstLogDay(); }
-    TDatum GetPrevLogDay(const TDatum& d) override { return m_Source.GetPrevLogDay(d); }
-    TDatum GetNextLogDay(const TDatum& d) override { return m_Source.GetNextLogDay(d); }
-    TDatum GetLogDayOnOrAfter(const TDatum& d) override { return m_Source.GetLogDayOnOrAfter(d); }
-    TDatum GetLogDayOnOrBefore(const TDatum& d) override { return m_Source.GetLogDayOnOrBefore(d); }
+    // CDiagrHost (the day files come from CDiagrSourceHost)
     void OnDsplDaysChanged(const TDatum& first, const TDatum& last) override;
     void UpdateToolCursor() override;
     void UpdateToolGrid() override;
@@ -94,5 +87,4 @@ private:
     CConfigMain* m_pCfgMain;
     CConfigWindow* m_pCfgWindow;
     std::unique_ptr<CDevList> m_DevList;
-    CDiagrDataSource m_Source;
 };

@@ -133,9 +133,35 @@ TEST(DiagrPage, ShowsTheNewestDayWithCurveCursorAndNoteScreenshot)
     const int yn = v.PlotBottom() - v.Metrics().tick / 2 + v.Metrics().noteMarker / 2;
     EXPECT_TRUE(Near(img, f.Img(xn, yn), 2, [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; }));
     // The digital strip: green lightened band during the day.
-    const int xs = int(v.XToCol(double(f.LastDayX() + 12 * H)));
-    EXPECT_TRUE(Near(img, f.Img(xs, v.BandTop(0) + v.Metrics().row / 2), 1,
-                     [](int r, int g, int b) { return g > 150 && r < 200 && b < 200 && g > r + 30; }));
+    {
+        const int xs = int(v.XToCol(double(f.LastDayX() + 12 * H)));
+        EXPECT_TRUE(Near(img, f.Img(xs, v.BandTop(0) + v.Metrics().row / 2), 1,
+                         [](int r, int g, int b) { return g > 150 && r < 200 && b < 200 && g > r + 30; }));
+    }
+
+    // Three days: the daylight-saving day has its curve, the day without a file breaks it.
+    f.page->m_pStdXRangeChoice->SetSelection(2);
+    wxCommandEvent choice(wxEVT_CHOICE, CMesswDiagrPanel::ID_STDXRANGE);
+    choice.SetEventObject(f.page->m_pStdXRangeChoice);
+    choice.SetInt(2);
+    f.page->m_pStdXRangeChoice->GetEventHandler()->ProcessEvent(choice);
+    ASSERT_EQ(v.GetStdRangeX(), 2);
+    v.SetRangeX(f.LastDayX() - 2 * MsPerDay, f.LastDayX() + MsPerDay - 1);
+    ASSERT_EQ(v.GetDatumXMin(), TDatum(31, 3, 2024));
+    // Drawn by the canvas's own drawing into a bitmap of its size.
+    wxBitmap bmp(v.m_ClientW, v.m_ClientH, 24);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        f.page->m_pCanvas->DrawDiagr(dc);
+    }
+    const wxImage img3 = bmp.ConvertToImage();
+    const int row50b = int(v.ValueToRow(50.0));
+    const auto at = [&](int64_t x) { return wxPoint(int(v.XToCol(double(x))), row50b); };
+    EXPECT_TRUE(Near(img3, at(f.LastDayX() - 2 * MsPerDay + 12 * H), 2, IsRed));
+    EXPECT_FALSE(Near(img3, at(f.LastDayX() - MsPerDay + 12 * H), 2, IsRed));
+    EXPECT_TRUE(Near(img3, at(f.LastDayX() + 12 * H), 2, IsRed));
 }
 
 TEST(DiagrPage, RealMouseAndKeysZoomPanAndMoveTheCursorScreenshot)

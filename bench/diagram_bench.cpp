@@ -1,0 +1,181 @@
+// The diagram with 7 days of 10-second data of eight large devices, 16 analog and 16
+// digital graphs: loading the days against a plain read of the same files, a full
+// redraw into a 1920 x 1080 bitmap, and scrolling by one day (load and redraw).
+//
+//   diagram_bench <folder> [days] [--keep]     (needs a display: scripts/run-headless.sh)
+#include "benchdata.h"
+#include "diagrdata.h"
+#include "messwdiagrcanvas.h"
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+// 16 analog graphs (two temperatures of each device) and 16 digital ones.
+std::unique_ptr<TGraphsData> BenchGraphs()
+{
+    auto g = std::make_unique<TGraphsData>(16, 16);
+    for (int i = 0; i < 16; ++i) {
+        TGraphAttrAna& a = *g->m_GraphsAttr.Analog(unsigned(i));
+        a.m_Dev = i % AnzDev;
+        a.m_Mw = i / AnzDev == 0 ? i % AnzDev : 16;
+        a.m_Name = wxString::Format("%d/Analog %d", a.m_Dev + 1, a.m_Mw + 1);
+        a.m_Colour = TRgb(uint8_t(i * 15), uint8_t(255 - i * 15), uint8_t(i * 7));
+        a.m_bColourSet = true;
+        TGraphAttrDig& d = *g->m_GraphsAttr.Digital(unsigned(i));
+        d.m_Dev = i % AnzDev;
+        d.m_Mw = i % AnzDev;
+        d.m_Name = wxString::Format("%d/Digital %d", d.m_Dev + 1, d.m_Mw + 1);
+        d.m_Colour = a.m_Colour;
+        d.m_bColourSet = true;
+    }
+    return g;
+}
+
+double Best(int runs, const std::function<void()>& f)
+{
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = TClock::now();
+        f();
+        best = std::min(best, Seconds(start));
+    }
+    return best;
+}
+
+double PlainRead(const CLogFileList& list, unsigned long long& bytes)
+{
+    std::vector<char> buffer(1 << 20);
+    bytes = 0;
+    return Best(3, [&] {
+        bytes = 0;
+        for (int i = 0; i < list.GetAnzFiles(); ++i) {
+            FILE* fp = std::fopen(list[i].GetFullPath().fn_str(), "rb");
+            if (!fp)
+                continue;
+            size_t n;
+            while ((n = std::fread(buffer.data(), 1, buffer.size(), fp)) > 0)
+                bytes += n;
+            std::fclose(fp);
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxApp::SetInstance(new wxApp);
+    if (!wxEntryStart(argc, argv)) {
+        std::fprintf(stderr, "diagram_bench needs a display (scripts/run-headless.sh)\n");
+        return 2;
+    }
+    setlocale(LC_CTYPE, "C.UTF-8");
+    wxLog::EnableLogging(false);
+    TBenchArgs args{wxString(), 7};
+    if (!ParseBenchArgs(argc, argv, "--keep", args)) {
+        std::fprintf(stderr, "usage: diagram_bench <folder> [days] [--keep]\n");
+        return 2;
+    }
+    CLogFileList list;
+    list.Init(args.folder);
+    if (list.IsEmpty()) {
+        long long frames = 0;
+        unsigned long long bytes = 0;
+        if (!WriteLargeDays(args.folder, args.days, frames, bytes))
+            return 1;
+        list.Init(args.folder);
+    }
+    const TDatum first = list.GetDatum(0);
+    const int days = list.GetAnzFiles();
+
+    // Loading: every frame, and with the 7-day range's point interval.
+    CDiagrSourceHost host;
+    host.m_Source.Init(args.folder);
+    unsigned long long bytes = 0;
+    const double plain = PlainRead(list, bytes);
+    auto g = BenchGraphs();
+    const double loadAll = Best(3, [&] { host.m_Source.LoadMesswTage(*g, first, days, 1, true); });
+    long long points = 0;
+    for (int i = 0; i < g->MesswTage().AnzTage(); ++i)
+        points += g->MesswTage().Tag(i).AnzZeitp();
+    const double load20 = Best(3, [&] { host.m_Source.LoadMesswTage(*g, first, days, 20000, true); });
+    std::printf("%d days, %.1f MB, %lld time points\n", days, bytes / 1e6, points);
+    std::printf("plain read            %8.1f ms  %7.1f MB/s\n", plain * 1e3, bytes / 1e6 / plain);
+    std::printf("load, every point     %8.1f ms  %7.1f MB/s  (%.2f of the plain read)\n", loadAll * 1e3,
+                bytes / 1e6 / loadAll, plain / loadAll);
+    std::printf("load, 20 s interval   %8.1f ms  %7.1f MB/s  (%.2f of the plain read)\n", load20 * 1e3,
+                bytes / 1e6 / load20, plain / load20);
+
+    // A full redraw of the 7-day view at 1920 x 1080.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1920, 1080));
+    auto* canvas = new CMesswDiagrCanvas(frame, &host);
+    CDiagrView& view = canvas->View();
+    view.SetGraphsData(BenchGraphs());
+    canvas->SetLegendWidth();
+    view.SetClientSize(1920, 1080);
+    view.SetStandardRangeX(3);
+    view.SetFirstDay(first, false, false);
+    view.LoadMesswData(true, false);
+    const int64_t start = int64_t(view.m_XMin) / MsPerDay * MsPerDay;
+    view.SetRangeX(start, start + days * MsPerDay - 1);
+    view.SetCursorAt(false, 0, 0);
+    wxBitmap bmp(1920, 1080, 24);
+    const auto redraw = [&] {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(wxBrush(wxColour(235, 235, 235)));
+        dc.Clear();
+        canvas->DrawDiagr(dc);
+        canvas->DrawNotizen(dc);
+        canvas->DrawCursor(dc);
+    };
+    TDrawXData xd;
+    view.GetXKoordinaten(xd);
+    const double draw7 = Best(5, redraw);
+    std::printf("redraw 7 days         %8.1f ms  (%d visible points per graph)\n", draw7 * 1e3, xd.GetAnzX());
+    for (int i = 0; i < 16; ++i) {
+        view.GetGraphsData()->m_GraphsAttr.Analog(unsigned(i))->m_LineState = 0;
+        view.GetGraphsData()->m_GraphsAttr.Digital(unsigned(i))->m_LineState = 0;
+    }
+    std::printf("  of which without curves and strips %6.1f ms\n", Best(5, redraw) * 1e3);
+    for (int i = 0; i < 16; ++i) {
+        view.GetGraphsData()->m_GraphsAttr.Analog(unsigned(i))->m_LineState = 1;
+        view.GetGraphsData()->m_GraphsAttr.Digital(unsigned(i))->m_LineState = 1;
+    }
+
+    // Scrolling by one day in the 1-day range: one new day read, then a redraw.
+    view.ChangeStandardRangeX(0);
+    view.SetFirstDay(first, false, false);
+    view.LoadMesswData(true, false);
+    double worst = 0, sum = 0;
+    int steps = 0;
+    for (int i = 1; i + 1 < days; ++i) {
+        const auto start = TClock::now();
+        view.MoveDayForward(1);
+        redraw();
+        const double s = Seconds(start);
+        worst = std::max(worst, s);
+        sum += s;
+        ++steps;
+    }
+    if (steps > 0)
+        std::printf("scroll one day        %8.1f ms mean, %.1f ms worst (load of one day and redraw)\n",
+                    sum / steps * 1e3, worst * 1e3);
+    frame->Destroy();
+
+    if (!args.flag) {
+        for (int i = 0; i < list.GetAnzFiles(); ++i)
+            wxRemoveFile(list[i].GetFullPath());
+    }
+    wxEntryCleanup();
+    return 0;
+}
