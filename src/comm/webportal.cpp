@@ -12,6 +12,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/utsname.h>
 #include <unistd.h>
 
 namespace {
@@ -255,7 +256,25 @@ void CHttpPortWebPortal::PortalLogout()
 
 wxString CHttpPortWebPortal::BuildUserAgent()
 {
-    return BuildUserAgent(wxPlatformInfo::Get());
+    // The toolkit's platform detection starts dozens of processes (lsb_release, uname,
+    // ...); the kernel's own answer gives the same text at once.
+    static const wxString agent = [] {
+        wxPlatformInfo info(wxPORT_BASE, -1, -1, wxOS_UNKNOWN, -1, -1,
+                            sizeof(void*) == 8 ? wxBITNESS_64 : wxBITNESS_32);
+        utsname names{};
+        if (uname(&names) == 0) {
+            const wxString sysname = wxString::FromUTF8(names.sysname);
+            if (sysname == "Linux")
+                info.SetOperatingSystemId(wxOS_UNIX_LINUX);
+            else if (sysname == "Darwin")
+                info.SetOperatingSystemId(wxOS_MAC_OSX_DARWIN);
+            info.SetOperatingSystemDescription(wxString::Format(
+                "%s %s %s", sysname, wxString::FromUTF8(names.release),
+                wxString::FromUTF8(names.machine)));
+        }
+        return BuildUserAgent(info);
+    }();
+    return agent;
 }
 
 wxString CHttpPortWebPortal::BuildUserAgent(const wxPlatformInfo& platform)

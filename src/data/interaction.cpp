@@ -1,6 +1,7 @@
 #include "interaction.h"
 
 #include <wx/app.h>
+#include <wx/evtloop.h>
 
 namespace {
 
@@ -45,7 +46,16 @@ bool CSilentInteraction::YieldApp()
 {
     // A silent run still keeps a GUI application alive; without an app object there is nothing to do.
     wxAppConsole* app = wxAppConsole::GetInstance();
-    return app ? app->Yield(true) : false;
+    if (!app)
+        return false;
+    // A console program with no loop running has no windows to serve; the toolkit would
+    // build and tear down an event loop (pipes, epoll) on every yield. Queued calls
+    // still run.
+    if (!app->IsGUI() && !wxEventLoopBase::GetActive()) {
+        app->ProcessPendingEvents();
+        return false;
+    }
+    return app->Yield(true);
 }
 
 CInteraction& GetInteraction()

@@ -1,13 +1,31 @@
 // The automatic read-out: reads out a list of customers one after the other without
 // questions, exports new data as CSV when set, and writes one protocol entry.
 // The application start-up picks the runner and whether the computer is switched off.
+// Everything here is windowless: the background runner needs no display.
 #pragma once
+
+#include "datumuhrzeit.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 class CConfigMain;
+class TAutostartCfgData;
 class wxWindow;
+
+// The customers of a run, in their order; the empty name is the own customer.
+// cmdLine (may be null): the names given on the command line, used as they stand.
+// Otherwise the configured names, or with "Alle, außer den Ausgewählten" every
+// customer of the data folder and the own data except the configured names (exact
+// comparison).
+wxArrayString GetAutostartKundenList(const wxArrayString* cmdLine, const TAutostartCfgData& cfg,
+                                     const wxString& dataDir);
+
+// The name a customer has in texts and in the protocol (" eigene Daten" for the own data).
+wxString GetAutostartDisplayName(const wxString& kunde);
+
+// "AE<date>_<hhmmss>.csv" of a run that started at start.
+wxString GetAutostartCsvFileName(const TDatumUhrzeit& start);
 
 class CAutostart {
 public:
@@ -20,6 +38,10 @@ public:
     // The customers of the run in their order; the empty name is the own customer.
     wxArrayString GetKundenList() const;
 
+    // Progress callbacks of the read-out engine and the exporter; obj is the runner.
+    static int WrapperToObjRdOutCallback(void* pCbkObj, int status, int pos, int total, int unit);
+    static void WrapperToObjExportCsvCallback(void* pCbkObj, int pos, int total);
+
 protected:
     virtual void SetAnzKunden(int anz) = 0;
     virtual void SetKunde(int nr, const wxString& txt) = 0;
@@ -27,9 +49,23 @@ protected:
     virtual void SetStatusTxt(const wxString& txt) = 0;
     virtual void SetProgressPos(int pos, const wxString& txt) = 0;
 
+    // The moment the run starts (local time, whole seconds).
+    virtual TDatumUhrzeit GetRunStart() const;
+
+    void OnRdOutProgress(int status, int pos, int total, int unit);
+    void OnExportCsvProgress(int pos, int total);
+
     wxWindow* m_pParent;
     const CConfigMain* m_pCfgMain;
     const wxArrayString* m_pCmdLineKunden;
+    bool m_bFirstRdOutProgress = true;
+    bool m_bFirstExportProgress = true;
+
+private:
+    // Reads out (and exports) one customer; failure texts go to msgs. False when the
+    // customer failed.
+    bool RunKunde(const wxString& dataDir, const wxString& kunde, const TDatumUhrzeit& start,
+                  wxArrayString& msgs);
 };
 
 // Shows nothing; the runner of "Im Hintergrund ausführen" and of runs without a display.

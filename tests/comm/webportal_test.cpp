@@ -124,6 +124,9 @@ TEST(WebPortalTexts, UserAgentNamesProgramAndSystem)
         EXPECT_EQ(CHttpPortWebPortal::BuildUserAgent(info), c.agent) << c.description;
     }
     EXPECT_TRUE(CHttpPortWebPortal::BuildUserAgent().StartsWith("Dabrel/2.15 (Linux; 64-bit; "));
+    // The quick form (no helper processes) says what the toolkit's detection says.
+    EXPECT_EQ(CHttpPortWebPortal::BuildUserAgent(),
+              CHttpPortWebPortal::BuildUserAgent(wxPlatformInfo::Get()));
 }
 
 TEST(WebPortalTexts, DeviceAddressAndSerialNumbers)

@@ -2,6 +2,8 @@
 #include "scriptedinteraction.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/evtloop.h>
 
 TEST(Interaction, SilentAnswersDefaultButtons)
 {
@@ -25,4 +27,16 @@ TEST(Interaction, ScopeInstallsAndRestores)
     ASSERT_EQ(scripted.Shown().size(), 1u);
     EXPECT_EQ(scripted.Shown()[0].number, 42);
     EXPECT_EQ(MessageTitle(42), "Dabrel - Message: 1.042");
+}
+
+TEST(Interaction, SilentYieldWithoutLoopOnlyRunsQueuedCalls)
+{
+    wxAppConsole* app = wxAppConsole::GetInstance();
+    ASSERT_NE(app, nullptr);
+    ASSERT_EQ(wxEventLoopBase::GetActive(), nullptr);
+    bool ran = false;
+    app->CallAfter([&ran] { ran = true; });
+    CSilentInteraction silent;
+    EXPECT_FALSE(silent.YieldApp());
+    EXPECT_TRUE(ran);
 }

@@ -15,3 +15,11 @@ wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault)
     buttons->Realize();
     return buttons;
 }
+
+wxStdDialogButtonSizer* CreateOkCancelSizerFocusOk(wxWindow* parent)
+{
+    wxStdDialogButtonSizer* buttons = CreateOkCancelSizer(parent, false);
+    if (wxWindow* ok = parent->FindWindow(wxID_OK))
+        ok->SetFocus();
+    return buttons;
+}

@@ -6,3 +6,5 @@ class wxWindow;
 
 // okDefault: OK is the default button (Enter ends the dialog with it).
 wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault = true);
+// The same row with the keyboard focus on OK, which is not the default button.
+wxStdDialogButtonSizer* CreateOkCancelSizerFocusOk(wxWindow* parent);

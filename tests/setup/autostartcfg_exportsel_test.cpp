@@ -1,0 +1,113 @@
+// The windowless rules of the autostart settings dialog and the export range dialogs.
+#include "autostartcfg.h"
+#include "exportcsvsel.h"
+
+#include "logfilename.h"
+#include "notizen.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+namespace {
+
+wxArrayString Names(std::initializer_list<const char*> names)
+{
+    wxArrayString a;
+    for (const char* n : names)
+        a.Add(wxString::FromUTF8(n));
+    return a;
+}
+
+// Day files (empty) of the dates in a log folder, listed.
+class TDayFiles {
+public:
+    explicit TDayFiles(const std::vector<TDatum>& dates)
+    {
+        for (const TDatum& d : dates) {
+            CLogFileName name;
+            name.Set(m_Dir.Path(), d);
+            wxFileName::Mkdir(wxFileName(name.GetFullPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            WriteBytes(name.GetFullPath(), {});
+        }
+        m_List.Init(m_Dir.Path());
+    }
+    const CLogFileList& List() const { return m_List; }
+
+private:
+    TTempDir m_Dir;
+    CLogFileList m_List;
+};
+
+TDatum D(int d, int m) { return TDatum(d, m, 2024); }
+
+} // namespace
+
+TEST(AutostartKundenChoice, OwnDataFirstCaseInsensitiveLookupAndStoredNames)
+{
+    const wxArrayString folders = Names({"meier", "Zenker", "Anna"});
+    struct {
+        wxArrayString configured;
+        wxArrayString checked; // entries with a check mark
+    } cases[] = {
+        {Names({}), Names({})},
+        {Names({""}), Names({" eigene Daten"})},
+        // A name that differs only in case is found; one without a folder is dropped.
+        {Names({"Meier", "Weg", "anna"}), Names({"Anna", "meier"})},
+        {Names({"Zenker", "", "Anna"}), Names({" eigene Daten", "Anna", "Zenker"})},
+    };
+    for (const auto& c : cases) {
+        const TAutostartKundenChoice choice(folders, c.configured);
+        EXPECT_EQ(choice.GetEntries(), Names({" eigene Daten", "Anna", "Zenker", "meier"}));
+        wxArrayString checked;
+        for (const wxString& e : choice.GetEntries())
+            if (choice.IsChecked(e))
+                checked.Add(e);
+        EXPECT_EQ(checked, c.checked) << wxJoin(c.configured, ',').utf8_string();
+    }
+    // Stored as the list shows them; the own entry as the empty name.
+    EXPECT_EQ(TAutostartKundenChoice::NamesOf(Names({" eigene Daten", "Anna", "meier"})), Names({"", "Anna", "meier"}));
+}
+
+TEST(ExportCsvSelection, DayFilesBetweenTwoDates)
+{
+    const TDayFiles files({D(5, 3), D(6, 3), D(31, 3), D(1, 4), D(2, 4), D(20, 4)});
+    struct {
+        TDatum von, bis;
+        std::vector<TDatum> expected;
+    } cases[] = {
+        {D(1, 4), D(20, 4), {D(1, 4), D(2, 4), D(20, 4)}},           // both ends included
+        {D(1, 1), D(31, 12), {D(5, 3), D(6, 3), D(31, 3), D(1, 4), D(2, 4), D(20, 4)}},
+        {D(6, 3), D(6, 3), {D(6, 3)}},
+        {D(7, 3), D(30, 3), {}},                                     // between two files
+        {D(21, 4), D(30, 4), {}},                                    // after every file
+        {D(1, 1), D(4, 3), {}},                                      // before every file
+        {D(2, 4), D(1, 4), {}},                                      // to before from
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SelectLogFileDates(files.List(), c.von, c.bis), c.expected)
+            << c.von.StrIso() << " " << c.bis.StrIso();
+    EXPECT_TRUE(SelectLogFileDates(TDayFiles({}).List(), D(1, 1), D(1, 12)).empty());
+}
+
+TEST(ExportCsvSelection, PresetsOfTheRangeDialogs)
+{
+    TDatum von(9, 9, 1999), bis = von;
+    EXPECT_FALSE(GetExportLogsPreset(TDayFiles({}).List(), von, bis));
+    EXPECT_EQ(von, TDatum(9, 9, 1999));
+    ASSERT_TRUE(GetExportLogsPreset(TDayFiles({D(5, 3), D(20, 4)}).List(), von, bis));
+    EXPECT_EQ(von, D(1, 4));
+    EXPECT_EQ(bis, D(20, 4));
+
+    CNotizen notizen;
+    EXPECT_FALSE(GetExportNotesPreset(notizen, von, bis));
+    for (const TDatumUhrzeit& t : {TDatumUhrzeit(D(3, 4), TUhrzeit(0, 0, 0)), TDatumUhrzeit(D(3, 4), TUhrzeit(23, 59, 59)),
+                                   TDatumUhrzeit(D(1, 2), TUhrzeit(12, 0, 0)), TDatumUhrzeit(D(4, 4), TUhrzeit(0, 0, 0))})
+        notizen.Add(TNotiz(t));
+    ASSERT_TRUE(GetExportNotesPreset(notizen, von, bis));
+    EXPECT_EQ(von, D(1, 2));
+    EXPECT_EQ(bis, D(4, 4));
+    // One day is the whole day; to before from is nothing.
+    EXPECT_EQ(SelectNotizIndices(notizen, D(3, 4), D(3, 4)), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(SelectNotizIndices(notizen, D(4, 4), D(3, 4)).empty());
+}

@@ -1,0 +1,72 @@
+// Shared pieces of the automatic read-out's tests: a data folder with customers whose
+// loggers the simulators play (a Stork over TCP, a Raven over HTTP), and the run's
+// results read back.
+#pragma once
+
+#include "configdabrel.h"
+#include "datumuhrzeit.h"
+#include "loggersim.h"
+#include "ravensim.h"
+#include "setupdata.h"
+#include "testfiles.h"
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// A Stork whose Osprey dates its records itself: 20 records a minute apart from
+// 2024-03-30 23:58 (two days).
+class TAutostartStork {
+public:
+    TAutostartStork();
+    TSetupData Setup() const;
+    TLoggerSim& Sim() { return m_Sim; }
+
+private:
+    TLoggerSim m_Sim;
+};
+
+// A Raven on the network with an Osprey and a Siskin on its bus: 5 records a
+// minute apart from 2024-05-01 23:58 (two days).
+class TAutostartRaven {
+public:
+    TAutostartRaven();
+    TSetupData Setup() const;
+
+private:
+    TRavenScenario m_Scenario;
+    TRavenDevice m_Device;
+};
+
+// A data folder, its settings and its customers.
+class TAutostartData {
+public:
+    TAutostartData();
+
+    const wxString& Path() const { return m_Dir.Path(); }
+    CConfigMain& Cfg() { return m_Cfg; }
+    // A customer folder with "Setup.xml" holding setup (or no setup file).
+    void AddKunde(const wxString& name, const TSetupData* setup);
+    // Export after the read-out, as type.
+    void SetExport(bool on, int type = 0);
+
+    // "Autostarts.txt" as text, empty when missing.
+    std::string Protocol() const;
+    // The time points stored in the customer's day files.
+    size_t StoredZeitp(const wxString& kunde) const;
+    // The names of the files of the customer's "csv" folder, sorted.
+    wxArrayString CsvFiles(const wxString& kunde) const;
+    // What the exporter writes of every day file of the customer.
+    std::vector<uint8_t> ExportAll(const wxString& kunde, int type) const;
+
+private:
+    TTempDir m_Dir;
+    CConfigMain m_Cfg;
+};
+
+wxArrayString Names(std::initializer_list<const char*> names);
+// "YYYY-MM-DD HH:MM:SS" of a run start.
+std::string Stamp(const TDatumUhrzeit& t);
