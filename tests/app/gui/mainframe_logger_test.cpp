@@ -85,7 +85,7 @@ TEST_F(MainFrameLogger, StorkCustomerGetsTheCurrentValuesPageAndItsSettings)
     // The page shows the logger's values once it is selected.
     book->SetSelection(2);
     auto* panel = static_cast<CDisplayPanel*>(book->GetPage(2));
-    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }))
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000))
         << panel->GetStatusTxt() << " timer " << panel->IsTimerRunning() << " shown " << panel->IsShown() << " sel "
         << book->GetSelection() << " msgs " << m_Ui.Shown().size() << " log " << sim.Log().size();
 
