@@ -1,5 +1,7 @@
 #include "setupdlglgr.h"
 
+#include "loggerinfodlg.h"
+#include "loggersuchendlg.h"
 #include "setuplogger.h"
 #include "wxinteraction.h"
 
@@ -8,21 +10,30 @@
 
 namespace {
 
-// Call sites of the logger information and search dialogs of the logger windows;
-// they answer "not done" until those dialogs are wired in here.
-bool InfoNotAvailable(wxWindow*, const TSetupData&, int&)
+// The logger information (apply mode) and the logger search.
+bool ShowLoggerInfo(wxWindow* parent, const TSetupData& setup, int& type)
 {
-    return false;
+    TSetupData edited = setup;
+    CLoggerInfoDlg dlg(parent, &edited, true);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    type = dlg.GetLoggerTyp();
+    return true;
 }
 
-bool SuchenNotAvailable(wxWindow*, int&, int&)
+bool ShowLoggerSuchen(wxWindow* parent, int& port, int& type)
 {
-    return false;
+    CLoggerSuchenDlg dlg(parent);
+    if (dlg.ShowModal() != wxID_OK)
+        return false;
+    port = dlg.GetSelPort();
+    type = dlg.GetPortLgrTyp(port);
+    return true;
 }
 
 TSetupLoggerDialogs& Dialogs()
 {
-    static TSetupLoggerDialogs dialogs{InfoNotAvailable, SuchenNotAvailable};
+    static TSetupLoggerDialogs dialogs{ShowLoggerInfo, ShowLoggerSuchen};
     return dialogs;
 }
 

@@ -3,7 +3,6 @@
 
 #include "commsettings.h"
 #include "guitest.h"
-#include "lgrgrebe.h"
 #include "loggersim.h"
 #include "scriptedinteraction.h"
 #include "setupdata.h"
@@ -51,14 +50,7 @@ TEST_F(LoggerCommands, ClearingAsksChecksTheModeAndEmptiesTheMemory)
     EXPECT_EQ(sim.Requests("81").size(), 1u);
     EXPECT_EQ(sim.Requests("AF").size(), 1u);
     EXPECT_TRUE(m_Main->IsEnabled());
-
-    auto ch = sim.Channel(true);
-    ASSERT_TRUE(ch->Open());
-    CLogger::TLoggingInfo info;
-    int counter = 0, start = 0, end = 0, wait = 0;
-    ASSERT_TRUE(CLgrBaseGrebeStork::ReadHeader(*ch, info, counter, start, end, wait));
-    EXPECT_EQ(start, LgrAddrNone);
-    EXPECT_EQ(end, LgrAddrNone);
+    EXPECT_TRUE(sim.IsMemoryEmpty());
 }
 
 TEST_F(LoggerCommands, ClearingAStorkInTransferModeIsRefused)
