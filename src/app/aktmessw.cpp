@@ -53,17 +53,8 @@ bool ReadAktMessw(const TSetupData& setup, const CDevList& devs, int selDev, TAk
         return false;
     std::unique_ptr<CLogger> logger = link.CreateLogger();
     int mode = -1;
-    if (!logger || !logger->GetMode(link.Ch(), mode)) {
-        ReportLgrMessage(32, _("Fehler bei Kommunikation mit Datenlogger."), parent, busy);
+    if (!TLgrLink::ReadMode(logger.get(), link.Ch(), mode, 32, 33, parent, busy))
         return false;
-    }
-    if (mode == 3) {
-        ReportLgrMessage(33,
-                         _("Der Stork ist im Transfermodus für Betriebssystem und Funktionsdaten.\nFür den Einsatz "
-                           "als Datenlogger muss er im Setup entsprechend konfiguriert werden."),
-                         parent, busy);
-        return false;
-    }
     if (mode == -1) {
         ReportLgrMessage(34, _("Unbekannter, nicht unterstützter Logging-Modus."), parent, busy);
         return false;

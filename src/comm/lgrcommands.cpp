@@ -101,17 +101,8 @@ bool DeleteLoggerData(const TSetupData& setup, wxWindow* parent)
         return false;
     std::unique_ptr<CLogger> logger = link.CreateLogger();
     int mode = -1;
-    if (!logger || !logger->GetMode(link.Ch(), mode)) {
-        ReportLgrMessage(21, _("Fehler bei Kommunikation mit Datenlogger."), parent, busy);
+    if (!TLgrLink::ReadMode(logger.get(), link.Ch(), mode, 21, 22, parent, busy))
         return false;
-    }
-    if (mode == 3) {
-        ReportLgrMessage(22,
-                         _("Der Stork ist im Transfermodus für Betriebssystem und Funktionsdaten.\nFür den Einsatz "
-                           "als Datenlogger muss er im Setup entsprechend konfiguriert werden."),
-                         parent, busy);
-        return false;
-    }
     if (!logger->DeleteLoggedData(link.Ch())) {
         ReportLgrMessage(23, _("Der Datenspeicher des Loggers konnte nicht gelöscht werden."), parent, busy);
         return false;

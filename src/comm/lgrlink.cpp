@@ -45,6 +45,24 @@ bool TLgrLink::Open(const TSetupData& setup, const TLgrLinkMsgs& msgs, wxWindow*
     return true;
 }
 
+bool TLgrLink::ReadMode(CLogger* logger, CInterface& ch, int& mode, int failMsg, int transferMsg,
+                        wxWindow* parent, TBusyCursor& busy)
+{
+    mode = -1;
+    if (!logger || !logger->GetMode(ch, mode)) {
+        ReportLgrMessage(failMsg, _("Fehler bei Kommunikation mit Datenlogger."), parent, busy);
+        return false;
+    }
+    if (mode == 3) {
+        ReportLgrMessage(transferMsg,
+                         _("Der Stork ist im Transfermodus für Betriebssystem und Funktionsdaten.\nFür den Einsatz "
+                           "als Datenlogger muss er im Setup entsprechend konfiguriert werden."),
+                         parent, busy);
+        return false;
+    }
+    return true;
+}
+
 std::unique_ptr<CLogger> TLgrLink::CreateLogger() const
 {
     if (m_Typ == -1)

@@ -32,6 +32,10 @@ public:
     int GetTyp() const { return m_Typ; }
     // A logger object of the detected kind (null for an unknown kind).
     std::unique_ptr<CLogger> CreateLogger() const;
+    // Reads the logger's mode. False after message failMsg (no answer) or
+    // transferMsg (a Stork in its transfer mode, mode 3).
+    static bool ReadMode(CLogger* logger, CInterface& ch, int& mode, int failMsg, int transferMsg,
+                         wxWindow* parent, TBusyCursor& busy);
 
 private:
     std::unique_ptr<CInterface> m_pCh;

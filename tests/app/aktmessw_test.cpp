@@ -131,9 +131,8 @@ TEST_F(AktMessw, WaitAnswersAreFollowedAndTheSixthStops)
     timer.Init();
     EXPECT_EQ(timer.StatusTxt(), "Aktualisierung in 1 Sekunde...");
     {
-        TLoggerSim none("logger = stork\ntcp = 0\ndevices = 48\ncurrent.none = 1\n");
-        TSetupData setup = SetupOf(none, {48});
-        setup.SetLogger(TSetupData::lgrStork);
+        TLoggerSim none("logger = grebe\ndevices = 48\ncurrent.none = 1\n");
+        const TSetupData setup = SetupOf(none, {48});
         CDevList devs(setup);
         EXPECT_EQ(runToRequest(setup, devs), std::make_pair(1, 1000));
         EXPECT_EQ(timer.m_State, TAktMesswTimer::StateWait);
@@ -144,9 +143,8 @@ TEST_F(AktMessw, WaitAnswersAreFollowedAndTheSixthStops)
     }
     {
         // Values reset the waits and the countdown starts at 30.
-        TLoggerSim values("logger = stork\ntcp = 0\ndevices = 48\n");
-        TSetupData setup = SetupOf(values, {48});
-        setup.SetLogger(TSetupData::lgrStork);
+        TLoggerSim values("logger = grebe\ndevices = 48\n");
+        const TSetupData setup = SetupOf(values, {48});
         CDevList devs(setup);
         EXPECT_EQ(runToRequest(setup, devs), std::make_pair(10, 1000));
         EXPECT_EQ(timer.m_State, TAktMesswTimer::StateCountdown);
@@ -154,9 +152,8 @@ TEST_F(AktMessw, WaitAnswersAreFollowedAndTheSixthStops)
         EXPECT_EQ(timer.StatusTxt(), "Aktualisierung in 30 Sekunden...");
         EXPECT_EQ(runToRequest(setup, devs), std::make_pair(30, 1000));
     }
-    TLoggerSim none("logger = stork\ntcp = 0\ndevices = 48\ncurrent.none = 1\n");
-    TSetupData setup = SetupOf(none, {48});
-    setup.SetLogger(TSetupData::lgrStork);
+    TLoggerSim none("logger = grebe\ndevices = 48\ncurrent.none = 1\n");
+    const TSetupData setup = SetupOf(none, {48});
     CDevList devs(setup);
     for (int wait = 1; wait <= 5; ++wait)
         EXPECT_EQ(runToRequest(setup, devs).second, 1000) << wait;

@@ -2,7 +2,6 @@
 // Raven simulator and byte peers: information, search, the Stork's settings, the
 // web-interface address and clearing.
 #include "commsettings.h"
-#include "lgrgrebe.h"
 #include "lgrcommands.h"
 #include "lgrinfo.h"
 #include "lgrsearch.h"
@@ -23,16 +22,6 @@ protected:
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
 };
-
-TSetupData RavenSetup(int port)
-{
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrRaven);
-    setup.SetInterface(TSetupData::ifEthernet);
-    setup.SetIP("127.0.0.1");
-    setup.SetHttpPort(port);
-    return setup;
-}
 
 } // namespace
 
@@ -63,7 +52,7 @@ TEST_F(LgrTools, InfoOfStorkGrebeAndRaven)
         const TRavenScenario scenario(R"({"firmware": "2.10", "version2": "1.03", "devices": []})");
         TRavenDevice device(scenario);
         TLoggerInfo info;
-        ASSERT_TRUE(ReadLoggerInfo(RavenSetup(device.Peer().Port()), info, nullptr, nullptr));
+        ASSERT_TRUE(ReadLoggerInfo(device.Setup(), info, nullptr, nullptr));
         EXPECT_EQ(info.m_Typ, 164);
         EXPECT_EQ(info.m_Name, "Raven");
         EXPECT_EQ(info.m_Firmware, "2.10");
@@ -297,14 +286,7 @@ TEST_F(LgrTools, ClearingAsksThenClearsWhicheverLoggerAnswers)
     ASSERT_TRUE(DeleteLoggerData(sim.Setup(TSetupData::lgrStork, false), nullptr));
     EXPECT_EQ(sim.Requests("AF").size(), 1u);
     EXPECT_EQ(m_Ui.Shown().size(), 2u);
-    // The memory is empty: the header gives no addresses.
-    auto ch = sim.Channel(false);
-    ASSERT_TRUE(ch->Open());
-    CLogger::TLoggingInfo info;
-    int counter = 0, start = 0, end = 0, wait = 0;
-    ASSERT_TRUE(CLgrBaseGrebeStork::ReadHeader(*ch, info, counter, start, end, wait));
-    EXPECT_EQ(start, LgrAddrNone);
-    EXPECT_EQ(end, LgrAddrNone);
+    EXPECT_TRUE(sim.IsMemoryEmpty());
 }
 
 TEST_F(LgrTools, ClearingFailures)

@@ -1,6 +1,7 @@
 #include "loggersim.h"
 
 #include "comport.h"
+#include "lgrgrebe.h"
 #include "devlist.h"
 #include "setupdata.h"
 #include "tcpport.h"
@@ -73,6 +74,16 @@ TSetupData TLoggerSim::Setup(int typ, bool tcp) const
         setup.SetUsbCom(ComIndex);
     }
     return setup;
+}
+
+bool TLoggerSim::IsMemoryEmpty() const
+{
+    std::unique_ptr<CInterface> ch = Channel(false);
+    EXPECT_TRUE(ch->Open());
+    CLogger::TLoggingInfo info;
+    int counter = 0, start = 0, end = 0, wait = 0;
+    EXPECT_TRUE(CLgrBaseGrebeStork::ReadHeader(*ch, info, counter, start, end, wait));
+    return start == LgrAddrNone && end == LgrAddrNone;
 }
 
 TSimLink::TSimLink(const std::string& scenario, bool tcp) : sim(scenario), ch(sim.Channel(tcp))

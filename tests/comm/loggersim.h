@@ -34,6 +34,8 @@ public:
     std::vector<std::string> Requests(const std::string& prefix) const;
     // A setup of logger kind typ that reaches the simulator over its serial port or TCP.
     TSetupData Setup(int typ, bool tcp) const;
+    // True when the logging header names no records (after a clear).
+    bool IsMemoryEmpty() const;
 
 private:
     TTempDir m_Dir;

@@ -28,6 +28,16 @@ wxString TRavenScenario::BuildSdCard(const wxString& name) const
     return folder;
 }
 
+TSetupData TRavenDevice::Setup() const
+{
+    TSetupData setup;
+    setup.SetLogger(TSetupData::lgrRaven);
+    setup.SetInterface(TSetupData::ifEthernet);
+    setup.SetIP("127.0.0.1");
+    setup.SetHttpPort(m_pPeer->Port());
+    return setup;
+}
+
 TRavenDevice::TRavenDevice(const TRavenScenario& scenario, std::vector<std::string> more)
     : m_Root(scenario.File("device"))
 {

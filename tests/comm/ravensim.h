@@ -5,6 +5,7 @@
 
 #include "commtest.h"
 #include "interfacehttp.h"
+#include "setupdata.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ public:
     std::unique_ptr<CHttpPortLocal> Channel() const;
     // The paths of the requests so far, once there are at least atLeast.
     std::vector<std::string> Paths(size_t atLeast = 0);
+    // A Raven setup that reaches it over the local network.
+    TSetupData Setup() const;
     // The device's files as it serves them.
     wxString Root() const { return m_Root; }
 

@@ -249,8 +249,9 @@ void CDisplayPanel::OnTimer(wxTimerEvent&)
     // A tick that was already queued when the timer stopped.
     if (!m_Timer.IsRunning())
         return;
-    // Without a device there is nothing to ask for.
-    if (m_pBook->GetPageCount() == 0) {
+    // Without a device there is nothing to ask for; a page the main window took out
+    // of its notebook asks no more.
+    if (m_pBook->GetPageCount() == 0 || !IsShown()) {
         m_Timer.Stop();
         return;
     }

@@ -5,7 +5,6 @@
 #include "lgrcommands.h"
 #include "lgrstorkcfgdlg.h"
 #include "loggerinfodlg.h"
-#include "mainpage.h"
 #include "readoutdlg.h"
 #include "setupdata.h"
 
@@ -27,18 +26,6 @@ TBrowserLauncher& Launcher()
 
 } // namespace
 
-TAutoRefreshPause::TAutoRefreshPause(CMainPage* page) : m_pPage(page)
-{
-    if (m_pPage)
-        m_pPage->EnableAutoRefresh(false);
-}
-
-TAutoRefreshPause::~TAutoRefreshPause()
-{
-    if (m_pPage)
-        m_pPage->EnableAutoRefresh(true);
-}
-
 TBrowserLauncher SetBrowserLauncher(TBrowserLauncher launcher)
 {
     TBrowserLauncher prev = Launcher();
@@ -46,25 +33,22 @@ TBrowserLauncher SetBrowserLauncher(TBrowserLauncher launcher)
     return prev;
 }
 
-bool LoggerReadOut(wxWindow* frame, CMainPage* page, const CConfigMain& cfg, const TSetupFile& setupFile)
+bool LoggerReadOut(wxWindow* frame, const CConfigMain& cfg, const TSetupFile& setupFile)
 {
-    TAutoRefreshPause pause(page);
     CReadOutDlg dlg(frame, cfg, setupFile);
     return dlg.ShowModal() == wxID_OK;
 }
 
-void LoggerDelete(wxWindow* frame, CMainPage* page, const TSetupData& setup)
+void LoggerDelete(wxWindow* frame, const TSetupData& setup)
 {
-    TAutoRefreshPause pause(page);
     if (!ConfirmDeleteLoggerData(frame))
         return;
     wxWindowDisabler disabler;
     DeleteLoggerData(setup, frame);
 }
 
-void LoggerSettings(wxWindow* frame, CMainPage* page, TSetupData& setup)
+void LoggerSettings(wxWindow* frame, TSetupData& setup)
 {
-    TAutoRefreshPause pause(page);
     if (!CanEditLoggerSettings(setup)) {
         GetInteraction().Message(
             24, _("Der im Setup gewählte Logger hat keine spezifischen Geräteeinstellungen."),
@@ -76,9 +60,8 @@ void LoggerSettings(wxWindow* frame, CMainPage* page, TSetupData& setup)
         dlg.ShowModal();
 }
 
-void LoggerWebUI(wxWindow* frame, CMainPage* page, const TSetupData& setup)
+void LoggerWebUI(wxWindow* frame, const TSetupData& setup)
 {
-    TAutoRefreshPause pause(page);
     wxString url;
     // An address that would not name the logger is not handed to the browser.
     if (!GetLoggerWebUrl(setup, url)) {
@@ -97,9 +80,8 @@ void LoggerWebUI(wxWindow* frame, CMainPage* page, const TSetupData& setup)
                                  wxOK | wxICON_EXCLAMATION, frame);
 }
 
-void LoggerInfo(wxWindow* frame, CMainPage* page, TSetupData& setup)
+void LoggerInfo(wxWindow* frame, TSetupData& setup)
 {
-    TAutoRefreshPause pause(page);
     CLoggerInfoDlg dlg(frame, &setup, false);
     dlg.ShowModal();
 }

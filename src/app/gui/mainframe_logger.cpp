@@ -1,42 +1,56 @@
 // Logger commands of the main window.
 #include "mainframe.h"
 
+#include "lgrcommands.h"
+#include "loggercommands.h"
+#include "startup.h"
+
 void CMainFrame::OnLoggerReadOut(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
-    TAutoRefreshPause pause(GetCurrentMainPage());
+    bool ok;
+    {
+        TAutoRefreshPause pause(GetCurrentMainPage());
+        ok = LoggerReadOut(this, m_App.m_CfgMain, m_SetupFile);
+    }
+    if (ok)
+        RefreshControls(REFRESH_READOUT);
 }
 
 void CMainFrame::OnLoggerDelete(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
     TAutoRefreshPause pause(GetCurrentMainPage());
+    LoggerDelete(this, m_SetupFile.m_SetupData);
 }
 
 void CMainFrame::OnUpdateLoggerSettings(wxUpdateUIEvent& event)
 {
-    event.Enable(true);
+    event.Enable(CanEditLoggerSettings(m_SetupFile.m_SetupData));
 }
 
 void CMainFrame::OnLoggerSettings(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
     TAutoRefreshPause pause(GetCurrentMainPage());
+    LoggerSettings(this, m_SetupFile.m_SetupData);
 }
 
 void CMainFrame::OnUpdateLoggerWebUI(wxUpdateUIEvent& event)
 {
-    event.Enable(true);
+    event.Enable(CanOpenLoggerWebUI(m_SetupFile.m_SetupData));
 }
 
 void CMainFrame::OnLoggerWebUI(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
     TAutoRefreshPause pause(GetCurrentMainPage());
+    LoggerWebUI(this, m_SetupFile.m_SetupData);
 }
 
 void CMainFrame::OnLoggerInfo(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
     TAutoRefreshPause pause(GetCurrentMainPage());
+    LoggerInfo(this, m_SetupFile.m_SetupData);
 }

@@ -1,5 +1,7 @@
 // The pages of the notebook. Each page's own window replaces its placeholder here.
 #include "mainframe.h"
+
+#include "displaypanel.h"
 #include "placeholderpage.h"
 
 #include <wx/notebook.h>
@@ -16,5 +18,5 @@ wxWindow* CMainFrame::CreateStatPage()
 
 wxWindow* CMainFrame::CreateDisplayPage()
 {
-    return new CPlaceholderPage(m_pNotebook, _("Aktuelle Messwerte"), false);
+    return new CDisplayPanel(m_pNotebook, &m_SetupFile);
 }

@@ -1,5 +1,6 @@
 #include "lgrstorkcfgdlg.h"
 
+#include "okcancelsizer.h"
 #include "setupdata.h"
 
 #include <wx/button.h>
@@ -52,12 +53,7 @@ CLgrStorkCfgDlg::CLgrStorkCfgDlg(wxWindow* parent, TSetupData* setup)
     }
     eth->Add(grid, 0, wxALL | wxEXPAND, border);
 
-    auto* buttons = new wxStdDialogButtonSizer;
-    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
-    ok->SetDefault();
-    buttons->AddButton(ok);
-    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-    buttons->Realize();
+    auto* buttons = CreateOkCancelSizer(this);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(can, 0, wxALL | wxEXPAND, border);
@@ -65,7 +61,7 @@ CLgrStorkCfgDlg::CLgrStorkCfgDlg(wxWindow* parent, TSetupData* setup)
     sizer->Add(buttons, 0, wxALL | wxEXPAND, border);
     SetSizerAndFit(sizer);
     CentreOnParent(wxBOTH);
-    ok->SetFocus();
+    FindWindow(wxID_OK)->SetFocus();
 
     Bind(wxEVT_BUTTON, &CLgrStorkCfgDlg::OnOk, this, wxID_OK);
 }

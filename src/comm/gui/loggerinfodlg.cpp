@@ -1,5 +1,6 @@
 #include "loggerinfodlg.h"
 
+#include "okcancelsizer.h"
 #include "setupdata.h"
 
 #include <wx/button.h>
@@ -28,13 +29,7 @@ CLoggerInfoDlg::CLoggerInfoDlg(wxWindow* parent, TSetupData* setup, bool apply)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(grid, 0, wxALL | wxEXPAND, 2 * border);
     if (apply) {
-        auto* buttons = new wxStdDialogButtonSizer;
-        auto* ok = new wxButton(this, wxID_OK, _("&Übernehmen"));
-        ok->SetDefault();
-        buttons->AddButton(ok);
-        buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Abbrechen")));
-        buttons->Realize();
-        sizer->Add(buttons, 0, wxALL | wxEXPAND, border);
+        sizer->Add(CreateApplyCancelSizer(this), 0, wxALL | wxEXPAND, border);
     } else {
         auto* ok = new wxButton(this, wxID_OK, _("&OK"));
         ok->SetDefault();

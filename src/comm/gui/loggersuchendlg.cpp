@@ -4,6 +4,7 @@
 #include "comport.h"
 #include "interaction.h"
 #include "logger.h"
+#include "okcancelsizer.h"
 #include "yield.h"
 
 #include <wx/button.h>
@@ -35,12 +36,9 @@ CLoggerSuchenDlg::CLoggerSuchenDlg(wxWindow* parent)
     m_pList->AppendColumn(_("Anschluss"), wxLIST_FORMAT_LEFT, portWidth);
     m_pList->AppendColumn(_("Logger"), wxLIST_FORMAT_LEFT, listSize.x - portWidth - 4);
 
-    m_pOk = new wxButton(this, wxID_OK, _("&Übernehmen"));
-    m_pCancel = new wxButton(this, wxID_CANCEL, _("&Abbrechen"));
-    auto* buttons = new wxStdDialogButtonSizer;
-    buttons->AddButton(m_pOk);
-    buttons->AddButton(m_pCancel);
-    buttons->Realize();
+    wxStdDialogButtonSizer* buttons = CreateApplyCancelSizer(this);
+    m_pOk = buttons->GetAffirmativeButton();
+    m_pCancel = buttons->GetCancelButton();
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(box, 0, wxALL | wxEXPAND, border);

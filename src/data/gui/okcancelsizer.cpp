@@ -5,9 +5,11 @@
 #include <wx/sizer.h>
 #include <wx/window.h>
 
-wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault)
+namespace {
+
+wxStdDialogButtonSizer* CreateButtonRow(wxWindow* parent, const wxString& okLabel, bool okDefault)
 {
-    auto* ok = new wxButton(parent, wxID_OK, _("&OK"));
+    auto* ok = new wxButton(parent, wxID_OK, okLabel);
     if (okDefault)
         ok->SetDefault();
     auto* buttons = new wxStdDialogButtonSizer;
@@ -15,6 +17,18 @@ wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault)
     buttons->AddButton(new wxButton(parent, wxID_CANCEL, _("&Abbrechen")));
     buttons->Realize();
     return buttons;
+}
+
+} // namespace
+
+wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault)
+{
+    return CreateButtonRow(parent, _("&OK"), okDefault);
+}
+
+wxStdDialogButtonSizer* CreateApplyCancelSizer(wxWindow* parent)
+{
+    return CreateButtonRow(parent, _("&Übernehmen"), true);
 }
 
 wxStdDialogButtonSizer* CreateOkCancelSizerFocusOk(wxWindow* parent)

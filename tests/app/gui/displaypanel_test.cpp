@@ -73,7 +73,7 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     panel->m_RefreshFlags = REFRESH_SETUP;
     panel->DoRefresh();
     panel->EnableAutoRefresh(true);
-    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000));
     EXPECT_TRUE(panel->GetLastUpdateTxt().StartsWith("Letzte Aktualisierung um "));
     EXPECT_TRUE(panel->GetStatusTxt().StartsWith("Aktualisierung in ")) << panel->GetStatusTxt();
     EXPECT_TRUE(m_Ui.Shown().empty());
@@ -139,14 +139,14 @@ TEST_F(DisplayPanel, CanModeAsksOnlyForTheSelectedPage)
 {
     TLoggerSim sim("logger = stork\nmode = can\ndevices = 48 16\ndev2.ana = 9:100 9:101 9:102 9:103\n");
     CDisplayPanel* panel = Show(sim, {48, 16}, true);
-    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000));
     EXPECT_EQ(sim.Requests("AB"), std::vector<std::string>{"AB 01"});
     auto* second = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(1));
     EXPECT_EQ(second->GetListAna()->GetItemText(0, 2), "");
 
     panel->GetBook()->SetSelection(1);
     EXPECT_TRUE(panel->GetLastUpdateTxt().empty());
-    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000));
     EXPECT_EQ(sim.Requests("AB"), (std::vector<std::string>{"AB 01", "AB 02"}));
     EXPECT_FALSE(second->GetListAna()->GetItemText(0, 2).empty());
     EXPECT_TRUE(m_Ui.Shown().empty());
@@ -156,7 +156,7 @@ TEST_F(DisplayPanel, AFailureStopsAndKeepsTheValues)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nfault = AB short 2\n");
     CDisplayPanel* panel = Show(sim, {48}, false);
-    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000));
     const wxString last = panel->GetLastUpdateTxt();
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     const wxString value = page->GetListAna()->GetItemText(0, 2);

@@ -71,11 +71,7 @@ TEST_F(LoggerDialogs, InfoInApplyModeHandsTheKindOverOnlyOnConfirm)
 {
     const TRavenScenario scenario(R"({"devices": []})");
     TRavenDevice device(scenario);
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrRaven);
-    setup.SetInterface(TSetupData::ifEthernet);
-    setup.SetIP("127.0.0.1");
-    setup.SetHttpPort(device.Peer().Port());
+    TSetupData setup = device.Setup();
     for (int button : {wxID_CANCEL, wxID_OK}) {
         CLoggerInfoDlg dlg(m_Main, &setup, true);
         TModalDriver driver([&](wxDialog* shown) {

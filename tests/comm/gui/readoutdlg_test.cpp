@@ -180,11 +180,7 @@ TEST_F(ReadOutDlg, AnIncompleteRavenReadOutStillEndsWithOk)
             {"start": "2024-05-01 00:00:00", "count": 3}, {"start": "2024-05-02 00:00:00", "count": 40}],
             "faults": {"cut": [{"file": 1, "keep": 20}]}})");
     TRavenDevice device(scenario);
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrRaven);
-    setup.SetInterface(TSetupData::ifEthernet);
-    setup.SetIP("127.0.0.1");
-    setup.SetHttpPort(device.Peer().Port());
+    TSetupData setup = device.Setup();
     setup.SetAnzDev(1);
     setup.SetDevID(0, 128);
     setup.SetLoggerResetMode(TSetupData::resetNiemals);

@@ -1,0 +1,130 @@
+// The logger menu of the real main window with the current-values page in its notebook,
+// against the logger simulator.
+#include "mainframe.h"
+
+#include "cfgdir.h"
+#include "commsettings.h"
+#include "displaypanel.h"
+#include "guitest.h"
+#include "loggercommands.h"
+#include "loggersim.h"
+#include "scriptedinteraction.h"
+#include "startup.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/menu.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+class MainFrameLogger : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TCfgBases bases;
+        bases.m_ProgramDir = m_Dir.File("prog");
+        bases.m_ConfigBase = m_Dir.File("cfg");
+        bases.m_DocumentsBase = m_Dir.File("docs");
+        bases.m_MachineConfigBase = m_Dir.File("machine");
+        for (const wxString& dir : {bases.m_ProgramDir, bases.m_ConfigBase, bases.m_DocumentsBase,
+                                    bases.m_MachineConfigBase, m_Dir.File("data")})
+            wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        m_pBases = std::make_unique<TCfgBasesScope>(bases);
+        m_App.m_CfgMain.SetDataDir(m_Dir.File("data"));
+        m_pFrame = new CMainFrame(m_App);
+        ASSERT_TRUE(m_pFrame->Create());
+        m_pFrame->Show();
+        RunEvents(200);
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+            m_pFrame->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    bool MenuEnabled(int id)
+    {
+        m_pFrame->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return m_pFrame->GetMenuBar()->IsEnabled(id);
+    }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_pFrame->ProcessWindowEvent(event);
+    }
+
+    TTempDir m_Dir;
+    std::unique_ptr<TCfgBasesScope> m_pBases;
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    TDabrelAppData m_App;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+} // namespace
+
+TEST_F(MainFrameLogger, StorkCustomerGetsTheCurrentValuesPageAndItsSettings)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nnode = 9\n");
+    TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
+    setup = sim.Setup(TSetupData::lgrStork, true);
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 48);
+    m_pFrame->RefreshControls(REFRESH_SETUP);
+    wxNotebook* book = m_pFrame->GetNotebook();
+    ASSERT_EQ(book->GetPageCount(), 3u);
+    EXPECT_TRUE(dynamic_cast<CDisplayPanel*>(book->GetPage(2)));
+    EXPECT_TRUE(MenuEnabled(ID_LOGGER_EINST));
+    EXPECT_FALSE(MenuEnabled(ID_LOGGER_WEBUI));
+
+    // The page shows the logger's values once it is selected.
+    book->SetSelection(2);
+    auto* panel = static_cast<CDisplayPanel*>(book->GetPage(2));
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000))
+        << panel->GetStatusTxt() << " timer " << panel->IsTimerRunning() << " shown " << panel->IsShown() << " sel "
+        << book->GetSelection() << " msgs " << m_Ui.Shown().size() << " log " << sim.Log().size();
+
+    // The settings command pauses the page, reads the logger once and shows the dialog.
+    TModalDriver driver([&](wxDialog* shown) {
+        EXPECT_FALSE(panel->IsTimerRunning());
+        EXPECT_EQ(shown->GetTitle(), "Logger-Einstellungen");
+        shown->EndModal(wxID_CANCEL);
+    });
+    Command(ID_LOGGER_EINST);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(sim.Requests("20 10 31").size(), 1u);
+    EXPECT_TRUE(panel->IsTimerRunning());
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+TEST_F(MainFrameLogger, RavenCustomerOpensTheWebInterfaceWithF4)
+{
+    std::vector<wxString> launched;
+    const TBrowserLauncher prev = SetBrowserLauncher([&](const wxString& url) {
+        launched.push_back(url);
+        return true;
+    });
+    TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
+    setup.SetLogger(TSetupData::lgrRaven);
+    setup.SetInterface(TSetupData::ifEthernet);
+    setup.SetIP("192.168.0.5");
+    setup.SetHttpPort(80);
+    m_pFrame->RefreshControls(REFRESH_SETUP);
+    EXPECT_EQ(m_pFrame->GetNotebook()->GetPageCount(), 2u);
+    EXPECT_FALSE(MenuEnabled(ID_LOGGER_EINST));
+    EXPECT_TRUE(MenuEnabled(ID_LOGGER_WEBUI));
+
+    m_pFrame->Raise();
+    m_pFrame->SetFocus();
+    RunEvents(200);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_F4);
+    ASSERT_TRUE(WaitFor([&] { return !launched.empty(); }, 3000));
+    EXPECT_EQ(launched, std::vector<wxString>{"http://192.168.0.5:80"});
+    SetBrowserLauncher(prev);
+}
