@@ -161,6 +161,16 @@ wxArrayString Names(std::initializer_list<const char*> names)
     return a;
 }
 
+void MakeDayFiles(const wxString& logFolder, const std::vector<TDatum>& dates)
+{
+    for (const TDatum& d : dates) {
+        CLogFileName name;
+        name.Set(logFolder, d);
+        wxFileName::Mkdir(wxFileName(name.GetFullPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(name.GetFullPath(), {});
+    }
+}
+
 std::string Stamp(const TDatumUhrzeit& t)
 {
     return (t.Datum().StrIso() + " " + t.Uhrzeit().Str(2)).utf8_string();

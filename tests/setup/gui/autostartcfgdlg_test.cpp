@@ -2,6 +2,8 @@
 #include "autostartcfgdlg.h"
 #include "setupguitest.h"
 
+#include "autostarttest.h"
+
 #include "configdabrel.h"
 #include "kunden.h"
 #include "testfiles.h"
@@ -17,14 +19,6 @@
 #include <wx/stattext.h>
 
 namespace {
-
-wxArrayString Names(std::initializer_list<const char*> names)
-{
-    wxArrayString a;
-    for (const char* n : names)
-        a.Add(wxString::FromUTF8(n));
-    return a;
-}
 
 class AutostartCfgDlg : public ::testing::Test {
 protected:
