@@ -7,6 +7,7 @@
 // changes every analog value of every time point instead (the export's worst case).
 //
 // The folder must be empty or missing; everything written is removed at the end.
+#include "processinit.h"
 #include "benchdata.h"
 #include "bezeichnungen.h"
 #include "configdabrel.h"
@@ -91,6 +92,7 @@ std::vector<char> ReadAll(const wxString& path)
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
     TBenchArgs args{wxString(), 31};

@@ -5,6 +5,7 @@
 //   lgrreadout_bench [--device <type code>] [--no-serial]
 //
 // The default device is an Osprey: the largest records of any model.
+#include "processinit.h"
 #include "benchclock.h"
 #include "comport.h"
 #include "commsettings.h"
@@ -159,6 +160,7 @@ int BenchSerial(const std::string& scenario, const CDevList& devs)
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     wxInitializer init;
     if (!init.IsOk())
         return 2;

@@ -5,6 +5,7 @@
 //
 // The folder must not hold day log files yet; the files written are removed at the
 // end unless --keep is given.
+#include "processinit.h"
 #include "benchdata.h"
 #include "logfile.h"
 #include "logfilename.h"
@@ -125,6 +126,7 @@ bool ReadPlain(const CLogFileList& list, TResult& result, long long& sink)
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
     TBenchArgs args{wxString(), 365};

@@ -3,6 +3,7 @@
 // the tool's report: result, texts, time taken and the share outside the channel.
 //
 //   readout_bench [--device <type code>]
+#include "processinit.h"
 #include "kunden.h"
 #include "setupfile.h"
 #include "simprocess.h"
@@ -25,6 +26,7 @@ extern char** environ;
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     wxInitializer init;
     wxLog::EnableLogging(false);
     int device = 128;

@@ -7,6 +7,7 @@
 //
 // The day files are written into <folder>/LogX unless it already holds some; the
 // files written are removed at the end unless --keep is given.
+#include "processinit.h"
 #include "benchclock.h"
 #include "configdabrel.h"
 #include "devlist.h"
@@ -124,6 +125,7 @@ void Print(const char* what, const char* state, const TRun& r)
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
     wxString folder;

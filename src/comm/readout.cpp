@@ -44,6 +44,16 @@ void BeginBusy(TBusyCursor* busy)
         busy->Begin();
 }
 
+wxString OverlapTxt(int n)
+{
+    return wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen "
+                                     "Daten nicht ausgewertet werden.",
+                                     "%d Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen "
+                                     "Daten nicht ausgewertet werden.",
+                                     n),
+                            n);
+}
+
 } // namespace
 
 CZeitbasisQuestion::CZeitbasisQuestion()
@@ -76,6 +86,7 @@ void CReadOut::ClearResults()
     m_bFirstNewZeitp = false;
     m_WrittenDays.clear();
     m_FirstNewZeitp = TDatumUhrzeit();
+    m_bIncomplete = false;
     m_AnzZeitbasisDropped = 0;
 }
 
@@ -238,7 +249,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
     bool incomplete = false;
     if (logger->HasLoggedFiles()) {
-        if (!ReadOutFiles(*ch, *logger, kunde, last, neverClear, busy, incomplete))
+        if (!ReadOutFiles(*ch, *logger, kunde, last, rdTime, neverClear, busy, incomplete))
             return false;
     } else {
         auto data = std::make_unique<TLoggedData>();
@@ -255,7 +266,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         phase(2);
         if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
             return false;
-        TZeitpCheck check(last);
+        TZeitpCheck check(last, rdTime);
         check.MarkInvalid(*data);
         check.MarkOverlap(*data);
         if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
@@ -264,6 +275,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         if (!WriteLogFiles(*data, kunde, busy))
             return false;
     }
+    m_bIncomplete = incomplete;
     phase(incomplete ? 5 : 4);
     if (!incomplete)
         ClearLogger(*ch, *logger, setup.GetLoggerResetMode(), busy);
@@ -271,7 +283,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 }
 
 bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
-                            bool neverClear, TBusyCursor* busy, bool& incomplete)
+                            const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete)
 {
     // The listing keeps the names sorted and the sizes at their positions.
     wxArrayString names(true);
@@ -298,7 +310,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         return false;
     }
 
-    TZeitpCheck check(last);
+    TZeitpCheck check(last, rdTime);
     int64_t total64 = 0;
     for (int size : sizes)
         total64 += std::max(size, 0);
@@ -321,6 +333,10 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
         check.MarkInvalid(*data);
+        // A file that began before the last stored time point was read before (it may
+        // have grown since): what it held then is no overlap.
+        if (!(last < CReadOutZeitraum::GetLoggedFileZeitp(names[i])))
+            check.SkipStored(*data);
         check.MarkOverlap(*data);
         if (!WriteLogFiles(*data, kunde, busy)) {
             BeginBusy(busy);
@@ -332,6 +348,13 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     m_pCbkObj = nullptr;
     m_pCbkFn = nullptr;
     ch.Close();
+    if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
+        check.GetAnzOverlap() == 0) {
+        // Only what was stored before: as when no file was listed ("niemals" says so
+        // below).
+        Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
+        return false;
+    }
     if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
         return false;
 
@@ -375,17 +398,47 @@ void CReadOut::ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusy
 
 // ---- time points that cannot be stored ----
 
+namespace {
+
+TDatumUhrzeit Now()
+{
+    TDatumUhrzeit now;
+    now.Set(wxDateTime::Now());
+    return now;
+}
+
+} // namespace
+
+CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored) : TZeitpCheck(stored, Now())
+{
+}
+
+CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
+    : m_Stored(stored), m_Running(stored)
+{
+    m_Latest.Set(rdTime.GetDateTime() + wxDateSpan::Day());
+}
+
 void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
 {
     for (TLoggedZeitp& zp : data.m_ZpArr) {
         if (zp.m_bInvalid)
             continue;
-        // The year is not examined: any year has its calendar.
-        if (!TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
+        // Any year has its calendar; only a stamp after the read-out (plus a day for
+        // clocks set a little ahead) is impossible.
+        const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+        if (!t.IsValid() || m_Latest < t) {
             zp.m_bInvalid = true;
             ++m_AnzInvalid;
         }
     }
+}
+
+void CReadOut::TZeitpCheck::SkipStored(TLoggedData& data)
+{
+    for (TLoggedZeitp& zp : data.m_ZpArr)
+        if (!zp.m_bInvalid && !(m_Stored < TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
+            zp.m_bInvalid = true;
 }
 
 void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
@@ -429,13 +482,7 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
         n = m_AnzOverlap;
     }
     if (n > 0) {
-        ReportMsg(silent, msgs, parent, busy, 91,
-                  wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen "
-                                            "Daten nicht ausgewertet werden.",
-                                            "%d Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen "
-                                            "Daten nicht ausgewertet werden.",
-                                            n),
-                                   n));
+        ReportMsg(silent, msgs, parent, busy, 91, OverlapTxt(n));
         BeginBusy(busy);
     }
     return true;
@@ -525,6 +572,9 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
         return false;
     };
 
+    // Time points a day file already holds although they are later than the stored
+    // data seen before reading: another read-out wrote them meanwhile.
+    int anzStoredMeanwhile = 0;
     for (const TLoggedZeitp& zp : data.m_ZpArr) {
         if (zp.m_bInvalid)
             continue;
@@ -541,10 +591,14 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
             if (result != CLogFile::OpenOk)
                 return fail(CLogFile::GetOpenErrTxt(result));
             open = true;
-            if (m_WrittenDays.empty() || m_WrittenDays.back() != zp.m_Datum)
-                m_WrittenDays.push_back(zp.m_Datum);
             prevInfo = nullptr;
         }
+        if (!tmp->IsNewerThanStored(zp.m_Uhrzeit)) {
+            ++anzStoredMeanwhile;
+            continue;
+        }
+        if (m_WrittenDays.empty() || m_WrittenDays.back() != zp.m_Datum)
+            m_WrittenDays.push_back(zp.m_Datum);
         if (!m_bFirstNewZeitp) {
             m_bFirstNewZeitp = true;
             m_FirstNewZeitp = TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit);
@@ -556,6 +610,10 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     }
     if (open && !tmp->Commit())
         return fail(wxString());
+    if (anzStoredMeanwhile > 0) {
+        Report(91, OverlapTxt(anzStoredMeanwhile), busy);
+        BeginBusy(busy);
+    }
     return true;
 }
 

@@ -65,9 +65,18 @@ public:
     // next (one call per data file of a file-based logger).
     class TZeitpCheck {
     public:
-        explicit TZeitpCheck(const TDatumUhrzeit& stored) : m_Stored(stored), m_Running(stored) {}
+        // rdTime: the time of the read-out; stamps more than a day after it are invalid
+        // (a clock glitch would otherwise make a future day file that blocks every
+        // later read-out). Without it, the present.
+        explicit TZeitpCheck(const TDatumUhrzeit& stored);
+        TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
         void MarkInvalid(TLoggedData& data);
+        // Drops, without counting, the time points not later than the stored data: those
+        // of a file that is read again because it began before them.
+        void SkipStored(TLoggedData& data);
         void MarkOverlap(TLoggedData& data);
+        // Whether any time point later than the stored data was accepted.
+        bool HasNew() const { return m_Stored < m_Running; }
         // False when nothing new is left with reset mode "niemals" (reported).
         bool ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent, TBusyCursor* busy);
 
@@ -79,6 +88,7 @@ public:
     private:
         TDatumUhrzeit m_Stored;
         TDatumUhrzeit m_Running;
+        TDatumUhrzeit m_Latest;
         int m_AnzInvalid = 0;
         int m_AnzOverlap = 0;
         int m_AnzOverlapNew = 0;
@@ -111,6 +121,9 @@ public:
     static wxString GetReadStatusTxt(int done, int total, int kind);
 
     // Results of the last read-out.
+    // Data were stored but not all of them (a later file or a write failed, or a range
+    // of days left newer files unread): the logger was not cleared.
+    bool m_bIncomplete = false;
     bool m_bFirstNewZeitp = false;
     std::vector<TDatum> m_WrittenDays;
     TDatumUhrzeit m_FirstNewZeitp;
@@ -123,7 +136,7 @@ private:
     // False ends the read-out; incomplete is set when a later file or a write failed
     // or the chosen range of days left newer files unread.
     bool ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
-                      bool neverClear, TBusyCursor* busy, bool& incomplete);
+                      const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete);
     // The last step, only after a complete read-out.
     void ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy);
     // Ends the busy cursor, shows the box unless silent, adds the text to the list.

@@ -4,39 +4,74 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
 const char* const RootName = "Dabrel_Window";
 
-long long Area(const TScreenRect& r)
+// Rectangles are computed in 64 bits: a damaged file can hold any int.
+struct TRect64 {
+    long long x = 0, y = 0, width = 0, height = 0;
+    TRect64() = default;
+    TRect64(long long x_, long long y_, long long w, long long h) : x(x_), y(y_), width(w), height(h) {}
+    TRect64(const TScreenRect& r) : x(r.x), y(r.y), width(r.width), height(r.height) {}
+    long long Right() const { return x + width; }
+    long long Bottom() const { return y + height; }
+};
+
+// Stored values further off every display than this are no window's: nothing stored.
+constexpr long long DisplaySlack = 65536;
+
+long long Area(const TRect64& r)
 {
-    return r.width > 0 && r.height > 0 ? static_cast<long long>(r.width) * r.height : 0;
+    return r.width > 0 && r.height > 0 ? r.width * r.height : 0;
 }
 
-TScreenRect Intersection(const TScreenRect& a, const TScreenRect& b)
+TRect64 Intersection(const TRect64& a, const TRect64& b)
 {
-    const int left = std::max(a.x, b.x);
-    const int top = std::max(a.y, b.y);
-    const int right = std::min(a.x + a.width, b.x + b.width);
-    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    const long long left = std::max(a.x, b.x);
+    const long long top = std::max(a.y, b.y);
+    const long long right = std::min(a.Right(), b.Right());
+    const long long bottom = std::min(a.Bottom(), b.Bottom());
     if (right <= left || bottom <= top)
         return {};
     return {left, top, right - left, bottom - top};
 }
 
-TScreenRect Union(const TScreenRect& a, const TScreenRect& b)
+TRect64 Union(const TRect64& a, const TRect64& b)
 {
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    const long long left = std::min(a.x, b.x);
+    const long long top = std::min(a.y, b.y);
+    const long long right = std::max(a.Right(), b.Right());
+    const long long bottom = std::max(a.Bottom(), b.Bottom());
     return {left, top, right - left, bottom - top};
 }
 
-bool Contains(const TScreenRect& r, int x, int y)
+bool Contains(const TRect64& r, long long x, long long y)
 {
-    return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+    return x >= r.x && x < r.Right() && y >= r.y && y < r.Bottom();
+}
+
+int ToInt(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int ToInt(double v)
+{
+    return ToInt(std::llround(std::clamp<double>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+// Whether the stored rectangle lies within the displays' areas grown by DisplaySlack.
+bool InDisplaysRange(const TDisplays& displays, const TRect64& r)
+{
+    TRect64 all = displays.m_List.front().m_Area;
+    for (const TDisplayInfo& d : displays.m_List)
+        all = Union(all, d.m_Area);
+    return r.x >= all.x - DisplaySlack && r.y >= all.y - DisplaySlack && r.Right() <= all.Right() + DisplaySlack &&
+           r.Bottom() <= all.Bottom() + DisplaySlack;
 }
 
 const TDisplayInfo* Primary(const TDisplays& displays)
@@ -68,7 +103,7 @@ int GetDisplayOfRect(const TDisplays& displays, const TScreenRect& r)
     int best = -1;
     long long bestArea = 0;
     for (size_t i = 0; i < displays.m_List.size(); ++i) {
-        const long long area = Area(Intersection(r, displays.m_List[i].m_Area));
+        const long long area = Area(Intersection(r, TRect64(displays.m_List[i].m_Area)));
         if (area > bestArea) {
             best = static_cast<int>(i);
             bestArea = area;
@@ -90,11 +125,11 @@ TScreenRect RectFromDip(const TDisplays& displays, const TScreenRect& stored)
         r.x = client.x;
         r.y = client.y;
     } else {
-        r.x = client.x + wxRound((stored.x - client.x) * s);
-        r.y = client.y + wxRound((stored.y - client.y) * s);
+        r.x = ToInt(client.x + (double(stored.x) - client.x) * s);
+        r.y = ToInt(client.y + (double(stored.y) - client.y) * s);
     }
-    r.width = wxRound(stored.width * s);
-    r.height = wxRound(stored.height * s);
+    r.width = ToInt(stored.width * s);
+    r.height = ToInt(stored.height * s);
     return r;
 }
 
@@ -102,13 +137,15 @@ bool IsRectOnDisplays(const TDisplays& displays, const TScreenRect& r)
 {
     if (displays.m_List.empty())
         return false;
-    const int right = r.x + r.width - 1;
-    const int bottom = r.y + r.height - 1;
-    const int points[5][2] = {{r.x, r.y}, {right, r.y}, {r.x, bottom}, {right, bottom},
-                              {r.x + r.width / 2, r.y + r.height / 2}};
+    const TRect64 w(r);
+    const long long right = w.Right() - 1;
+    const long long bottom = w.Bottom() - 1;
+    const long long points[5][2] = {{w.x, w.y}, {right, w.y}, {w.x, bottom}, {right, bottom},
+                                    {w.x + w.width / 2, w.y + w.height / 2}};
     for (const auto& p : points) {
-        const bool on = std::any_of(displays.m_List.begin(), displays.m_List.end(),
-                                    [&](const TDisplayInfo& d) { return Contains(d.m_Client, p[0], p[1]); });
+        const bool on = std::any_of(displays.m_List.begin(), displays.m_List.end(), [&](const TDisplayInfo& d) {
+            return Contains(TRect64(d.m_Client), p[0], p[1]);
+        });
         if (!on)
             return false;
     }
@@ -125,11 +162,13 @@ TScreenRect FitRectToDisplays(const TDisplays& displays, const TScreenRect& stor
     }
     if (displays.m_List.empty())
         return stored;
+    if (!InDisplaysRange(displays, stored))
+        return {-1, -1, -1, -1};
     TScreenRect r = RectFromDip(displays, stored);
     if (IsRectOnDisplays(displays, r))
         return r;
 
-    TScreenRect all = displays.m_List.front().m_Client;
+    TRect64 all = displays.m_List.front().m_Client;
     long long sum = 0;
     for (const TDisplayInfo& d : displays.m_List) {
         all = Union(all, d.m_Client);
@@ -137,7 +176,9 @@ TScreenRect FitRectToDisplays(const TDisplays& displays, const TScreenRect& stor
     }
     // Client areas that tile one rectangle act as one; otherwise the window goes to
     // the display it overlaps most.
-    const TScreenRect target = sum == Area(all) ? all : DisplayOr(displays, GetDisplayOfRect(displays, r))->m_Client;
+    const TScreenRect target =
+        sum == Area(all) ? TScreenRect{ToInt(all.x), ToInt(all.y), ToInt(all.width), ToInt(all.height)}
+                         : DisplayOr(displays, GetDisplayOfRect(displays, r))->m_Client;
     Clamp(r.x, r.width, target.x, target.width);
     Clamp(r.y, r.height, target.y, target.height);
     return r;

@@ -293,8 +293,12 @@ bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
         else if (a.SetText && element.GetAttr(a.Name, text))
             (s.*a.SetText)(text);
     }
+    // Only the device entries a store writes back are read: the file's count, at
+    // least the devices of the checked setup. The entries are checked again below.
+    s.Verify();
+    const int anzEntries = AnzFileDevEntries();
     if (IsFirstLayout(format)) {
-        for (int i = 0; i < AnzFileDevEntries(); ++i) {
+        for (int i = 0; i < anzEntries; ++i) {
             for (const TDevAttr& a : DevAttrsFormat1) {
                 int v = 0;
                 if (element.GetAttrInt(Numbered(a.Name, i + 1), v))
@@ -302,12 +306,12 @@ bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
             }
         }
     } else {
-        ForEachChild(element, [&s](TXmlNodeRef devs) {
+        ForEachChild(element, [&s, anzEntries](TXmlNodeRef devs) {
             if (!devs.IsNamed("Devs"))
                 return;
             int i = 0;
-            ForEachChild(devs, [&s, &i](TXmlNodeRef dev) {
-                if (i < TAnzDevMax)
+            ForEachChild(devs, [&s, &i, anzEntries](TXmlNodeRef dev) {
+                if (i < anzEntries)
                     LoadDevEntry(dev, s, i++);
             });
         });

@@ -20,16 +20,25 @@ bool FromUtf16Le(const uint8_t* data, size_t size, wxString& text)
 {
     if (size % 2 != 0)
         return false;
-    if (size == 0) {
-        text.clear();
-        return true;
+    // Decoded here: the library's decoder takes a low surrogate without its high one.
+    wxString out;
+    out.reserve(size / 2);
+    for (size_t i = 0; i < size; i += 2) {
+        const unsigned unit = data[i] | (data[i + 1] << 8);
+        if (unit >= 0xDC00 && unit <= 0xDFFF)
+            return false;
+        if (unit < 0xD800 || unit > 0xDBFF) {
+            out += wxUniChar(unit);
+            continue;
+        }
+        if (i + 3 >= size)
+            return false;
+        const unsigned low = data[i + 2] | (data[i + 3] << 8);
+        if (low < 0xDC00 || low > 0xDFFF)
+            return false;
+        out += wxUniChar(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+        i += 2;
     }
-    const wxMBConvUTF16LE conv;
-    const size_t n = conv.ToWChar(nullptr, 0, reinterpret_cast<const char*>(data), size);
-    if (n == wxCONV_FAILED)
-        return false;
-    wxWCharBuffer wide(n);
-    conv.ToWChar(wide.data(), n, reinterpret_cast<const char*>(data), size);
-    text = wxString(wide.data(), n);
+    text = out;
     return true;
 }

@@ -1,5 +1,7 @@
 #include "xmlsettings.h"
 
+#include "safeopen.h"
+
 #include "tempfilewriter.h"
 
 #include <wx/file.h>
@@ -113,13 +115,17 @@ int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxForma
     wxLogNull noLog;
     wxXmlDocument doc;
     bool parsed = false;
-    {
-        wxFFileInputStream in(path, "rb");
+    // Not blocking: a FIFO in a file's place must not hang the program.
+    if (FILE* fp = OpenRegularFileForReading(path)) {
+        wxFFile file(fp);
+        wxFFileInputStream in(file);
         parsed = in.IsOk() && doc.Load(in, "UTF-8") && doc.IsOk();
     }
     if (!parsed) {
-        if (!wxFileName::FileExists(path))
+        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
             return LoadMissing;
+        if (!IsRegularFile(path))
+            return LoadDamaged;
         return wxFile::Access(path, wxFile::read) ? LoadDamaged : LoadNoAccess;
     }
     const wxXmlNode* root = doc.GetRoot();

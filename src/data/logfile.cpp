@@ -2,6 +2,7 @@
 
 #include "byteorder.h"
 #include "filesync.h"
+#include "safeopen.h"
 
 #include <wx/debug.h>
 #include <wx/filefn.h>
@@ -11,6 +12,9 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 const char CLogFile::Magic[18] = {'Q', 'V', '_', 'D', 'A', 'B', 'R', 'E', 'L', '_',
                                   'L', 'O', 'G', '_', 'F', 'I', 'L', 'E'};
@@ -274,8 +278,20 @@ int CLogFile::Create(const CLogFileName& name)
 bool CLogFile::OpenFile(const wxString& path, const char* mode)
 {
     wxLogNull noLog;
-    if (!m_File.Open(path, mode))
+    if (std::strcmp(mode, "rb") == 0) {
+        // A FIFO in the log folder must not hang the program.
+        FILE* fp = OpenRegularFileForReading(path);
+        if (!fp)
+            return false;
+        m_File.Attach(fp, mode);
+    } else if (!m_File.Open(path, mode)) {
         return false;
+    }
+    return SetFileBuffer();
+}
+
+bool CLogFile::SetFileBuffer()
+{
     if (!m_FileBuf)
         m_FileBuf.reset(new char[FileBufSize]);
     std::setvbuf(m_File.fp(), m_FileBuf.get(), _IOFBF, FileBufSize);
@@ -304,9 +320,10 @@ int CLogFile::OpenPath(const wxString& path, const TDatum& date)
     return OpenOk;
 }
 
-int CLogFile::CreatePath(const wxString& path, const TDatum& date)
+namespace {
+
+void MakeYearFolder(const wxString& path)
 {
-    Close();
     wxLogNull noLog;
     const wxString yearFolder = wxFileName(path).GetPath();
     if (!wxDirExists(yearFolder)) {
@@ -315,8 +332,22 @@ int CLogFile::CreatePath(const wxString& path, const TDatum& date)
             wxMkdir(logFolder, 0777);
         wxMkdir(yearFolder, 0777);
     }
+}
+
+}  // namespace
+
+int CLogFile::CreatePath(const wxString& path, const TDatum& date)
+{
+    Close();
+    MakeYearFolder(path);
     if (!OpenFile(path, "wb"))
         return OpenCannotOpen;
+    return WriteHead(path, date);
+}
+
+int CLogFile::WriteHead(const wxString& path, const TDatum& date)
+{
+    wxLogNull noLog;
     m_Path = path;
     m_Datum = date;
     m_Version = Version;
@@ -346,11 +377,19 @@ void CLogFile::Close()
 
 bool CLogFile::ReopenForAppend()
 {
-    {
-        wxLogNull noLog;
-        m_File.Close();
+    wxLogNull noLog;
+    m_File.Close();
+    // The temporary file this program created: never another file through a link.
+    const int fd = ::open(m_Path.fn_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    FILE* fp = ::fdopen(fd, "ab");
+    if (!fp) {
+        ::close(fd);
+        return false;
     }
-    return OpenFile(m_Path, "ab");
+    m_File.Attach(fp, "ab");
+    return SetFileBuffer();
 }
 
 bool CLogFile::SyncAndClose()
@@ -590,37 +629,82 @@ bool CLogFile::WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte
 
 void CLogFileTmp::SetFileName(const CLogFileName& name)
 {
-    wxFileName tmp = name.GetFileName();
-    tmp.SetExt("tmp");
     m_DayPath = name.GetFullPath();
-    m_TmpPath = tmp.GetFullPath();
+    m_TmpPath.clear();
     m_Datum = name.GetDatum();
 }
 
 void CLogFileTmp::Discard()
 {
-    if (!m_LogFile.IsOpened())
+    if (m_LogFile.IsOpened())
+        m_LogFile.Close();
+    if (m_TmpPath.empty())
         return;
-    m_LogFile.Close();
     wxLogNull noLog;
     wxRemoveFile(m_TmpPath);
+    m_TmpPath.clear();
 }
+
+namespace {
+
+bool CopyFileData(FILE* from, int to)
+{
+    char buf[64 * 1024];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof(buf), from)) > 0) {
+        for (size_t done = 0; done < n;) {
+            const ssize_t w = ::write(to, buf + done, n - done);
+            if (w <= 0)
+                return false;
+            done += static_cast<size_t>(w);
+        }
+    }
+    return !std::ferror(from);
+}
+
+}  // namespace
 
 int CLogFileTmp::Open(const CLogFileName& name)
 {
     Discard();
+    m_HasLastTime = false;
     if (!name.IsValid())
         return CLogFile::OpenBadName;
     SetFileName(name);
-    if (!wxFileExists(m_DayPath))
-        return m_LogFile.CreatePath(m_TmpPath, m_Datum);
+    MakeYearFolder(m_DayPath);
 
+    // A name of its own, created new: a file or link someone left at a temporary
+    // name is never written through, and two writers never share one.
+    const int fd = CreateTempFileBeside(m_DayPath, ".tmp", m_TmpPath);
+    if (fd < 0)
+        return CLogFile::OpenCannotOpen;
+    FILE* day = nullptr;
     {
         wxLogNull noLog;
-        if (!wxCopyFile(m_DayPath, m_TmpPath, true)) {
-            wxRemoveFile(m_TmpPath);
-            return CLogFile::OpenCannotOpen;
+        if (wxFileName::Exists(m_DayPath, wxFILE_EXISTS_ANY))
+            day = OpenRegularFileForReading(m_DayPath);
+        else {
+            FILE* fp = ::fdopen(fd, "wb");
+            if (!fp) {
+                ::close(fd);
+                Discard();
+                return CLogFile::OpenCannotOpen;
+            }
+            m_LogFile.Close();
+            m_LogFile.m_File.Attach(fp, "wb");
+            const int result = m_LogFile.SetFileBuffer() ? m_LogFile.WriteHead(m_TmpPath, m_Datum)
+                                                         : CLogFile::OpenCannotOpen;
+            if (result != CLogFile::OpenOk)
+                Discard();
+            return result;
         }
+    }
+    const bool copied = day && CopyFileData(day, fd);
+    if (day)
+        std::fclose(day);
+    if (::close(fd) != 0 || !copied) {
+        Discard();
+        return CLogFile::OpenCannotOpen;
     }
     int result = m_LogFile.OpenPath(m_TmpPath, m_Datum);
     if (result == CLogFile::OpenOk) {
@@ -628,20 +712,24 @@ int CLogFileTmp::Open(const CLogFileName& name)
         // decides whether the next frame needs a header.
         TByteArray frame;
         int read;
-        do
-            read = m_LogFile.ReadNextDataFrame(frame, CLogFile::ModeNext);
-        while (read == CLogFile::FrameRead);
+        while ((read = m_LogFile.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead) {
+            m_LogFile.ReadDataFrameBuffer(frame, &m_LastTime, nullptr);
+            m_HasLastTime = true;
+        }
         if (read == CLogFile::FrameError)
             result = CLogFile::OpenDamaged;
         else if (!m_LogFile.ReopenForAppend())
             result = CLogFile::OpenCannotOpen;
     }
-    if (result != CLogFile::OpenOk) {
-        m_LogFile.Close();
-        wxLogNull noLog;
-        wxRemoveFile(m_TmpPath);
-    }
+    if (result != CLogFile::OpenOk)
+        Discard();
     return result;
+}
+
+bool CLogFileTmp::IsNewerThanStored(const TUhrzeit& time) const
+{
+    return !m_HasLastTime || time.m_Std * 3600 + time.m_Min * 60 + time.m_Sek >
+                                 m_LastTime.m_Std * 3600 + m_LastTime.m_Min * 60 + m_LastTime.m_Sek;
 }
 
 bool CLogFileTmp::Commit()
@@ -650,9 +738,9 @@ bool CLogFileTmp::Commit()
     // The day file is replaced only by a complete copy that has reached the disk; it
     // is never deleted first, so a failure keeps the old day.
     const bool ok = m_LogFile.SyncAndClose() && ReplaceFileDurably(m_TmpPath, m_DayPath);
-    if (!ok) {
-        wxLogNull noLog;
-        wxRemoveFile(m_TmpPath);
-    }
+    if (ok)
+        m_TmpPath.clear();
+    else
+        Discard();
     return ok;
 }

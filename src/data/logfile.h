@@ -138,6 +138,9 @@ private:
     static bool EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
                             const std::vector<TMesswerte>& values);
     bool OpenFile(const wxString& path, const char* mode);
+    bool SetFileBuffer();
+    // Writes the file head to the open file and makes it the file of that day.
+    int WriteHead(const wxString& path, const TDatum& date);
 
     // How the values of one device are decoded: frames are read by the million, so
     // the units are copied in one block and only the values are taken from the bytes.
@@ -165,8 +168,9 @@ private:
     static long s_AnzOpened;
 };
 
-// Writes a day file through a temporary copy beside it ("D2024-03-31.tmp", which the
-// day-file lists never show) that replaces the day file only on Commit.
+// Writes a day file through a temporary copy beside it ("D2024-03-31.a1B2c3.tmp", a
+// new file of its own which the day-file lists never show) that replaces the day file
+// only on Commit.
 class CLogFileTmp {
 public:
     CLogFileTmp() = default;
@@ -182,17 +186,22 @@ public:
     // Replaces the day file by the temporary file in one step. On failure the day file
     // keeps its old contents and the temporary file is removed.
     bool Commit();
+    // Whether a time point of that time may be appended: it is later (to the second)
+    // than the last one the day file held when opened. A day file never holds a time twice.
+    bool IsNewerThanStored(const TUhrzeit& time) const;
 
     CLogFile& GetLogFile() { return m_LogFile; }
     const wxString& GetDayPath() const { return m_DayPath; }
     const wxString& GetTmpPath() const { return m_TmpPath; }
 
 private:
-    // Closes and removes a temporary file that is still open.
+    // Closes and removes a temporary file not committed.
     void Discard();
 
     CLogFile m_LogFile;
     TDatum m_Datum;
     wxString m_DayPath;
     wxString m_TmpPath;
+    bool m_HasLastTime = false;
+    TUhrzeit m_LastTime;
 };

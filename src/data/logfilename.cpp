@@ -1,5 +1,7 @@
 #include "logfilename.h"
 
+#include "safeopen.h"
+
 #include <wx/debug.h>
 #include <wx/dir.h>
 #include <wx/log.h>
@@ -120,6 +122,9 @@ void CLogFileList::ReadYear(const wxString& yearFolder, int year)
             continue;
         CLogFileName name;
         name.Set(m_Folder, date);
+        // Reading anything else (a FIFO) could block.
+        if (!IsRegularFile(name.GetFullPath()))
+            continue;
         m_Files.push_back(name);
     }
     std::sort(m_Files.begin() + start, m_Files.end(),

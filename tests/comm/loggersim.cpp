@@ -60,6 +60,21 @@ std::vector<std::string> TLoggerSim::Requests(const std::string& prefix) const
     return found;
 }
 
+TSetupData TLoggerSim::Setup(int typ, bool tcp) const
+{
+    TSetupData setup;
+    setup.SetLogger(typ);
+    if (tcp) {
+        setup.SetInterface(TSetupData::ifEthernet);
+        setup.SetIP("127.0.0.1");
+        setup.SetPort(m_Port);
+    } else {
+        setup.SetInterface(TSetupData::ifSeriell);
+        setup.SetUsbCom(ComIndex);
+    }
+    return setup;
+}
+
 TSimLink::TSimLink(const std::string& scenario, bool tcp) : sim(scenario), ch(sim.Channel(tcp))
 {
     EXPECT_TRUE(ch->Open());

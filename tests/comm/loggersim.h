@@ -6,6 +6,7 @@
 #include "interface.h"
 #include "messwerte.h"
 #include "peerprocess.h"
+#include "setupdata.h"
 #include "testfiles.h"
 
 #include <memory>
@@ -31,6 +32,8 @@ public:
     std::vector<std::string> Log(std::size_t minLines = 0) const;
     // The logged requests whose bytes begin with prefix (e.g. "AC"), without their tag.
     std::vector<std::string> Requests(const std::string& prefix) const;
+    // A setup of logger kind typ that reaches the simulator over its serial port or TCP.
+    TSetupData Setup(int typ, bool tcp) const;
 
 private:
     TTempDir m_Dir;

@@ -316,8 +316,8 @@ TEST_F(ReadOutRaven, ConnectionCutAnywhereLeavesWholeTimePoints)
         logger.Setup().SetLoggerResetMode(TSetupData::resetAuto);
         EXPECT_TRUE(Run(logger.Setup(), false));
         // The first file is fetched again (it may reach into the day of the last
-        // stored time point): its 40 repeats are reported.
-        EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{79, 91}));
+        // stored time point): its 40 repeats are no overlap.
+        EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{79}));
         EXPECT_EQ(m_Phases.phases.back(), 5);
         EXPECT_EQ(ReadBack(LogX()), Slice(all, 0, c.stored));
         EXPECT_EQ(ReadBytes(LogX() + "/2024/D2024-05-01.log"), day1);

@@ -153,6 +153,47 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
     }
 }
 
+TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreInvalid)
+{
+    const TDatumUhrzeit rdTime(TDatum(1, 5, 2024), TUhrzeit(12, 0, 0));
+    TLoggedData data;
+    FillLoggedData(data, {{{1, 5, 2024}, {11, 0, 0}, 1},
+                          {{2, 5, 2024}, {12, 0, 0}, 2},     // exactly a day ahead: a clock set a little fast
+                          {{2, 5, 2024}, {12, 0, 1}, 3},     // beyond
+                          {{1, 1, 2107}, {0, 0, 0}, 4}}, 16);  // a clock glitch
+    CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+    check.MarkInvalid(data);
+    check.MarkOverlap(data);
+    EXPECT_TRUE(check.ShowDropped(false, false, &m_Msgs, nullptr, nullptr));
+    EXPECT_EQ(check.GetAnzInvalid(), 2);
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{90});
+    EXPECT_EQ(m_Ui.Shown()[0].text, "2 Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.");
+
+    CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    EXPECT_EQ(ReadDayFiles(LogX()),
+              (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}, {{2, 5, 2024}, {12, 0, 0}, 2}}));
+}
+
+TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwice)
+{
+    // Another read-out stored 10:00:00 and 10:00:10 after this one learnt the last
+    // stored time point.
+    Store({{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2}});
+    CReadOut ro(nullptr, m_Dir.Path(), false, &m_Msgs);
+    TLoggedData data;
+    FillLoggedData(data, {{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2},
+                          {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}, 16);
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    EXPECT_EQ(ReadDayFiles(LogX()),
+              (std::vector<TTestZeitp>{{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2},
+                                       {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{91});
+    EXPECT_EQ(m_Msgs, One("2 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht "
+                          "ausgewertet werden."));
+    EXPECT_EQ(ro.m_FirstNewZeitp, TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(10, 0, 20)));
+}
+
 TEST_F(ReadOutWrite, DeviceTypeDifferenceAsksAndStopsUnlessYes)
 {
     Store({{{1, 4, 2024}, {10, 0, 0}, 1}}, 32);

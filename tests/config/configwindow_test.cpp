@@ -135,6 +135,11 @@ TEST(WindowGeometry, FitToDisplays)
         {"display gone and too large: shrunk", one, {5000, 100, 1500, 900}, {0, 0, 1920, 1040}},
         {"nothing stored", one, {-1, -1, -1, -1}, {-1, -1, -1, -1}},
         {"half a size stored", one, {10, 10, 500, -1}, {10, 10, -1, -1}},
+        // Values no display comes near (a damaged file): nothing stored.
+        {"edge beyond the int range", tiled, {2147483000, 20, 1000, 600}, {-1, -1, -1, -1}},
+        {"huge size", one, {10, 10, 2147483647, 2147483647}, {-1, -1, -1, -1}},
+        {"far before the displays", tiled, {-2147483647 - 1, -2147483647 - 1, 300, 200}, {-1, -1, -1, -1}},
+        {"far off, but in the displays' reach", one, {60000, 100, 400, 300}, {0, 0, 800, 600}},
     };
     for (const Case& c : cases) {
         const TScreenRect r = FitRectToDisplays(c.displays, c.stored);
@@ -142,6 +147,9 @@ TEST(WindowGeometry, FitToDisplays)
     }
     EXPECT_EQ(GetDisplayOfRect(tiled, {5000, 0, 10, 10}), -1);
     EXPECT_EQ(GetDisplayOfRect(tiled, {1910, 0, 20, 10}), 0);  // a tie goes to the first
+    EXPECT_EQ(GetDisplayOfRect(tiled, {2147483000, 0, 1000, 10}), -1);
+    EXPECT_FALSE(IsRectOnDisplays(tiled, {2147483000, 0, 1000, 10}));
+    EXPECT_TRUE(RectFromDip(one, {10, 10, 2147483647, 100}) == TScreenRect({20, 20, 2147483647, 200}));
     EXPECT_FALSE(IsRectOnDisplays(TDisplays(), {0, 0, 10, 10}));
 
     TWindowGeometry dlg{500, 500, 400, 300, false};

@@ -500,3 +500,39 @@ TEST(SetupFile, RaisedDeviceCountSurvivesAStore)
     EXPECT_EQ(g.m_SetupData.GetAnzDev(), 3);
     EXPECT_EQ(g.m_SetupData.GetDevID(2), 128);
 }
+
+TEST(SetupFile, LoadStoreLoadKeepsTheSameEntries)
+{
+    // Device children beyond the file's count are not taken, so a store and a load
+    // give the setup that was loaded.
+    const struct {
+        const char* children;
+        int anzFileDev;
+        int secondDevID;  // entry 1 after the load
+    } cases[] = {
+        {"<File AnzFileDev=\"1\"/><Setup Logger=\"164\" AnzDev=\"1\"><Devs>"
+         "<Dev Typ=\"128\"/><Dev Typ=\"144\"/></Devs></Setup>",
+         1, 128},
+        // A device count the checks lower (two at most on the data line) does not count.
+        {"<File AnzFileDev=\"1\"/><Setup Logger=\"168\" AnzDev=\"5\"><Devs>"
+         "<Dev Typ=\"16\"/><Dev Typ=\"32\"/><Dev Typ=\"64\"/></Devs></Setup>",
+         1, 128},
+        {"<File AnzFileDev=\"2\"/><Setup Logger=\"164\" AnzDev=\"1\"><Devs>"
+         "<Dev Typ=\"128\"/><Dev Typ=\"144\"/><Dev Typ=\"132\"/></Devs></Setup>",
+         2, 144},
+        {"<File AnzFileDev=\"0\"/><Setup Logger=\"164\" AnzDev=\"2\"><Devs>"
+         "<Dev Typ=\"128\"/><Dev Typ=\"144\"/><Dev Typ=\"132\"/></Devs></Setup>",
+         2, 144},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.children);
+        TLoaded first(SetupXml("3", c.children));
+        ASSERT_EQ(first.result, LoadOk);
+        EXPECT_EQ(first.file.m_AnzFileDev, c.anzFileDev);
+        EXPECT_EQ(first.file.m_SetupData.GetDevID(1), c.secondDevID);
+        ASSERT_TRUE(first.file.Store(first.dir.File("Again.xml")));
+        TSetupFile again;
+        ASSERT_EQ(again.Load(first.dir.File("Again.xml")), LoadOk);
+        EXPECT_TRUE(again == first.file);
+    }
+}

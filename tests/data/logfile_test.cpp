@@ -3,10 +3,14 @@
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/regex.h>
 #include <wx/filename.h>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -343,6 +347,14 @@ namespace {
 
 bool Exists(const wxString& path) { return wxFileExists(path) || wxDirExists(path); }
 
+// The temporary files left in a folder.
+std::vector<wxString> TmpFiles(const wxString& folder)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, "*.tmp", wxDIR_FILES);
+    return std::vector<wxString>(files.begin(), files.end());
+}
+
 
 }  // namespace
 
@@ -353,7 +365,8 @@ TEST(LogFileTmp, NewDayIsWrittenOnCommit)
     const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
     CLogFileTmp tmp;
     ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
-    EXPECT_EQ(tmp.GetTmpPath(), dir.File("LogX/2024/D2024-03-31.tmp"));
+    EXPECT_TRUE(wxRegEx("/LogX/2024/D2024-03-31\\.[A-Za-z0-9]{6}\\.tmp$").Matches(tmp.GetTmpPath()))
+        << tmp.GetTmpPath();
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 30), TimePoint1(), &info, false));
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, true));
     EXPECT_FALSE(wxFileExists(name.GetFullPath()));
@@ -443,16 +456,6 @@ TEST(LogFileTmp, UnwritableTemporaryFileKeepsTheOldDay)
     TTempDir dir;
     const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
     const CLogFileName name = DayFile(dir, &before);
-    const wxString tmpPath = dir.File("LogX/2024/D2024-03-31.tmp");
-    {
-        // A folder where the temporary file must go.
-        ASSERT_TRUE(wxFileName::Mkdir(tmpPath));
-        WriteBytes(tmpPath + "/x", {1});
-        CLogFileTmp tmp;
-        EXPECT_EQ(tmp.Open(name), CLogFile::OpenCannotOpen);
-        EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
-        ASSERT_TRUE(wxFileName::Rmdir(tmpPath, wxPATH_RMDIR_RECURSIVE));
-    }
     {
         // The disk fills up while the copy is made.
         TFileSizeLimit limit(before.size() - 5);
@@ -460,7 +463,7 @@ TEST(LogFileTmp, UnwritableTemporaryFileKeepsTheOldDay)
         EXPECT_EQ(tmp.Open(name), CLogFile::OpenCannotOpen);
     }
     EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
-    EXPECT_FALSE(Exists(tmpPath));
+    EXPECT_TRUE(TmpFiles(dir.File("LogX/2024")).empty());
     {
         // The disk fills up while frames are appended: the commit fails.
         const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
@@ -473,5 +476,70 @@ TEST(LogFileTmp, UnwritableTemporaryFileKeepsTheOldDay)
         EXPECT_FALSE(tmp.Commit());
     }
     EXPECT_EQ(ReadBytes(name.GetFullPath()), before);
-    EXPECT_FALSE(Exists(tmpPath));
+    EXPECT_TRUE(TmpFiles(dir.File("LogX/2024")).empty());
+}
+
+TEST(LogFileTmp, LinkAtATemporaryNameIsNotFollowed)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
+    const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
+    WriteBytes(dir.File("outside"), {1, 2, 3});
+    for (bool dayExists : {false, true}) {
+        SCOPED_TRACE(dayExists);
+        const CLogFileName name = DayFile(dir, dayExists ? &before : nullptr);
+        if (!dayExists)
+            ASSERT_TRUE(wxFileName::Mkdir(dir.File("LogX/2024"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        const wxString link = dir.File("LogX/2024/D2024-03-31.tmp");
+        wxRemoveFile(link);
+        ASSERT_EQ(symlink(dir.File("outside").fn_str(), link.fn_str()), 0);
+        CLogFileTmp tmp;
+        ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
+        EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, false));
+        ASSERT_TRUE(tmp.Commit());
+        EXPECT_EQ(ReadBytes(dir.File("outside")), (std::vector<uint8_t>{1, 2, 3}));
+        struct stat st;
+        ASSERT_EQ(lstat(name.GetFullPath().fn_str(), &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(ReadBytes(name.GetFullPath()),
+                  dayExists ? HexBytes({Head, HeaderA, Frame1, Frame2}) : HexBytes({Head, HeaderA, Frame2}));
+        wxRemoveFile(name.GetFullPath());
+    }
+}
+
+TEST(LogFileTmp, KnowsTheLastStoredTime)
+{
+    TTempDir dir;
+    CLogFileTmp tmp;
+    ASSERT_EQ(tmp.Open(DayFile(dir)), CLogFile::OpenOk);
+    EXPECT_TRUE(tmp.IsNewerThanStored(TUhrzeit(0, 0, 0)));
+    tmp.Commit();
+    // The last frame is 10:20:40, after a later one: the last in the file counts.
+    const std::vector<uint8_t> bytes = HexBytes({Head, HeaderA, Frame1, HeaderB, Frame3, HeaderA, Frame2});
+    ASSERT_EQ(tmp.Open(DayFile(dir, &bytes)), CLogFile::OpenOk);
+    EXPECT_FALSE(tmp.IsNewerThanStored(TUhrzeit(10, 20, 40)));
+    EXPECT_FALSE(tmp.IsNewerThanStored(TUhrzeit(10, 20, 40, 999)));
+    EXPECT_FALSE(tmp.IsNewerThanStored(TUhrzeit(9, 59, 59)));
+    EXPECT_TRUE(tmp.IsNewerThanStored(TUhrzeit(10, 20, 41)));
+}
+
+TEST(LogFile, FifoInsteadOfADayFileIsRefusedWithoutBlocking)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> bytes = HexBytes({Head, HeaderA, Frame1});
+    CLogFileName older;
+    older.Set(dir.File("LogX"), TDatum(30, 3, 2024));
+    WriteBytes(older.GetFullPath(), bytes);
+    const CLogFileName fifo = DayFile(dir);
+    ASSERT_EQ(mkfifo(fifo.GetFullPath().fn_str(), 0600), 0);
+
+    CLogFileList list;
+    list.Init(dir.File("LogX"));
+    ASSERT_EQ(list.GetAnzFiles(), 1);
+    EXPECT_EQ(list[0].GetDatum(), TDatum(30, 3, 2024));
+    CLogFile file;
+    EXPECT_EQ(file.Open(fifo), CLogFile::OpenCannotOpen);
+    CLogFileTmp tmp;
+    EXPECT_EQ(tmp.Open(fifo), CLogFile::OpenCannotOpen);
+    EXPECT_TRUE(TmpFiles(dir.File("LogX/2024")).empty());
 }

@@ -1,5 +1,7 @@
 #include "guitest.h"
 
+#include <wx/uiaction.h>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -32,6 +34,17 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
 void RunEvents(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+void ClickOn(wxWindow* window)
+{
+    if (!window)
+        return;
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    RunEvents(50);
+    sim.MouseClick();
+    RunEvents(150);
 }
 
 wxString SaveScreenshot(const wxString& name, wxWindow* window)

@@ -1,7 +1,7 @@
 #include "asserts.h"
+#include "processinit.h"
 
 #include <gtest/gtest.h>
-#include <clocale>
 #include <wx/app.h>
 #include <wx/image.h>
 
@@ -27,9 +27,8 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv))
         return 2;
     InstallTestAssertHandler();
-    // Narrow literals (German texts) are UTF-8; wxString decodes them with the C
-    // library's character set, which is plain ASCII until a locale is set.
-    setlocale(LC_CTYPE, "C.UTF-8");
+    // After wx (and GTK) initialisation, which sets the locale from the environment.
+    InitProcessLocale();
     wxTheApp->CallOnInit();
     int rc = RUN_ALL_TESTS();
     wxTheApp->OnExit();

@@ -1,7 +1,7 @@
 #include "asserts.h"
+#include "processinit.h"
 
 #include <gtest/gtest.h>
-#include <clocale>
 #include <wx/init.h>
 
 int main(int argc, char** argv)
@@ -11,8 +11,7 @@ int main(int argc, char** argv)
     if (!init.IsOk())
         return 2;
     InstallTestAssertHandler();
-    // Narrow literals (German texts) are UTF-8; wxString decodes them with the C
-    // library's character set, which is plain ASCII until a locale is set.
-    setlocale(LC_CTYPE, "C.UTF-8");
+    // After wx (and GTK) initialisation, which sets the locale from the environment.
+    InitProcessLocale();
     return RUN_ALL_TESTS();
 }

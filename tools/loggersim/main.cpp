@@ -6,6 +6,7 @@
 // Once it serves it prints "READY <pty path> <tcp port>" (port 0 without TCP). It
 // writes every request into the log, one line each, and ends after the scenario's
 // idle time without a request, or on SIGTERM.
+#include "processinit.h"
 #include "scenario.h"
 #include "simlogger.h"
 
@@ -280,6 +281,7 @@ void CServer::Run()
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s <scenario> [<request log>]\n", argv[0]);
         return 2;

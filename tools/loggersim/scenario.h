@@ -4,6 +4,7 @@
 //   logger = grebe | stork          type byte A8 or A3 (typebyte = XX overrides)
 //   firmware = 215, bootsector = 3  version numbers (0..255)
 //   mode = dl | can                 data line (one or two devices) or CAN bus
+//   modebyte = A2                   mode reply byte (A2: transfer mode) until a mode is written
 //   devices = 128 48                device type codes in logging order
 //   ids = 76 48                     header identification bytes (hex), instead of
 //                                   those of the devices (any number, for damaged headers)

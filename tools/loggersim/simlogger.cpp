@@ -264,6 +264,7 @@ TLgrBytes CSimLogger::Answer(TSimSession& session, const TLgrBytes& req)
         if (req[1] != LgrReply::SetModeDL && req[1] != LgrReply::SetModeCan)
             return {};
         m_Sc.can = req[1] == LgrReply::SetModeCan;
+        m_Sc.modeByte = -1;   // a written mode ends the transfer mode
         return {req[1]};
     case LgrCmd::ReadAbsp: {
         TLgrBytes reply{0x10, static_cast<std::uint8_t>(m_Sc.abspByte)};

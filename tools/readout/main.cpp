@@ -6,6 +6,7 @@
 //
 // The customer's "Setup.xml" says how to reach the logger; no customer is the own
 // data of the data folder. Exit code 0 when the read-out succeeded.
+#include "processinit.h"
 #include "commsettings.h"
 #include "kunden.h"
 #include "readout.h"
@@ -57,6 +58,7 @@ int Usage()
 
 int main(int argc, char** argv)
 {
+    InitProcessLocale();
     wxInitializer init;
     if (!init.IsOk())
         return 1;

@@ -1,8 +1,15 @@
 #include "dabrel.h"
 
+#include "autostart.h"
+#include "autostartdlg.h"
+#include "mainframe.h"
 #include "readoutdialogs.h"
+#include "shutdowndlg.h"
 
 #include <curl/curl.h>
+#include <wx/cmdline.h>
+#include <wx/dirdlg.h>
+#include <wx/stdpaths.h>
 
 namespace {
 
@@ -17,19 +24,107 @@ TPortalLogin LoginOfApp()
 
 } // namespace
 
+void RegisterStartupDialogs(CWxInteraction& ui)
+{
+    ui.SetQuestionHandler(TDataDirQuestion::KindName, [](CQuestion& q, wxWindow* parent) {
+        auto& question = static_cast<TDataDirQuestion&>(q);
+        wxDirDialog dlg(parent, question.m_Title, question.m_Dir);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        question.m_Dir = dlg.GetPath();
+        return true;
+    });
+}
+
 CDabrelApp::CDabrelApp()
 {
     curl_global_init(CURL_GLOBAL_ALL);
     m_PrevLoginProvider = SetPortalLoginProvider(LoginOfApp);
     RegisterReadOutDialogs(m_Interaction);
+    RegisterStartupDialogs(m_Interaction);
     m_pPrevInteraction = SetInteraction(&m_Interaction);
 }
 
 CDabrelApp::~CDabrelApp()
 {
+    curl_global_cleanup();
     SetInteraction(m_pPrevInteraction);
     SetPortalLoginProvider(std::move(m_PrevLoginProvider));
-    curl_global_cleanup();
+}
+
+bool CDabrelApp::OnInit()
+{
+    SetAppName("Dabrel");
+    wxStandardPaths::Get().UseAppInfo(wxStandardPaths::AppInfo_None);
+    if (!wxApp::OnInit())
+        return false;
+    const bool silent = m_AutostartMode != AutostartNone;
+    if (!RunStartupSteps(*this, m_Locale, wxStandardPaths::Get().GetExecutablePath(), silent))
+        return false;
+    if (m_AutostartMode != AutostartNone) {
+        RunAutostart();
+        return false;
+    }
+    m_pMainFrame = new CMainFrame(*this);
+    if (!m_pMainFrame->Create()) {
+        // Create may have made the window already; destroying it ends the program.
+        if (m_pMainFrame->GetHandle())
+            m_pMainFrame->Destroy();
+        else
+            delete m_pMainFrame;
+        m_pMainFrame = nullptr;
+        return false;
+    }
+    m_pMainFrame->Freeze();
+    m_pMainFrame->Show();
+    m_pMainFrame->Thaw();
+    SetTopWindow(m_pMainFrame);
+    return true;
+}
+
+void CDabrelApp::RunAutostart()
+{
+    const TAutostartPlan plan = PlanAutostart(m_AutostartMode, m_CfgMain.GetAutostartCfg());
+    if (!plan.m_bRun)
+        return;
+    const wxArrayString* kunden = m_CmdLineKunden.empty() ? nullptr : &m_CmdLineKunden;
+    if (plan.m_bBackground) {
+        CAutostartInBackground runner(&m_CfgMain, kunden);
+        runner.Run();
+    } else {
+        CAutostartWithinDialog dlg(&m_CfgMain, kunden);
+        dlg.Run();
+    }
+    if (plan.m_bShutdown) {
+        CShutdownDlg dlg;
+        dlg.ShowModal();
+    }
+}
+
+int CDabrelApp::OnExit()
+{
+    return wxApp::OnExit();
+}
+
+void CDabrelApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    AddCmdLineOptions(parser);
+}
+
+bool CDabrelApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    const int result = ClassifyCmdLine(parser, *this);
+    if (result != CmdLineOk) {
+        if (wxMessageOutput* out = wxMessageOutput::Get())
+            out->Printf("%s\n", CmdLineErrorText(result));
+        return false;
+    }
+    return CheckCmdLineKunden(*this);
+}
+
+bool CDabrelApp::OnCmdLineError(wxCmdLineParser& parser)
+{
+    return false;
 }
 
 CDabrelApp* GetDabrelApp()

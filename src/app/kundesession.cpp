@@ -1,0 +1,246 @@
+#include "kundesession.h"
+
+#include "busycursor.h"
+#include "configdabrel.h"
+#include "interaction.h"
+#include "kunden.h"
+#include "startup.h"
+#include "xmlsettings.h"
+
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+
+namespace {
+
+wxString KundeFile(const wxString& dir, const char* name)
+{
+    return wxFileName(dir, name).GetFullPath();
+}
+
+wxString TooNewChooseText(const wxString& first)
+{
+    return first + "\n" +
+           _("Das Programm kann mit dem aktuell gewählten Kunden nicht weiter ausgeführt "
+             "werden.\nMöchten Sie einen anderen Kunden auswählen?");
+}
+
+// The shared tail of both loaders: newer format and unknown results.
+int TooNewOrUnknown(int result, bool allowOther, const wxString& tooNewText, int numAsk,
+                    int numAbort, int numUnknown, wxWindow* parent)
+{
+    CInteraction& ui = GetInteraction();
+    if (result == LoadTooNew) {
+        if (allowOther)
+            return ui.Message(numAsk, TooNewChooseText(tooNewText),
+                              wxYES_NO | wxICON_WARNING, parent) == wxYES
+                       ? KundeFileChooseOther
+                       : KundeFileAbort;
+        ui.Message(numAbort, tooNewText + "\n" + _("Der Ladevorgang wird abgebrochen."),
+                   wxOK | wxICON_WARNING, parent);
+        return KundeFileAbort;
+    }
+    ui.Message(numUnknown, _("Unbekannter Fehler."), wxOK | wxICON_WARNING, parent);
+    return KundeFileAbort;
+}
+
+} // namespace
+
+int LoadKundeFileSetup(TSetupFile& setup, const wxString& path, bool allowOther,
+                       wxWindow* parent, bool* unreadable)
+{
+    int result;
+    {
+        TBusyCursor busy;
+        result = setup.Load(path);
+    }
+    if (unreadable)
+        *unreadable = result == LoadNoAccess;
+    CInteraction& ui = GetInteraction();
+    switch (result) {
+    case LoadOk:
+    case LoadMissing:
+        return KundeFileGoOn;
+    case LoadNoAccess:
+        ui.Message(8, _("Fehler beim Öffnen der Setupdatei.\nDie Einstellungen konnten nicht geladen werden."),
+                   wxOK | wxICON_WARNING, parent);
+        return KundeFileGoOn;
+    case LoadDamaged:
+        BackupFile(path);
+        ui.Message(9, _("Fehlerhafte Setupdatei.\nDie Einstellungen konnten nicht geladen werden."),
+                   wxOK | wxICON_WARNING, parent);
+        return KundeFileGoOn;
+    default:
+        return TooNewOrUnknown(result, allowOther,
+                               _("Das Format der Setupdatei wird nicht unterstützt.\nEine neuere "
+                                 "Version von Dabrel ist dafür erforderlich!"),
+                               10, 11, 12, parent);
+    }
+}
+
+int LoadKundeFileNotes(CNotizen& notizen, const wxString& path, bool allowOther,
+                       wxWindow* parent, bool* unreadable)
+{
+    int result;
+    {
+        TBusyCursor busy;
+        result = notizen.Load(path);
+    }
+    if (unreadable)
+        *unreadable = result == LoadNoAccess;
+    CInteraction& ui = GetInteraction();
+    switch (result) {
+    case LoadOk:
+    case LoadMissing:
+        return KundeFileGoOn;
+    case LoadNoAccess:
+        ui.Message(152, _("Fehler beim Öffnen der Notizendatei.") + "\n" +
+                            _("Die Notizen konnten nicht geladen werden."),
+                   wxOK | wxICON_WARNING, parent);
+        return KundeFileGoOn;
+    case LoadDamaged:
+        BackupFile(path);
+        ui.Message(153, _("Fehlerhafte Notizendatei.") + "\n" +
+                            (notizen.GetAnzNotizen() > 0
+                                 ? _("Die Notizen konnten nicht vollständig geladen werden.")
+                                 : _("Die Notizen konnten nicht geladen werden.")),
+                   wxOK | wxICON_WARNING, parent);
+        return KundeFileGoOn;
+    default:
+        return TooNewOrUnknown(result, allowOther,
+                               _("Das Format der Notizendatei wird nicht unterstützt.\nEine neuere "
+                                 "Version von Dabrel ist dafür erforderlich!"),
+                               154, 155, 156, parent);
+    }
+}
+
+std::unique_ptr<CKundeLock> CKundeSession::CreateKundeLock(const wxString& root,
+                                                           const wxString& name, wxWindow* parent)
+{
+    auto lock = std::make_unique<CKundeLock>();
+    if (lock->Lock(root, name, false))
+        return lock;
+    if (lock->ShowMessageLockErr(parent))
+        return lock; // open read-only
+    return nullptr;
+}
+
+bool CKundeSession::OpenKunde(CConfigMain& cfg, wxString name, bool allowOther,
+                              const TChooseKunde& choose, wxWindow* parent)
+{
+    const wxString root = cfg.GetDataDir();
+    for (;;) {
+        if (!IsValidKundeRef(name))
+            return false;
+        std::unique_ptr<CKundeLock> lock = CreateKundeLock(root, name, parent);
+        if (!lock)
+            return false;
+        const wxString dir = GetKundeDir(root, name);
+        TSetupFile setup;
+        CNotizen notizen;
+        bool setupUnread = false, notesUnread = false;
+        int result = LoadKundeFileSetup(setup, KundeFile(dir, "Setup.xml"), allowOther, parent,
+                                        &setupUnread);
+        if (result == KundeFileGoOn)
+            result = LoadKundeFileNotes(notizen, KundeFile(dir, "Notes.log"), allowOther, parent,
+                                        &notesUnread);
+        if (result == KundeFileGoOn) {
+            TKundenCfgData kundenCfg = cfg.GetKundenCfg();
+            kundenCfg.m_Aktuell = name;
+            cfg.SetKundenCfg(kundenCfg);
+            m_SetupFile = setup;
+            m_Notizen.Swap(notizen);
+            m_pLckKunde = std::move(lock);
+            m_bSetupUnread = setupUnread;
+            m_bNotesUnread = notesUnread;
+            m_SetupAsLoaded = setup;
+            return true;
+        }
+        lock.reset(); // release before the user chooses
+        if (result != KundeFileChooseOther || !choose || !choose(name))
+            return false;
+    }
+}
+
+bool CKundeSession::PrepareOverwrite(const wxString& path, bool& unread) const
+{
+    if (!unread || !wxFileExists(path))
+        return true;
+    if (!BackupFile(path))
+        return false;
+    unread = false;
+    return true;
+}
+
+bool CKundeSession::StoreKundeFiles(const wxString& kundeDir, wxWindow* parent)
+{
+    CInteraction& ui = GetInteraction();
+    TBusyCursor busy;
+    const wxString setupPath = KundeFile(kundeDir, "Setup.xml");
+    // An unreadable file that the user did not change stays as it is.
+    const bool skipSetup = m_bSetupUnread && m_SetupFile == m_SetupAsLoaded;
+    if (!skipSetup && !(PrepareOverwrite(setupPath, m_bSetupUnread) && m_SetupFile.Store(setupPath))) {
+        busy.End();
+        const wxString text = wxString::Format(
+            _("Fehler beim Speichern der Einstellungen.\nDie Setupdatei \"%s\" konnte nicht "
+              "geschrieben werden."),
+            setupPath);
+        if (ui.Message(13, text, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING, parent) != wxOK)
+            return false;
+        busy.Begin();
+    }
+    if (m_Notizen.IsModified()) {
+        const wxString notesPath = KundeFile(kundeDir, "Notes.log");
+        if (!(PrepareOverwrite(notesPath, m_bNotesUnread) && m_Notizen.Save(notesPath))) {
+            busy.End();
+            const wxString text = _("Fehler beim Speichern der Notizen.") + "\n" +
+                                  wxString::Format(_("Die Datei \"%s\" konnte nicht geschrieben werden."),
+                                                   notesPath);
+            return ui.Message(157, text, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING,
+                              parent) == wxOK;
+        }
+    }
+    return true;
+}
+
+bool CKundeSession::StoreCfgKunde(const CConfigMain& cfg, wxWindow* parent)
+{
+    if (!IsKundeWriteable())
+        return true;
+    bool valid;
+    {
+        TBusyCursor busy;
+        valid = m_pLckKunde->Validate();
+    }
+    if (!valid) {
+        const int answer = m_pLckKunde->ShowMessageValidErr(parent);
+        if (answer == wxNO)
+            return true;
+        if (answer != wxYES)
+            return false;
+    }
+    const bool stored =
+        StoreKundeFiles(GetKundeDir(cfg.GetDataDir(), cfg.GetKundenCfg().m_Aktuell), parent);
+    // Our own write is no foreign change.
+    m_pLckKunde->UpdateModificationTime();
+    return stored;
+}
+
+bool StoreCfgDabrel(TDabrelAppData& data, const wxString& path, wxWindow* parent)
+{
+    if (data.m_bCfgMainUnread && wxFileExists(path)) {
+        // Never replace settings that could not be read without keeping them.
+        if (!BackupFile(path))
+            return true;
+    }
+    data.m_bCfgMainUnread = false;
+    if (data.m_CfgMain.Store(path))
+        return true;
+    GetInteraction().Message(
+        14,
+        wxString::Format(_("Fehler beim Speichern der Programmeinstellungen.\nDie Datei \"%s\" "
+                           "konnte nicht geschrieben werden."),
+                         path),
+        wxOK | wxICON_WARNING, parent);
+    return false;
+}

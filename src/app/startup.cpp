@@ -1,0 +1,344 @@
+#include "startup.h"
+
+#include "cfgdir.h"
+#include "commsettings.h"
+#include "einheit.h"
+#include "kunden.h"
+#include "messwerte.h"
+#include "notizen.h"
+#include "xmlsettings.h"
+
+#include <curl/curl.h>
+#include <wx/cmdline.h>
+#include <wx/msgout.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+namespace {
+const char* const OptAutoQv = "auto-qv";
+const char* const OptAuto = "auto";
+const char* const OptCustomers = "customers";
+const char* const OptOpen = "open";
+} // namespace
+
+void AddCmdLineOptions(wxCmdLineParser& parser)
+{
+    parser.AddSwitch("", OptAutoQv, "", wxCMD_LINE_HIDDEN);
+    parser.AddSwitch("a", OptAuto, "Executes autostart.");
+    parser.AddOption("c", OptCustomers,
+                     "Alternative list of customers to be used instead of the configured one.");
+    parser.AddOption("", OptOpen, "Opens the specified customer.");
+}
+
+int ClassifyCmdLine(const wxCmdLineParser& parser, TDabrelAppData& data)
+{
+    // The parser gives no count of what it recognised: count the entries found.
+    int found = 0;
+    for (const char* name : {OptAutoQv, OptAuto, OptCustomers, OptOpen})
+        if (parser.Found(name))
+            ++found;
+    if (found == 0)
+        return CmdLineOk;
+
+    int accounted = 0;
+    wxString value;
+    if (parser.Found(OptAutoQv)) {
+        data.m_AutostartMode = AutostartStandard;
+        accounted = 1;
+    } else if (parser.Found(OptAuto)) {
+        data.m_AutostartMode = AutostartExplicit;
+        accounted = 1;
+        if (parser.Found(OptCustomers, &value)) {
+            data.m_CmdLineKunden = SplitCustomerList(value);
+            accounted = 2;
+        }
+    } else if (parser.Found(OptOpen, &value)) {
+        data.m_bOpenKunde = true;
+        data.m_OpenKunde = value;
+        accounted = 1;
+    }
+    if (accounted >= found)
+        return CmdLineOk;
+    return accounted == 0 ? CmdLineIncomplete : CmdLineInvalid;
+}
+
+const char* CmdLineErrorText(int result)
+{
+    return result == CmdLineIncomplete ? "Incomplete combination of options."
+                                       : "Invalid combination of options.";
+}
+
+wxArrayString SplitCustomerList(const wxString& value)
+{
+    wxArrayString names;
+    wxString name;
+    bool escaped = false;
+    for (wxUniChar c : value) {
+        if (escaped) {
+            name += c;
+            escaped = false;
+        } else if (c == '\\') {
+            escaped = true;
+        } else if (c == ',') {
+            names.Add(name);
+            name.clear();
+        } else {
+            name += c;
+        }
+    }
+    names.Add(name);
+    return names;
+}
+
+wxArrayString TakeInvalidKundeRefs(wxArrayString& names)
+{
+    wxArrayString invalid, valid;
+    for (const wxString& name : names)
+        (IsValidKundeRef(name) ? valid : invalid).Add(name);
+    names = valid;
+    return invalid;
+}
+
+wxArrayString GetCatalogPrefixes(const wxString& exePath)
+{
+    const wxFileName exe(exePath);
+    wxArrayString prefixes;
+    wxFileName res(exe.GetPath(), "");
+    res.AppendDir("res");
+    prefixes.Add(res.GetPath());
+    const wxArrayString dirs = exe.GetDirs();
+    if (dirs.size() >= 3 && dirs[dirs.size() - 3] == "build") {
+        wxFileName up(exe.GetPath(), "");
+        for (int i = 0; i < 3; ++i)
+            up.RemoveLastDir();
+        up.AppendDir("res");
+        prefixes.Add(up.GetPath());
+    }
+    // An installed program (<prefix>/bin) and one in the build folder (<root>/build).
+    wxFileName shared(exe.GetPath(), "");
+    shared.RemoveLastDir();
+    wxFileName besideUp = shared;
+    shared.AppendDir("share");
+    shared.AppendDir("dabrel");
+    shared.AppendDir("res");
+    prefixes.Add(shared.GetPath());
+    besideUp.AppendDir("res");
+    prefixes.Add(besideUp.GetPath());
+    return prefixes;
+}
+
+wxString GetLangFilePath()
+{
+    const wxString own = wxFileName(GetCfgDir(), "Lang.xml").GetFullPath();
+    if (wxFileExists(own))
+        return own;
+    const wxString machine = wxFileName(GetMachineCfgDir(), "Lang.xml").GetFullPath();
+    return wxFileExists(machine) ? machine : own;
+}
+
+bool BackupFile(const wxString& path)
+{
+    return !MakeBackupCopy(path).empty();
+}
+
+bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
+{
+    const int result = data.m_CfgMain.Load(path);
+    data.m_bCfgMainUnread = result == LoadNoAccess;
+    CInteraction& ui = GetInteraction();
+    bool ok = true;
+    switch (result) {
+    case LoadOk:
+    case LoadMissing:
+        break;
+    case LoadNoAccess:
+        if (!silent)
+            ui.Message(1, _("Fehler beim Öffnen der Konfigurationsdatei.\nDie Programmeinstellungen "
+                            "konnten nicht geladen werden."),
+                       wxOK | wxICON_WARNING);
+        break;
+    case LoadDamaged:
+        BackupFile(path);
+        if (!silent)
+            ui.Message(2, _("Fehlerhafte Konfigurationsdatei.\nDie Programmeinstellungen konnten "
+                            "nicht geladen werden."),
+                       wxOK | wxICON_WARNING);
+        break;
+    case LoadTooNew:
+        ok = !silent &&
+             ui.Message(3,
+                        _("Das Format der Konfigurationsdatei wird nicht unterstützt.\nEine neuere "
+                          "Version von Dabrel ist dafür erforderlich!") +
+                            "\n" +
+                            _("Möchten Sie die Programmeinstellungen verwerfen, um das Programm "
+                              "ausführen zu können?"),
+                        wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
+        break;
+    default:
+        if (!silent)
+            ui.Message(4, _("Unbekannter Fehler."), wxOK | wxICON_WARNING);
+        ok = false;
+        break;
+    }
+    // The channels take this installation's settings from here on.
+    SetCommSettings(data.m_CfgMain.GetCommSettings());
+    return ok;
+}
+
+void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
+{
+    const int result = data.m_CfgPortal.Load(path);
+    if (result == LoadOk || result == LoadMissing || silent)
+        return;
+    int number = 117;
+    wxString first = _("Fehler beim Laden der Webportal-Zugangsdaten.");
+    if (result == LoadNoAccess) {
+        number = 114;
+    } else if (result == LoadDamaged) {
+        number = 115;
+        first = _("Fehlerhafte Webportal-Zugangsdaten.");
+    } else if (result == LoadTooNew) {
+        number = 116;
+        first = _("Das Format der Webportal-Zugangsdaten wird nicht unterstützt.");
+    }
+    GetInteraction().Message(
+        number, first + "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein."),
+        wxOK | wxICON_WARNING);
+}
+
+bool CheckDataDir(TDabrelAppData& data, bool silent)
+{
+    if (data.m_CfgMain.GetDataDir().empty())
+        data.m_CfgMain.SetDataDir(GetDefaultDataDir());
+    const wxString dir = data.m_CfgMain.GetDataDir();
+    if (IsDirAccessible(dir))
+        return true;
+    if (silent)
+        return false;
+    CInteraction& ui = GetInteraction();
+    const wxString text =
+        wxString::Format(_("Der gewählte Datenpfad \"%s\" existiert nicht bzw. kann darauf nicht "
+                           "zugegriffen werden!"),
+                         dir) +
+        "\n\n" + _("Falls der Datenpfad nicht mehr gültig ist, können Sie einen anderen auswählen.");
+    if (ui.Message(6, text, wxOK | wxCANCEL | wxCANCEL_DEFAULT | wxICON_WARNING) != wxOK)
+        return false;
+    TDataDirQuestion question;
+    question.m_Title = _("Hauptverzeichnis für die Daten von Dabrel wählen:");
+    question.m_Dir = GetDefaultDataDir();
+    data.m_CfgMain.SetDataDir(question.m_Dir);
+    if (!ui.Ask(question))
+        return false;
+    data.m_CfgMain.SetDataDir(question.m_Dir);
+    return true;
+}
+
+bool ChooseStartKunde(TDabrelAppData& data, wxWindow* parent)
+{
+    TKundenCfgData kundenCfg = data.m_CfgMain.GetKundenCfg();
+    wxString name = data.m_bOpenKunde ? data.m_OpenKunde : kundenCfg.m_Aktuell;
+    const wxString root = data.m_CfgMain.GetDataDir();
+    // A name from outside must not lead out of the customers' folder.
+    if (!IsValidKundeRef(name) || !IsDirAccessible(GetKundeDir(root, name))) {
+        if (data.m_bOpenKunde) {
+            GetInteraction().Message(
+                7, wxString::Format(_("Kunde \"%s\" kann nicht geladen werden."), name),
+                wxOK | wxICON_WARNING, parent);
+            return false;
+        }
+        GetInteraction().Message(
+            7,
+            wxString::Format(_("Der zuletzt geöffnete Kunde \"%s\" kann nicht geladen werden."), name),
+            wxOK | wxICON_WARNING, parent);
+        name.clear();
+    }
+    if (name != kundenCfg.m_Aktuell) {
+        kundenCfg.m_Aktuell = name;
+        data.m_CfgMain.SetKundenCfg(kundenCfg);
+    }
+    return true;
+}
+
+void InitTextTables()
+{
+    TEinheit::InitTexts();
+    InitSkalList();
+    InitNotizKategorien();
+}
+
+bool HasCurlSsl()
+{
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    return info && (info->features & CURL_VERSION_SSL);
+}
+
+TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg)
+{
+    TAutostartPlan plan;
+    if (mode == AutostartNone || !cfg.m_bLoggerAuslesen)
+        return plan;
+    if (mode == AutostartStandard && cfg.m_bIgnoreStd)
+        return plan;
+    plan.m_bRun = true;
+    plan.m_bBackground = cfg.m_bBgProcess;
+    plan.m_bShutdown = cfg.m_bPcShutdown;
+    return plan;
+}
+
+bool OldDataStartupCheck(const wxString& dataDir, bool silent)
+{
+    const wxString logX = GetKundeLogXDir(dataDir, wxString());
+    if (wxDirExists(logX))
+        return true;
+    const bool oldData = wxDirExists(GetKundeLogDir(dataDir, wxString(), 0)) ||
+                         wxDirExists(GetKundeLogDir(dataDir, wxString(), 1)) ||
+                         wxDirExists(GetKundenRootDir(dataDir));
+    if (oldData)
+        return !silent; // the conversion dialog offers itself at the next normal start
+    return wxFileName::Mkdir(logX, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+}
+
+bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent)
+{
+    locale.Init(wxLANGUAGE_DEFAULT, 0);
+    data.m_LangID.Load(GetLangFilePath());
+    if (data.m_LangID.GetLangId() == wxLANGUAGE_UNKNOWN)
+        data.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
+    if (wxTranslations* translations = wxTranslations::Get())
+        translations->SetLanguage(wxLanguage(data.m_LangID.GetLangId()));
+    for (const wxString& prefix : GetCatalogPrefixes(exePath))
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
+    // The texts in the sources are German: German needs no catalog.
+    const bool catalog =
+        wxTranslations::Get() && wxTranslations::Get()->AddCatalog("Dabrel", wxLANGUAGE_GERMAN);
+    if (!catalog && !silent)
+        GetInteraction().Message(5,
+                                 "Language file couldn't be loaded!\nMaybe not all required "
+                                 "components are installed.",
+                                 wxOK | wxICON_WARNING);
+    InitTextTables();
+    if (!HasCurlSsl()) {
+        if (!silent)
+            GetInteraction().Message(137, _("Das Programm erfordert 'libcurl' mit SSL Unterstützung."),
+                                     wxOK | wxICON_WARNING);
+        return false;
+    }
+    if (!LoadCfgDabrel(data, wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath(), silent))
+        return false;
+    if (!CheckDataDir(data, silent))
+        return false;
+    LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent);
+    return OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent);
+}
+
+bool CheckCmdLineKunden(TDabrelAppData& data)
+{
+    const wxArrayString invalid = TakeInvalidKundeRefs(data.m_CmdLineKunden);
+    wxMessageOutput* out = wxMessageOutput::Get();
+    for (const wxString& name : invalid)
+        if (out)
+            out->Printf("Invalid customer name: \"%s\"\n", name);
+    return invalid.empty() || !data.m_CmdLineKunden.empty();
+}

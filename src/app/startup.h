@@ -1,0 +1,114 @@
+// The program's start-up without windows: the command line, the settings files,
+// the language and its catalogs, the data folder. The application object runs these
+// steps with the windowed interaction; a run without a display runs them silently.
+#pragma once
+
+#include "configdabrel.h"
+#include "configlang.h"
+#include "configportal.h"
+#include "interaction.h"
+
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+class wxCmdLineParser;
+
+enum TAutostartMode {
+    AutostartNone = 0,     // normal start with the main window
+    AutostartStandard = 1, // the hidden switch "auto-qv"
+    AutostartExplicit = 2  // the switch "auto"
+};
+
+// What the command line asked for, and what the program holds for its whole run.
+struct TDabrelAppData {
+    CConfigLang m_LangID;
+    CConfigPortal m_CfgPortal;
+    CConfigMain m_CfgMain;
+    int m_AutostartMode = AutostartNone;
+    wxArrayString m_CmdLineKunden;
+    bool m_bOpenKunde = false;
+    wxString m_OpenKunde;
+    // "Dabrel.xml" existed but could not be read: it is not overwritten blindly.
+    bool m_bCfgMainUnread = false;
+};
+
+// The four entries of the command line, without the library's help and verbose.
+void AddCmdLineOptions(wxCmdLineParser& parser);
+
+enum TCmdLineResult { CmdLineOk = 0, CmdLineIncomplete = 1, CmdLineInvalid = 2 };
+// Classifies a parsed command line into data; the texts of the two failures.
+int ClassifyCmdLine(const wxCmdLineParser& parser, TDabrelAppData& data);
+const char* CmdLineErrorText(int result);
+
+// The value of "customers": commas part the names, a backslash makes the next
+// character literal. "A,,B" gives A, "" and B; "A\,B" gives the one name "A,B".
+wxArrayString SplitCustomerList(const wxString& value);
+
+// Names from outside that may not become folders (".." or a path); the rest stays
+// in place for the caller.
+wxArrayString TakeInvalidKundeRefs(wxArrayString& names);
+
+// Catalog lookup folders for a program at exePath: "res" beside it; for a program
+// three levels below a folder "build", "res" beside that folder; then
+// "../share/dabrel/res" (installed) and "../res" (a program in <root>/build).
+wxArrayString GetCatalogPrefixes(const wxString& exePath);
+
+// "Lang.xml" in the configuration folder, or the machine's when only that one exists.
+wxString GetLangFilePath();
+
+// Copies a damaged or unreadable file beside itself under its backup name
+// (GetBackupFileName).
+bool BackupFile(const wxString& path);
+
+// Loads "Dabrel.xml" into data with the messages of a normal start (none when
+// silent); false ends the start-up.
+bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent);
+// Loads the portal login file; reports problems unless silent, never stops.
+void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
+
+// Asks for another data folder when the one set cannot be used.
+class TDataDirQuestion : public CQuestion {
+public:
+    static constexpr const char* KindName = "DataDir";
+    wxString Kind() const override { return KindName; }
+    wxString m_Title;
+    wxString m_Dir; // start folder in, the chosen one out
+};
+
+// Fills an empty data folder with the default; an inaccessible one gives message
+// 1.006 and a folder choice (normal start) or false (silent).
+bool CheckDataDir(TDabrelAppData& data, bool silent);
+
+// The customer to open at start: the "open" option's, else the last one.
+// False when the one from "open" cannot be used (message 1.007).
+bool ChooseStartKunde(TDabrelAppData& data, wxWindow* parent = nullptr);
+
+// Fills the translated tables (units, scaling texts, note categories).
+void InitTextTables();
+
+// libcurl was built with SSL.
+bool HasCurlSsl();
+
+// What an automatic start does.
+struct TAutostartPlan {
+    bool m_bRun = false;
+    bool m_bBackground = false;
+    bool m_bShutdown = false;
+};
+TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg);
+
+// The old-data check at start-up: true when the data folder holds day files or no
+// old data (its "LogX" folder is then made). Old monthly data without conversion
+// ends a silent start; a normal start goes on.
+bool OldDataStartupCheck(const wxString& dataDir, bool silent);
+
+class wxLocale;
+// The start-up after the command line: language and catalogs (given the program's
+// path), text tables, SSL check, settings, data folder, portal login, old data.
+// False ends the program.
+bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent);
+
+// Customer names of "customers" that could leave the data folder are reported and
+// dropped; false (the run must not go on) when none is left.
+bool CheckCmdLineKunden(TDabrelAppData& data);

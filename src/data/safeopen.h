@@ -1,0 +1,20 @@
+// Opening files that come from outside without hanging or writing through a link: a
+// FIFO or device where a data file is expected would block a read for ever, and a
+// link planted at a temporary name would redirect a write.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdio>
+
+// Opens path for binary reading without blocking; null (errno set, EINVAL for what
+// is not a regular file) unless it is a regular file, also one reached through a link.
+FILE* OpenRegularFileForReading(const wxString& path);
+
+// Whether path is a regular file (links followed).
+bool IsRegularFile(const wxString& path);
+
+// Creates a new file beside path, named "<path without extension>.XXXXXX<suffix>",
+// exclusively (never through a link, never an existing file) with the mode of an
+// existing path, or 0666 less the umask. The open descriptor, or -1; tmpPath gets the name.
+int CreateTempFileBeside(const wxString& path, const wxString& suffix, wxString& tmpPath);

@@ -1,0 +1,156 @@
+#include "setupdlgmesswbez.h"
+
+#include "setuplogger.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/props.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+wxBEGIN_EVENT_TABLE(CSetupPage_MesswBez, CSetupWizardPage)
+    EVT_BUTTON(ID_READ, CSetupPage_MesswBez::OnReadBezFromLogger)
+wxEND_EVENT_TABLE()
+
+namespace {
+
+constexpr int BezMaxLen = 32;
+
+wxPGProperty* AppendText(wxPropertyGrid* grid, wxPGProperty* parent, const wxString& label, const wxString& name)
+{
+    wxPGProperty* p = grid->AppendIn(parent, new wxStringProperty(label, name));
+    p->SetMaxLength(BezMaxLen);
+    return p;
+}
+
+} // namespace
+
+CSetupPage_MesswBez::CSetupPage_MesswBez(wxWizard* parent, TBezeichnungen& bez, const CDevList& devs,
+                                         const TSetupData& setup)
+    : CSetupWizardPage(parent), m_Bez(bez), m_DevList(devs), m_SetupData(setup)
+{
+    const int b = FromDIP(5);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* title = new wxStaticText(this, wxID_STATIC, _("Messwertbezeichnungen:"));
+    wxFont font = title->GetFont();
+    font.SetWeight(wxFONTWEIGHT_BOLD);
+    title->SetFont(font);
+    top->Add(title, 0, wxALL, b);
+    m_pRead = new wxButton(this, ID_READ, _("<- Messwertbezeichnungen vom Logger auslesen"));
+    top->Add(m_pRead, 0, wxALIGN_RIGHT | wxALL, b);
+    m_pGrid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, 80)), 0);
+    m_pGrid->SetMinSize(FromDIP(wxSize(180, 80)));
+    m_pGrid->SetCellTextColour(*wxBLACK);
+    // Enter takes the typed text and moves on to the next row.
+    m_pGrid->AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
+    m_pGrid->AddActionTrigger(wxPG_ACTION_NEXT_PROPERTY, WXK_RETURN);
+    m_pGrid->AddActionTrigger(wxPG_ACTION_EDIT, WXK_NUMPAD_ENTER);
+    m_pGrid->AddActionTrigger(wxPG_ACTION_NEXT_PROPERTY, WXK_NUMPAD_ENTER);
+    m_pGrid->DedicateKey(WXK_RETURN);
+    m_pGrid->DedicateKey(WXK_NUMPAD_ENTER);
+    m_pGrid->DedicateKey(WXK_UP);
+    m_pGrid->DedicateKey(WXK_DOWN);
+    top->Add(m_pGrid, 1, wxEXPAND | wxALL, b);
+    SetSizer(top);
+}
+
+bool CSetupPage_MesswBez::CanReadBezFromLogger(int iDev) const
+{
+    return ::CanReadBezFromLogger(m_SetupData, m_DevList, iDev);
+}
+
+bool CSetupPage_MesswBez::IsAnyMesswBezSet() const
+{
+    for (const TDevProps& d : m_Props) {
+        for (const auto* list : {&d.ana, &d.dig})
+            for (wxPGProperty* p : *list)
+                if (!p->GetValueAsString().empty())
+                    return true;
+    }
+    return false;
+}
+
+void CSetupPage_MesswBez::UpdatePage()
+{
+    const bool show = CanReadBezFromLogger(-1);
+    if (m_pRead->IsShown() != show) {
+        m_pRead->Show(show);
+        Layout();
+    }
+    wxASSERT(m_Bez.AnzDev() >= m_SetupData.GetAnzDev());
+
+    const TBezGridSignature sig = TBezGridSignature::Of(m_SetupData, m_DevList);
+    if (sig == m_Signature && m_Props.size() == static_cast<size_t>(m_DevList.GetAnzDev()))
+        return;
+    m_pGrid->Clear();
+    m_Props.clear();
+    m_Signature = sig;
+
+    for (int i = 0; i < m_DevList.GetAnzDev(); ++i) {
+        const CDevice& dev = m_DevList[i];
+        const int n = i + 1;
+        TDevProps d;
+        d.category = m_pGrid->Append(
+            new wxPropertyCategory(BezCategoryLabel(m_SetupData, m_DevList, i), wxString::Format("Dev%d", n)));
+        d.bez = AppendText(m_pGrid, d.category, _("Gerätebezeichnung"), wxString::Format("DevBez%d", n));
+        const int logMode = m_SetupData.GetDevLogMode(i);
+        if (dev.GetAnzAnalog() > 0) {
+            wxPGProperty* sub =
+                m_pGrid->AppendIn(d.category, new wxPropertyCategory(_("Analog"), wxString::Format("BezAnaDev%d", n)));
+            for (int j = 0; j < dev.GetAnzAnalog(); ++j)
+                d.ana.push_back(AppendText(m_pGrid, sub, dev.GetStdBezAna(j, false, logMode),
+                                           wxString::Format("BezAna%d/%d", j, n)));
+        }
+        if (dev.GetAnzDigital() > 0) {
+            wxPGProperty* sub =
+                m_pGrid->AppendIn(d.category, new wxPropertyCategory(_("Digital"), wxString::Format("BezDigDev%d", n)));
+            for (int j = 0; j < dev.GetAnzDigital(); ++j)
+                d.dig.push_back(AppendText(m_pGrid, sub, dev.GetStdBezDig(j, false, logMode),
+                                           wxString::Format("BezDig%d/%d", j, n)));
+        }
+        m_Props.push_back(d);
+    }
+    m_pGrid->FitColumns();
+    if (m_Props.size() > 1)
+        for (const TDevProps& d : m_Props)
+            m_pGrid->Collapse(d.category);
+    UpdatePageData(false);
+}
+
+void CSetupPage_MesswBez::UpdatePageData(bool store)
+{
+    wxASSERT(m_Props.size() == static_cast<size_t>(m_DevList.GetAnzDev()));
+    if (store)
+        m_pGrid->CommitChangesFromEditor();
+    for (size_t i = 0; i < m_Props.size() && static_cast<int>(i) < m_Bez.AnzDev(); ++i) {
+        TBezDev& dev = m_Bez.Dev(static_cast<int>(i));
+        const TDevProps& d = m_Props[i];
+        if (store) {
+            dev.m_Bez = d.bez->GetValueAsString();
+            for (size_t j = 0; j < d.ana.size() && static_cast<int>(j) < dev.AnzAna(); ++j)
+                dev.SetBezAnalog(static_cast<int>(j), d.ana[j]->GetValueAsString());
+            for (size_t j = 0; j < d.dig.size() && static_cast<int>(j) < dev.AnzDig(); ++j)
+                dev.SetBezDigital(static_cast<int>(j), d.dig[j]->GetValueAsString());
+        } else {
+            m_pGrid->SetPropertyValue(d.bez, dev.m_Bez);
+            for (size_t j = 0; j < d.ana.size() && static_cast<int>(j) < dev.AnzAna(); ++j)
+                m_pGrid->SetPropertyValue(d.ana[j], dev.GetBezAnalog(static_cast<int>(j)));
+            for (size_t j = 0; j < d.dig.size() && static_cast<int>(j) < dev.AnzDig(); ++j)
+                m_pGrid->SetPropertyValue(d.dig[j], dev.GetBezDigital(static_cast<int>(j)));
+        }
+    }
+    if (!store)
+        m_pGrid->Refresh();
+}
+
+void CSetupPage_MesswBez::OnReadBezFromLogger(wxCommandEvent&)
+{
+    CLogger::TLoggingInfo info;
+    bool replaceAll = false;
+    if (!ReadLoggerBez(m_SetupData, IsAnyMesswBezSet(), this, info, replaceAll))
+        return;
+    UpdatePageData(true);
+    MergeLoggerBez(m_Bez, m_SetupData, m_DevList, info, replaceAll);
+    UpdatePageData(false);
+}

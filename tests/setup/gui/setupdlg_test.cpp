@@ -1,0 +1,612 @@
+// The setup wizard under Xvfb: page switching, button texts, the pages' rules on
+// their controls, and new customers set up end to end against the simulators, each
+// ending in a "Setup.xml" that a silent read-out accepts.
+#include "asserts.h"
+#include "guitest.h"
+#include "kunden.h"
+#include "loggersim.h"
+#include "ravensim.h"
+#include "readout.h"
+#include "scriptedinteraction.h"
+#include "setupdlg.h"
+#include "setupdlgdatenlogging.h"
+#include "setupdlglgr.h"
+#include "setupdlgmesswbez.h"
+#include "setupdlgverbindung.h"
+#include "setupfile.h"
+#include "setuplogger.h"
+#include "testfiles.h"
+
+#include "comport.h"
+#include "logger.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/choicebk.h>
+#include <wx/filename.h>
+#include <wx/grid.h>
+#include <wx/propgrid/propgrid.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int Grebe = TSetupData::lgrGrebe, Stork = TSetupData::lgrStork, Raven = TSetupData::lgrRaven;
+
+void Click(wxWindow* window)
+{
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->IsShownOnScreen());
+    wxUIActionSimulator sim;
+    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    RunEvents(50);
+    sim.MouseClick();
+    RunEvents(150);
+}
+
+// Replaces a text field's text by typing.
+void TypeInto(wxTextCtrl* field, const wxString& text)
+{
+    Click(field);
+    field->SelectAll();
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DELETE);
+    sim.Text(text.utf8_str());
+    RunEvents(100);
+}
+
+// A choice as the user picks it: the control changes and tells its page.
+void Pick(wxChoice* choice, const wxString& text)
+{
+    const int i = choice->FindString(text);
+    ASSERT_NE(i, wxNOT_FOUND) << text;
+    choice->SetSelection(i);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetInt(i);
+    event.SetEventObject(choice);
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+void PickRadio(wxRadioButton* radio)
+{
+    radio->SetValue(true);
+    wxCommandEvent event(wxEVT_RADIOBUTTON, radio->GetId());
+    event.SetInt(1);
+    event.SetEventObject(radio);
+    radio->GetEventHandler()->ProcessEvent(event);
+}
+
+// A grid cell as its choice editor leaves it: the value, then the grid's change event.
+void SetCell(wxGrid* grid, int row, int col, const wxString& value)
+{
+    grid->SetCellValue(row, col, value);
+    wxGridEvent event(grid->GetId(), wxEVT_GRID_CELL_CHANGED, grid, row, col);
+    grid->GetEventHandler()->ProcessEvent(event);
+}
+
+wxString ForwardLabel(wxDialog* dlg)
+{
+    return dlg->FindWindow(wxID_FORWARD)->GetLabel();
+}
+
+void Forward(CSetupDlg* dlg, wxWizardPage* expected)
+{
+    Click(dlg->FindWindow(wxID_FORWARD));
+    if (expected)
+        EXPECT_TRUE(WaitFor([&] { return dlg->GetCurrentPage() == expected; }));
+    RunEvents(100);
+}
+
+void Back(CSetupDlg* dlg, wxWizardPage* expected)
+{
+    Click(dlg->FindWindow(wxID_BACKWARD));
+    EXPECT_TRUE(WaitFor([&] { return dlg->GetCurrentPage() == expected; }));
+    RunEvents(100);
+}
+
+int ShownGridRows(wxGrid* grid)
+{
+    int n = 0;
+    for (int r = 0; r < grid->GetNumberRows(); ++r)
+        n += grid->IsRowShown(r) ? 1 : 0;
+    return n;
+}
+
+TSetupData StorkSetup()
+{
+    TSetupData s;
+    s.SetLogger(Stork);
+    s.SetInterface(TSetupData::ifSeriell);
+    s.SetLogMode(TSetupData::logDL);
+    s.SetAnzDev(1);
+    s.SetDevID(0, 48);
+    s.SetAbspKrit(TSetupData::abspZeit);
+    s.SetAbspWert(60);
+    s.Verify();
+    return s;
+}
+
+int NoProgress(void*, int, int, int, int)
+{
+    return 0;
+}
+
+class SetupWizard : public ::testing::Test {
+protected:
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    TTempDir m_Dir;
+    TSetupFile m_File;   // the new customer's settings, as the main window holds them
+
+    // Runs the wizard on the customer's settings with drive, takes the copies back on
+    // success (as the setup command does) and stores "Setup.xml".
+    bool RunWizard(const std::function<void(CSetupDlg*)>& drive)
+    {
+        CSetupDlg dlg(nullptr, m_File.m_SetupData, m_File.m_Bezeichnungen);
+        TModalDriver driver([&](wxDialog*) { drive(&dlg); });
+        if (!dlg.RunWizard(dlg.GetFirstPage()))
+            return false;
+        m_File.m_SetupData = dlg.GetSetupData();
+        m_File.m_Bezeichnungen.CopyFrom(dlg.GetBezeichnungen());
+        m_File.m_AnzFileDev = std::max(m_File.m_AnzFileDev, m_File.m_SetupData.GetAnzDev());
+        const wxString folder = GetKundeDir(m_Dir.Path(), "Kunde");
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        return m_File.Store(folder + "/Setup.xml");
+    }
+
+    // Loads the stored "Setup.xml" and reads the logger out silently with it.
+    void ExpectReadOutAccepts()
+    {
+        TSetupFile stored;
+        ASSERT_EQ(stored.Load(GetKundeDir(m_Dir.Path(), "Kunde") + "/Setup.xml"), 0);
+        EXPECT_EQ(stored.m_SetupData, m_File.m_SetupData);
+        wxArrayString msgs;
+        CReadOut ro(nullptr, m_Dir.Path(), true, &msgs);
+        EXPECT_TRUE(ro.ReadOutLoggerToLogFile("Kunde", stored.m_SetupData, nullptr, NoProgress))
+            << (msgs.empty() ? wxString() : msgs[0]);
+        EXPECT_TRUE(msgs.empty()) << (msgs.empty() ? wxString() : msgs[0]);
+    }
+};
+
+} // namespace
+
+TEST_F(SetupWizard, PageSwitchingButtonTextsAndCancel)
+{
+    m_File.m_SetupData = StorkSetup();
+    const TSetupFile before = m_File;
+    bool driven = false;
+    EXPECT_FALSE(RunWizard([&](CSetupDlg* dlg) {
+        auto* p1 = dlg->GetPageVerbindung();
+        auto* p2 = dlg->GetPageDatenlogging();
+        auto* p3 = dlg->GetPageMesswBez();
+        EXPECT_EQ(ForwardLabel(dlg), "Weiter >");
+        EXPECT_EQ(dlg->FindWindow(wxID_BACKWARD)->GetLabel(), wxString::FromUTF8("< Zurück"));
+        EXPECT_EQ(dlg->FindWindow(wxID_CANCEL)->GetLabel(), "Abbrechen");
+
+        // An empty port field keeps the wizard on page 1, without a message.
+        p1->GetBook()->SetSelection(1);
+        TypeInto(p1->GetPortField(), "");
+        Click(dlg->FindWindow(wxID_FORWARD));
+        RunEvents(200);
+        EXPECT_EQ(dlg->GetCurrentPage(), p1);
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        TypeInto(p1->GetPortField(), "4711");
+
+        Forward(dlg, p2);
+        EXPECT_EQ(ForwardLabel(dlg), "Weiter >");
+        EXPECT_EQ(dlg->GetSetupData().GetPort(), 4711);
+        Pick(p2->GetAnzahlChoice(), "2");
+        Forward(dlg, p3);
+        EXPECT_EQ(ForwardLabel(dlg), "OK");
+        EXPECT_EQ(dlg->GetSetupData().GetAnzDev(), 2);
+        EXPECT_EQ(p3->GetGrid()->GetRoot()->GetChildCount(), 2u);
+        EXPECT_FALSE(p3->GetGrid()->GetRoot()->Item(0)->IsExpanded());   // two devices: collapsed
+
+        // Back to page 2 and on to page 1: page 2's values are in the copy and still shown.
+        Back(dlg, p2);
+        EXPECT_EQ(ForwardLabel(dlg), "Weiter >");
+        Pick(p2->GetZeitChoice(), "5 Minuten");
+        Back(dlg, p1);
+        EXPECT_EQ(dlg->GetSetupData().GetAbspWert(), 300);
+        Forward(dlg, p2);
+        EXPECT_EQ(p2->GetZeitChoice()->GetStringSelection(), "5 Minuten");
+        EXPECT_EQ(p2->GetAnzahlChoice()->GetStringSelection(), "2");
+        driven = true;
+        Click(dlg->FindWindow(wxID_CANCEL));
+    }));
+    EXPECT_TRUE(driven);
+    EXPECT_EQ(m_File, before);
+}
+
+TEST_F(SetupWizard, LoggerChoiceRulesOnPage1)
+{
+    TSetupData s = StorkSetup();
+    s.SetInterface(TSetupData::ifEthernet);
+    s.SetPort(40000);
+    s.SetHttpPort(80);
+    s.SetLoggerResetMode(TSetupData::resetNiemals);
+    CSetupDlg dlg(nullptr, s, TBezeichnungen(64, 64, 8));
+    auto* p1 = dlg.GetPageVerbindung();
+    const TSetupData& copy = dlg.GetSetupData();
+
+    // The entries are sorted by text and keep their codes.
+    wxChoice* loggers = p1->GetLoggerChoice();
+    ASSERT_EQ(loggers->GetCount(), 4u);
+    EXPECT_EQ(loggers->GetString(0), "Grebe");
+    EXPECT_EQ(loggers->GetString(3), "Stork");
+    EXPECT_EQ(p1->GetComPortChoice()->GetCount(), 256u);
+    EXPECT_TRUE(p1->GetComPortChoice()->GetString(4).StartsWith("COM5"));
+
+    // Raven after Stork on Ethernet: the field switches to the HTTP port, the Stork keeps its port.
+    EXPECT_EQ(p1->GetPortField()->GetValue(), "40000");
+    p1->GetPortField()->ChangeValue("4711");
+    p1->ChooseLogger(Raven);
+    EXPECT_EQ(copy.GetInterface(), TSetupData::ifEthernet);
+    EXPECT_EQ(p1->GetBook()->GetCurrentPage(), p1->GetPanel(TSetupData::ifEthernet));
+    EXPECT_EQ(p1->GetPortField()->GetValue(), "80");
+    EXPECT_EQ(copy.GetPort(), 4711);
+    EXPECT_EQ(p1->GetBook()->GetPageCount(), 3u);
+
+    // Stork while the Raven's web-portal page is selected: serial.
+    p1->GetBook()->SetSelection(1);
+    p1->ChooseLogger(Stork);
+    EXPECT_EQ(copy.GetInterface(), TSetupData::ifSeriell);
+    EXPECT_EQ(p1->GetBook()->GetCurrentPage(), p1->GetPanel(TSetupData::ifSeriell));
+
+    // Grebe: only the serial page, and "niemals" goes.
+    EXPECT_EQ(p1->GetResetModeChoice()->GetCount(), 3u);
+    p1->ChooseLogger(Grebe);
+    EXPECT_EQ(p1->GetBook()->GetPageCount(), 1u);
+    EXPECT_EQ(p1->GetResetModeChoice()->GetCount(), 2u);
+    EXPECT_EQ(copy.GetLoggerResetMode(), TSetupData::resetAuto);
+    EXPECT_EQ(p1->GetResetModeChoice()->GetSelection(), 0);
+
+    // The SD card: only its page.
+    p1->ChooseLogger(TSetupData::lgrRavenSd);
+    EXPECT_EQ(p1->GetBook()->GetPageCount(), 1u);
+    EXPECT_EQ(copy.GetInterface(), TSetupData::ifSdCard);
+    EXPECT_FALSE(p1->GetPathField()->IsEditable());
+}
+
+TEST_F(SetupWizard, AHandEditedLoggerTypeSelectsAValidEntry)
+{
+    TSetupData s = StorkSetup();
+    {
+        TExpectAsserts expect;   // the setup takes a type of its own for it
+        s.SetLogger(99);
+    }
+    CSetupDlg dlg(nullptr, s, TBezeichnungen(64, 64, 8));
+    auto* p1 = dlg.GetPageVerbindung();
+    EXPECT_NE(p1->GetLoggerChoice()->GetSelection(), wxNOT_FOUND);
+    p1->StorePageData();
+    EXPECT_EQ(dlg.GetSetupData().GetLogger(), s.GetLogger());
+}
+
+TEST_F(SetupWizard, SearchAndTestAdoptWhatTheDialogsFound)
+{
+    TSetupLoggerDialogs stand{
+        [](wxWindow*, const TSetupData&, int& type) {
+            type = Grebe;
+            return true;
+        },
+        [](wxWindow*, int& port, int& type) {
+            port = 4;
+            type = Grebe;
+            return true;
+        }};
+    const TSetupLoggerDialogs prev = SetSetupLoggerDialogs(stand);
+    TSetupData s = StorkSetup();
+    s.SetInterface(TSetupData::ifEthernet);
+    CSetupDlg dlg(nullptr, s, TBezeichnungen(64, 64, 8));
+    auto* p1 = dlg.GetPageVerbindung();
+    wxCommandEvent search(wxEVT_BUTTON, CSetupPage_LoggerVerbindung::ID_SUCHEN);
+    p1->GetEventHandler()->ProcessEvent(search);
+    EXPECT_EQ(dlg.GetSetupData().GetUsbCom(), 4);
+    EXPECT_EQ(dlg.GetSetupData().GetLogger(), Grebe);
+    EXPECT_EQ(dlg.GetSetupData().GetInterface(), TSetupData::ifSeriell);
+    EXPECT_TRUE(p1->GetComPortChoice()->GetStringSelection().StartsWith("COM5"));
+    EXPECT_EQ(p1->GetLoggerChoice()->GetStringSelection(), "Grebe");
+    SetSetupLoggerDialogs(prev);
+}
+
+TEST_F(SetupWizard, HostAndSerialNumberAreCheckedWhereTyped)
+{
+    m_File.m_SetupData = StorkSetup();
+    m_File.m_SetupData.SetInterface(TSetupData::ifEthernet);
+    EXPECT_FALSE(RunWizard([&](CSetupDlg* dlg) {
+        auto* p1 = dlg->GetPageVerbindung();
+        // Characters that could add a user, a query or a blank to the address are not taken.
+        TypeInto(p1->GetIPField(), "my host@x?.lan");
+        EXPECT_EQ(p1->GetIPField()->GetValue(), "myhostx.lan");
+        // A text of host characters that is no host name keeps the page, marked.
+        TypeInto(p1->GetIPField(), "a..b");
+        Click(dlg->FindWindow(wxID_FORWARD));
+        RunEvents(300);
+        EXPECT_EQ(dlg->GetCurrentPage(), p1);
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        const wxColour bg = p1->GetIPField()->GetBackgroundColour();
+        EXPECT_GT(bg.Red(), bg.Green() + 30);
+        Click(dlg->FindWindow(wxID_CANCEL));
+    }));
+}
+
+TEST_F(SetupWizard, DataLoggingPageFollowsSourceAndCriterion)
+{
+    TSetupData s = StorkSetup();
+    s.SetAnzDev(2);
+    s.SetDevID(0, 48);
+    s.SetDevID(1, 16);
+    s.SetAbspKrit(TSetupData::abspTempDiff);
+    s.SetAbspWert(50);
+    CSetupDlg dlg(nullptr, s, TBezeichnungen(64, 64, 8));
+    auto* p2 = dlg.GetPageDatenlogging();
+    const TSetupData& copy = dlg.GetSetupData();
+
+    ASSERT_EQ(p2->GetQuelleChoice()->GetCount(), 2u);
+    EXPECT_EQ(p2->GetQuelleChoice()->GetString(0), "CAN");   // sorted
+    EXPECT_EQ(p2->GetAnzahlChoice()->GetCount(), 2u);
+    EXPECT_EQ(p2->GetShownGrid()->GetId(), CSetupPage_Datenlogging::ID_GRID_DL);
+    EXPECT_EQ(ShownGridRows(p2->GetShownGrid()), 2);
+    EXPECT_EQ(p2->GetTempChoice()->GetStringSelection(), "5.0 K");
+
+    // DL -> CAN: the DL grid is stored first, models outside the CAN list become
+    // Osprey, the temperature criterion a one-minute interval.
+    SetCell(p2->GetShownGrid(), 1, 0, "Heron");
+    Pick(p2->GetQuelleChoice(), "CAN");
+    EXPECT_EQ(copy.GetLogMode(), TSetupData::logCAN);
+    EXPECT_EQ(copy.GetDevID(0), 128);
+    EXPECT_EQ(copy.GetDevID(1), 128);
+    EXPECT_EQ(p2->GetAnzahlChoice()->GetCount(), 8u);
+    EXPECT_EQ(p2->GetShownGrid()->GetId(), CSetupPage_Datenlogging::ID_GRID_CAN);
+    EXPECT_EQ(p2->GetShownGrid()->GetCellValue(0, 0), "Osprey");
+    EXPECT_TRUE(p2->GetRadioZeit()->GetValue());
+    EXPECT_EQ(p2->GetZeitChoice()->GetStringSelection(), "1 Minute");
+    EXPECT_FALSE(p2->GetRadioTemp()->IsEnabled());
+
+    // CAN with 5 devices -> DL: one device, Finch.
+    Pick(p2->GetAnzahlChoice(), "5");
+    EXPECT_EQ(ShownGridRows(p2->GetShownGrid()), 5);
+    SetCell(p2->GetShownGrid(), 0, 0, "Curlew");
+    Pick(p2->GetQuelleChoice(), "DL");
+    EXPECT_EQ(copy.GetAnzDev(), 1);
+    EXPECT_EQ(copy.GetDevID(0), 48);
+    EXPECT_EQ(ShownGridRows(p2->GetShownGrid()), 1);
+
+    // Switching the criterion selects 3.0 K, and back one minute.
+    PickRadio(p2->GetRadioTemp());
+    EXPECT_EQ(p2->GetTempChoice()->GetStringSelection(), "3.0 K");
+    EXPECT_FALSE(p2->GetZeitChoice()->IsEnabled());
+    PickRadio(p2->GetRadioZeit());
+    EXPECT_EQ(p2->GetZeitChoice()->GetStringSelection(), "1 Minute");
+}
+
+TEST_F(SetupWizard, RavenGridFollowsTheChosenModel)
+{
+    TSetupData s;
+    s.SetLogger(Raven);
+    s.SetAnzDev(2);
+    s.SetDevID(0, 48);
+    s.SetDevID(1, 48);
+    s.Verify();
+    CSetupDlg dlg(nullptr, s, TBezeichnungen(64, 64, 8));
+    auto* p2 = dlg.GetPageDatenlogging();
+    wxGrid* grid = p2->GetShownGrid();
+    ASSERT_EQ(grid->GetId(), CSetupPage_Datenlogging::ID_GRID_RAVEN);
+    EXPECT_FALSE(p2->GetQuelleChoice()->IsShown());
+    EXPECT_FALSE(p2->GetWriteButton()->IsShown());
+    EXPECT_EQ(p2->GetAnzahlChoice()->GetCount(), 8u);
+    using C = CSetupPage_Datenlogging;
+    EXPECT_FALSE(grid->IsColShown(C::colAnzAna));
+
+    // A model of the newer generation: its count cells are editable and shown.
+    SetCell(grid, 0, C::colGeraet, "Siskin");
+    EXPECT_TRUE(grid->IsColShown(C::colAnzAna));
+    EXPECT_FALSE(grid->IsReadOnly(0, C::colAnzAna));
+    EXPECT_TRUE(grid->IsReadOnly(1, C::colAnzAna));
+    // An older model with data records, then one without: the column goes with the last.
+    SetCell(grid, 1, C::colGeraet, "Osprey");
+    EXPECT_TRUE(grid->IsColShown(C::colDatensatz));
+    EXPECT_FALSE(grid->IsReadOnly(1, C::colDatensatz));
+    SetCell(grid, 1, C::colGeraet, "Finch");
+    EXPECT_TRUE(grid->IsReadOnly(1, C::colDatensatz));
+    EXPECT_EQ(grid->GetCellValue(1, C::colDatensatz), "");
+    EXPECT_FALSE(grid->IsColShown(C::colDatensatz));
+
+    // "CAN 17" is stored as source 1, node 17.
+    grid->SetCellValue(1, C::colQuelle, "CAN 17");
+    p2->StorePageData();
+    EXPECT_EQ(dlg.GetSetupData().GetLogQuelle(1), 1);
+    EXPECT_EQ(dlg.GetSetupData().GetKnoten(1), 17);
+}
+
+TEST_F(SetupWizard, DesignationGridIsRebuiltOnlyWhenTheDevicesChange)
+{
+    TSetupData s = StorkSetup();
+    CSetupDlg dlg(nullptr, s, TBezeichnungen(64, 64, 8));
+    auto* p3 = dlg.GetPageMesswBez();
+    wxPropertyGrid* grid = p3->GetGrid();
+    EXPECT_FALSE(p3->GetReadButton()->IsShown());
+    ASSERT_EQ(grid->GetRoot()->GetChildCount(), 1u);
+    EXPECT_TRUE(grid->GetRoot()->Item(0)->IsExpanded());   // one device: expanded
+    EXPECT_EQ(grid->GetRoot()->Item(0)->GetLabel(), wxString::FromUTF8("Gerät1 (Finch)"));
+    wxPGProperty* ana0 = grid->GetProperty("BezAna0/1");
+    ASSERT_TRUE(ana0);
+    grid->SetPropertyValue(ana0, "typed");
+    p3->UpdatePage();   // nothing changed: the grid and its text stay
+    EXPECT_EQ(grid->GetProperty("BezAna0/1"), ana0);
+    EXPECT_EQ(ana0->GetValueAsString(), "typed");
+    EXPECT_TRUE(p3->IsAnyMesswBezSet());
+    p3->StorePageData();
+    EXPECT_EQ(dlg.GetBezeichnungen().Dev(0).GetBezAnalog(0), "typed");
+    EXPECT_TRUE(grid->GetProperty("BezDigDev1"));
+
+    // A model without digital values gets no "Digital" category.
+    s.SetDevID(0, 80);
+    CSetupDlg avocet(nullptr, s, TBezeichnungen(64, 64, 8));
+    EXPECT_TRUE(avocet.GetPageMesswBez()->GetGrid()->GetProperty("BezAnaDev1"));
+    EXPECT_FALSE(avocet.GetPageMesswBez()->GetGrid()->GetProperty("BezDigDev1"));
+}
+
+TEST_F(SetupWizard, NewStorkOverTcpWithTwoDevicesOnTheDataLine)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48 16\nrecords = 30\n" + FinchRules(1));
+    ASSERT_TRUE(sim.IsReady());
+    ASSERT_TRUE(RunWizard([&](CSetupDlg* dlg) {
+        auto* p1 = dlg->GetPageVerbindung();
+        p1->ChooseLogger(Stork);
+        p1->GetBook()->SetSelection(p1->GetBook()->FindPage(p1->GetPanel(TSetupData::ifEthernet)));
+        TypeInto(p1->GetIPField(), "127.0.0.1");
+        TypeInto(p1->GetPortField(), wxString::Format("%d", sim.Port()));
+        Forward(dlg, dlg->GetPageDatenlogging());
+        auto* p2 = dlg->GetPageDatenlogging();
+        Click(p2->GetFetchButton());
+        EXPECT_TRUE(WaitFor([&] { return dlg->GetSetupData().GetAnzDev() == 2; }));
+        EXPECT_EQ(p2->GetShownGrid()->GetCellValue(1, 0), "Wren");
+        Pick(p2->GetZeitChoice(), "2 Minuten");
+        Click(p2->GetWriteButton());
+        Forward(dlg, dlg->GetPageMesswBez());
+        Forward(dlg, nullptr);
+    }));
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_EQ(sim.Requests("96"), std::vector<std::string>{"96 86"});
+    const TSetupData& s = m_File.m_SetupData;
+    EXPECT_EQ(s.GetLogger(), Stork);
+    EXPECT_EQ(s.GetInterface(), TSetupData::ifEthernet);
+    EXPECT_EQ(s.GetIP(), "127.0.0.1");
+    EXPECT_EQ(s.GetPort(), sim.Port());
+    EXPECT_EQ(s.GetAnzDev(), 2);
+    ExpectReadOutAccepts();
+}
+
+TEST_F(SetupWizard, NewStorkSwitchedToCanMode)
+{
+    TLoggerSim sim("logger = stork\nmode = can\nmodebyte = A2\ndevices = 128 132\ncan.nodes = 9 9\n"
+                   "records = 30\n");
+    ASSERT_TRUE(sim.IsReady());
+    m_Ui.AnswerFor(109, wxYES);
+    ASSERT_TRUE(RunWizard([&](CSetupDlg* dlg) {
+        auto* p1 = dlg->GetPageVerbindung();
+        p1->ChooseLogger(Stork);
+        // From the Raven's Ethernet page the Stork keeps Ethernet; the user picks the serial page.
+        EXPECT_EQ(p1->GetBook()->GetCurrentPage(), p1->GetPanel(TSetupData::ifEthernet));
+        p1->GetBook()->SetSelection(p1->GetBook()->FindPage(p1->GetPanel(TSetupData::ifSeriell)));
+        EXPECT_EQ(p1->GetComPortChoice()->GetSelection(), TLoggerSim::ComIndex);
+        Forward(dlg, dlg->GetPageDatenlogging());
+        auto* p2 = dlg->GetPageDatenlogging();
+        // Reading from a logger in its transfer mode changes nothing.
+        Click(p2->GetFetchButton());
+        EXPECT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 1; }));
+        Pick(p2->GetQuelleChoice(), "CAN");
+        Pick(p2->GetAnzahlChoice(), "2");
+        wxGrid* grid = p2->GetShownGrid();
+        SetCell(grid, 0, 0, "Osprey");
+        SetCell(grid, 0, 1, "3");
+        SetCell(grid, 1, 0, "Curlew");
+        SetCell(grid, 1, 1, "4");
+        SetCell(grid, 1, 2, "2");
+        Click(p2->GetWriteButton());
+        EXPECT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 2; }));
+        Forward(dlg, dlg->GetPageMesswBez());
+        EXPECT_EQ(dlg->GetPageMesswBez()->GetGrid()->GetRoot()->Item(1)->GetLabel(),
+                  wxString::FromUTF8("Gerät2 (Curlew, CAN 4/2)"));
+        Forward(dlg, nullptr);
+    }));
+    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{101, 109}));
+    EXPECT_EQ(sim.Requests("22"), std::vector<std::string>{"22 8C"});
+    ASSERT_EQ(sim.Requests("98").size(), 1u);
+    EXPECT_EQ(sim.Requests("98")[0].substr(0, 17), "98 02 03 01 04 02");
+    EXPECT_EQ(m_File.m_SetupData.GetLogMode(), TSetupData::logCAN);
+    ExpectReadOutAccepts();
+}
+
+TEST_F(SetupWizard, NewGrebeFoundByTheSearch)
+{
+    TLoggerSim sim("logger = grebe\nmode = dl\ndevices = 48\nrecords = 30\n" + FinchRules(1));
+    ASSERT_TRUE(sim.IsReady());
+    // The search probes the ports as the search dialog does, and chooses the first hit.
+    TSetupLoggerDialogs dialogs = GetSetupLoggerDialogs();
+    dialogs.m_Suchen = [](wxWindow*, int& port, int& type) {
+        for (int i = 0; i < 4; ++i) {
+            CComPort ch(i);
+            if (ch.Open() && CLogger::DetectType(ch, type) && (type == Grebe || type == Stork)) {
+                port = i;
+                return true;
+            }
+        }
+        return false;
+    };
+    const TSetupLoggerDialogs prev = SetSetupLoggerDialogs(dialogs);
+    m_File.m_SetupData.SetUsbCom(3);
+    ASSERT_TRUE(RunWizard([&](CSetupDlg* dlg) {
+        auto* p1 = dlg->GetPageVerbindung();
+        p1->ChooseLogger(Stork);
+        p1->GetBook()->SetSelection(p1->GetBook()->FindPage(p1->GetPanel(TSetupData::ifSeriell)));
+        RunEvents(100);
+        Click(p1->FindWindow(CSetupPage_LoggerVerbindung::ID_SUCHEN));
+        EXPECT_TRUE(WaitFor([&] { return p1->GetLoggerChoice()->GetStringSelection() == "Grebe"; }));
+        EXPECT_EQ(p1->GetComPortChoice()->GetSelection(), TLoggerSim::ComIndex);
+        Forward(dlg, dlg->GetPageDatenlogging());
+        auto* p2 = dlg->GetPageDatenlogging();
+        EXPECT_EQ(p2->GetQuelleChoice()->GetCount(), 1u);
+        Click(p2->GetFetchButton());
+        Forward(dlg, dlg->GetPageMesswBez());
+        Forward(dlg, nullptr);
+    }));
+    SetSetupLoggerDialogs(prev);
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_EQ(m_File.m_SetupData.GetLogger(), Grebe);
+    EXPECT_EQ(m_File.m_SetupData.GetUsbCom(), TLoggerSim::ComIndex);
+    ExpectReadOutAccepts();
+}
+
+TEST_F(SetupWizard, NewRavenWithDesignationsFromTheLogger)
+{
+    TRavenScenario scenario(R"({
+      "kind": "Raven", "firmware": "2.10", "version2": "1.03", "mark": 200, "storekrit": 60,
+      "devices": [
+        {"source": "C", "node": 1, "set": 1, "type": 146, "values": [
+          {"channel": 0, "unit": 1, "size": 2, "name": "Vorlauf", "base": 250, "step": 1},
+          {"channel": 1, "unit": 1, "size": 2, "name": "Rücklauf", "base": 200, "step": 1},
+          {"channel": 256, "unit": 78, "size": 1, "name": "Pumpe", "base": 1, "step": 0}]}],
+      "files": [{"start": "2024-05-01 00:00:00", "interval": 60, "count": 3}]
+    })");
+    TRavenDevice device(scenario);
+    m_Ui.OnQuestion(TBezReplaceQuestion::KindName, [](CQuestion&) { return true; });   // "Nur leere ersetzen"
+    ASSERT_TRUE(RunWizard([&](CSetupDlg* dlg) {
+        auto* p1 = dlg->GetPageVerbindung();
+        p1->ChooseLogger(Raven);
+        EXPECT_EQ(p1->GetBook()->GetCurrentPage(), p1->GetPanel(TSetupData::ifEthernet));
+        TypeInto(p1->GetIPField(), "127.0.0.1");
+        TypeInto(p1->GetPortField(), wxString::Format("%d", device.Peer().Port()));
+        Forward(dlg, dlg->GetPageDatenlogging());
+        Click(dlg->GetPageDatenlogging()->GetFetchButton());
+        EXPECT_TRUE(WaitFor([&] { return dlg->GetSetupData().GetDevID(0) == 146; }));
+        Forward(dlg, dlg->GetPageMesswBez());
+        auto* p3 = dlg->GetPageMesswBez();
+        EXPECT_TRUE(p3->GetReadButton()->IsShown());
+        // The user names the first value by typing, Enter moves on.
+        wxPropertyGrid* grid = p3->GetGrid();
+        grid->SelectProperty("BezAna0/1", true);
+        RunEvents(200);
+        wxUIActionSimulator sim;
+        sim.Text("Kessel");
+        sim.Char(WXK_RETURN);
+        RunEvents(200);
+        EXPECT_EQ(grid->GetPropertyValueAsString("BezAna0/1"), "Kessel");
+        Click(p3->GetReadButton());
+        EXPECT_TRUE(WaitFor([&] { return m_Ui.Asked().size() == 1; }));
+        EXPECT_EQ(grid->GetPropertyValueAsString("BezAna1/1"), wxString::FromUTF8("Rücklauf"));
+        Forward(dlg, nullptr);
+    }));
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    const TBezDev& bez = m_File.m_Bezeichnungen.Dev(0);
+    EXPECT_EQ(bez.GetBezAnalog(0), "Kessel");
+    EXPECT_EQ(bez.GetBezAnalog(1), wxString::FromUTF8("Rücklauf"));
+    EXPECT_EQ(bez.GetBezDigital(0), "Pumpe");
+    EXPECT_EQ(m_File.m_SetupData.GetHttpPort(), device.Peer().Port());
+    ExpectReadOutAccepts();
+}
