@@ -34,8 +34,9 @@ inline wxWindow* DialogButton(wxWindow* dlg, int id)
     return nullptr;
 }
 
-// A click in the middle of window, or where the fraction fx of its width is.
-inline void ClickOn(wxWindow* window, double fx = 0.5)
+// A click at the fraction fx of window's width, half way down (a check box's box
+// rather than its label).
+inline void ClickOnAt(wxWindow* window, double fx)
 {
     const wxRect r = window->GetScreenRect();
     ClickAtScreen(wxPoint(r.x + int(r.width * fx), r.y + r.height / 2));
