@@ -83,6 +83,7 @@ int RunAutostartWithoutDisplay(int argc, char** argv)
         ~TCurlCleanup() { curl_global_cleanup(); }
     } curlCleanup;
 
+    // Not wxTheApp: in a window build that names a wxApp, which this console application is not.
     wxAppConsole::GetInstance()->SetAppName("Dabrel");
     wxStandardPaths::Get().UseAppInfo(wxStandardPaths::AppInfo_None);
     wxCmdLineParser parser(argc, argv);

@@ -1,5 +1,6 @@
 // The windowless rules of the autostart settings dialog and the export range dialogs.
 #include "autostartcfg.h"
+#include "autostarttest.h"
 #include "exportcsvsel.h"
 
 #include "logfilename.h"
@@ -11,25 +12,12 @@
 
 namespace {
 
-wxArrayString Names(std::initializer_list<const char*> names)
-{
-    wxArrayString a;
-    for (const char* n : names)
-        a.Add(wxString::FromUTF8(n));
-    return a;
-}
-
 // Day files (empty) of the dates in a log folder, listed.
 class TDayFiles {
 public:
     explicit TDayFiles(const std::vector<TDatum>& dates)
     {
-        for (const TDatum& d : dates) {
-            CLogFileName name;
-            name.Set(m_Dir.Path(), d);
-            wxFileName::Mkdir(wxFileName(name.GetFullPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-            WriteBytes(name.GetFullPath(), {});
-        }
+        MakeDayFiles(m_Dir.Path(), dates);
         m_List.Init(m_Dir.Path());
     }
     const CLogFileList& List() const { return m_List; }

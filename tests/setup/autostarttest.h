@@ -76,5 +76,7 @@ private:
 };
 
 wxArrayString Names(std::initializer_list<const char*> names);
+// Empty day files of the dates in a log folder.
+void MakeDayFiles(const wxString& logFolder, const std::vector<TDatum>& dates);
 // "YYYY-MM-DD HH:MM:SS" of a run start.
 std::string Stamp(const TDatumUhrzeit& t);

@@ -16,29 +16,6 @@
 
 namespace {
 
-// Text, then the from- and to-date pickers, then OK and Cancel.
-void BuildRangeDialog(wxDialog* dlg, const wxString& text, const TDatum& von, const TDatum& bis,
-                      wxDatePickerCtrl*& pickerVon, wxDatePickerCtrl*& pickerBis)
-{
-    const int b = dlg->FromDIP(5);
-    auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(dlg, wxID_STATIC, text), 0, wxALL, b);
-    auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(dlg, wxID_STATIC, GetVonTxt()), 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
-    pickerVon = new wxDatePickerCtrl(dlg, IdExportDateVon, von.GetDateTime(), wxDefaultPosition, wxDefaultSize,
-                                     wxDP_DROPDOWN);
-    row->Add(pickerVon, 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
-    row->AddSpacer(b);
-    row->Add(new wxStaticText(dlg, wxID_STATIC, GetBisTxt()), 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
-    pickerBis = new wxDatePickerCtrl(dlg, IdExportDateBis, bis.GetDateTime(), wxDefaultPosition, wxDefaultSize,
-                                     wxDP_DROPDOWN);
-    row->Add(pickerBis, 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
-    top->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, b);
-    top->Add(CreateOkCancelSizerFocusOk(dlg), 0, wxALL | wxEXPAND, b);
-    dlg->SetSizerAndFit(top);
-    dlg->Centre(wxBOTH);
-}
-
 TDatum Today()
 {
     TDatum today;
@@ -55,46 +32,70 @@ TDatum DateOf(const wxDatePickerCtrl* picker)
 
 } // namespace
 
+ExportCsvRangeDlg::ExportCsvRangeDlg(wxWindow* parent) : wxDialog(parent, wxID_ANY, _("Export CSV"))
+{
+    Bind(wxEVT_BUTTON, &ExportCsvRangeDlg::OnOK, this, wxID_OK);
+}
+
+void ExportCsvRangeDlg::Build(const wxString& text, const TDatum& von, const TDatum& bis)
+{
+    const int b = FromDIP(5);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    top->Add(new wxStaticText(this, wxID_STATIC, text), 0, wxALL, b);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_STATIC, GetVonTxt()), 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
+    m_pDateVon = new wxDatePickerCtrl(this, IdExportDateVon, von.GetDateTime(), wxDefaultPosition, wxDefaultSize,
+                                      wxDP_DROPDOWN);
+    row->Add(m_pDateVon, 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
+    row->AddSpacer(b);
+    row->Add(new wxStaticText(this, wxID_STATIC, GetBisTxt()), 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
+    m_pDateBis = new wxDatePickerCtrl(this, IdExportDateBis, bis.GetDateTime(), wxDefaultPosition, wxDefaultSize,
+                                      wxDP_DROPDOWN);
+    row->Add(m_pDateBis, 0, wxALL | wxALIGN_CENTER_VERTICAL, b);
+    top->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM, b);
+    top->Add(CreateOkCancelSizerFocusOk(this), 0, wxALL | wxEXPAND, b);
+    SetSizerAndFit(top);
+    Centre(wxBOTH);
+}
+
+void ExportCsvRangeDlg::OnOK(wxCommandEvent&)
+{
+    m_Von = DateOf(m_pDateVon);
+    m_Bis = DateOf(m_pDateBis);
+    Select();
+    EndModal(wxID_OK);
+}
+
 ExportCsvLogsSelDlg::ExportCsvLogsSelDlg(wxWindow* parent, const CLogFileList* logFileList)
-    : wxDialog(parent, wxID_ANY, _("Export CSV")), m_pLogFileList(logFileList)
+    : ExportCsvRangeDlg(parent), m_pLogFileList(logFileList)
 {
     TDatum von = Today(), bis = Today();
     if (m_pLogFileList)
         GetExportLogsPreset(*m_pLogFileList, von, bis);
-    BuildRangeDialog(this, _("Verfügbare Daten aus folgendem Zeitraum exportieren:"), von, bis, m_pDateVon,
-                     m_pDateBis);
-    Bind(wxEVT_BUTTON, &ExportCsvLogsSelDlg::OnOK, this, wxID_OK);
+    Build(_("Verfügbare Daten aus folgendem Zeitraum exportieren:"), von, bis);
 }
 
-void ExportCsvLogsSelDlg::OnOK(wxCommandEvent&)
+void ExportCsvLogsSelDlg::Select()
 {
-    m_Von = DateOf(m_pDateVon);
-    m_Bis = DateOf(m_pDateBis);
     m_SelDates.clear();
     if (m_pLogFileList)
         m_SelDates = SelectLogFileDates(*m_pLogFileList, m_Von, m_Bis);
-    EndModal(wxID_OK);
 }
 
 ExportCsvNotesSelDlg::ExportCsvNotesSelDlg(wxWindow* parent, const CNotizen* notizen)
-    : wxDialog(parent, wxID_ANY, _("Export CSV")), m_pNotizen(notizen)
+    : ExportCsvRangeDlg(parent), m_pNotizen(notizen)
 {
     TDatum von = Today(), bis = Today();
     if (m_pNotizen)
         GetExportNotesPreset(*m_pNotizen, von, bis);
-    BuildRangeDialog(this, _("Verfügbare Notizen aus folgendem Zeitraum exportieren:"), von, bis, m_pDateVon,
-                     m_pDateBis);
-    Bind(wxEVT_BUTTON, &ExportCsvNotesSelDlg::OnOK, this, wxID_OK);
+    Build(_("Verfügbare Notizen aus folgendem Zeitraum exportieren:"), von, bis);
 }
 
-void ExportCsvNotesSelDlg::OnOK(wxCommandEvent&)
+void ExportCsvNotesSelDlg::Select()
 {
-    m_Von = DateOf(m_pDateVon);
-    m_Bis = DateOf(m_pDateBis);
     m_SelNotizIdx.clear();
     if (m_pNotizen)
         m_SelNotizIdx = SelectNotizIndices(*m_pNotizen, m_Von, m_Bis);
-    EndModal(wxID_OK);
 }
 
 ExportCsvDlg::ExportCsvDlg(wxWindow* parent, const std::vector<TDatum>* dates, const wxString& path,

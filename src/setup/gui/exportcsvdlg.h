@@ -18,37 +18,48 @@ class wxGauge;
 
 enum { IdExportDateVon = 6210, IdExportDateBis = 6211, IdExportCsvTimer = 6212 };
 
-// Log data: after wxID_OK, m_SelDates holds the dates of the chosen day files
-// (possibly none).
-class ExportCsvLogsSelDlg : public wxDialog {
+// What both range dialogs share: a text, the from- and to-date, OK and Cancel. OK
+// reads the range and lets the dialog select (Select), then ends with wxID_OK.
+class ExportCsvRangeDlg : public wxDialog {
 public:
-    ExportCsvLogsSelDlg(wxWindow* parent, const CLogFileList* logFileList);
-
-    const CLogFileList* m_pLogFileList;
     TDatum m_Von;
     TDatum m_Bis;
-    std::vector<TDatum> m_SelDates;
     wxDatePickerCtrl* m_pDateVon = nullptr;
     wxDatePickerCtrl* m_pDateBis = nullptr;
+
+protected:
+    explicit ExportCsvRangeDlg(wxWindow* parent);
+    // Builds the controls; von and bis are the dates shown at first.
+    void Build(const wxString& text, const TDatum& von, const TDatum& bis);
+    virtual void Select() = 0;
 
 private:
     void OnOK(wxCommandEvent& event);
 };
 
+// Log data: after wxID_OK, m_SelDates holds the dates of the chosen day files
+// (possibly none).
+class ExportCsvLogsSelDlg : public ExportCsvRangeDlg {
+public:
+    ExportCsvLogsSelDlg(wxWindow* parent, const CLogFileList* logFileList);
+
+    const CLogFileList* m_pLogFileList;
+    std::vector<TDatum> m_SelDates;
+
+private:
+    void Select() override;
+};
+
 // Notes: after wxID_OK, m_SelNotizIdx holds the indices of the chosen notes.
-class ExportCsvNotesSelDlg : public wxDialog {
+class ExportCsvNotesSelDlg : public ExportCsvRangeDlg {
 public:
     ExportCsvNotesSelDlg(wxWindow* parent, const CNotizen* notizen);
 
     const CNotizen* m_pNotizen;
-    TDatum m_Von;
-    TDatum m_Bis;
     std::vector<int> m_SelNotizIdx;
-    wxDatePickerCtrl* m_pDateVon = nullptr;
-    wxDatePickerCtrl* m_pDateBis = nullptr;
 
 private:
-    void OnOK(wxCommandEvent& event);
+    void Select() override;
 };
 
 // Runs one export once it is shown; ends with wxID_OK after success, wxID_CANCEL

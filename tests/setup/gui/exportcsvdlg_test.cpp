@@ -30,18 +30,6 @@ TDatum DateOf(wxDatePickerCtrl* picker)
     return d;
 }
 
-// Empty day files of the dates, listed.
-void MakeDayFiles(const wxString& folder, const std::vector<TDatum>& dates, CLogFileList& list)
-{
-    for (const TDatum& d : dates) {
-        CLogFileName name;
-        name.Set(folder, d);
-        wxFileName::Mkdir(wxFileName(name.GetFullPath()).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        WriteBytes(name.GetFullPath(), {});
-    }
-    list.Init(folder);
-}
-
 // Notes on three days, one with a text of two lines and a quote.
 void FillNotizen(CNotizen& notizen)
 {
@@ -62,7 +50,8 @@ TEST(ExportCsvSelDlg, ScreenshotLogRangeOpensOnTheNewestMonthAndOkSelects)
 {
     TTempDir dir;
     CLogFileList list;
-    MakeDayFiles(dir.Path(), {D(5, 3), D(31, 3), D(1, 4), D(2, 4), D(20, 4)}, list);
+    MakeDayFiles(dir.Path(), {D(5, 3), D(31, 3), D(1, 4), D(2, 4), D(20, 4)});
+    list.Init(dir.Path());
     ExportCsvLogsSelDlg dlg(nullptr, &list);
     EXPECT_EQ(dlg.GetTitle(), "Export CSV");
     ASSERT_EQ(dlg.m_pDateVon->GetId(), IdExportDateVon);
