@@ -23,7 +23,8 @@ TEST(SetupLoggerDialogs, InfoAndSearchHandTheLoggerOver)
             ClickOn(shown->FindWindow(wxID_OK));
         });
         int type = -1;
-        ASSERT_TRUE(GetSetupLoggerDialogs().m_Info(main, sim.Setup(TSetupData::lgrStork, false), type));
+        TSetupData setup = sim.Setup(TSetupData::lgrStork, false);
+        ASSERT_TRUE(GetSetupLoggerDialogs().m_Info(main, setup, type));
         EXPECT_EQ(type, TSetupData::lgrGrebe);
         int port = -1;
         type = -1;
