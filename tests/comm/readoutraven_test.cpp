@@ -23,6 +23,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -642,6 +643,15 @@ TEST_F(ReadOutTool, AssertionsStayOffTheTerminalInTheReleaseBuild)
     EXPECT_EQ(ReadBack(LogX()).size(), 1 + Expected(TwoFiles).size());
 }
 #endif
+
+TEST_F(ReadOutTool, FifoAsSetupFileIsRefusedAtOnce)
+{
+    ASSERT_EQ(mkfifo((GetKundeDir(m_Dir.Path(), "Kunde") + "/Setup.xml").fn_str(), 0600), 0);
+    std::string out;
+    // A blocking open would wait for a writer for good (the test's time limit ends it).
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 2) << out;
+    EXPECT_NE(out.find("Setup.xml: damaged or not a regular file"), std::string::npos) << out;
+}
 
 TEST_F(ReadOutTool, IncompleteReadOutHasAnExitCodeOfItsOwn)
 {
