@@ -14,6 +14,13 @@
 
 #include <sstream>
 
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace {
 
 const char StorkScenario[] = "logger = stork\nmode = dl\ndevices = 128\ncounter.first = 500\ncounter.step = 6\n"
@@ -79,6 +86,9 @@ TSetupData TAutostartRaven::Setup() const
 TAutostartData::TAutostartData()
 {
     m_Cfg.SetDataDir(m_Dir.Path());
+    // A data folder the program has run on: the own customer's "LogX" marks the current
+    // format, so the start-up does not stop to offer a conversion.
+    wxFileName::Mkdir(GetKundeLogXDir(m_Dir.Path(), wxString()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
 
 void TAutostartData::AddKunde(const wxString& name, const TSetupData* setup)
@@ -157,4 +167,47 @@ wxArrayString Names(std::initializer_list<const char*> names)
 std::string Stamp(const TDatumUhrzeit& t)
 {
     return (t.Datum().StrIso() + " " + t.Uhrzeit().Str(2)).utf8_string();
+}
+
+int TAutostartData::RunProgram(const std::string& path, const std::vector<std::string>& args, bool display,
+                               int timeoutMs)
+{
+    const wxString cfgDir = m_Home.File("config/Quaver Regeltechnik/Dabrel");
+    wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(m_Cfg.Store(cfgDir + "/Dabrel.xml"));
+
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+        const std::string var(*e);
+        const std::string name = var.substr(0, var.find('='));
+        if (name == "XDG_CONFIG_HOME" || name == "HOME" || (!display && (name == "DISPLAY" || name == "WAYLAND_DISPLAY")))
+            continue;
+        env.push_back(var);
+    }
+    env.push_back("XDG_CONFIG_HOME=" + m_Home.File("config").utf8_string());
+    env.push_back("HOME=" + m_Home.Path().utf8_string());
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<char*> cargv, cenv;
+    for (std::string& a : argv)
+        cargv.push_back(a.data());
+    cargv.push_back(nullptr);
+    for (std::string& e : env)
+        cenv.push_back(e.data());
+    cenv.push_back(nullptr);
+
+    pid_t pid = -1;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, cargv.data(), cenv.data()) != 0)
+        return -1;
+    for (int waited = 0;; waited += 20) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (waited >= timeoutMs) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            return -1;
+        }
+        usleep(20000);
+    }
 }

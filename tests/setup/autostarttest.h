@@ -62,8 +62,16 @@ public:
     // What the exporter writes of every day file of the customer.
     std::vector<uint8_t> ExportAll(const wxString& kunde, int type) const;
 
+    // Runs the program (path) with args, its settings being Cfg() stored as
+    // "Dabrel.xml" of a configuration folder of the test's own; without display, the
+    // program gets no DISPLAY. Its exit code, -1 when it did not end within timeoutMs
+    // (it is killed then).
+    int RunProgram(const std::string& path, const std::vector<std::string>& args, bool display,
+                   int timeoutMs = 90000);
+
 private:
     TTempDir m_Dir;
+    TTempDir m_Home;
     CConfigMain m_Cfg;
 };
 

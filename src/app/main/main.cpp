@@ -14,5 +14,6 @@ int main(int argc, char** argv)
     InstallReleaseAssertHandler();
     if (WantsAutomaticStart(argc, argv) && !HasDisplay())
         return RunAutostartWithoutDisplay(argc, argv);
-    return wxEntry(argc, argv);
+    const int rc = wxEntry(argc, argv);
+    return CDabrelApp::EndedAutomatically() ? 0 : rc;
 }

@@ -3,6 +3,7 @@
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
+#include <wx/window.h>
 
 wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault)
 {
@@ -19,7 +20,12 @@ wxStdDialogButtonSizer* CreateOkCancelSizer(wxWindow* parent, bool okDefault)
 wxStdDialogButtonSizer* CreateOkCancelSizerFocusOk(wxWindow* parent)
 {
     wxStdDialogButtonSizer* buttons = CreateOkCancelSizer(parent, false);
-    if (wxWindow* ok = parent->FindWindow(wxID_OK))
-        ok->SetFocus();
+    wxWindow* ok = buttons->GetAffirmativeButton();
+    ok->SetFocus();
+    // Showing the dialog gives the focus to its first control; take it back afterwards.
+    parent->Bind(wxEVT_INIT_DIALOG, [ok](wxInitDialogEvent& event) {
+        ok->CallAfter([ok] { ok->SetFocus(); });
+        event.Skip();
+    });
     return buttons;
 }

@@ -1,0 +1,59 @@
+// The program itself, started as a scheduler starts it: "--auto" with no display.
+#include "autostarttest.h"
+
+#include "kundelock.h"
+#include "kunden.h"
+
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#ifdef DABREL_APP
+
+TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TAutostartData data;
+    TAutostartStork stork;
+    TAutostartRaven raven;
+    const TSetupData a = stork.Setup(), b = raven.Setup();
+    TSetupData dead = a;
+    dead.SetPort(1); // nobody listens there
+    data.AddKunde("A", &a);
+    data.AddKunde("B", &b);
+    data.AddKunde("Tot", &dead);
+    data.AddKunde("Gesperrt", &a);
+    TAutostartCfgData cfg;
+    cfg.m_bLoggerAuslesen = true;
+    cfg.m_bExportCsv = true;
+    data.Cfg().SetAutostartCfg(cfg);
+
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,B"}, false), 0);
+    EXPECT_EQ(data.StoredZeitp("A"), 20u);
+    EXPECT_EQ(data.StoredZeitp("B"), 5u);
+    const wxArrayString csvA = data.CsvFiles("A");
+    ASSERT_EQ(csvA.size(), 1u);
+    EXPECT_EQ(data.CsvFiles("B"), csvA); // one run, one time stamp
+    EXPECT_TRUE(csvA[0].StartsWith("AE") && csvA[0].EndsWith(".csv")) << csvA[0];
+    const std::string first = data.Protocol();
+    EXPECT_EQ(first.rfind("# Autostart [-c] "), 0u) << first;
+    EXPECT_NE(first.find(" [erfolgreich]\r\n\r\n"), std::string::npos) << first;
+    EXPECT_EQ(first.find("\r\n# "), std::string::npos) << first; // one entry
+
+    // Again, with a logger nobody answers for, an invalid name and a locked customer
+    // among them: all fail with their texts, the others still run.
+    CKundeLock other;
+    ASSERT_TRUE(other.Lock(data.Path(), "Gesperrt", false));
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,Tot,..,Gesperrt,B"}, false), 0);
+    const std::string second = data.Protocol();
+    EXPECT_EQ(second.substr(second.size() - first.size()), first);
+    const std::string entry = second.substr(0, second.size() - first.size());
+    for (const char* text : {"  > A\r\n    - Logger hat keine neuen Daten.\r\n", "  > Tot\r\n    - ",
+                             "  > ..\r\n    - Der Kundenname '..' ist ungültig.\r\n",
+                             "  > Gesperrt\r\n    - Kunde 'Gesperrt' ist zum Bearbeiten durch",
+                             "  > B\r\n    - Logger hat keine neuen Daten.\r\n"})
+        EXPECT_NE(entry.find(text), std::string::npos) << text << "\n" << entry;
+    EXPECT_EQ(data.StoredZeitp("A"), 20u);
+    EXPECT_FALSE(wxDirExists(GetKundeLogXDir(data.Path(), "Gesperrt")));
+}
+
+#endif

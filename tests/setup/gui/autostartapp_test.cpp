@@ -1,0 +1,28 @@
+// The program started with "--auto" on a display: the read-out runs in its progress
+// dialog, which closes itself, and the program ends.
+#include "autostarttest.h"
+
+#include <gtest/gtest.h>
+
+#ifdef DABREL_APP
+
+TEST(AutostartProgram, WithADisplayRunsInItsDialogAndEnds)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TAutostartData data;
+    TAutostartStork stork;
+    const TSetupData a = stork.Setup();
+    data.AddKunde("A", &a);
+    TAutostartCfgData cfg;
+    cfg.m_bLoggerAuslesen = true;
+    cfg.m_Kunden.Add("A");
+    data.Cfg().SetAutostartCfg(cfg);
+
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto"}, true), 0);
+    EXPECT_EQ(data.StoredZeitp("A"), 20u);
+    const std::string protocol = data.Protocol();
+    EXPECT_EQ(protocol.rfind("# Autostart 2"), 0u) << protocol;
+    EXPECT_NE(protocol.find(" [erfolgreich]\r\n\r\n"), std::string::npos) << protocol;
+}
+
+#endif
