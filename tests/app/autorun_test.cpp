@@ -112,7 +112,16 @@ TEST_F(AutoRunWithoutDisplay, BadCommandLines)
     EXPECT_EQ(wxJoin(invalid.err, '\n'), "Invalid combination of options.");
     const TRun unknown = Run({"-a", "--nonsense"});
     EXPECT_NE(unknown.exitCode, 0);
-    const TRun outside = Run({"-a", "-c", "../../etc"});
-    EXPECT_NE(outside.exitCode, 0);
     EXPECT_FALSE(Protocol());
+}
+
+TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
+{
+    Configure(true, false);
+    const TRun outside = Run({"-a", "-c", "../x"});
+    EXPECT_EQ(outside.exitCode, 0);
+    EXPECT_NE(wxJoin(outside.err, '\n').Find("Invalid customer name: \"../x\""), wxNOT_FOUND);
+    EXPECT_TRUE(Protocol());
+    EXPECT_FALSE(wxDirExists(m_Data + "/x"));
+    EXPECT_FALSE(wxDirExists(m_Data + "/Merikon/../x"));
 }
