@@ -13,9 +13,6 @@
 
 namespace {
 
-const int DevTypes[] = {16, 32, 48, 64, 80, 96, 112, 128, 132, 133, 135,
-                        136, 137, 139, 140, 141, 142, 143, 144, 145, 146};
-
 bool SameValues(const TMesswerte& a, const TMesswerte& b)
 {
     if (a.AnzAnalog() != b.AnzAnalog() || a.AnzDigital() != b.AnzDigital())
@@ -36,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 3)
         return 0;
-    const int type = DevTypes[data[0] % (sizeof(DevTypes) / sizeof(DevTypes[0]))];
+    const int type = FuzzPickDevType(data[0]);
     std::unique_ptr<CDevice> dev(CDevice::Create(type));
     if (!dev->HasAnzMesswFix()) {
         dev->SetAnzAnalog(data[1] % 65);
@@ -72,6 +69,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         record.Assign(data + at, logSize);
         TMesswerte values(dev->GetAnzAnalog(), dev->GetAnzDigital());
         dev->GetLogMessw(values, record);
+        TByteArray again;
+        if (EncodeLogMessw(*dev, values, again)) {
+            TMesswerte back(dev->GetAnzAnalog(), dev->GetAnzDigital());
+            dev->GetLogMessw(back, again);
+            FUZZ_CHECK(SameValues(values, back));
+        }
     }
     return 0;
 }

@@ -15,12 +15,9 @@
 
 namespace {
 
-const int DevTypes[] = {16, 32, 48, 64, 80, 96, 112, 128, 132, 133, 135,
-                        136, 137, 139, 140, 141, 142, 143, 144, 145, 146};
-
 std::unique_ptr<CDevice> PickDevice(uint8_t b)
 {
-    return std::unique_ptr<CDevice>(CDevice::Create(DevTypes[b % (sizeof(DevTypes) / sizeof(DevTypes[0]))]));
+    return std::unique_ptr<CDevice>(CDevice::Create(FuzzPickDevType(b)));
 }
 
 void ReadMemory(TFuzzBytePort& port)

@@ -12,18 +12,11 @@
 
 #include <memory>
 
-namespace {
-
-const int DevTypes[] = {16, 32, 48, 64, 80, 96, 112, 128, 132, 133, 135,
-                        136, 137, 139, 140, 141, 142, 143, 144, 145, 146};
-
-} // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const int type = DevTypes[data[0] % (sizeof(DevTypes) / sizeof(DevTypes[0]))];
+    const int type = FuzzPickDevType(data[0]);
     TSetupData setup;
     setup.SetAnzDev(1);
     setup.SetDevID(0, type);

@@ -118,6 +118,13 @@ std::vector<TFuzzBytes> FuzzSplit(const uint8_t* data, size_t size)
     return parts;
 }
 
+int FuzzPickDevType(uint8_t b)
+{
+    static const int Types[] = {16, 32, 48, 64, 80, 96, 112, 128, 132, 133, 135,
+                                136, 137, 139, 140, 141, 142, 143, 144, 145, 146};
+    return Types[b % (sizeof(Types) / sizeof(Types[0]))];
+}
+
 void FuzzFail(const char* what, const char* file, int line)
 {
     std::fprintf(stderr, "fuzz check failed at %s:%d: %s\n", file, line, what);

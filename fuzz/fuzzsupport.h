@@ -28,6 +28,9 @@ TFuzzBytes FuzzReadFile(const wxString& path);
 // several files or replies.
 std::vector<TFuzzBytes> FuzzSplit(const uint8_t* data, size_t size);
 
+// The device type code that byte b picks among every model the program knows.
+int FuzzPickDevType(uint8_t b);
+
 // A property of the code under test that must hold for every input; aborts with the
 // message so that the fuzzer keeps the input.
 #define FUZZ_CHECK(cond) ((cond) ? (void)0 : FuzzFail(#cond, __FILE__, __LINE__))

@@ -7,7 +7,7 @@ PKGS=(
   libwxgtk3.2-dev wx3.2-i18n
   libcurl4-openssl-dev ca-certificates openssl libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick libx11-dev
   socat gettext python3 curl locales
 )
 is_installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }

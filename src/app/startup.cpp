@@ -335,10 +335,11 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
 
 bool CheckCmdLineKunden(TDabrelAppData& data)
 {
-    const wxArrayString invalid = TakeInvalidKundeRefs(data.m_CmdLineKunden);
+    // Invalid names stay in the list: the automatic read-out never makes a folder of
+    // them and records each as a failed customer in its protocol.
     wxMessageOutput* out = wxMessageOutput::Get();
-    for (const wxString& name : invalid)
-        if (out)
+    for (const wxString& name : data.m_CmdLineKunden)
+        if (!IsValidKundeRef(name) && out)
             out->Printf("Invalid customer name: \"%s\"\n", name);
-    return invalid.empty() || !data.m_CmdLineKunden.empty();
+    return true;
 }

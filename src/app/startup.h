@@ -109,6 +109,6 @@ class wxLocale;
 // False ends the program.
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent);
 
-// Customer names of "customers" that could leave the data folder are reported and
-// dropped; false (the run must not go on) when none is left.
+// Customer names of "customers" that could leave the data folder are reported on the
+// terminal; they stay in the list for the run to record as failed. Always true.
 bool CheckCmdLineKunden(TDabrelAppData& data);

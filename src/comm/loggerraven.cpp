@@ -164,7 +164,9 @@ int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxStri
     buffer.SetProgress(&progress, TFileProgress::FromBuffer, listed);
     if (!http->GetFile(name, buffer))
         return rdKommFehler;
-    if (buffer.GetSize() == 0)
+    // Less than the list announced: the file's last records would be lost unnoticed
+    // and the logger cleared. (A file may grow after the listing, never shrink.)
+    if (buffer.GetSize() == 0 || (listed > 0 && buffer.GetSize() < static_cast<unsigned int>(listed)))
         return rdDateiFehler;
 
     TRavenDataFile file;

@@ -87,6 +87,7 @@ void CReadOut::ClearResults()
     m_WrittenDays.clear();
     m_FirstNewZeitp = TDatumUhrzeit();
     m_bIncomplete = false;
+    m_bNoNewData = false;
     m_AnzZeitbasisDropped = 0;
 }
 
@@ -269,8 +270,10 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         TZeitpCheck check(last, rdTime);
         check.MarkInvalid(*data);
         check.MarkOverlap(*data);
-        if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
+        if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy)) {
+            m_bNoNewData = true;
             return false;
+        }
         phase(3);
         if (!WriteLogFiles(*data, kunde, busy))
             return false;
@@ -306,6 +309,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             firstUnread = all[all.Index(names.Last()) + 1];
     }
     if (names.IsEmpty()) {
+        m_bNoNewData = true;
         Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
         return false;
     }
@@ -352,11 +356,14 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         check.GetAnzOverlap() == 0) {
         // Only what was stored before: as when no file was listed ("niemals" says so
         // below).
+        m_bNoNewData = true;
         Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
         return false;
     }
-    if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy))
+    if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy)) {
+        m_bNoNewData = true;
         return false;
+    }
 
     if (!firstUnread.empty()) {
         // The user limited the range: the files after it were not read and must survive.

@@ -124,6 +124,9 @@ public:
     // Data were stored but not all of them (a later file or a write failed, or a range
     // of days left newer files unread): the logger was not cleared.
     bool m_bIncomplete = false;
+    // The read-out ended (false) because the logger had nothing newer than the stored
+    // data ("Logger hat keine neuen Daten."): no failure for the automatic read-out.
+    bool m_bNoNewData = false;
     bool m_bFirstNewZeitp = false;
     std::vector<TDatum> m_WrittenDays;
     TDatumUhrzeit m_FirstNewZeitp;

@@ -286,6 +286,39 @@ TRawMessw OldRecordToValues(const TOldModel& m, const TBytesIn& rec)
     return out;
 }
 
+void OldValuesToOlderPloverRecord(const TRawMessw& in, TBytesOut& rec)
+{
+    rec.Fill(0);
+    EncodeDigital(in, 0, 3, rec);
+    rec.Set8(1, EncodeStatusByte(in.ana[15]));
+    rec.Set8(2, EncodeStatusByte(in.ana[16]));
+    for (int k = 0; k < 6; ++k)
+        rec.Set16(3 + 2 * k, EncodeSensorWord(in.ana[k]));
+    rec.SetBit(19, 0, in.ana[18].unit != DevUnit::None);
+    int low, high;
+    EncodeEnergie(in.ana[19].value, low, high);
+    rec.Set16(22, in.ana[18].value);
+    rec.Set16(24, low);
+    rec.Set32(26, high);
+}
+
+bool NeedsOlderPloverRecord(const TOldModel& m, const TRawMessw& in)
+{
+    if (m.kind != EOldKind::Large || m.large->markAt < 0 || static_cast<int>(in.ana.size()) != m.anzAna)
+        return false;
+    // Only the older record carries an energy high part beyond 16 bits ...
+    int low, high;
+    EncodeEnergie(in.ana[19].value, low, high);
+    if (high >= -32768 && high <= 32767)
+        return false;
+    // ... and it holds six sensors, one speed stage, one output and one meter.
+    const TRawAna none{DevUnit::None, 0};
+    for (int k = 6; k < m.anzAna; ++k)
+        if (k != 15 && k != 16 && k != 18 && k != 19 && !(in.ana[k] == none))
+            return false;
+    return (in.ana[18].unit == DevUnit::None) == (in.ana[19].unit == DevUnit::None);
+}
+
 void OldValuesToRecord(const TOldModel& m, const TRawMessw& in, TBytesOut& rec)
 {
     rec.Fill(0);

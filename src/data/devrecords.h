@@ -68,4 +68,8 @@ void OldBlockToRecord(const TOldModel& m, const TBytesIn& block, TBytesOut& reco
 TRawMessw OldRecordToValues(const TOldModel& m, const TBytesIn& record);
 // The inverse steps: values -> stored record -> logger block (values only, no clock).
 void OldValuesToRecord(const TOldModel& m, const TRawMessw& values, TBytesOut& record);
+// Plover values that only its older stored record holds (an energy high part beyond 16
+// bits, nothing that record lacks), and that record (byte 54 = 0).
+bool NeedsOlderPloverRecord(const TOldModel& m, const TRawMessw& values);
+void OldValuesToOlderPloverRecord(const TRawMessw& values, TBytesOut& record);
 void OldRecordToBlock(const TOldModel& m, const TBytesIn& record, TBytesOut& block);

@@ -63,7 +63,15 @@ bool EncodeLoggerMessw(const CDevice& dev, const TMesswerte& values, TByteArray&
 bool EncodeLogMessw(const CDevice& dev, const TMesswerte& values, TByteArray& record)
 {
     const TOldModel* m = ModelFor(dev, values);
-    if (m)
+    if (!m)
+        return false;
+    const TRawMessw raw = TakeMessw(values);
+    if (!NeedsOlderPloverRecord(*m, raw)) {
         MakeRecord(*m, values, record);
-    return m != nullptr;
+        return true;
+    }
+    record.Create(m->logSize);
+    TBytesOut out = BytesOut(record);
+    OldValuesToOlderPloverRecord(raw, out);
+    return true;
 }

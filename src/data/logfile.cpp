@@ -419,6 +419,7 @@ wxString CLogFile::GetOpenErrTxt(int result)
 void CLogFile::SetHeader(TDataHeader header)
 {
     m_Header = std::move(header);
+    ++m_LayoutCount;
     m_FrameSize = TimeBytes + m_Header.GetFrameSize();
     m_Plans.assign(m_Header.m_Devices.size(), TDecodePlan());
     for (size_t iDev = 0; iDev < m_Header.m_Devices.size(); ++iDev) {

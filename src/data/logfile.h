@@ -119,6 +119,9 @@ public:
     const TDatum& GetDatum() const { return m_Datum; }
     uint16_t GetVersion() const { return m_Version; }
     const TDataHeader& GetHeader() const { return m_Header; }
+    // Counts the layouts taken so far: readers that keep offsets into the frames see
+    // a new header by it.
+    int GetLayoutCount() const { return m_LayoutCount; }
     bool HasHeader() const { return m_FrameSize > 0; }
     // 3 time bytes + payload of the current layout; 0 without a header.
     int GetFrameSize() const { return m_FrameSize; }
@@ -164,6 +167,7 @@ private:
     TDataHeader m_Header;
     std::vector<TDecodePlan> m_Plans;  // per device of the header
     int m_FrameSize = 0;
+    int m_LayoutCount = 0;
     std::vector<uint8_t> m_WriteBuf;  // tag byte and frame of the time point being written
     static long s_AnzOpened;
 };

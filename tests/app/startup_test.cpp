@@ -115,18 +115,15 @@ TEST(StartupCmdLine, SplitCustomerList)
     }
 }
 
-TEST(StartupCmdLine, NamesThatLeaveTheDataFolderAreDropped)
+TEST(StartupCmdLine, NamesThatLeaveTheDataFolderReachTheRunAsTheyAre)
 {
+    // The automatic read-out records them as failed customers; nothing is dropped.
     TDabrelAppData data;
     data.m_CmdLineKunden = SplitCustomerList("A,../x,,/etc,B");
     EXPECT_TRUE(CheckCmdLineKunden(data));
-    ASSERT_EQ(data.m_CmdLineKunden.size(), 3u);
-    EXPECT_EQ(data.m_CmdLineKunden[0], "A");
-    EXPECT_EQ(data.m_CmdLineKunden[1], "");
-    EXPECT_EQ(data.m_CmdLineKunden[2], "B");
-    // Only bad names: no run with the configured list instead.
-    data.m_CmdLineKunden = SplitCustomerList("..");
-    EXPECT_FALSE(CheckCmdLineKunden(data));
+    ASSERT_EQ(data.m_CmdLineKunden.size(), 5u);
+    EXPECT_EQ(data.m_CmdLineKunden[1], "../x");
+    EXPECT_EQ(data.m_CmdLineKunden[3], "/etc");
 }
 
 TEST(Startup, CatalogPrefixes)

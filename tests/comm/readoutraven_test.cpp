@@ -5,6 +5,9 @@
 #include "readoutzeitraum.h"
 #include "readouttest.h"
 
+#include "configdabrel.h"
+#include "configportal.h"
+#include "kundelock.h"
 #include "kunden.h"
 #include "logfile.h"
 #include "logfilename.h"
@@ -20,6 +23,7 @@
 #include <cstdio>
 #include <sstream>
 #include <sys/wait.h>
+#include <thread>
 
 namespace {
 
@@ -254,25 +258,62 @@ TEST_F(ReadOutRaven, SecondReadOutAppendsOnlyNewerTimePoints)
     EXPECT_EQ(ReadBack(LogX()), all);
 }
 
+TEST_F(ReadOutRaven, FileReadAgainAcrossMidnightIsNoOverlap)
+{
+    // One file growing across midnight; the logger keeps it (cleared by hand, answered No).
+    std::vector<TRavenFile> files = {{At(1, 5, 23, 50), 20}};
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        files[0].count = 20;
+        const auto run = [&](std::vector<int> shown) {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ui.AnswerFor(84, wxNO);
+            TRavenLogger logger(wayHttp, Scenario(files));
+            logger.Setup().SetLoggerResetMode(silent ? TSetupData::resetNiemals : TSetupData::resetManuell);
+            const bool ok = Run(logger.Setup(), silent);
+            EXPECT_EQ(ui.ShownNumbers(), shown);
+            return ok;
+        };
+        const std::vector<int> asked = silent ? std::vector<int>{} : std::vector<int>{84};
+        ASSERT_TRUE(run(asked));
+        // Nothing new: said as when no file is listed.
+        EXPECT_FALSE(run(silent ? std::vector<int>{} : std::vector<int>{78}));
+        EXPECT_TRUE(m_Ro->m_bNoNewData);
+        EXPECT_EQ(m_Msgs, One("Logger hat keine neuen Daten."));
+        // The file grew: only the new points are stored, and no overlap is reported.
+        files[0].count = 30;
+        EXPECT_TRUE(run(asked));
+        EXPECT_FALSE(m_Ro->m_bNoNewData);
+        EXPECT_TRUE(m_Msgs.empty());
+        EXPECT_EQ(m_Ro->m_FirstNewZeitp, Expected(files)[20].zeitp);
+        EXPECT_EQ(ReadBack(LogX()), Expected(files));
+    }
+}
+
 TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
 {
     const std::vector<TRavenFile> files = {{At(1, 5, 12, 0), 3}, {At(2, 5, 12, 0), 3}, {At(3, 5, 12, 0), 3}};
     const std::vector<TPoint> all = Expected(files);
     struct TCase {
+        const char* fault;
         int file;          // the cut-off one
         bool result;
         std::vector<int> phases;
         size_t stored;
     } cases[] = {
-        {1, true, {0, 1, 5}, 3},   // later file: incomplete, the first file's day stays
-        {0, false, {0, 1}, 0},     // the first file: nothing written
+        {R"("cut": [{"file": 1, "keep": 20}])", 1, true, {0, 1, 5}, 3},   // later file: incomplete, the first file's day stays
+        {R"("cut": [{"file": 0, "keep": 20}])", 0, false, {0, 1}, 0},     // the first file: nothing written
+        // Shorter than listed by less than a record: not a whole file.
+        {R"("short": [{"file": 1, "drop": 7}])", 1, true, {0, 1, 5}, 3},
+        {R"("short": [{"file": 0, "drop": 7}])", 0, false, {0, 1}, 0},
     };
     for (const TCase& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.fault);
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
-        TRavenLogger logger(wayHttp, Scenario(files, R"({"cut": [{"file": )" + std::to_string(c.file) +
-                                                         R"(, "keep": 20}]})"));
+        TRavenLogger logger(wayHttp, Scenario(files, std::string("{") + c.fault + "}"));
         EXPECT_EQ(Run(logger.Setup(), false), c.result);
         EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{79});
         EXPECT_EQ(m_Msgs, wxArrayString(1, &ui.Shown()[0].text));
@@ -464,10 +505,14 @@ TEST_F(ReadOutRaven, MoreLoggedValuesThanConfigured)
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
 
-// Runs the command-line read-out; its exit code and what it printed.
-int RunReadOutTool(const std::vector<std::string>& args, std::string& out)
+// The command-line read-out with an empty environment but for env ("NAME=value");
+// its exit code and what it printed.
+int RunReadOutTool(const std::vector<std::string>& args, std::string& out, const std::vector<std::string>& env)
 {
-    std::string cmd = DABREL_READOUT;
+    std::string cmd = "env -i";
+    for (const std::string& e : env)
+        cmd += " '" + e + "'";
+    cmd += " " DABREL_READOUT;
     for (const std::string& a : args)
         cmd += " '" + a + "'";
     out.clear();
@@ -482,16 +527,30 @@ int RunReadOutTool(const std::vector<std::string>& args, std::string& out)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(ReadOutRaven, CommandLineReadOut)
+class ReadOutTool : public TReadOutFixture {
+protected:
+    // The test's time zone and a configuration folder of its own.
+    std::vector<std::string> Env() const
+    {
+        return {"TZ=Europe/Berlin", "XDG_CONFIG_HOME=" + m_Dir.File("config").utf8_string()};
+    }
+    int Run(const std::vector<std::string>& args, std::string& out) { return RunReadOutTool(args, out, Env()); }
+    std::string Dir() const { return m_Dir.Path().utf8_string(); }
+    void StoreSetup(const TSetupData& setup)
+    {
+        TSetupFile setupFile;
+        setupFile.m_SetupData = setup;
+        ASSERT_TRUE(setupFile.Store(GetKundeDir(m_Dir.Path(), "Kunde") + "/Setup.xml"));
+    }
+};
+
+TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
 {
     TRavenLogger logger(waySd, Scenario(TwoFiles));
-    TSetupFile setupFile;
-    setupFile.m_SetupData = logger.Setup();
-    ASSERT_TRUE(setupFile.Store(GetKundeDir(m_Dir.Path(), "Kunde") + "/Setup.xml"));
-    const std::string dir = m_Dir.Path().utf8_string();
+    StoreSetup(logger.Setup());
 
     std::string out;
-    EXPECT_EQ(RunReadOutTool({dir, "Kunde"}, out), 0) << out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
     EXPECT_NE(out.find("result: true\n"), std::string::npos) << out;
     EXPECT_NE(out.find("first new time point: 2024-05-01 23:57:00\n"), std::string::npos) << out;
     EXPECT_NE(out.find("days written: 2 2024-05-01 2024-05-02\n"), std::string::npos) << out;
@@ -499,12 +558,101 @@ TEST_F(ReadOutRaven, CommandLineReadOut)
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 
     // The logger was cleared: the next run finds nothing and says so.
-    EXPECT_EQ(RunReadOutTool({dir, "Kunde"}, out), 1) << out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 1) << out;
     EXPECT_NE(out.find("result: false\n"), std::string::npos) << out;
     EXPECT_NE(out.find("texts: 1\n  Logger hat keine neuen Daten.\n"), std::string::npos) << out;
 
     // A name that would lead out of the data folder is refused before anything runs.
-    EXPECT_EQ(RunReadOutTool({dir, "../Kunde"}, out), 2) << out;
+    EXPECT_EQ(Run({Dir(), "../Kunde"}, out), 2) << out;
+}
+
+TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)
+{
+    TSetupData setup;
+    setup.SetLogger(TSetupData::lgrStork);
+    setup.SetInterface(TSetupData::ifSeriell);
+    setup.SetUsbCom(7);
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 48);
+    StoreSetup(setup);
+    const std::string missing = m_Dir.File("no-such-port").utf8_string();
+    std::string out;
+    EXPECT_EQ(RunReadOutTool({Dir(), "Kunde", "--com", "8=" + missing}, out, {}), 1) << out;
+    EXPECT_NE(out.find("texts: 1\n  Fehler beim Öffnen der Schnittstelle.\n"), std::string::npos) << out;
+}
+
+TEST_F(ReadOutTool, PortalLoginAndChannelSettingsComeFromTheConfigurationFolder)
+{
+    TRavenLogger logger(wayPortal, Scenario(TwoFiles));
+    logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+    StoreSetup(logger.Setup());
+    const wxString cfgDir = m_Dir.File("config/Quaver Regeltechnik/Dabrel");
+    ASSERT_TRUE(wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    CConfigMain config;
+    config.SetCommSettings(GetCommSettings());   // the portal peer's host, CA and addresses
+    ASSERT_TRUE(config.Store(cfgDir + "/Dabrel.xml"));
+
+    // Without the login file the portal refuses.
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 1) << out;
+    EXPECT_FALSE(wxDirExists(LogX()));
+
+    CConfigPortal login;
+    login.SetUser(TPortalPeer::User);
+    login.SetPassword(TPortalPeer::Password());
+    ASSERT_TRUE(login.Store(cfgDir + "/DabrelWpA.cfg"));
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+}
+
+TEST_F(ReadOutTool, IncompleteReadOutHasAnExitCodeOfItsOwn)
+{
+    // The second of two files arrives shorter than its year list says.
+    TRavenLogger logger(wayHttp, Scenario(TwoFiles, R"({"short": [{"file": 1, "drop": 7}]})"));
+    StoreSetup(logger.Setup());
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 3) << out;
+    EXPECT_NE(out.find("result: incomplete\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("days written: 2 2024-05-01 2024-05-02\n"), std::string::npos) << out;
+    EXPECT_EQ(ReadBack(LogX()), Slice(Expected(TwoFiles), 0, 5));
+    EXPECT_FALSE(logger.Cleared());
+}
+
+TEST_F(ReadOutTool, LockedCustomerIsNotReadOut)
+{
+    TRavenLogger logger(wayHttp, Scenario(TwoFiles));
+    StoreSetup(logger.Setup());
+    CKundeLock lock;
+    ASSERT_TRUE(lock.Lock(m_Dir.Path(), "Kunde", false));
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 4) << out;
+    EXPECT_NE(out.find("result: locked\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("ist zum Bearbeiten durch"), std::string::npos) << out;
+    EXPECT_TRUE(logger.Paths().empty());
+    EXPECT_FALSE(wxDirExists(LogX()));
+}
+
+TEST_F(ReadOutTool, TwoReadOutsOfOneCustomerAtOnceStoreEveryTimeOnce)
+{
+    std::vector<TRavenFile> files = {{At(1, 5, 22, 0), 200, 30}};
+    TRavenLogger logger(wayHttp, Scenario(files));
+    logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+    StoreSetup(logger.Setup());
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        std::string out1, out2;
+        std::thread other([&] { RunReadOutTool({Dir(), "Kunde"}, out2, Env()); });
+        RunReadOutTool({Dir(), "Kunde"}, out1, Env());
+        other.join();
+        TDatumUhrzeit prev;
+        size_t n = 0;
+        ForEachStoredFrame(LogX(), [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>&) {
+            EXPECT_TRUE(n == 0 || prev < t) << t.StrIso() << " after " << prev.StrIso();
+            prev = t;
+            ++n;
+        });
+        EXPECT_EQ(n, 200u) << out1 << out2;
+    }
 }
 
 } // namespace

@@ -158,3 +158,29 @@ TEST(FrameEncoder, RefusesWhatItCannotEncode)
     EXPECT_FALSE(EncodeLogMessw(*osprey, TMesswerte(24, 12), frame));
     EXPECT_EQ(expect.Count(), 3);
 }
+
+TEST(FrameEncoder, StoredRecordsKeepWhatTheyDecodedTo)
+{
+    // Older Plover records (byte 54 = 0) carry a 32-bit energy high part; written back,
+    // each must decode to the same values.
+    TDevPtr plover(CDevice::Create(144));
+    const struct {
+        std::uint32_t high;
+        std::uint8_t active;
+        std::uint8_t mark;
+    } cases[] = {{3, 1, 0}, {0x12345, 1, 0}, {0xFFFF0000u, 1, 0}, {0x7FFFFFFF, 0, 0}, {0x12345, 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.high);
+        TByteArray record;
+        TBuf(55).U8(0, 0x05).U16(3, 0x2123).U8(19, c.active).U16(22, 250).U16(24, 1234).U32(26, c.high)
+            .U8(54, c.mark).To(record);
+        TMesswerte values(plover->GetAnzAnalog(), plover->GetAnzDigital());
+        plover->GetLogMessw(values, record);
+        TByteArray again;
+        ASSERT_TRUE(EncodeLogMessw(*plover, values, again));
+        TMesswerte back(plover->GetAnzAnalog(), plover->GetAnzDigital());
+        plover->GetLogMessw(back, again);
+        EXPECT_EQ(AnaOf(back), AnaOf(values));
+        EXPECT_EQ(DigOf(back), DigOf(values));
+    }
+}

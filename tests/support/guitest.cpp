@@ -36,12 +36,13 @@ void RunEvents(int ms)
     WaitFor([] { return false; }, ms);
 }
 
-void ClickOn(wxWindow* window)
+void ClickOn(wxWindow* window, double fx)
 {
     if (!window)
         return;
     wxUIActionSimulator sim;
-    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
+    const wxRect r = window->GetScreenRect();
+    sim.MouseMove(wxPoint(r.x + int(r.width * fx), r.y + r.height / 2));
     RunEvents(50);
     sim.MouseClick();
     RunEvents(150);

@@ -18,9 +18,9 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 // Lets events run for ms milliseconds (painting, layout).
 void RunEvents(int ms);
 
-// Moves the mouse to the middle of window and clicks it, as a user would; lets the
-// events of the click run.
-void ClickOn(wxWindow* window);
+// Moves the mouse into window (its middle, or where the fraction fx of its width is)
+// and clicks, as a user would; lets the events of the click run.
+void ClickOn(wxWindow* window, double fx = 0.5);
 
 // Saves what the screen shows of window (the whole screen for nullptr) as
 // <build>/screenshots/<name>.png (or into $DABREL_SCREENSHOT_DIR); returns the path,

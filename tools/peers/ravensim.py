@@ -29,6 +29,7 @@ Scenario (JSON):
   "faults": {
     "crc": [[file, record], ...],   a damaged record checksum
     "cut": [{"file": i, "drop": n} or {"file": i, "keep": n}],   a cut-off file
+    "short": [{"file": i, "drop": n}],   served n bytes short of the size its year list gives
     "bad_line": [{"year": "2024" or "info", "line": "...", "after_empty": false}],
     "type_clash": true,             the first device's last description names another type
     "clear_reply": "OK\\r\\n"},
@@ -148,7 +149,9 @@ class Logger:
         self.kind = scenario.get("kind", "Raven")
         damaged = {tuple(x) for x in faults.get("crc", [])}
         cuts = {c["file"]: c for c in faults.get("cut", [])}
+        shorts = {c["file"]: c["drop"] for c in faults.get("short", [])}
         self.data = {}  # device path -> bytes
+        self.listed = {}  # device path -> size in the year list, when not the served one
         for i, entry in enumerate(scenario.get("files", [])):
             descs = descriptions(entry["devices"], self.clash) if "devices" in entry else self.descs
             records = file_records(entry, descs)
@@ -161,6 +164,9 @@ class Logger:
             if i in cuts:
                 cut = cuts[i]
                 body = body[:cut["keep"]] if "keep" in cut else body[:len(body) - cut["drop"]]
+            if i in shorts:
+                self.listed[path] = len(body)
+                body = body[:len(body) - shorts[i]]
             self.data[path] = body
         self.bad_lines = faults.get("bad_line", [])
         self.clear_reply = faults.get("clear_reply", "OK\r\n").encode("latin-1")
@@ -184,7 +190,7 @@ class Logger:
         files = dict(self.data)
         files["/LOG/infoh.log"] = self.text_with_lines(self.kind, self.years(), "info")
         for year in self.years():
-            lines = ["%s %d" % (p, len(b)) for p, b in sorted(self.data.items())
+            lines = ["%s %d" % (p, self.listed.get(p, len(b))) for p, b in sorted(self.data.items())
                      if p.split("/")[2] == year]
             files["/LOG/info%s.log" % year] = self.text_with_lines(self.kind, lines, year)
         return files

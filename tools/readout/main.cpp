@@ -5,12 +5,23 @@
 //                  [--resolve HOST:PORT:ADDRESS]... [--portal HOST]
 //
 // The customer's "Setup.xml" says how to reach the logger; no customer is the own
-// data of the data folder. Exit code 0 when the read-out succeeded.
+// data of the data folder. The channel settings ("Verbindungen" of "Dabrel.xml") and
+// the portal login ("DabrelWpA.cfg") come from the configuration folder; the options
+// override the settings. The customer is locked as by the automatic read-out.
+// Exit codes: 0 read out and stored, 1 failed (nothing stored, nothing cleared),
+// 2 bad arguments or setup file, 3 incomplete (part stored, logger not cleared),
+// 4 the customer is locked by someone else.
 #include "processinit.h"
+#include "cfgdir.h"
 #include "commsettings.h"
+#include "configdabrel.h"
+#include "configportal.h"
+#include "kundelock.h"
 #include "kunden.h"
 #include "readout.h"
 #include "setupfile.h"
+#include "webportal.h"
+#include "xmlsettings.h"
 
 #include <wx/init.h>
 #include <wx/log.h>
@@ -63,10 +74,19 @@ int main(int argc, char** argv)
     if (!init.IsOk())
         return 1;
     wxLog::EnableLogging(false);
+    InstallReleaseAssertHandler();
+
+    // The settings of the configuration folder, as the automatic read-out uses them.
+    const wxString cfgDir = GetCfgDir();
+    CConfigMain config;
+    config.Load(cfgDir + "/Dabrel.xml");   // the defaults without it
+    static CConfigPortal portal;
+    portal.Load(cfgDir + "/DabrelWpA.cfg");
+    SetPortalLoginProvider([] { return TPortalLogin{portal.GetUser(), portal.GetPassword()}; });
 
     wxString dataDir, kunde;
     bool haveKunde = false;
-    TCommSettings settings = GetCommSettings();
+    TCommSettings settings = config.GetCommSettings();
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         const bool more = i + 1 < argc;
@@ -101,12 +121,25 @@ int main(int argc, char** argv)
     }
     SetCommSettings(settings);
 
+    // One read-out of a customer at a time: a second one would store every time twice.
+    CKundeLock lock;
+    if (!lock.Lock(dataDir, kunde, true)) {
+        const bool other = lock.GetFileLock() && lock.GetFileLock()->GetLockState() == CFileLock::LockOther;
+        std::printf("result: %s\n%s\n", other ? "locked" : "false",
+                    static_cast<const char*>(lock.GetLockErrTxt().utf8_str()));
+        return other ? 4 : 1;
+    }
+
     TSetupFile setupFile;
     const wxString setupPath = GetKundeDir(dataDir, kunde) + "/Setup.xml";
     const int load = setupFile.Load(setupPath);
-    if (load != 0) {
-        std::fprintf(stderr, "cannot load %s (result %d)\n", static_cast<const char*>(setupPath.utf8_str()), load);
-        return 1;
+    if (load != LoadOk) {
+        std::fprintf(stderr, "cannot load %s: %s\n", static_cast<const char*>(setupPath.utf8_str()),
+                     load == LoadMissing    ? "no such file"
+                     : load == LoadNoAccess ? "no permission to read it"
+                     : load == LoadTooNew   ? "written by a newer program"
+                                            : "damaged or not a regular file");
+        return 2;
     }
 
     wxArrayString msgs;
@@ -116,7 +149,8 @@ int main(int argc, char** argv)
     const double total = std::chrono::duration<double>(TClock::now() - transfer.start).count();
     const double inChannel = std::chrono::duration<double>(transfer.inChannel).count();
 
-    std::printf("result: %s\n", ok ? "true" : "false");
+    const bool incomplete = ok && ro.m_bIncomplete;
+    std::printf("result: %s\n", incomplete ? "incomplete" : ok ? "true" : "false");
     std::printf("first new time point: %s\n",
                 ro.m_bFirstNewZeitp ? static_cast<const char*>((ro.m_FirstNewZeitp.StrIso() + " " +
                                                                 ro.m_FirstNewZeitp.Str(2)).utf8_str())
@@ -132,5 +166,5 @@ int main(int argc, char** argv)
                     total - inChannel, total > 0 ? 100.0 * (total - inChannel) / total : 0.0);
     else   // files are read and written one after the other: no single transfer to time
         std::printf("time: %.3f s\n", total);
-    return ok ? 0 : 1;
+    return incomplete ? 3 : ok ? 0 : 1;
 }

@@ -63,6 +63,7 @@ bool CDabrelApp::OnInit()
         return false;
     if (m_AutostartMode != AutostartNone) {
         RunAutostart();
+        s_bEndedAutomatically = true;
         return false;
     }
     m_pMainFrame = new CMainFrame(*this);
@@ -81,6 +82,8 @@ bool CDabrelApp::OnInit()
     SetTopWindow(m_pMainFrame);
     return true;
 }
+
+bool CDabrelApp::s_bEndedAutomatically = false;
 
 void CDabrelApp::RunAutostart()
 {

@@ -35,6 +35,13 @@ private:
     // The automatic read-out with a display; ends the program afterwards.
     void RunAutostart();
 
+public:
+    // An automatic start ends from its start-up by design; the process still succeeded.
+    static bool EndedAutomatically() { return s_bEndedAutomatically; }
+
+private:
+    static bool s_bEndedAutomatically;
+
     wxLogNull m_LogNull;
     TPortalLoginProvider m_PrevLoginProvider;
     CInteraction* m_pPrevInteraction = nullptr;

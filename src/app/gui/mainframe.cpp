@@ -233,8 +233,11 @@ void CMainFrame::ShowDisplayPage(bool show)
         return;
     const int index = m_pNotebook->FindPage(m_pDisplayPanel);
     if (show) {
-        if (index == wxNOT_FOUND)
+        if (index == wxNOT_FOUND) {
+            // GTK never selects a page whose window is hidden.
+            m_pDisplayPanel->Show();
             m_pNotebook->InsertPage(2, m_pDisplayPanel, _("Aktuelle Messwerte"), false);
+        }
         return;
     }
     if (index == wxNOT_FOUND)

@@ -15,5 +15,6 @@ int main(int argc, char** argv)
         std::setlocale(LC_CTYPE, "C.utf8");
     if (WantsAutomaticStart(argc, argv) && !HasDisplay())
         return RunAutostartWithoutDisplay(argc, argv);
-    return wxEntry(argc, argv);
+    const int rc = wxEntry(argc, argv);
+    return CDabrelApp::EndedAutomatically() ? 0 : rc;
 }

@@ -44,6 +44,11 @@ public:
     virtual void ShowNotizenVerwDlg(int notizIndex) = 0;
     // ORs flags into every page's pending mask and refreshes the current page.
     virtual void RefreshControls(int flags) = 0;
+    // Whether the add-note command is enabled (a writeable customer and no notes
+    // manager open). The diagram's Shift+N adds a note only then: a note added under
+    // an open manager would shift its indices, one of a read-only customer is never
+    // stored. Until a main window answers, no note is added that way.
+    virtual bool CanAddNotiz() const { return false; }
 };
 
 // The registered main window; null when none exists (automatic modes, page tests).

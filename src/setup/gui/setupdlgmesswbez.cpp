@@ -42,6 +42,7 @@ CSetupPage_MesswBez::CSetupPage_MesswBez(wxWizard* parent, TBezeichnungen& bez, 
     m_pGrid = new wxPropertyGrid(this, wxID_ANY, wxDefaultPosition, FromDIP(wxSize(180, 80)), 0);
     m_pGrid->SetMinSize(FromDIP(wxSize(180, 80)));
     m_pGrid->SetCellTextColour(*wxBLACK);
+    m_pGrid->SetCaptionTextColour(*wxBLACK);
     // Enter takes the typed text and moves on to the next row.
     m_pGrid->AddActionTrigger(wxPG_ACTION_EDIT, WXK_RETURN);
     m_pGrid->AddActionTrigger(wxPG_ACTION_NEXT_PROPERTY, WXK_RETURN);
@@ -52,6 +53,10 @@ CSetupPage_MesswBez::CSetupPage_MesswBez(wxWizard* parent, TBezeichnungen& bez, 
     m_pGrid->DedicateKey(WXK_UP);
     m_pGrid->DedicateKey(WXK_DOWN);
     top->Add(m_pGrid, 1, wxEXPAND | wxALL, b);
+    m_pGrid->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitLabels(); });
+    });
     SetSizer(top);
 }
 
@@ -112,6 +117,8 @@ void CSetupPage_MesswBez::UpdatePage()
         m_Props.push_back(d);
     }
     m_pGrid->FitColumns();
+    m_FitLabels = true;
+    FitLabels();
     if (m_Props.size() > 1)
         for (const TDevProps& d : m_Props)
             m_pGrid->Collapse(d.category);
@@ -142,6 +149,15 @@ void CSetupPage_MesswBez::UpdatePageData(bool store)
     }
     if (!store)
         m_pGrid->Refresh();
+}
+
+void CSetupPage_MesswBez::FitLabels()
+{
+    // Only once the grid has its width: before, the labels column cannot be fitted.
+    if (!m_FitLabels || m_pGrid->GetClientSize().x < FromDIP(180))
+        return;
+    m_FitLabels = false;
+    m_pGrid->SetSplitterLeft(true);
 }
 
 void CSetupPage_MesswBez::OnReadBezFromLogger(wxCommandEvent&)

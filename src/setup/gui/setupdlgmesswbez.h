@@ -35,6 +35,7 @@ private:
         std::vector<wxPGProperty*> dig;
     };
 
+    void FitLabels();
     void OnReadBezFromLogger(wxCommandEvent& event);
 
     TBezeichnungen& m_Bez;
@@ -44,6 +45,7 @@ private:
     wxButton* m_pRead = nullptr;
     wxPropertyGrid* m_pGrid = nullptr;
     std::vector<TDevProps> m_Props;
+    bool m_FitLabels = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -610,3 +610,149 @@ TEST_F(SetupWizard, NewRavenWithDesignationsFromTheLogger)
     EXPECT_EQ(m_File.m_SetupData.GetHttpPort(), device.Peer().Port());
     ExpectReadOutAccepts();
 }
+
+namespace {
+
+// Dark pixels (text) inside a window's part of a screenshot of dlg.
+int DarkPixels(const wxString& png, wxWindow* dlg, wxWindow* part)
+{
+    wxImage img(png, wxBITMAP_TYPE_PNG);
+    if (!img.IsOk())
+        return -1;
+    wxRect r = part->GetScreenRect();
+    r.Offset(-dlg->GetScreenPosition());
+    r.Intersect(wxRect(0, 0, img.GetWidth(), img.GetHeight()));
+    int n = 0;
+    for (int y = r.y; y < r.GetBottom(); ++y)
+        for (int x = r.x; x < r.GetRight(); ++x)
+            n += img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 200 ? 1 : 0;
+    return n;
+}
+
+wxWindow* Title(wxWindow* page)
+{
+    for (wxWindow* child : page->GetChildren())
+        if (child->GetId() == wxID_STATIC)
+            return child;
+    return nullptr;
+}
+
+
+// One screenshot per test: after a screen capture the display of this process no
+// longer shows later changes.
+struct TShot {
+    const char* name;
+    // Brings the wizard into the variant; returns the page shown.
+    std::function<wxWindow*(CSetupDlg*)> go;
+};
+
+void Book(CSetupPage_LoggerVerbindung* p1, int iface)
+{
+    p1->GetBook()->SetSelection(p1->GetBook()->FindPage(p1->GetPanel(iface)));
+}
+
+const std::vector<TShot>& Shots()
+{
+    static const std::vector<TShot> shots = {
+        {"setup_p1_stork_serial", [](CSetupDlg* d) -> wxWindow* { return d->GetPageVerbindung(); }},
+        {"setup_p1_stork_ethernet",
+         [](CSetupDlg* d) -> wxWindow* {
+             Book(d->GetPageVerbindung(), TSetupData::ifEthernet);
+             return d->GetPageVerbindung();
+         }},
+        {"setup_p1_grebe",
+         [](CSetupDlg* d) -> wxWindow* {
+             d->GetPageVerbindung()->ChooseLogger(Grebe);
+             return d->GetPageVerbindung();
+         }},
+        {"setup_p1_raven_ethernet",
+         [](CSetupDlg* d) -> wxWindow* {
+             Book(d->GetPageVerbindung(), TSetupData::ifEthernet);
+             d->GetPageVerbindung()->ChooseLogger(Raven);
+             return d->GetPageVerbindung();
+         }},
+        {"setup_p1_raven_webportal",
+         [](CSetupDlg* d) -> wxWindow* {
+             d->GetPageVerbindung()->ChooseLogger(Raven);
+             Book(d->GetPageVerbindung(), TSetupData::ifWebportal);
+             return d->GetPageVerbindung();
+         }},
+        {"setup_p1_raven_sdcard",
+         [](CSetupDlg* d) -> wxWindow* {
+             d->GetPageVerbindung()->ChooseLogger(Raven);
+             Book(d->GetPageVerbindung(), TSetupData::ifSdCard);
+             return d->GetPageVerbindung();
+         }},
+        {"setup_p2_stork_dl",
+         [](CSetupDlg* d) -> wxWindow* {
+             Forward(d, d->GetPageDatenlogging());
+             return d->GetPageDatenlogging();
+         }},
+        {"setup_p2_stork_can",
+         [](CSetupDlg* d) -> wxWindow* {
+             Forward(d, d->GetPageDatenlogging());
+             Pick(d->GetPageDatenlogging()->GetQuelleChoice(), "CAN");
+             Pick(d->GetPageDatenlogging()->GetAnzahlChoice(), "3");
+             return d->GetPageDatenlogging();
+         }},
+        {"setup_p2_raven",
+         [](CSetupDlg* d) -> wxWindow* {
+             d->GetPageVerbindung()->ChooseLogger(Raven);
+             Forward(d, d->GetPageDatenlogging());
+             wxGrid* grid = d->GetPageDatenlogging()->GetShownGrid();
+             SetCell(grid, 0, 0, "Siskin");
+             SetCell(grid, 1, 0, "Osprey");
+             grid->SetCellValue(0, 1, "CAN 1");
+             return d->GetPageDatenlogging();
+         }},
+        {"setup_p3_stork_dl",
+         [](CSetupDlg* d) -> wxWindow* {
+             Forward(d, d->GetPageDatenlogging());
+             Forward(d, d->GetPageMesswBez());
+             wxPropertyGrid* grid = d->GetPageMesswBez()->GetGrid();
+             grid->Expand(grid->GetRoot()->Item(0));
+             return d->GetPageMesswBez();
+         }},
+        {"setup_p3_raven",
+         [](CSetupDlg* d) -> wxWindow* {
+             d->GetPageVerbindung()->ChooseLogger(Raven);
+             Forward(d, d->GetPageDatenlogging());
+             wxGrid* grid = d->GetPageDatenlogging()->GetShownGrid();
+             SetCell(grid, 0, 0, "Siskin");
+             grid->SetCellValue(0, 1, "CAN 1");
+             Forward(d, d->GetPageMesswBez());
+             EXPECT_TRUE(d->GetPageMesswBez()->GetReadButton()->IsShown());
+             return d->GetPageMesswBez();
+         }},
+    };
+    return shots;
+}
+
+class SetupWizardScreenshot : public SetupWizard, public ::testing::WithParamInterface<int> {};
+
+} // namespace
+
+TEST_P(SetupWizardScreenshot, Page)
+{
+    const TShot& shot = Shots()[GetParam()];
+    TSetupData s = StorkSetup();
+    s.SetAnzDev(2);
+    s.SetDevID(1, 16);
+    m_File.m_SetupData = s;
+    m_File.m_Bezeichnungen.Dev(0).m_Bez = "Solaranlage";
+    m_File.m_Bezeichnungen.Dev(0).SetBezAnalog(0, "Kollektor");
+    EXPECT_FALSE(RunWizard([&](CSetupDlg* dlg) {
+        wxWindow* page = shot.go(dlg);
+        RunEvents(500);
+        const wxString png = SaveScreenshot(shot.name, dlg);
+        EXPECT_FALSE(png.empty());
+        EXPECT_GT(DarkPixels(png, dlg, Title(page)), 20);   // the bold page title is drawn
+        EXPECT_GT(DarkPixels(png, dlg, dlg->FindWindow(wxID_FORWARD)), 5);
+        Click(dlg->FindWindow(wxID_CANCEL));
+    }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, SetupWizardScreenshot, ::testing::Range(0, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(Shots()[info.param].name);
+                         });

@@ -1,0 +1,83 @@
+// The current-values page of the main window: one sub-page per device of the open
+// customer's setup, with the values a Grebe or Stork logger reports right now,
+// asked for again every 30 seconds while the page is shown.
+#pragma once
+
+#include "aktmessw.h"
+#include "devlist.h"
+#include "mainpage.h"
+
+#include <wx/panel.h>
+#include <wx/scrolwin.h>
+#include <wx/timer.h>
+
+class CDevice;
+class TBezDev;
+class TMesswerte;
+class TSetupFile;
+class wxBookCtrlEvent;
+class wxChoicebook;
+class wxListCtrl;
+class wxStaticText;
+
+class CDisplayDevPage : public wxPanel {
+public:
+    CDisplayDevPage(wxWindow* parent, CDevice* dev, TBezDev* bez, int devLogMode);
+
+    void CreateControls();
+    // Default and user designations of every value; the value column empty.
+    void SetDsplBez();
+    void ClearDsplMessw();
+    void SetDsplMessw(const TMesswerte& messw);
+
+    wxListCtrl* GetListAna() const { return m_pListAna; }
+    wxListCtrl* GetListDig() const { return m_pListDig; }
+
+private:
+    CDevice* m_pDev;
+    TBezDev* m_pBezDev;
+    int m_DevLogMode;
+    wxListCtrl* m_pListAna = nullptr;
+    wxListCtrl* m_pListDig = nullptr;
+};
+
+class CDisplayPanel : public wxScrolledWindow, public CMainPage {
+public:
+    enum { ID_BOOK = 6140, ID_TIMER = 6141 };
+
+    // setupFile: the main window's setup file of the open customer (not owned).
+    CDisplayPanel(wxWindow* parent, TSetupFile* setupFile);
+    ~CDisplayPanel() override;
+
+    void DoRefresh() override;
+    void Activate(bool active) override;
+    void EnableAutoRefresh(bool enable) override;
+    bool CanPrint() const override { return false; }
+    void Print(wxPrintDialogData*) override {}
+
+    wxChoicebook* GetBook() const { return m_pBook; }
+    const TAktMesswTimer& GetRefresh() const { return m_Refresh; }
+    bool IsTimerRunning() const { return m_Timer.IsRunning(); }
+    wxString GetStatusTxt() const;
+    wxString GetLastUpdateTxt() const;
+
+private:
+    void CreateControls();
+    void ReCreateDevPages();
+    void InitAutoRefresh();
+    void UpdateStatusTxt();
+    // One request; the next timer period in ms, 0 when the refresh stops.
+    int UpdateMessw();
+    CDisplayDevPage* DevPage(int i) const;
+    void OnBookPageChanged(wxBookCtrlEvent& event);
+    void OnTimer(wxTimerEvent& event);
+
+    TSetupFile* m_pSetupFile;
+    CDevList m_DevList;
+    TAktMesswTimer m_Refresh;
+    bool m_bReInitPending = false;
+    wxTimer m_Timer;
+    wxChoicebook* m_pBook = nullptr;
+    wxStaticText* m_pTxtLastUpdate = nullptr;
+    wxStaticText* m_pTxtStatus = nullptr;
+};

@@ -1,0 +1,105 @@
+#include "loggercommands.h"
+
+#include "busycursor.h"
+#include "interaction.h"
+#include "lgrcommands.h"
+#include "lgrstorkcfgdlg.h"
+#include "loggerinfodlg.h"
+#include "mainpage.h"
+#include "readoutdlg.h"
+#include "setupdata.h"
+
+#include <wx/intl.h>
+#include <wx/utils.h>
+
+namespace {
+
+bool LaunchDefaultBrowser(const wxString& url)
+{
+    return wxLaunchDefaultBrowser(url);
+}
+
+TBrowserLauncher& Launcher()
+{
+    static TBrowserLauncher launcher = LaunchDefaultBrowser;
+    return launcher;
+}
+
+} // namespace
+
+TAutoRefreshPause::TAutoRefreshPause(CMainPage* page) : m_pPage(page)
+{
+    if (m_pPage)
+        m_pPage->EnableAutoRefresh(false);
+}
+
+TAutoRefreshPause::~TAutoRefreshPause()
+{
+    if (m_pPage)
+        m_pPage->EnableAutoRefresh(true);
+}
+
+TBrowserLauncher SetBrowserLauncher(TBrowserLauncher launcher)
+{
+    TBrowserLauncher prev = Launcher();
+    Launcher() = launcher ? std::move(launcher) : TBrowserLauncher(LaunchDefaultBrowser);
+    return prev;
+}
+
+bool LoggerReadOut(wxWindow* frame, CMainPage* page, const CConfigMain& cfg, const TSetupFile& setupFile)
+{
+    TAutoRefreshPause pause(page);
+    CReadOutDlg dlg(frame, cfg, setupFile);
+    return dlg.ShowModal() == wxID_OK;
+}
+
+void LoggerDelete(wxWindow* frame, CMainPage* page, const TSetupData& setup)
+{
+    TAutoRefreshPause pause(page);
+    if (!ConfirmDeleteLoggerData(frame))
+        return;
+    wxWindowDisabler disabler;
+    DeleteLoggerData(setup, frame);
+}
+
+void LoggerSettings(wxWindow* frame, CMainPage* page, TSetupData& setup)
+{
+    TAutoRefreshPause pause(page);
+    if (!CanEditLoggerSettings(setup)) {
+        GetInteraction().Message(
+            24, _("Der im Setup gewählte Logger hat keine spezifischen Geräteeinstellungen."),
+            wxOK | wxICON_EXCLAMATION, frame);
+        return;
+    }
+    CLgrStorkCfgDlg dlg(frame, &setup);
+    if (dlg.ReadLgrCfg())
+        dlg.ShowModal();
+}
+
+void LoggerWebUI(wxWindow* frame, CMainPage* page, const TSetupData& setup)
+{
+    TAutoRefreshPause pause(page);
+    wxString url;
+    // An address that would not name the logger is not handed to the browser.
+    if (!GetLoggerWebUrl(setup, url)) {
+        GetInteraction().Message(113, _("Die Adresse der Web-Oberfläche des Loggers ist ungültig.\nBitte "
+                                        "prüfen Sie die Seriennummer bzw. die IP-Adresse im Setup."),
+                                 wxOK | wxICON_EXCLAMATION, frame);
+        return;
+    }
+    bool started;
+    {
+        TBusyCursor busy;
+        started = Launcher()(url);
+    }
+    if (!started)
+        GetInteraction().Message(113, _("Der Standard-Webbrowser des Computers konnte nicht gestartet werden."),
+                                 wxOK | wxICON_EXCLAMATION, frame);
+}
+
+void LoggerInfo(wxWindow* frame, CMainPage* page, TSetupData& setup)
+{
+    TAutoRefreshPause pause(page);
+    CLoggerInfoDlg dlg(frame, &setup, false);
+    dlg.ShowModal();
+}

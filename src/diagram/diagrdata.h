@@ -1,0 +1,77 @@
+// The diagram's data from a customer's day log files: the graphs of a display profile
+// and the loading of days, reading only the values the graphs show.
+#pragma once
+
+#include "graphsdata.h"
+#include "logfile.h"
+#include "logfilename.h"
+
+#include <memory>
+#include <vector>
+
+class CDevList;
+class TBezeichnungen;
+class TSetupData;
+struct TProfilData;
+
+// Builds the graphs of a profile: the valid graphs (device and value present), at
+// most 16 of each kind among the list's first 16 entries.
+std::unique_ptr<TGraphsData> CreateGraphsData(const TProfilData& profil, const CDevList& devs,
+                                              const TSetupData& setup, const TBezeichnungen& bez);
+
+// Which values of a frame the graphs take, and where they lie in the frame's bytes.
+class TFramePicker {
+public:
+    // (device, value) of each analog and digital graph.
+    void SetGraphs(const TGraphsAttribute& attr);
+    // Offsets for the file's current layout.
+    void SetLayout(const CLogFile::TDataHeader& header);
+    // Decodes the frame's time and the graphs' values into zp (values the frame lacks
+    // stay as they are).
+    void Pick(const TByteArray& frame, TMesswZeitp& zp) const;
+
+private:
+    struct TAna {
+        int dev, mw;
+        int offset = -1, size = 0;
+        TEinheit unit;
+    };
+    struct TDig {
+        int dev, mw;
+        int offset = -1, bit = 0, unit = 0;
+    };
+    std::vector<TAna> m_Ana;
+    std::vector<TDig> m_Dig;
+};
+
+// The days of one log folder for the diagram.
+class CDiagrDataSource {
+public:
+    // Rescans the folder's day files.
+    void Init(const wxString& logFolder);
+    const CLogFileList& GetLogFileList() const { return m_LogFileList; }
+
+    // Makes the loaded days of g the n days from first on: keeps the days still wanted
+    // (all dropped with dropAll), reads only the missing ones, skipping frames closer
+    // than minIntervalMs to the last kept one; then the neighbours before and after.
+    void LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll) const;
+
+    // Newest day file; the zero date when there is none. Likewise the newest before
+    // and the oldest after a date, the oldest of all, the oldest on or after and the
+    // newest on or before a date.
+    TDatum GetLastLogDay() const;
+    TDatum GetFirstLogDay() const;
+    TDatum GetPrevLogDay(const TDatum& d) const;
+    TDatum GetNextLogDay(const TDatum& d) const;
+    TDatum GetLogDayOnOrAfter(const TDatum& d) const;
+    TDatum GetLogDayOnOrBefore(const TDatum& d) const;
+
+private:
+    // Reads one day file into day; frames closer than minIntervalMs are skipped.
+    void ReadDay(TMesswTag& day, TFramePicker& picker, int minIntervalMs) const;
+
+    CLogFileList m_LogFileList;
+};
+
+// Calendar arithmetic on TDatum (whole days, local calendar).
+TDatum AddDays(const TDatum& d, int days);

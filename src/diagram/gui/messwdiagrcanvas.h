@@ -1,0 +1,59 @@
+// The diagram window: hands mouse and keys to the diagram model and paints what it
+// computes, on the screen and on a printer's DC.
+#pragma once
+
+#include "diagrview.h"
+
+#include <wx/bitmap.h>
+#include <wx/font.h>
+#include <wx/panel.h>
+
+class wxDC;
+
+class CMesswDiagrCanvas : public wxPanel {
+public:
+    CMesswDiagrCanvas(wxWindow* parent, CDiagrHost* host);
+    ~CMesswDiagrCanvas() override;
+
+    CDiagrView& View() { return m_View; }
+    const CDiagrView& View() const { return m_View; }
+
+    // Lengths, fonts and text metrics for this window's resolution.
+    void SetDrawMembers();
+    // Legend width (after new graphs data or names) and the rectangles.
+    void SetLegendWidth();
+    // After a model operation: repaints what it marked.
+    void Sync();
+    void ShowCursor(bool show);
+    void RefreshDiagr(int mode);
+
+    void DrawDiagr(wxDC& dc);
+    void DrawNotizen(wxDC& dc);
+    void DrawCursor(wxDC& dc);
+    // The diagram as on the screen, scaled to the DC's page.
+    void PrintDiagr(wxDC& dc);
+
+    // Font point sizes: title, cursor date, values and legend, axis labels.
+    int m_FontSizeTitel = 11;
+    int m_FontSizeDatum = 9;
+    int m_FontSizeWerte = 9;
+    int m_FontSizeAchse = 8;
+
+private:
+    wxFont Font(int size, bool bold = false) const;
+    void DrawLegends(wxDC& dc);
+    void DrawGrid(wxDC& dc, const std::vector<TXTick>& xt, const std::vector<TYTick>& yt);
+    void DrawAxes(wxDC& dc, const std::vector<TXTick>& xt, const std::vector<TYTick>& yt);
+
+    void OnSize(wxSizeEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnMouse(wxMouseEvent& event);
+    void OnWheel(wxMouseEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnCaptureLost(wxMouseCaptureLostEvent& event);
+
+    CDiagrView m_View;
+    CDiagrHost* m_pHost;
+    wxBitmap m_DiagrImage;
+    wxBitmap m_WindowImage;
+};

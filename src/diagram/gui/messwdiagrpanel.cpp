@@ -1,0 +1,398 @@
+#include "messwdiagrpanel.h"
+
+#include "clientdata.h"
+#include "configdabrel.h"
+#include "datumdlg.h"
+#include "devlist.h"
+#include "interaction.h"
+#include "kunden.h"
+#include "messwdiagrcanvas.h"
+#include "messwdiagrprintout.h"
+#include "notizen.h"
+#include "notizendsplpanel.h"
+#include "notizenlistctrl.h"
+#include "setupfile.h"
+
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+// The tools' 16 x 16 pictures: a short symbol, drawn.
+wxBitmap ToolBitmap(const wxString& symbol, const wxColour& colour = wxColour(30, 60, 120))
+{
+    wxBitmap bmp(16, 16, 32);
+    bmp.UseAlpha();
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(colour));
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(0, 0, 16, 16);
+        dc.SetFont(wxFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold()));
+        dc.SetTextForeground(colour);
+        const wxSize ext = dc.GetTextExtent(symbol);
+        dc.DrawText(symbol, (16 - ext.x) / 2, (16 - ext.y) / 2);
+    }
+    return bmp;
+}
+
+} // namespace
+
+CMesswDiagrPanel::CMesswDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNotizen* notizen, CConfigMain* cfgMain,
+                                   CConfigWindow* cfgWindow)
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTAB_TRAVERSAL | wxWANTS_CHARS,
+              "panel"),
+      m_pSetupFile(setupFile), m_pNotizen(notizen), m_pCfgMain(cfgMain), m_pCfgWindow(cfgWindow),
+      m_DevList(std::make_unique<CDevList>())
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(sizer);
+    CreateToolBar();
+    sizer->Add(m_pToolBar, 0, wxEXPAND);
+
+    const int h = ConvertDialogToPixels(wxSize(0, 15)).y;
+    m_SashPos = int(-2.5 * h);
+    m_pSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    m_pSplitter->SetMinimumPaneSize(h);
+    m_pSplitter->SetSashGravity(1.0);
+    m_pCanvas = new CMesswDiagrCanvas(m_pSplitter, this);
+    m_pNotizenPanel = new CNotizenDsplPanel(m_pSplitter, notizen);
+    m_pNotizenPanel->Hide();
+    m_pSplitter->Initialize(m_pCanvas);
+    sizer->Add(m_pSplitter, 1, wxEXPAND);
+    m_pSplitter->SplitHorizontally(m_pCanvas, m_pNotizenPanel, m_SashPos);
+    SetTool(ID_NOTIZEN, true);
+    SetTool(ID_CURSOR, m_pCanvas->View().m_bCursor);
+    SetTool(ID_GRID, m_pCanvas->View().m_bGrid);
+    m_pStdXRangeChoice->SetSelection(m_pCanvas->View().GetStdRangeX());
+
+    Bind(wxEVT_TOOL, &CMesswDiagrPanel::OnTool, this);
+    m_pProfilChoice->Bind(wxEVT_CHOICE, &CMesswDiagrPanel::OnProfilChoice, this);
+    m_pStdXRangeChoice->Bind(wxEVT_CHOICE, &CMesswDiagrPanel::OnStdXRangeChoice, this);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &CMesswDiagrPanel::OnNotizSelected, this, CNotizenDsplPanel::ID_LIST);
+}
+
+CMesswDiagrPanel::~CMesswDiagrPanel() = default;
+
+void CMesswDiagrPanel::CreateToolBar()
+{
+    m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
+    m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
+    m_pToolBar->AddControl(new wxStaticText(m_pToolBar, wxID_STATIC, " " + _("Anzeigeprofil:")));
+    m_pProfilChoice = new wxChoice(m_pToolBar, ID_PROFIL_CHOICE, wxDefaultPosition,
+                                   wxSize(m_pToolBar->ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr,
+                                   wxCB_SORT);
+    m_pToolBar->AddControl(m_pProfilChoice);
+    m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), ToolBitmap("P"), _("Profile verwalten") + "...");
+    m_pToolBar->AddSeparator();
+    m_pToolBar->AddCheckTool(ID_CURSOR, wxString(), ToolBitmap("|"), wxNullBitmap, _("Cursor ein-/ausblenden"));
+    m_pToolBar->AddCheckTool(ID_GRID, wxString(), ToolBitmap("#"), wxNullBitmap, _("Raster ein-/ausblenden"));
+    m_pToolBar->AddCheckTool(ID_NOTIZEN, wxString(), ToolBitmap("N"), wxNullBitmap, _("Notizen ein-/ausblenden"));
+    m_pToolBar->AddSeparator();
+    m_pStdXRangeChoice = new wxChoice(m_pToolBar, ID_STDXRANGE, wxDefaultPosition, wxDefaultSize,
+                                      CDiagrView::GetStdXRangeTexts());
+    m_pToolBar->AddControl(m_pStdXRangeChoice);
+    m_pToolBar->AddTool(ID_TAG_WAEHLEN, wxString(), ToolBitmap("T"), _("Tag wählen") + "...");
+    m_pToolBar->AddTool(ID_WOCHE_ZURUECK, wxString(), ToolBitmap("<<"), _("Vorherige Woche"));
+    m_pToolBar->AddTool(ID_TAG_ZURUECK, wxString(), ToolBitmap("<"), _("Vorheriger Tag"));
+    m_pToolBar->AddTool(ID_TAG_VOR, wxString(), ToolBitmap(">"), _("Nächster Tag"));
+    m_pToolBar->AddTool(ID_WOCHE_VOR, wxString(), ToolBitmap(">>"), _("Nächste Woche"));
+    m_pToolBar->AddSeparator();
+    m_pToolBar->AddTool(ID_ZOOM_IN, wxString(), ToolBitmap("+"), _("Zeitachse hineinzoomen"));
+    m_pToolBar->AddTool(ID_ZOOM_OUT, wxString(), ToolBitmap("-"), _("Zeitachse herauszoomen"));
+    m_pToolBar->AddSeparator();
+    m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), ToolBitmap("A"), _("Autoskalierung Y-Achse"));
+    m_pToolBar->AddTool(ID_STDSCALE_Y, wxString(), ToolBitmap("S"), _("Standardskalierung Y-Achse"));
+    m_pToolBar->Realize();
+}
+
+void CMesswDiagrPanel::SetTool(int id, bool on)
+{
+    if (m_pToolBar->GetToolState(id) != on)
+        m_pToolBar->ToggleTool(id, on);
+}
+
+// --- refresh ----------------------------------------------------------------------------
+
+void CMesswDiagrPanel::DoRefresh()
+{
+    const int flags = m_RefreshFlags;
+    if (flags == 0)
+        return;
+    m_RefreshFlags = 0;
+    CDiagrView& view = m_pCanvas->View();
+    // Every pending reason is carried out: a lower one left undone would leave new
+    // days unlisted or the notes panel with indices into changed notes.
+    if (flags & (REFRESH_START | REFRESH_KUNDE)) {
+        m_DevList->Create(m_pSetupFile->m_SetupData);
+        RefreshProfilChoice();
+        ApplyProfil();
+        UpdateLogFileList();
+        CreateGraphsData();
+        m_pCanvas->RefreshDiagr(0);
+    } else {
+        if (flags & REFRESH_SETUP) {
+            m_DevList->Create(m_pSetupFile->m_SetupData);
+            CreateGraphsData();
+            m_pCanvas->RefreshDiagr(3);
+        }
+        if (flags & REFRESH_READOUT) {
+            UpdateLogFileList();
+            if (TGraphsData* g = view.GetGraphsData())
+                g->MesswTage().DeleteTage(0, g->MesswTage().AnzTage());
+            view.ClearCursor();
+            view.MoveCursorToTotalEnd();
+            m_pCanvas->Sync();
+        }
+    }
+    if (flags & (REFRESH_START | REFRESH_KUNDE | REFRESH_NOTIZEN)) {
+        m_pNotizenPanel->RefreshNotizen();
+        CopyNotizenToDiagr();
+        view.RefreshDiagr(4);
+        m_pCanvas->Sync();
+    }
+    wxASSERT_MSG((flags & ~0x1F) == 0, "unknown refresh reason");
+}
+
+void CMesswDiagrPanel::UpdateLogFileList()
+{
+    const wxString kunde = m_pCfgMain ? m_pCfgMain->GetKundenCfg().m_Aktuell : wxString();
+    m_Source.Init(GetKundeLogXDir(m_pCfgMain ? m_pCfgMain->GetDataDir() : wxString(), kunde));
+}
+
+// --- profiles ---------------------------------------------------------------------------
+
+void CMesswDiagrPanel::RefreshProfilChoice()
+{
+    m_pProfilChoice->Clear();
+    TChoicesWithIndexClientData choices(m_pProfilChoice);
+    const TProfile& profile = m_pSetupFile->m_Profile;
+    choices.AppendItems(profile.GetProfilNames());
+    if (profile.AnzProfile() > 0) {
+        const int pos = choices.Position(profile.m_Aktuell);
+        if (pos >= 0)
+            m_pProfilChoice->SetSelection(pos);
+    }
+    m_pProfilChoice->Enable(!profile.m_bDefaultProfil);
+}
+
+void CMesswDiagrPanel::ApplyProfil()
+{
+    const TProfile& profile = m_pSetupFile->m_Profile;
+    if (profile.AnzProfile() == 0)
+        return;
+    const TProfilData& p = profile.AktuellProfil();
+    CDiagrView& view = m_pCanvas->View();
+    view.m_Titel = p.DiagrTitel;
+    view.SetStandardRangeY(p.YStdMin, p.YStdMax);
+}
+
+void CMesswDiagrPanel::SelectProfil(bool changed)
+{
+    ApplyProfil();
+    CreateGraphsData();
+    m_pCanvas->RefreshDiagr(changed ? 2 : 3);
+}
+
+void CMesswDiagrPanel::CreateGraphsData()
+{
+    const TProfile& profile = m_pSetupFile->m_Profile;
+    CDiagrView& view = m_pCanvas->View();
+    static const TProfilData none;
+    const TProfilData& p = profile.AnzProfile() > 0 ? profile.AktuellProfil() : none;
+    view.SetGraphsData(::CreateGraphsData(p, *m_DevList, m_pSetupFile->m_SetupData, m_pSetupFile->m_Bezeichnungen));
+}
+
+void CMesswDiagrPanel::OnProfilChoice(wxCommandEvent&)
+{
+    const int pos = m_pProfilChoice->GetSelection();
+    if (pos < 0)
+        return;
+    TChoicesWithIndexClientData choices(m_pProfilChoice);
+    m_pSetupFile->m_Profile.m_Aktuell = choices.GetIndex(pos);
+    SelectProfil(true);
+}
+
+// --- data for the canvas ------------------------------------------------------------------
+
+void CMesswDiagrPanel::LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll)
+{
+    m_Source.LoadMesswTage(g, first, n, minIntervalMs, dropAll);
+}
+
+void CMesswDiagrPanel::OnDsplDaysChanged(const TDatum& first, const TDatum& last)
+{
+    m_pNotizenPanel->m_pNotizenListCtrl->m_NotizenFilter.SetZeitraum(first, last);
+    m_pNotizenPanel->RefreshNotizen();
+    CopyNotizenToDiagr();
+}
+
+void CMesswDiagrPanel::CopyNotizenToDiagr()
+{
+    CDiagrView& view = m_pCanvas->View();
+    const CNotizenListCtrl* list = m_pNotizenPanel->m_pNotizenListCtrl;
+    view.m_NotizZeitp.clear();
+    const int anz = m_pNotizen ? m_pNotizen->GetAnzNotizen() : 0;
+    if (m_pSplitter->IsSplit()) {
+        for (int index : list->m_NotizIndices)
+            // An index the notes no longer have keeps its place but shows nothing.
+            view.m_NotizZeitp.push_back(index >= 0 && index < anz ? (*m_pNotizen)[index].GetDatumUhrzeit()
+                                                                  : TDatumUhrzeit());
+    }
+    const long count = long(list->m_NotizIndices.size());
+    const long r = list->GetFirstSelected();
+    view.m_iNotizSel = r >= 0 && r < count ? int(count - 1 - r) : -1;
+}
+
+void CMesswDiagrPanel::OnNotizSelected(wxListEvent& event)
+{
+    CopyNotizenToDiagr();
+    m_pCanvas->RefreshDiagr(4);
+    event.Skip();
+}
+
+void CMesswDiagrPanel::ShowNotizen(bool show)
+{
+    if (show == m_pSplitter->IsSplit())
+        return;
+    if (show) {
+        m_pSplitter->SplitHorizontally(m_pCanvas, m_pNotizenPanel, m_SashPos);
+    } else {
+        m_SashPos = m_pSplitter->GetSashPosition();
+        wxWindow* focus = wxWindow::FindFocus();
+        const bool focusInside = focus && (focus == m_pNotizenPanel || m_pNotizenPanel->IsDescendant(focus));
+        m_pSplitter->Unsplit(m_pNotizenPanel);
+        if (focusInside)
+            m_pCanvas->SetFocus();
+    }
+    SetTool(ID_NOTIZEN, show);
+}
+
+void CMesswDiagrPanel::UpdateToolCursor()
+{
+    SetTool(ID_CURSOR, m_pCanvas->View().m_bCursor);
+}
+
+void CMesswDiagrPanel::UpdateToolGrid()
+{
+    SetTool(ID_GRID, m_pCanvas->View().m_bGrid);
+}
+
+void CMesswDiagrPanel::AddNotiz(const TDatumUhrzeit& zeitp)
+{
+    CMainWindowServices* services = GetMainWindowServices();
+    if (services && services->CanAddNotiz())
+        services->ShowNotizAddDlg(zeitp);
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+void CMesswDiagrPanel::OnStdXRangeChoice(wxCommandEvent&)
+{
+    int sel = m_pStdXRangeChoice->GetSelection();
+    if (sel < 0 || sel > 3) {
+        wxFAIL_MSG("invalid standard range");
+        sel = 0;
+    }
+    m_pCanvas->View().ChangeStandardRangeX(sel);
+    m_pCanvas->Sync();
+}
+
+void CMesswDiagrPanel::OnTool(wxCommandEvent& event)
+{
+    CDiagrView& view = m_pCanvas->View();
+    switch (event.GetId()) {
+    case ID_PROFILE_VERWALTEN:
+        // The profile dialog is not part of this build yet; the tool does nothing.
+        break;
+    case ID_CURSOR:
+        m_pCanvas->ShowCursor(!view.m_bCursor);
+        UpdateToolCursor();
+        break;
+    case ID_GRID:
+        view.ShowGrid(!view.m_bGrid);
+        break;
+    case ID_NOTIZEN:
+        ShowNotizen(!m_pSplitter->IsSplit());
+        CopyNotizenToDiagr();
+        view.RefreshDiagr(4);
+        break;
+    case ID_TAG_WAEHLEN:
+        OnTagWaehlen();
+        break;
+    case ID_WOCHE_ZURUECK:
+        view.MoveDayBackward(7);
+        break;
+    case ID_TAG_ZURUECK:
+        view.MoveDayBackward(1);
+        break;
+    case ID_TAG_VOR:
+        view.MoveDayForward(1);
+        break;
+    case ID_WOCHE_VOR:
+        view.MoveDayForward(7);
+        break;
+    case ID_ZOOM_IN:
+        view.ZoomInX();
+        break;
+    case ID_ZOOM_OUT:
+        view.ZoomOutX();
+        break;
+    case ID_AUTOSCALE_Y:
+        view.AutoScaleY();
+        break;
+    case ID_STDSCALE_Y:
+        view.SetStandardScaleY();
+        break;
+    default:
+        event.Skip();
+        return;
+    }
+    m_pCanvas->Sync();
+}
+
+void CMesswDiagrPanel::OnTagWaehlen()
+{
+    CDiagrView& view = m_pCanvas->View();
+    const TDatum preset = AddDays(view.GetDatumXMin(), view.GetEdgeDayOffset(true, true));
+    CDatumDlg dlg(this, preset);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    const int a = view.DayOf(view.m_XMin), b = view.DayOf(view.m_XMax);
+    const bool visible = view.HasCursor() && view.m_iCursorTag >= a && view.m_iCursorTag <= b;
+    const int relDay = visible ? view.m_iCursorTag - a : 0;
+    const int time = visible ? int(view.GetCursorMs() - int64_t(view.m_iCursorTag) * MsPerDay) : 0;
+    view.SetFirstDay(dlg.m_Datum, true, true);
+    view.LoadMesswData(false, false);
+    view.SetCursorAt(visible, relDay, time);
+    view.UpdateDsplDays();
+    view.m_bRedraw = true;
+    m_pCanvas->Sync();
+}
+
+void CMesswDiagrPanel::Print(wxPrintDialogData* data)
+{
+    // One page: the dialog offers no other range.
+    wxPrintDialogData dialogData = data ? *data : wxPrintDialogData();
+    dialogData.SetMinPage(1);
+    dialogData.SetMaxPage(1);
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(1);
+    wxPrinter printer(&dialogData);
+    const wxString title = wxString::Format("%s - %s", "Dabrel", _("Messwertdiagramm"));
+    CMesswDiagrPrintout printout(title, m_pCanvas);
+    if (printer.Print(this, &printout, true)) {
+        if (data)
+            *data = printer.GetPrintDialogData();
+    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
+        GetInteraction().Message(67, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, this);
+    }
+}

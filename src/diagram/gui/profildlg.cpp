@@ -1,0 +1,430 @@
+#include "profildlg.h"
+
+#include "bezeichnungen.h"
+#include "clientdata.h"
+#include "devlist.h"
+#include "interaction.h"
+#include "okcancelsizer.h"
+#include "profilgraphslist.h"
+#include "profilrules.h"
+#include "setupdata.h"
+#include "windowgeometry.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/display.h>
+#include <wx/intl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/splitter.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/valnum.h>
+
+CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDevList& devList,
+                       const TBezeichnungen& bezeichnungen, const TProfile& profile, const TCustomColors& colors,
+                       TWindowGeometry* geometry)
+    : m_EditProfile(profile), m_CustomColors(colors), m_pSetupData(&setupData), m_pDevList(&devList),
+      m_pBezeichnungen(&bezeichnungen), m_pGeometry(geometry)
+{
+    if (m_EditProfile.AnzProfile() == 0)
+        m_EditProfile.AddDefaultProfil();
+    Create(parent, wxID_ANY, _("Profile verwalten"), wxDefaultPosition, wxDefaultSize,
+           wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER, "dialog");
+    CreateControls();
+    const bool stored = m_pGeometry && m_pGeometry->m_Width > 0 && m_pGeometry->m_Height > 0;
+    if (stored) {
+        SetSize(GetWindowRectOnDisplayOf(*m_pGeometry, parent));
+    } else {
+        int display = parent ? wxDisplay::GetFromWindow(wxGetTopLevelParent(parent)) : 0;
+        if (display == wxNOT_FOUND)
+            display = 0;
+        SetSize(wxRect(wxDisplay(display).GetClientArea().GetTopLeft(), ConvertDialogToPixels(wxSize(510, 345))));
+    }
+    Layout();
+    CentreOnParent();
+    if (stored && m_pGeometry->m_bMax)
+        Maximize();
+    RefreshProfilChoice();
+    TransferProfil(false);
+
+    Bind(wxEVT_TREE_BEGIN_DRAG, &CProfilDlg::OnTreeBeginDrag, this, ID_PROFIL_TREE);
+    Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
+        TMesswPairs ana, dig;
+        e.Enable(GetSelectedMessw(ana, dig));
+    }, ID_PROFIL_MESSW_ADD);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, ID_PROFIL_MESSW_ADD);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnProfilChosen(); }, ID_PROFIL_CHOICE);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilDelete(); }, ID_PROFIL_DELETE);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilDeleteAll(); }, ID_PROFIL_DELETE_ALL);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilAdd(); }, ID_PROFIL_ADD);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        TransferProfil(true);
+        CaptureGeometry();
+        e.Skip();
+    }, wxID_OK);
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
+        CaptureGeometry();
+        e.Skip();
+    }, wxID_CANCEL);
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
+        CaptureGeometry();
+        e.Skip();
+    });
+}
+
+void CProfilDlg::CreateControls()
+{
+    const int b = FromDIP(5);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+
+    m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
+    m_pToolBar->AddControl(new wxStaticText(m_pToolBar, wxID_ANY, _("Anzeigeprofil:")));
+    m_pProfilChoice = new wxChoice(m_pToolBar, ID_PROFIL_CHOICE, wxDefaultPosition,
+                                   wxSize(ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr, wxCB_SORT);
+    m_pToolBar->AddControl(m_pProfilChoice);
+    const wxSize toolSize(16, 16);
+    auto art = [&](const wxArtID& id) { return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, toolSize); };
+    m_pToolBar->AddTool(ID_PROFIL_DELETE, wxString(), art(wxART_DELETE), _("Profil löschen"));
+    m_pToolBar->AddSeparator();
+    m_pToolBar->AddTool(ID_PROFIL_DELETE_ALL, wxString(), art(wxART_CROSS_MARK), _("Alle Profile löschen"));
+    m_pToolBar->AddTool(ID_PROFIL_ADD, wxString(), art(wxART_NEW), _("Neues Profil hinzufügen"));
+    m_pToolBar->Realize();
+    top->Add(m_pToolBar, 0, wxEXPAND | wxLEFT | wxRIGHT, b);
+
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxBORDER_SUNKEN | wxTAB_TRAVERSAL,
+                              "panel");
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    auto* titelRow = new wxBoxSizer(wxHORIZONTAL);
+    titelRow->Add(new wxStaticText(panel, wxID_ANY, _("Diagrammtitel:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, b);
+    m_pTxtTitel = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                 wxDefaultValidator, "text");
+    titelRow->Add(m_pTxtTitel, 1);
+    panelSizer->Add(titelRow, 0, wxEXPAND | wxALL, b);
+
+    auto* box = new wxStaticBoxSizer(
+        new wxStaticBox(panel, wxID_ANY,
+                        wxString::Format(_("Standardskalierung Y-Achse (%d ... %d)"), YStdLimitMin, YStdLimitMax),
+                        wxDefaultPosition, wxDefaultSize, 0, "groupBox"),
+        wxHORIZONTAL);
+    auto numberField = [&](int* value) {
+        wxIntegerValidator<int> validator(value);
+        validator.SetRange(YStdLimitMin, YStdLimitMax);
+        return new wxTextCtrl(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                              validator);
+    };
+    box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, _("Minimum:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
+    m_pTxtYStdMin = numberField(&m_YStdMin);
+    box->Add(m_pTxtYStdMin, 0, wxALL, b);
+    box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, _("Maximum:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
+    m_pTxtYStdMax = numberField(&m_YStdMax);
+    box->Add(m_pTxtYStdMax, 0, wxALL, b);
+    panelSizer->Add(box, 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
+
+    auto* splitter = new wxSplitterWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                          wxSP_3D | wxSP_LIVE_UPDATE, "splitter");
+    splitter->SetMinimumPaneSize(FromDIP(30));
+    auto* left = new wxPanel(splitter);
+    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
+    auto* leftRow = new wxBoxSizer(wxHORIZONTAL);
+    leftRow->Add(new wxStaticText(left, wxID_ANY, _("Verfügbare Messwerte:")), 0, wxALIGN_CENTER_VERTICAL);
+    leftRow->AddStretchSpacer();
+    auto* add = new wxBitmapButton(left, ID_PROFIL_MESSW_ADD,
+                                   wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_BUTTON));
+    add->SetToolTip(_("Hinzufügen"));
+    leftRow->Add(add);
+    leftSizer->Add(leftRow, 0, wxEXPAND | wxBOTTOM, b);
+    m_pTree = new wxTreeCtrl(left, ID_PROFIL_TREE, wxDefaultPosition, wxDefaultSize,
+                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
+                             wxDefaultValidator, "treeCtrl");
+    leftSizer->Add(m_pTree, 1, wxEXPAND);
+    left->SetSizer(leftSizer);
+
+    auto* right = new wxSplitterWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                       wxSP_3D | wxSP_LIVE_UPDATE);
+    right->SetMinimumPaneSize(ConvertDialogToPixels(wxSize(0, 16)).y);
+    right->SetSashGravity(0.5);
+    const TProfilGraphsSource source{m_pSetupData, m_pDevList, m_pBezeichnungen, &m_CustomColors};
+    m_pGraphsAna = new CProfilGraphsCtrlAna(right, source);
+    m_pGraphsDig = new CProfilGraphsCtrlDig(right, source);
+    right->SplitHorizontally(m_pGraphsAna, m_pGraphsDig);
+    splitter->SplitVertically(left, right, ConvertDialogToPixels(wxSize(200, 0)).x);
+    panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
+    panel->SetSizer(panelSizer);
+    top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);
+
+    top->Add(CreateOkCancelSizer(this), 0, wxEXPAND | wxALL, b);
+    SetSizer(top);
+    FindWindow(wxID_OK)->SetFocus();
+    FillMesswTree();
+}
+
+void CProfilDlg::FillMesswTree()
+{
+    const wxTreeItemId root = m_pTree->AddRoot("hidden_root");
+    const int anzDev = m_pDevList->GetAnzDev();
+    for (int i = 0; i < anzDev; ++i) {
+        const CDevice& dev = m_pDevList->Dev(i);
+        const bool hasBez = i < m_pBezeichnungen->AnzDev();
+        const TBezDev* bez = hasBez ? &m_pBezeichnungen->Dev(i) : nullptr;
+        wxString text = wxString::Format(_("Gerät%d (%s)"), i + 1, dev.GetStdBez());
+        if (bez && !bez->m_Bez.empty())
+            text << wxString::Format(" - %s", bez->m_Bez);
+        const wxTreeItemId devItem = m_pTree->AppendItem(root, text);
+        const int logMode = m_pSetupData->GetDevLogMode(i);
+        for (const bool analog : {true, false}) {
+            const int count = analog ? dev.GetAnzAnalog() : dev.GetAnzDigital();
+            if (count <= 0)
+                continue;
+            const wxTreeItemId group = m_pTree->AppendItem(devItem, analog ? _("Analog") : _("Digital"));
+            for (int mw = 0; mw < count; ++mw) {
+                wxString item = analog ? dev.GetStdBezAna(mw, false, logMode) : dev.GetStdBezDig(mw, false, logMode);
+                const bool named = bez && (analog ? mw < bez->AnzAna() : mw < bez->AnzDig());
+                const wxString name = !named ? wxString() : analog ? bez->GetBezAnalog(mw) : bez->GetBezDigital(mw);
+                if (!name.empty())
+                    item << wxString::Format(" - %s", name);
+                m_pTree->AppendItem(group, item, -1, -1, new TProfilMesswTreeItemData(analog, i, mw));
+            }
+            m_pTree->Expand(group);
+        }
+    }
+    if (anzDev == 1)
+        m_pTree->ExpandAll();
+}
+
+bool CProfilDlg::GetSelectedMessw(TMesswPairs& ana, TMesswPairs& dig) const
+{
+    ana.clear();
+    dig.clear();
+    wxArrayTreeItemIds items;
+    m_pTree->GetSelections(items);
+    for (size_t k = 0; k < items.size(); ++k) {
+        const wxTreeItemId id = items[k];
+        auto* data = dynamic_cast<TProfilMesswTreeItemData*>(m_pTree->GetItemData(id));
+        if (data)
+            (data->m_bAnalog ? ana : dig).emplace_back(data->m_iDev, data->m_iMessw);
+    }
+    return !ana.empty() || !dig.empty();
+}
+
+void CProfilDlg::TransferProfil(bool toProfile)
+{
+    TProfilData& profil = m_EditProfile.AktuellProfil();
+    if (toProfile) {
+        profil.DiagrTitel = m_pTxtTitel->GetValue();
+        m_pTxtYStdMin->GetValidator()->TransferFromWindow();
+        m_pTxtYStdMax->GetValidator()->TransferFromWindow();
+        NormalizeYStdRange(m_YStdMin, m_YStdMax);
+        profil.YStdMin = m_YStdMin;
+        profil.YStdMax = m_YStdMax;
+        profil.GraphsAna = m_pGraphsAna->GetList()->GetGraphs();
+        profil.GraphsDig = m_pGraphsDig->GetList()->GetGraphs();
+    } else {
+        m_pTxtTitel->ChangeValue(profil.DiagrTitel);
+        m_YStdMin = profil.YStdMin;
+        m_YStdMax = profil.YStdMax;
+        m_pTxtYStdMin->GetValidator()->TransferToWindow();
+        m_pTxtYStdMax->GetValidator()->TransferToWindow();
+        m_pGraphsAna->GetList()->ClearGraphs();
+        m_pGraphsAna->GetList()->SetGraphs(profil.GraphsAna, false);
+        m_pGraphsDig->GetList()->ClearGraphs();
+        m_pGraphsDig->GetList()->SetGraphs(profil.GraphsDig, false);
+    }
+}
+
+void CProfilDlg::RefreshProfilChoice()
+{
+    m_pProfilChoice->Clear();
+    TChoicesWithIndexClientData choices(m_pProfilChoice);
+    choices.AppendItems(m_EditProfile.GetProfilNames());
+    if (m_EditProfile.AnzProfile() > 0)
+        m_pProfilChoice->SetSelection(choices.Position(m_EditProfile.m_Aktuell));
+    m_pProfilChoice->Enable(!m_EditProfile.m_bDefaultProfil);
+}
+
+void CProfilDlg::OnProfilChosen()
+{
+    const int sel = m_pProfilChoice->GetSelection();
+    if (sel == wxNOT_FOUND)
+        return;
+    TransferProfil(true);
+    m_EditProfile.m_Aktuell = TChoicesWithIndexClientData(m_pProfilChoice).GetIndex(sel);
+    TransferProfil(false);
+}
+
+void CProfilDlg::OnProfilDelete()
+{
+    const wxString name = m_EditProfile.AktuellProfil().Name;
+    if (GetInteraction().Message(68, wxString::Format(_("Profil \"%s\" wirklich löschen?"), name),
+                                 wxYES_NO | wxICON_EXCLAMATION, this) != wxYES)
+        return;
+    m_EditProfile.Erase(m_EditProfile.m_Aktuell);
+    if (m_EditProfile.AnzProfile() == 0)
+        m_EditProfile.AddDefaultProfil();
+    if (m_EditProfile.m_bDefaultProfil) {
+        m_EditProfile.m_Aktuell = 0;
+        RefreshProfilChoice();
+    } else {
+        TChoicesWithIndexClientData choices(m_pProfilChoice);
+        int pos = choices.Delete(m_EditProfile.m_Aktuell);
+        const int count = int(m_pProfilChoice->GetCount());
+        if (pos < 0 || pos >= count)
+            pos = count - 1;
+        m_pProfilChoice->SetSelection(pos);
+        m_EditProfile.m_Aktuell = choices.GetIndex(pos);
+    }
+    TransferProfil(false);
+}
+
+void CProfilDlg::OnProfilDeleteAll()
+{
+    if (GetInteraction().Message(69, _("Wirklich alle Profile löschen?"), wxYES_NO | wxICON_EXCLAMATION, this) !=
+        wxYES)
+        return;
+    m_EditProfile.Clear();
+    m_EditProfile.AddDefaultProfil();
+    RefreshProfilChoice();
+    TransferProfil(false);
+}
+
+void CProfilDlg::AddAndShowProfil(const TProfilData& profil)
+{
+    const bool wasDefault = m_EditProfile.m_bDefaultProfil;
+    m_EditProfile.m_Aktuell = m_EditProfile.AddProfil(profil);
+    if (wasDefault) {
+        RefreshProfilChoice();
+    } else {
+        const int pos = TChoicesWithIndexClientData(m_pProfilChoice).Append(profil.Name);
+        m_pProfilChoice->SetSelection(pos);
+    }
+}
+
+void CProfilDlg::OnProfilAdd()
+{
+    TransferProfil(true);
+    if (m_EditProfile.m_bDefaultProfil) {
+        const int answer = GetInteraction().Message(
+            126, _("Bisherige Einstellungen als Profil hinterlegen? Andernfalls werden sie verworfen."),
+            wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, this);
+        if (answer == wxCANCEL)
+            return;
+        if (answer == wxYES) {
+            CProfilAddDlg named(this, &m_EditProfile, 1);
+            if (named.ShowModal() != wxID_OK)
+                return;
+            TProfilData profil = m_EditProfile.AktuellProfil();
+            profil.Name = named.m_Name;
+            AddAndShowProfil(profil);
+        }
+    }
+    CProfilAddDlg dlg(this, &m_EditProfile, 0);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    TProfilData profil = dlg.IsCopy() ? m_EditProfile.AktuellProfil() : TProfilData();
+    profil.Name = dlg.m_Name;
+    AddAndShowProfil(profil);
+    TransferProfil(false);
+    m_pTxtTitel->SetFocus();
+    m_pTxtTitel->SelectAll();
+}
+
+void CProfilDlg::OnAdd()
+{
+    TMesswPairs ana, dig;
+    if (!GetSelectedMessw(ana, dig))
+        return;
+    CProfilGraphsListAna* listAna = m_pGraphsAna->GetList();
+    CProfilGraphsListDig* listDig = m_pGraphsDig->GetList();
+    const wxString text = ProfilAddLimitText(listAna->GetItemCount(), int(ana.size()), listDig->GetItemCount(),
+                                             int(dig.size()), TAnzProfilGraphsMax);
+    if (!text.empty() && GetInteraction().Message(125, text, wxOK | wxCANCEL | wxICON_EXCLAMATION, this) != wxOK)
+        return;
+    if (!ana.empty())
+        listAna->AddGraphs(ana);
+    if (!dig.empty())
+        listDig->AddGraphs(dig);
+}
+
+void CProfilDlg::OnTreeBeginDrag(wxTreeEvent& event)
+{
+    if (!dynamic_cast<TProfilMesswTreeItemData*>(m_pTree->GetItemData(event.GetItem())))
+        return;
+    TMesswPairs ana, dig;
+    if (!GetSelectedMessw(ana, dig))
+        return;
+    TProfilMesswDndData data(ana, dig);
+    CGraphsList* lists[] = {m_pGraphsAna->GetList(), m_pGraphsDig->GetList()};
+    for (CGraphsList* list : lists)
+        list->EnableRearrangeDrop(false);
+    wxDropSource source(data, m_pTree);
+    source.DoDragDrop(wxDrag_CopyOnly);
+    for (CGraphsList* list : lists)
+        list->EnableRearrangeDrop(true);
+}
+
+void CProfilDlg::CaptureGeometry()
+{
+    if (m_pGeometry)
+        CaptureWindowGeometry(*m_pGeometry, this);
+}
+
+CProfilAddDlg::CProfilAddDlg(wxWindow* parent, const TProfile* profile, int mode)
+    : wxDialog(parent, wxID_ANY, mode == 1 ? _("Profil erstellen") : _("Neues Profil hinzufügen"), wxDefaultPosition,
+               wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
+      m_pProfile(profile), m_Mode(mode)
+{
+    const int b = FromDIP(5);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(this, wxID_ANY, _("Profilname:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, b);
+    m_pTxtName = new wxTextCtrl(this, ID_PROFIL_CHOICE, wxString(), wxDefaultPosition,
+                                wxSize(ConvertDialogToPixels(wxSize(100, 0)).x, -1), 0, wxDefaultValidator, "text");
+    m_pTxtName->SetMaxLength(ProfilNameMaxLen);
+    row->Add(m_pTxtName, 1);
+    top->Add(row, 0, wxEXPAND | wxALL, b);
+    if (m_Mode == 0) {
+        m_pChkCopy = new wxCheckBox(this, wxID_ANY, _("Einstellungen vom ausgewählten Profil kopieren"),
+                                    wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
+        top->Add(m_pChkCopy, 0, wxALL, b);
+    }
+    top->Add(CreateOkCancelSizer(this), 0, wxEXPAND | wxALL, b);
+    m_pBtnOK = static_cast<wxButton*>(FindWindow(wxID_OK));
+    m_pBtnOK->Disable();
+    SetSizerAndFit(top);
+    Centre();
+
+    m_pTxtName->Bind(wxEVT_TEXT, [this](wxCommandEvent&) { m_pBtnOK->Enable(!m_pTxtName->IsEmpty()); });
+    Bind(wxEVT_BUTTON, &CProfilAddDlg::OnOK, this, wxID_OK);
+}
+
+bool CProfilAddDlg::IsCopy() const
+{
+    return m_pChkCopy && m_pChkCopy->GetValue();
+}
+
+void CProfilAddDlg::OnOK(wxCommandEvent&)
+{
+    const wxString name = m_pTxtName->GetValue();
+    switch (CheckProfilName(*m_pProfile, name)) {
+    case ProfilNameOk:
+        m_Name = name;
+        EndModal(wxID_OK);
+        return;
+    case ProfilNameExists:
+        GetInteraction().Message(70, wxString::Format(_("Das Profil \"%s\" existiert bereits."), name),
+                                 wxOK | wxICON_EXCLAMATION, this);
+        break;
+    case ProfilNameEmpty:
+    case ProfilNameTooLong:
+        break;
+    }
+    m_pTxtName->SetFocus();
+    m_pTxtName->SelectAll();
+}

@@ -1,0 +1,190 @@
+// The current-values page on a real window against the logger simulator.
+#include "displaypanel.h"
+
+#include "einheit.h"
+#include "guitest.h"
+#include "loggersim.h"
+#include "scriptedinteraction.h"
+#include "setupfile.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/choicebk.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/listctrl.h>
+
+namespace {
+
+class DisplayPanel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TEinheit::InitTexts();
+        m_Main = new wxFrame(nullptr, wxID_ANY, "Dabrel", wxDefaultPosition, wxSize(1200, 500));
+    }
+    void TearDown() override
+    {
+        m_Main->Destroy();
+        wxTheApp->ProcessIdle();
+    }
+
+    // The page for the simulator's logger with these devices, shown and activated.
+    CDisplayPanel* Show(const TLoggerSim& sim, const std::vector<int>& devices, bool can)
+    {
+        TSetupData& setup = m_SetupFile.m_SetupData;
+        setup = sim.Setup(TSetupData::lgrStork, true);
+        setup.SetLogMode(can ? TSetupData::logCAN : TSetupData::logDL);
+        setup.SetAnzDev(static_cast<int>(devices.size()));
+        for (size_t i = 0; i < devices.size(); ++i)
+            setup.SetDevID(static_cast<int>(i), devices[i]);
+        m_SetupFile.m_Bezeichnungen.Create(64, 64, 8);
+        auto* panel = new CDisplayPanel(m_Main, &m_SetupFile);
+        m_Main->Show();
+        panel->m_RefreshFlags = REFRESH_START;
+        panel->Activate(true);
+        return panel;
+    }
+
+    static std::vector<wxString> Column(wxListCtrl* list, int col)
+    {
+        std::vector<wxString> texts;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            texts.push_back(list->GetItemText(i, col));
+        return texts;
+    }
+
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    TSetupFile m_SetupFile;
+    wxFrame* m_Main = nullptr;
+};
+
+} // namespace
+
+TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\ncurrent = 7\n"
+                   "dev1.ana = 9:215 9:-50 9:3000\ndev1.dig = 1\n");
+    m_SetupFile.m_Bezeichnungen.Create(64, 64, 8);
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    m_SetupFile.m_Bezeichnungen.Dev(0).m_Bez = "Kessel";
+    m_SetupFile.m_Bezeichnungen.Dev(0).SetBezAnalog(0, "Vorlauf");
+    panel->m_RefreshFlags = REFRESH_SETUP;
+    panel->DoRefresh();
+    panel->EnableAutoRefresh(true);
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    EXPECT_TRUE(panel->GetLastUpdateTxt().StartsWith("Letzte Aktualisierung um "));
+    EXPECT_TRUE(panel->GetStatusTxt().StartsWith("Aktualisierung in ")) << panel->GetStatusTxt();
+    EXPECT_TRUE(m_Ui.Shown().empty());
+
+    wxChoicebook* book = panel->GetBook();
+    ASSERT_EQ(book->GetPageCount(), 1u);
+    std::unique_ptr<CDevice> finch(CDevice::Create(48));
+    EXPECT_EQ(book->GetPageText(0), wxString::Format("Gerät1 (%s) - Kessel", finch->GetStdBez()));
+    auto* page = static_cast<CDisplayDevPage*>(book->GetPage(0));
+    wxListCtrl* ana = page->GetListAna();
+    ASSERT_EQ(ana->GetItemCount(), finch->GetAnzAnalog());
+    EXPECT_EQ(ana->GetItemText(0, 0), finch->GetStdBezAna(0, false, 0));
+    EXPECT_EQ(ana->GetItemText(0, 1), "Vorlauf");
+    // The values as the device model writes them: the sensor value beyond the range
+    // is shown clamped.
+    TMesswerte logged(finch->GetAnzAnalog(), finch->GetAnzDigital());
+    logged.m_Analog[0] = TMesswAnalog(TEinheit(9), 215);
+    logged.m_Analog[1] = TMesswAnalog(TEinheit(9), -50);
+    logged.m_Analog[2] = TMesswAnalog(TEinheit(9), 3000);
+    logged.m_Digital[0] = TMesswDigital(1, true);
+    const TMesswerte shown = TMesswerte::FromLogged(logged);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(ana->GetItemText(i, 2), shown.m_Analog[i].GetText()) << i;
+    EXPECT_EQ(page->GetListDig()->GetItemText(0, 2), shown.m_Digital[0].GetText(true));
+
+    RunEvents(300);
+    SaveScreenshot("current-values", m_Main);
+    // Odd rows are tinted: a pixel right of the value text in row 1.
+    wxRect row;
+    ASSERT_TRUE(ana->GetItemRect(1, row));
+    const wxPoint at = ana->ClientToScreen(wxPoint(row.GetRight() - 3, row.GetTop() + row.GetHeight() / 2));
+    wxScreenDC screen;
+    wxColour pixel;
+    ASSERT_TRUE(screen.GetPixel(at, &pixel));
+    EXPECT_EQ(pixel, wxColour(235, 235, 235));
+
+    // Leaving the page stops the refresh.
+    panel->Activate(false);
+    EXPECT_FALSE(panel->IsTimerRunning());
+}
+
+TEST_F(DisplayPanel, FollowsAWaitAnswerWithItsCountdown)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\ncurrent.none = 1\n");
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetRefresh().m_State == TAktMesswTimer::StateWait; }));
+    RunEvents(100);
+    EXPECT_TRUE(panel->GetStatusTxt() == "Messwerte anfordern... (Aktualisierung in 10 Sekunden)" ||
+                panel->GetStatusTxt() == "Messwerte anfordern... (Aktualisierung in 9 Sekunden)")
+        << panel->GetStatusTxt();
+    EXPECT_TRUE(panel->IsTimerRunning());
+    EXPECT_TRUE(panel->GetLastUpdateTxt().empty());
+    // A modal action of the main window pauses the refresh, and it goes on after.
+    panel->EnableAutoRefresh(false);
+    EXPECT_FALSE(panel->IsTimerRunning());
+    EXPECT_TRUE(panel->GetStatusTxt().empty());
+    panel->EnableAutoRefresh(true);
+    EXPECT_TRUE(panel->IsTimerRunning());
+    EXPECT_FALSE(panel->GetStatusTxt().empty());
+}
+
+TEST_F(DisplayPanel, CanModeAsksOnlyForTheSelectedPage)
+{
+    TLoggerSim sim("logger = stork\nmode = can\ndevices = 48 16\ndev2.ana = 9:100 9:101 9:102 9:103\n");
+    CDisplayPanel* panel = Show(sim, {48, 16}, true);
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    EXPECT_EQ(sim.Requests("AB"), std::vector<std::string>{"AB 01"});
+    auto* second = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(1));
+    EXPECT_EQ(second->GetListAna()->GetItemText(0, 2), "");
+
+    panel->GetBook()->SetSelection(1);
+    EXPECT_TRUE(panel->GetLastUpdateTxt().empty());
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    EXPECT_EQ(sim.Requests("AB"), (std::vector<std::string>{"AB 01", "AB 02"}));
+    EXPECT_FALSE(second->GetListAna()->GetItemText(0, 2).empty());
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+TEST_F(DisplayPanel, AFailureStopsAndKeepsTheValues)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nfault = AB short 2\n");
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }));
+    const wxString last = panel->GetLastUpdateTxt();
+    auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
+    const wxString value = page->GetListAna()->GetItemText(0, 2);
+    EXPECT_FALSE(value.empty());
+    // Make the next request due now instead of in 30 seconds.
+    panel->Activate(false);
+    panel->EnableAutoRefresh(true);
+    const_cast<TAktMesswTimer&>(panel->GetRefresh()).m_Countdown = 1;
+    ASSERT_TRUE(WaitFor([&] { return panel->GetRefresh().IsStopped(); }));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{36});
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung wegen Fehler gestoppt!");
+    EXPECT_EQ(panel->GetLastUpdateTxt(), last);
+    EXPECT_EQ(page->GetListAna()->GetItemText(0, 2), value);
+    EXPECT_FALSE(panel->IsTimerRunning());
+    // Coming back to the page starts over.
+    panel->Activate(true);
+    EXPECT_FALSE(panel->GetRefresh().IsStopped());
+    EXPECT_TRUE(panel->IsTimerRunning());
+}
+
+TEST_F(DisplayPanel, NoDevicesNoRequest)
+{
+    TLoggerSim sim("logger = stork\nmode = can\ndevices = 48\n");
+    CDisplayPanel* panel = Show(sim, {}, true);
+    RunEvents(500);
+    EXPECT_EQ(panel->GetBook()->GetPageCount(), 0u);
+    EXPECT_TRUE(sim.Log().empty());
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_TRUE(panel->GetStatusTxt().empty());
+    EXPECT_FALSE(panel->IsTimerRunning());
+}

@@ -1,0 +1,333 @@
+#include "diagrpagefixture.h"
+#include "guitest.h"
+#include "messwdiagrcanvas.h"
+#include "messwdiagrpanel.h"
+#include "messwdiagrprintout.h"
+#include "notizendsplpanel.h"
+#include "notizenlistctrl.h"
+
+#include <gtest/gtest.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/ffile.h>
+#include <wx/frame.h>
+#include <wx/prntbase.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/splitter.h>
+#include <wx/toolbar.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace {
+
+constexpr int64_t H = 3600000;
+
+// The page in a test frame, refreshed as the main window does after creating it.
+struct TPageFix {
+    TTimeZoneScope tz{"Europe/Berlin"};  // 31 March 2024 is a daylight-saving change
+    TDiagrCustomer kunde;
+    TFakeServices services;
+    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Diagramm", wxPoint(0, 0), wxSize(1100, 750));
+    CMesswDiagrPanel* page;
+
+    TPageFix()
+    {
+        InitNotizKategorien();
+        page = new CMesswDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
+        frame->Show();
+        frame->Raise();
+        WaitFor([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; });
+        page->m_RefreshFlags = REFRESH_START;
+        page->DoRefresh();
+        RunEvents(200);
+    }
+    ~TPageFix()
+    {
+        frame->Destroy();
+        RunEvents(20);
+    }
+    CDiagrView& View() { return page->m_pCanvas->View(); }
+    // What the screen shows of the canvas.
+    wxImage Grab()
+    {
+        page->m_pCanvas->Update();
+        RunEvents(100);
+        wxScreenDC screen;
+        const wxRect r = page->m_pCanvas->GetScreenRect();
+        wxBitmap bmp(r.GetSize(), 24);
+        {
+            wxMemoryDC mem(bmp);
+            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
+        }
+        return bmp.ConvertToImage();
+    }
+    // Client coordinates of the canvas -> the grabbed image (the sunken border).
+    wxPoint Img(int x, int y) { return page->m_pCanvas->ClientToScreen(wxPoint(x, y)) - page->m_pCanvas->GetScreenPosition(); }
+    wxPoint Screen(int x, int y) { return page->m_pCanvas->ClientToScreen(wxPoint(x, y)); }
+    int64_t LastDayX() { return int64_t(View().GetGraphsData()->MesswTage().FindTag(kunde.last)) * MsPerDay; }
+};
+
+bool Near(const wxImage& img, wxPoint p, int radius, const std::function<bool(int, int, int)>& match)
+{
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx) {
+            const int x = p.x + dx, y = p.y + dy;
+            if (x >= 0 && y >= 0 && x < img.GetWidth() && y < img.GetHeight() &&
+                match(img.GetRed(x, y), img.GetGreen(x, y), img.GetBlue(x, y)))
+                return true;
+        }
+    return false;
+}
+
+bool IsRed(int r, int g, int b)
+{
+    return r > 200 && g < 80 && b < 80;
+}
+
+} // namespace
+
+TEST(DiagrPage, ShowsTheNewestDayWithCurveCursorAndNoteScreenshot)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    // Only "Solar" and "Aaa": sorted by name, chosen by index.
+    ASSERT_EQ(f.page->m_pProfilChoice->GetCount(), 2u);
+    EXPECT_EQ(f.page->m_pProfilChoice->GetString(0), "Aaa");
+    EXPECT_EQ(f.page->m_pProfilChoice->GetStringSelection(), "Solar");
+    EXPECT_TRUE(f.page->m_pProfilChoice->IsEnabled());
+    EXPECT_TRUE(f.page->m_pSplitter->IsSplit());
+    EXPECT_TRUE(f.page->m_pToolBar->GetToolState(CMesswDiagrPanel::ID_NOTIZEN));
+
+    // The cursor on the newest point, the newest day in view.
+    ASSERT_TRUE(v.HasCursor());
+    EXPECT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(f.kunde.last, TUhrzeit(23, 50, 0)));
+    EXPECT_EQ(v.GetDatumXMax(), f.kunde.last);
+    ASSERT_EQ(v.GetGraphsData()->AnzAnalog(), 3);
+    EXPECT_EQ(v.GetGraphsData()->m_GraphsAttr.Analog(0)->m_Beschreibung, "Kollektor");
+    // The visible day's note is listed and marked; the old one is not.
+    CNotizenListCtrl* list = f.page->m_pNotizenPanel->m_pNotizenListCtrl;
+    ASSERT_EQ(list->GetItemCount(), 1);
+    EXPECT_EQ(list->GetItemText(0, 2), "Pumpe getauscht");
+    ASSERT_EQ(v.m_NotizZeitp.size(), 1u);
+
+    list->Refresh();
+    RunEvents(300);
+    SaveScreenshot("diagrpage-standard", f.frame);
+    const wxImage img = f.Grab();
+    // The red curve (50.0) crosses the column of 06:00 on the newest day at its row.
+    const int x6 = int(v.XToCol(double(f.LastDayX() + 6 * H)));
+    const int row50 = int(v.ValueToRow(50.0));
+    EXPECT_TRUE(Near(img, f.Img(x6, row50), 2, IsRed)) << x6 << "," << row50;
+    EXPECT_FALSE(Near(img, f.Img(x6, row50 - 30), 3, IsRed));
+    // The cursor line at 23:50: dashed black in the plot.
+    const int xc = int(v.XToCol(double(v.GetCursorMs())));
+    int black = 0;
+    for (int y = v.PlotRect().y + 5; y < v.PlotBottom() - 5; y += 2) {
+        const wxPoint p = f.Img(xc, y);
+        black += img.GetRed(p.x, p.y) < 40 && img.GetGreen(p.x, p.y) < 40 && img.GetBlue(p.x, p.y) < 40;
+    }
+    EXPECT_GT(black, 10);
+    // The note at 12:00: a yellow triangle on the time axis.
+    const int xn = int(v.XToCol(double(f.LastDayX() + 12 * H)));
+    const int yn = v.PlotBottom() - v.Metrics().tick / 2 + v.Metrics().noteMarker / 2;
+    EXPECT_TRUE(Near(img, f.Img(xn, yn), 2, [](int r, int g, int b) { return r > 200 && g > 200 && b < 80; }));
+    // The digital strip: green lightened band during the day.
+    const int xs = int(v.XToCol(double(f.LastDayX() + 12 * H)));
+    EXPECT_TRUE(Near(img, f.Img(xs, v.BandTop(0) + v.Metrics().row / 2), 1,
+                     [](int r, int g, int b) { return g > 150 && r < 200 && b < 200 && g > r + 30; }));
+}
+
+TEST(DiagrPage, RealMouseAndKeysZoomPanAndMoveTheCursorScreenshot)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    CMesswDiagrCanvas* canvas = f.page->m_pCanvas;
+    wxUIActionSimulator sim;
+    const TRect plot = v.PlotRect();
+
+    // Band zoom over the middle of the newest day.
+    const double w0 = v.m_XMax - v.m_XMin;
+    sim.MouseMove(f.Screen(plot.x + plot.w / 4, plot.y + 20));
+    RunEvents(50);
+    sim.MouseDown();
+    RunEvents(50);
+    for (int i = 1; i <= 5; ++i) {
+        sim.MouseMove(f.Screen(plot.x + plot.w / 4 + i * plot.w / 10, plot.y + 20 + i * plot.h / 8));
+        RunEvents(30);
+    }
+    EXPECT_EQ(v.GetMouseMode(), CDiagrView::MOUSE_BAND_PLOT);
+    sim.MouseUp();
+    ASSERT_TRUE(WaitFor([&] { return v.GetMouseMode() == CDiagrView::MOUSE_NONE; }));
+    EXPECT_LT(v.m_XMax - v.m_XMin, w0 * 0.6);
+    EXPECT_LT(v.m_YMax - v.m_YMin, 140);
+    SaveScreenshot("diagrpage-zoomed", f.frame);
+
+    // Keys: S standard value range, Right moves the cursor, Z zooms in.
+    canvas->SetFocus();
+    RunEvents(50);
+    sim.Char('s');
+    ASSERT_TRUE(WaitFor([&] { return v.m_YMax - v.m_YMin == 140; }));
+    v.SetCursorZp(v.GetGraphsData()->MesswTage().FindTag(f.kunde.last), 60);
+    sim.Char(WXK_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return v.m_iCursorTZp == 61; }));
+    const double w1 = v.m_XMax - v.m_XMin;
+    sim.Char('z');
+    ASSERT_TRUE(WaitFor([&] { return v.m_XMax - v.m_XMin < w1; }));
+
+    // Double click puts the cursor on the nearest point.
+    const int x = int(v.XToCol(v.m_XMin + (v.m_XMax - v.m_XMin) / 2));
+    sim.MouseMove(f.Screen(x, plot.y + 40));
+    RunEvents(50);
+    sim.MouseDblClick();
+    ASSERT_TRUE(WaitFor([&] { return std::abs(double(v.GetCursorMs()) - v.ColToX(x)) <= 5 * 60000; }));
+
+    // Pan with the right button moves the range.
+    const double xMin = v.m_XMin;
+    sim.MouseDown(wxMOUSE_BTN_RIGHT);
+    RunEvents(30);
+    sim.MouseMove(f.Screen(x + 100, plot.y + 40));
+    RunEvents(50);
+    sim.MouseUp(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return v.GetMouseMode() == CDiagrView::MOUSE_NONE && v.m_XMin < xMin; }));
+
+    // Wheel forward zooms the time axis in. An XTest wheel click does not reach a
+    // GTK 3 window under Xvfb, so the toolkit's wheel event is sent to the canvas.
+    const double w2 = v.m_XMax - v.m_XMin;
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetEventObject(canvas);
+    wheel.SetPosition(wxPoint(x, plot.y + 40));
+    wheel.m_wheelRotation = 60;
+    wheel.m_wheelDelta = 120;
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_EQ(v.m_XMax - v.m_XMin, w2);  // half a step: kept as the remainder
+    canvas->GetEventHandler()->ProcessEvent(wheel);
+    EXPECT_LT(v.m_XMax - v.m_XMin, w2);
+
+    // A drag whose capture is lost ends; keys work again.
+    sim.MouseDown();
+    RunEvents(50);
+    ASSERT_EQ(v.GetMouseMode(), CDiagrView::MOUSE_BAND_PLOT);
+    wxMouseCaptureLostEvent lost(canvas->GetId());
+    lost.SetEventObject(canvas);
+    canvas->ReleaseMouse();
+    canvas->GetEventHandler()->ProcessEvent(lost);
+    EXPECT_EQ(v.GetMouseMode(), CDiagrView::MOUSE_NONE);
+    sim.MouseUp();
+    RunEvents(50);
+    canvas->SetFocus();
+    sim.Char('c');
+    EXPECT_TRUE(WaitFor([&] { return !v.m_bCursor; }));
+    EXPECT_FALSE(f.page->m_pToolBar->GetToolState(CMesswDiagrPanel::ID_CURSOR));
+}
+
+TEST(DiagrPage, ShiftNAddsANoteOnlyWhileTheCommandIsEnabled)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    f.page->m_pCanvas->SetFocus();
+    RunEvents(50);
+    wxUIActionSimulator sim;
+    f.services.m_bCanAdd = false;  // a notes manager is open
+    sim.Char('n', wxMOD_SHIFT);
+    RunEvents(200);
+    EXPECT_TRUE(f.services.m_Added.empty());
+    f.services.m_bCanAdd = true;
+    sim.Char('n', wxMOD_SHIFT);
+    ASSERT_TRUE(WaitFor([&] { return !f.services.m_Added.empty(); }));
+    EXPECT_EQ(f.services.m_Added[0], v.GetCursorZeitp());
+}
+
+TEST(DiagrPage, EveryPendingReasonIsCarriedOut)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    CNotizenListCtrl* list = f.page->m_pNotizenPanel->m_pNotizenListCtrl;
+    ASSERT_EQ(list->GetItemCount(), 1);
+    // While the page is hidden: a setup change, a read-out of a new day and a note
+    // deleted in the manager arrive together.
+    const TDatum neu(3, 4, 2024);
+    f.kunde.WriteDay(neu);
+    f.kunde.notizen.Delete(1);  // the visible note (index 1 after the older one)
+    f.page->m_RefreshFlags = REFRESH_SETUP | REFRESH_READOUT | REFRESH_NOTIZEN;
+    f.page->DoRefresh();
+    RunEvents(100);
+    EXPECT_EQ(f.page->m_RefreshFlags, 0);
+    EXPECT_EQ(v.GetCursorZeitp().Datum(), neu);
+    EXPECT_EQ(list->GetItemCount(), 0);
+    EXPECT_TRUE(v.m_NotizZeitp.empty());
+}
+
+TEST(DiagrPage, NotesPanelHidesAndReturnsToItsSash)
+{
+    TPageFix f;
+    CNotizenListCtrl* list = f.page->m_pNotizenPanel->m_pNotizenListCtrl;
+    f.page->m_pSplitter->SetSashPosition(f.page->m_pSplitter->GetSashPosition() - 40);
+    RunEvents(50);
+    const int sash = f.page->m_pSplitter->GetSashPosition();
+    list->SetFocus();
+    RunEvents(50);
+    f.page->ShowNotizen(false);
+    f.page->CopyNotizenToDiagr();
+    EXPECT_FALSE(f.page->m_pSplitter->IsSplit());
+    EXPECT_TRUE(f.page->m_pCanvas->HasFocus());
+    EXPECT_TRUE(f.View().m_NotizZeitp.empty());  // no markers while hidden
+    EXPECT_FALSE(f.page->m_pToolBar->GetToolState(CMesswDiagrPanel::ID_NOTIZEN));
+    f.page->ShowNotizen(true);
+    RunEvents(50);
+    EXPECT_EQ(f.page->m_pSplitter->GetSashPosition(), sash);
+}
+
+TEST(DiagrPage, OnlyTheDefaultProfileDisablesTheChoice)
+{
+    TPageFix f;
+    f.kunde.setup.m_Profile.Clear();
+    f.kunde.setup.m_Profile.AddDefaultProfil();
+    f.page->m_RefreshFlags = REFRESH_KUNDE;
+    f.page->DoRefresh();
+    EXPECT_EQ(f.page->m_pProfilChoice->GetCount(), 1u);
+    EXPECT_FALSE(f.page->m_pProfilChoice->IsEnabled());
+}
+
+TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
+{
+    TPageFix f;
+    TTempDir out;
+    const wxString path = out.File("diagramm.ps");
+    wxPrintData data;
+    data.SetPrintMode(wxPRINT_MODE_FILE);
+    data.SetFilename(path);
+    data.SetOrientation(wxPORTRAIT);
+    wxPrintDialogData dialogData(data);
+    // Without the dialog the range is the caller's: the one page.
+    dialogData.SetFromPage(1);
+    dialogData.SetToPage(1);
+    wxPostScriptPrinter printer(&dialogData);
+    CMesswDiagrPrintout printout("Dabrel - Messwertdiagramm", f.page->m_pCanvas);
+    ASSERT_TRUE(printer.Print(f.frame, &printout, false));
+    wxFFile file(path, "rb");
+    ASSERT_TRUE(file.IsOpened());
+    wxString ps;
+    ASSERT_TRUE(file.ReadAll(&ps, wxConvISO8859_1));
+    EXPECT_TRUE(ps.StartsWith("%!PS"));
+    EXPECT_EQ(ps.Freq('\n') > 100, true);
+    EXPECT_TRUE(ps.Contains("%%Page: 1"));
+    EXPECT_FALSE(ps.Contains("%%Page: 2"));
+    size_t pages = 0;
+    for (size_t pos = ps.find("showpage"); pos != wxString::npos; pos = ps.find("showpage", pos + 1))
+        ++pages;
+    EXPECT_EQ(pages, 1u);
+    // The title, the red curve and the yellow note marker made it onto the page.
+    EXPECT_TRUE(ps.Contains("Anlage M"));
+    EXPECT_TRUE(ps.Contains("1.000000 0.000000 0.000000 setrgbcolor"));
+    EXPECT_TRUE(ps.Contains("1.000000 1.000000 0.000000 setrgbcolor"));
+
+    // A canvas never laid out prints nothing instead of dividing by zero.
+    CDiagrView& v = f.View();
+    const int w = v.m_ClientW;
+    v.m_ClientW = 0;
+    wxBitmap bmp(100, 100);
+    wxMemoryDC dc(bmp);
+    f.page->m_pCanvas->PrintDiagr(dc);
+    v.m_ClientW = w;
+}

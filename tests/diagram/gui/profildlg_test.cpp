@@ -1,0 +1,414 @@
+// The display-profile dialog on real windows; what it edits is stored through the
+// customer's setup file and read back from disk.
+#include "profildlg.h"
+
+#include "asserts.h"
+#include "configwindow.h"
+#include "devlist.h"
+#include "dlgtesthelpers.h"
+#include "messwerte.h"
+#include "profilgraphslist.h"
+#include "scriptedinteraction.h"
+#include "setupfile.h"
+#include "testfiles.h"
+
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcscreen.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+TProfilData Profil(const char* name, std::vector<TProfilGraphAna> ana = {}, std::vector<TProfilGraphDig> dig = {})
+{
+    TProfilData p;
+    p.Name = name;
+    p.GraphsAna = std::move(ana);
+    p.GraphsDig = std::move(dig);
+    return p;
+}
+
+class ProfilDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitSkalList();
+        SetDevices(2);
+        m_Setup.m_Bezeichnungen.Dev(0).m_Bez = "Haus";
+        m_Setup.m_Bezeichnungen.Dev(0).SetBezAnalog(0, "Kollektor");
+        m_Setup.m_Profile.Clear();
+        m_Setup.m_Profile.AddProfil(Profil("Solar", {{0, 0, TRgb(255, 0, 0), 3}}, {{1, 2, TRgb(0, 0, 255)}}));
+        m_Setup.m_Profile.AddProfil(Profil("Heizung", {{1, 4, TRgb(0, 128, 0)}}));
+        m_pFrame = new wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 800));
+        ShowAndWait(m_pFrame);
+    }
+    void TearDown() override
+    {
+        m_pFrame->Destroy();
+        RunEvents(50);
+    }
+
+    void SetDevices(int n)
+    {
+        m_Setup.m_SetupData.SetAnzDev(n);
+        for (int i = 0; i < n; ++i) {
+            m_Setup.m_SetupData.SetDevID(i, 142);
+            m_Setup.m_SetupData.SetAnzMwAna(i, 20);
+            m_Setup.m_SetupData.SetAnzMwDig(i, 10);
+        }
+        m_Devs.Create(m_Setup.m_SetupData);
+    }
+
+    CProfilDlg* Open()
+    {
+        auto* dlg = new CProfilDlg(m_pFrame, m_Setup.m_SetupData, m_Devs, m_Setup.m_Bezeichnungen, m_Setup.m_Profile,
+                                   m_Colors, &m_Geometry);
+        ShowAndWait(dlg);
+        return dlg;
+    }
+    static void Tool(CProfilDlg* dlg, int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(dlg->GetToolBar());
+        dlg->GetToolBar()->GetEventHandler()->ProcessEvent(event);
+        RunEvents(100);
+    }
+    static void Choose(CProfilDlg* dlg, const wxString& name)
+    {
+        wxChoice* choice = dlg->GetProfilChoice();
+        ASSERT_TRUE(choice->SetStringSelection(name));
+        wxCommandEvent event(wxEVT_CHOICE, ID_PROFIL_CHOICE);
+        event.SetEventObject(choice);
+        event.SetInt(choice->GetSelection());
+        choice->GetEventHandler()->ProcessEvent(event);
+        RunEvents(50);
+    }
+    static std::vector<wxString> ChoiceItems(CProfilDlg* dlg)
+    {
+        std::vector<wxString> out;
+        for (unsigned i = 0; i < dlg->GetProfilChoice()->GetCount(); ++i)
+            out.push_back(dlg->GetProfilChoice()->GetString(i));
+        return out;
+    }
+    // Selects the value items (device, analog?, value) in the tree.
+    static void SelectInTree(CProfilDlg* dlg, std::vector<std::tuple<int, bool, int>> values)
+    {
+        wxTreeCtrl* tree = dlg->GetTree();
+        tree->UnselectAll();
+        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+                if (auto* d = dynamic_cast<TProfilMesswTreeItemData*>(tree->GetItemData(id))) {
+                    for (const auto& v : values)
+                        if (std::get<0>(v) == d->m_iDev && std::get<1>(v) == d->m_bAnalog && std::get<2>(v) == d->m_iMessw)
+                            tree->SelectItem(id);
+                }
+                walk(id);
+            }
+        };
+        walk(tree->GetRootItem());
+    }
+    // Names the profile in the name dialog with the keyboard and clicks OK.
+    static std::function<void(wxDialog*)> NameDialog(std::vector<wxString>* titles, const wxString& name,
+                                                      bool copy = false)
+    {
+        return [titles, name, copy](wxDialog* d) {
+            auto* add = dynamic_cast<CProfilAddDlg*>(d);
+            ASSERT_TRUE(add);
+            titles->push_back(add->GetTitle());
+            TypeInto(add->GetNameField(), name);
+            if (copy)
+                add->GetCopyCheck()->SetValue(true);
+            ClickWindow(add->FindWindow(wxID_OK));
+        };
+    }
+
+    TSetupFile m_Setup;
+    CDevList m_Devs;
+    TCustomColors m_Colors;
+    TWindowGeometry m_Geometry;
+    wxFrame* m_pFrame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ProfilDlgTest, EditsThroughTheDialogEndInSetupXml)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    CProfilDlg* dlg = Open();
+    EXPECT_EQ(dlg->GetTitle(), "Profile verwalten");
+    EXPECT_EQ(ChoiceItems(dlg), (std::vector<wxString>{"Heizung", "Solar"})) << "sorted";
+    EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), "Solar");
+    EXPECT_EQ(dlg->GetGraphsAna()->GetList()->GetItemCount(), 1);
+    EXPECT_EQ(dlg->GetGraphsDig()->GetList()->GetItemCount(), 1);
+
+    // Edit "Solar": title, a reversed range, two values added with the button.
+    dlg->GetTitelField()->SetValue(wxString::FromUTF8("Kollektorfeld Süd"));
+    dlg->GetYMinField()->SetValue("100");
+    dlg->GetYMaxField()->SetValue("20");
+    SelectInTree(dlg, {{0, true, 5}, {1, false, 0}});
+    ClickWindow(dlg->FindWindow(ID_PROFIL_MESSW_ADD));
+    EXPECT_EQ(dlg->GetGraphsAna()->GetList()->GetItemCount(), 2);
+    EXPECT_EQ(dlg->GetGraphsDig()->GetList()->GetItemCount(), 2);
+
+    // Switching away and back keeps the edits.
+    Choose(dlg, "Heizung");
+    EXPECT_EQ(dlg->GetTitelField()->GetValue(), "");
+    dlg->GetYMinField()->SetValue("50");
+    dlg->GetYMaxField()->SetValue("50");
+    Choose(dlg, "Solar");
+    EXPECT_EQ(dlg->GetTitelField()->GetValue(), wxString::FromUTF8("Kollektorfeld Süd"));
+    EXPECT_EQ(dlg->GetYMinField()->GetValue(), "20");
+    EXPECT_EQ(dlg->GetYMaxField()->GetValue(), "100");
+
+    ClickWindow(dlg->FindWindow(wxID_OK));
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_GT(m_Geometry.m_Width, 0);
+    m_Setup.m_Profile = dlg->m_EditProfile;
+    dlg->Destroy();
+
+    TTempDir dir;
+    ASSERT_TRUE(m_Setup.Store(dir.File("Setup.xml")));
+    TSetupFile back;
+    ASSERT_EQ(back.Load(dir.File("Setup.xml")), 0);
+    const TProfile& p = back.m_Profile;
+    ASSERT_EQ(p.AnzProfile(), 2);
+    EXPECT_EQ(p.m_Aktuell, 0);
+    const TProfilData& solar = p.Profil(0);
+    EXPECT_EQ(solar.DiagrTitel, wxString::FromUTF8("Kollektorfeld Süd"));
+    EXPECT_EQ(solar.YStdMin, 20);
+    EXPECT_EQ(solar.YStdMax, 100);
+    ASSERT_EQ(solar.GraphsAna.size(), 2u);
+    EXPECT_EQ(solar.GraphsAna[0], TProfilGraphAna(0, 0, TRgb(255, 0, 0), 3));
+    EXPECT_EQ(solar.GraphsAna[1].Dev, 0);
+    EXPECT_EQ(solar.GraphsAna[1].Mw, 5);
+    ASSERT_EQ(solar.GraphsDig.size(), 2u);
+    EXPECT_EQ(solar.GraphsDig[1].Dev, 1);
+    EXPECT_EQ(solar.GraphsDig[1].Mw, 0);
+    const TProfilData& heizung = p.Profil(1);
+    EXPECT_EQ(heizung.YStdMin, 50);
+    EXPECT_EQ(heizung.YStdMax, 55);
+    EXPECT_EQ(heizung.GraphsAna, (std::vector<TProfilGraphAna>{{1, 4, TRgb(0, 128, 0)}}));
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(ProfilDlgTest, CancelKeepsNothingButTheGeometry)
+{
+    CProfilDlg* dlg = Open();
+    dlg->GetTitelField()->SetValue("anders");
+    ClickWindow(dlg->FindWindow(wxID_CANCEL));
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_GT(m_Geometry.m_Width, 0);
+    dlg->Destroy();
+}
+
+TEST_F(ProfilDlgTest, DeletingProfiles)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    m_Setup.m_Profile.AddProfil(Profil("Warmwasser"));
+    CProfilDlg* dlg = Open();
+    Choose(dlg, "Warmwasser");
+
+    ui.QueueAnswer(wxNO);
+    Tool(dlg, ID_PROFIL_DELETE);
+    EXPECT_EQ(dlg->m_EditProfile.AnzProfile(), 3);
+    ui.QueueAnswer(wxYES);
+    Tool(dlg, ID_PROFIL_DELETE);
+    EXPECT_EQ(ui.Shown().back().number, 68);
+    EXPECT_EQ(ui.Shown().back().text, wxString::FromUTF8("Profil \"Warmwasser\" wirklich löschen?"));
+    EXPECT_EQ(ChoiceItems(dlg), (std::vector<wxString>{"Heizung", "Solar"}));
+    EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), "Solar") << "the one before the last item";
+    EXPECT_EQ(dlg->m_EditProfile.AktuellProfil().Name, "Solar");
+    EXPECT_EQ(dlg->GetGraphsAna()->GetList()->GetItemCount(), 1);
+
+    ui.QueueAnswer(wxYES);
+    Tool(dlg, ID_PROFIL_DELETE);
+    ui.QueueAnswer(wxYES);
+    Tool(dlg, ID_PROFIL_DELETE);
+    EXPECT_TRUE(dlg->m_EditProfile.m_bDefaultProfil);
+    EXPECT_EQ(dlg->m_EditProfile.AnzProfile(), 1);
+    EXPECT_FALSE(dlg->GetProfilChoice()->IsEnabled());
+    EXPECT_EQ(dlg->GetGraphsAna()->GetList()->GetItemCount(), 6) << "the default graphs";
+
+    ui.QueueAnswer(wxYES);
+    m_Setup.m_Profile = dlg->m_EditProfile;
+    dlg->Destroy();
+    dlg = Open();
+    EXPECT_FALSE(dlg->GetProfilChoice()->IsEnabled());
+    ui.QueueAnswer(wxYES);
+    Tool(dlg, ID_PROFIL_DELETE_ALL);
+    EXPECT_EQ(ui.Shown().back().number, 69);
+    EXPECT_TRUE(dlg->m_EditProfile.m_bDefaultProfil);
+    dlg->Destroy();
+}
+
+TEST_F(ProfilDlgTest, AddingToTheDefaultProfile)
+{
+    struct {
+        const char* what;
+        int answer;
+        int nameDialogs;
+        std::vector<wxString> profiles;
+    } cases[] = {
+        {"Yes keeps the present settings", wxYES, 2, {"Alt", "Neu"}},
+        {"No drops the default profile", wxNO, 1, {"Neu"}},
+        {"Cancel", wxCANCEL, 0, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        m_Setup.m_Profile.Clear();
+        m_Setup.m_Profile.AddDefaultProfil();
+        CProfilDlg* dlg = Open();
+        dlg->GetTitelField()->SetValue("Titel");
+        ui.QueueAnswer(c.answer);
+        std::vector<wxString> titles;
+        const wxString names[] = {"Alt", "Neu"};
+        int step = 0;
+        {
+            TModalDriver driver([&](wxDialog* d) {
+                const wxString name = c.nameDialogs == 2 ? names[step] : "Neu";
+                ++step;
+                NameDialog(&titles, name)(d);
+            });
+            Tool(dlg, ID_PROFIL_ADD);
+            RunEvents(200);
+            EXPECT_EQ(driver.Count(), c.nameDialogs);
+        }
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{126});
+        std::vector<wxString> got;
+        for (const auto& p : dlg->m_EditProfile.m_Profile)
+            got.push_back(p.Name);
+        EXPECT_EQ(got, c.profiles);
+        if (c.nameDialogs == 2) {
+            EXPECT_EQ(titles, (std::vector<wxString>{"Profil erstellen", wxString::FromUTF8("Neues Profil hinzufügen")}));
+            EXPECT_EQ(dlg->m_EditProfile.Profil(0).DiagrTitel, "Titel");
+        }
+        if (c.nameDialogs > 0) {
+            EXPECT_FALSE(dlg->m_EditProfile.m_bDefaultProfil);
+            EXPECT_TRUE(dlg->GetProfilChoice()->IsEnabled());
+            EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), "Neu");
+            EXPECT_EQ(dlg->GetTitelField()->GetValue(), "") << "a new empty profile";
+            EXPECT_EQ(dlg->GetYMaxField()->GetValue(), "130");
+        }
+        dlg->Destroy();
+        RunEvents(50);
+    }
+}
+
+TEST_F(ProfilDlgTest, NameDialogRules)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    CProfilDlg* dlg = Open();
+    int boxes = 0;
+    {
+        TModalDriver driver([&](wxDialog* d) {
+            auto* add = dynamic_cast<CProfilAddDlg*>(d);
+            ASSERT_TRUE(add);
+            EXPECT_FALSE(add->FindWindow(wxID_OK)->IsEnabled()) << "OK waits for a name";
+            TypeInto(add->GetNameField(), "123456789012345678901");
+            EXPECT_EQ(add->GetNameField()->GetValue(), "12345678901234567890") << "20 characters at most";
+            add->GetNameField()->SetValue("Heizung");
+            ClickWindow(add->FindWindow(wxID_OK));
+            boxes = int(ui.Shown().size());
+            EXPECT_TRUE(add->IsShown()) << "a name that exists keeps the dialog";
+            add->GetNameField()->SetValue("heizung");
+            add->GetCopyCheck()->SetValue(true);
+            ClickWindow(add->FindWindow(wxID_OK));
+        });
+        Tool(dlg, ID_PROFIL_ADD);
+        RunEvents(200);
+        EXPECT_EQ(driver.Count(), 1);
+    }
+    EXPECT_EQ(boxes, 1);
+    ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{70});
+    EXPECT_EQ(ui.Shown()[0].text, "Das Profil \"Heizung\" existiert bereits.");
+    EXPECT_EQ(dlg->m_EditProfile.AnzProfile(), 3);
+    EXPECT_EQ(dlg->m_EditProfile.AktuellProfil().Name, "heizung");
+    EXPECT_EQ(dlg->m_EditProfile.AktuellProfil().GraphsAna.size(), 1u) << "copied from Solar";
+    EXPECT_EQ(ChoiceItems(dlg).size(), 3u);
+    EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), "heizung");
+    dlg->Destroy();
+}
+
+TEST_F(ProfilDlgTest, TreeOfTheDevices)
+{
+    CProfilDlg* dlg = Open();
+    wxTreeCtrl* tree = dlg->GetTree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId dev0 = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    EXPECT_EQ(tree->GetItemText(dev0), wxString::FromUTF8("Gerät1 (") + m_Devs.Dev(0).GetStdBez() + ") - Haus");
+    EXPECT_FALSE(tree->IsExpanded(dev0)) << "several devices: only the groups are marked open";
+    wxTreeItemIdValue c2;
+    wxTreeItemId ana = tree->GetFirstChild(dev0, c2);
+    EXPECT_EQ(tree->GetItemText(ana), "Analog");
+    EXPECT_TRUE(tree->IsExpanded(ana));
+    EXPECT_EQ(tree->GetChildrenCount(ana), 20u);
+    wxTreeItemIdValue c3;
+    EXPECT_TRUE(tree->GetItemText(tree->GetFirstChild(ana, c3)).EndsWith(" - Kollektor"));
+    dlg->Destroy();
+
+    SetDevices(1);
+    dlg = Open();
+    tree = dlg->GetTree();
+    EXPECT_TRUE(tree->IsExpanded(tree->GetFirstChild(tree->GetRootItem(), cookie))) << "one device: all open";
+    dlg->Destroy();
+}
+
+TEST_F(ProfilDlgTest, AddButtonWarnsWhatDoesNotFit)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    CProfilDlg* dlg = Open();
+    std::vector<std::tuple<int, bool, int>> many;
+    for (int i = 0; i < 17; ++i)
+        many.emplace_back(0, true, i);
+    SelectInTree(dlg, many);
+    ui.QueueAnswer(wxCANCEL);
+    ClickWindow(dlg->FindWindow(ID_PROFIL_MESSW_ADD));
+    EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{125});
+    EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Es können maximal 15 analoge Messwerte hinzugefügt werden."));
+    EXPECT_EQ(dlg->GetGraphsAna()->GetList()->GetItemCount(), 1);
+    ui.QueueAnswer(wxOK);
+    ClickWindow(dlg->FindWindow(ID_PROFIL_MESSW_ADD));
+    EXPECT_EQ(dlg->GetGraphsAna()->GetList()->GetItemCount(), 16);
+    dlg->Destroy();
+}
+
+TEST_F(ProfilDlgTest, ScreenshotWithBothListsFilled)
+{
+    std::vector<TProfilGraphAna> ana;
+    for (int i = 0; i < 7; ++i)
+        ana.emplace_back(i % 2, i, GetStdGraphPaletteColor(i), i);
+    std::vector<TProfilGraphDig> dig;
+    for (int i = 0; i < 5; ++i)
+        dig.emplace_back(i % 2, i, GetStdGraphPaletteColor(i + 3));
+    m_Setup.m_Profile.Profil(0).GraphsAna = ana;
+    m_Setup.m_Profile.Profil(0).GraphsDig = dig;
+    m_Setup.m_Profile.Profil(0).DiagrTitel = "Solaranlage";
+    CProfilDlg* dlg = Open();
+    RunEvents(400);
+
+    // The first analog row's colour cell shows the graph's colour (red).
+    CProfilGraphsListAna* list = dlg->GetGraphsAna()->GetList();
+    wxRect cell = list->GetItemRect(list->RowToItem(0), list->GetColumn(1));
+    const wxPoint centre = list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    wxBitmap pixel(1, 1);
+    {
+        wxMemoryDC mem(pixel);
+        wxScreenDC screen;
+        mem.Blit(0, 0, 1, 1, &screen, centre.x, centre.y);
+    }
+    const wxImage image = pixel.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), *wxRED);
+    EXPECT_FALSE(SaveScreenshot("profil-dlg", dlg).empty());
+    dlg->Destroy();
+}
