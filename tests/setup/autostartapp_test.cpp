@@ -40,8 +40,7 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
     EXPECT_EQ(first.find("\r\n# "), std::string::npos) << first; // one entry
 
     // Again, with a logger nobody answers for, an invalid name and a locked customer
-    // among them: they fail, the others still run. (The start-up itself turns the
-    // invalid name away before the run.)
+    // among them: all fail with their texts, the others still run.
     CKundeLock other;
     ASSERT_TRUE(other.Lock(data.Path(), "Gesperrt", false));
     ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,Tot,..,Gesperrt,B"}, false), 0);
@@ -49,6 +48,7 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
     EXPECT_EQ(second.substr(second.size() - first.size()), first);
     const std::string entry = second.substr(0, second.size() - first.size());
     for (const char* text : {"  > A\r\n    - Logger hat keine neuen Daten.\r\n", "  > Tot\r\n    - ",
+                             "  > ..\r\n    - Der Kundenname '..' ist ungültig.\r\n",
                              "  > Gesperrt\r\n    - Kunde 'Gesperrt' ist zum Bearbeiten durch",
                              "  > B\r\n    - Logger hat keine neuen Daten.\r\n"})
         EXPECT_NE(entry.find(text), std::string::npos) << text << "\n" << entry;

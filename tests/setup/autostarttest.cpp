@@ -182,9 +182,6 @@ std::string Stamp(const TDatumUhrzeit& t)
 int TAutostartData::RunProgram(const std::string& path, const std::vector<std::string>& args, bool display,
                                int timeoutMs)
 {
-    // A data folder in use has the own data's log folder; without it the start-up
-    // takes the customers for old data waiting for their conversion.
-    wxFileName::Mkdir(GetKundeLogXDir(m_Dir.Path(), wxString()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     const wxString cfgDir = m_Home.File("config/Quaver Regeltechnik/Dabrel");
     wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(m_Cfg.Store(cfgDir + "/Dabrel.xml"));

@@ -18,9 +18,7 @@ TEST(AutostartProgram, WithADisplayRunsInItsDialogAndEnds)
     cfg.m_Kunden.Add("A");
     data.Cfg().SetAutostartCfg(cfg);
 
-    // Ends by itself (the window start-up ends through a failed initialisation, whose
-    // exit code is not the run's outcome: that is the protocol's).
-    ASSERT_NE(data.RunProgram(DABREL_APP, {"--auto"}, true), -1);
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto"}, true), 0);
     EXPECT_EQ(data.StoredZeitp("A"), 20u);
     const std::string protocol = data.Protocol();
     EXPECT_EQ(protocol.rfind("# Autostart 2"), 0u) << protocol;

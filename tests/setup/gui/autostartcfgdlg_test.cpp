@@ -69,12 +69,12 @@ TEST_F(AutostartCfgDlg, ScreenshotFillEditByHandAndStoreIntoDabrelXml)
     TModalDriver driver([&](wxDialog*) {
         RunEvents(200);
         SaveScreenshot("autostartcfgdlg", &dlg);
-        ClickOnAt(dlg.m_pExportCsv, 0.1);
+        ClickOn(dlg.m_pExportCsv, 0.1);
         WaitFor([&] { return dlg.m_pCsvType->IsEnabled(); }, 3000);
         EXPECT_TRUE(dlg.m_pExportCsv->GetValue());
         EXPECT_TRUE(dlg.m_pCsvTypeLabel->IsEnabled());
         // The same list becomes the excluded customers; the marks stay.
-        ClickOnAt(dlg.m_pAlleAnderen, 0.1);
+        ClickOn(dlg.m_pAlleAnderen, 0.1);
         WaitFor([&] { return dlg.m_pAlleAnderen->GetValue(); }, 3000);
         EXPECT_EQ(Checked(dlg.m_pKunden), Names({" eigene Daten", "meier"}));
         // A double click on "Anna" ticks it. Two clicks that arrive too far apart
@@ -138,7 +138,7 @@ TEST_F(AutostartCfgDlg, ReadOutOffDisablesTheRestButItsValuesAreKept)
 
     TModalDriver driver([&](wxDialog*) {
         RunEvents(200);
-        ClickOnAt(dlg.m_pLoggerAuslesen, 0.1);
+        ClickOn(dlg.m_pLoggerAuslesen, 0.1);
         EXPECT_TRUE(WaitFor([&] { return enabled() == int(rest.size()); }, 3000));
         // The buttons below the list tick all and none.
         ClickOn(dlg.m_pAlleAuswaehlen);
@@ -146,7 +146,7 @@ TEST_F(AutostartCfgDlg, ReadOutOffDisablesTheRestButItsValuesAreKept)
         ClickOn(dlg.m_pAuswahlAufheben);
         EXPECT_TRUE(WaitFor([&] { return Checked(dlg.m_pKunden).empty(); }, 3000));
         EXPECT_TRUE(dlg.m_pNurAusgewaehlte->GetValue());
-        ClickOnAt(dlg.m_pLoggerAuslesen, 0.1);
+        ClickOn(dlg.m_pLoggerAuslesen, 0.1);
         EXPECT_TRUE(WaitFor([&] { return enabled() == 0; }, 3000));
         ClickOn(DialogButton(&dlg, wxID_OK));
     }, 60000);

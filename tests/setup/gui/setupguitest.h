@@ -34,14 +34,6 @@ inline wxWindow* DialogButton(wxWindow* dlg, int id)
     return nullptr;
 }
 
-// A click at the fraction fx of window's width, half way down (a check box's box
-// rather than its label).
-inline void ClickOnAt(wxWindow* window, double fx)
-{
-    const wxRect r = window->GetScreenRect();
-    ClickAtScreen(wxPoint(r.x + int(r.width * fx), r.y + r.height / 2));
-}
-
 // Screen point of the text of entry n of a list box, found by hit tests down the list.
 inline wxPoint ListEntryOnScreen(wxListBox* list, int n)
 {
