@@ -2,6 +2,7 @@
 
 #include "loggerinfodlg.h"
 #include "loggersuchendlg.h"
+#include "setupdata.h"
 #include "setuplogger.h"
 #include "wxinteraction.h"
 
