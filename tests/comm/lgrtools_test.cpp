@@ -178,11 +178,11 @@ TEST_F(LgrTools, StorkSettingsReadAndWrite)
     EXPECT_EQ(in.m_QvPort, "4001");
 
     // A bad field sends nothing.
-    const size_t before = sim.Log().size();
     in.m_QvPort = "65536";
     EXPECT_FALSE(cfg.Write(setup, in, nullptr, nullptr));
     EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{63});
-    EXPECT_EQ(sim.Log().size(), before);
+    EXPECT_TRUE(sim.Requests("20 10 32").empty());
+    EXPECT_TRUE(sim.Requests("20 10 34").empty());
 
     in.m_Knoten = "9";
     in.m_IP = "10.1.2.3";

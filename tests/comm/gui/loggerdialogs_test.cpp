@@ -35,7 +35,7 @@ protected:
     {
         std::vector<wxString> labels;
         for (wxWindow* child : dlg->GetChildren())
-            if (auto* text = wxDynamicCast(child, wxStaticText))
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
                 labels.push_back(text->GetLabel());
         return labels;
     }
@@ -122,7 +122,7 @@ TEST_F(LoggerDialogs, SearchFindsTheSimulatorScreenshot)
         EXPECT_EQ(shown->GetTitle(), "Logger suchen");
         EXPECT_FALSE(shown->HasFlag(wxCLOSE_BOX));
         ASSERT_TRUE(WaitFor([&] { return !dlg.IsSearching(); }, 20000));
-        auto* list = wxDynamicCast(shown->FindWindow(CLoggerSuchenDlg::ID_LIST), wxListCtrl);
+        auto* list = dynamic_cast<wxListCtrl*>(shown->FindWindow(CLoggerSuchenDlg::ID_LIST));
         ASSERT_TRUE(list);
         ASSERT_EQ(list->GetItemCount(), 1);
         EXPECT_EQ(list->GetItemText(0, 0), "COM7");

@@ -206,7 +206,7 @@ TEST_F(ReadOutDlg, StorkSettingsReadOnceRefuseBadInputAndWriteScreenshot)
         std::vector<wxTextCtrl*> fields;
         for (wxWindow* box : shown->GetChildren())
             for (wxWindow* child : box->GetChildren())
-                if (auto* text = wxDynamicCast(child, wxTextCtrl))
+                if (auto* text = dynamic_cast<wxTextCtrl*>(child))
                     fields.push_back(text);
         ASSERT_EQ(fields.size(), 5u);
         EXPECT_EQ(fields[0]->GetValue(), "7");
