@@ -2,6 +2,8 @@
 // refresh through which every change reaches the pages.
 #pragma once
 
+#include <functional>
+
 #include "configwindow.h"
 #include "kundesession.h"
 #include "mainpage.h"
@@ -78,6 +80,7 @@ public:
     void RefreshControls(int flags) override { RefreshControlsPage(flags); }
     void ShowNotizAddDlg(const TDatumUhrzeit& zeitp) override;
     void ShowNotizenVerwDlg(int notizIndex) override;
+    bool CanAddNotiz() const override { return IsKundeWriteable() && !m_pNotizenVerwDlg; }
 
     bool IsKundeWriteable() const { return m_Kunde.IsKundeWriteable(); }
     // Opens another customer (all or nothing); the caller refreshes.
@@ -86,6 +89,11 @@ public:
     bool StoreCfgDabrel();
 
     void ShowDisplayPage(bool show);
+
+    // Makes the notebook's pages (0 diagram, 1 statistics, 2 current values) instead
+    // of the real ones; tests put recording pages in this way. Empty: the real pages.
+    using TPageFactory = std::function<wxWindow*(wxWindow* parent, int index)>;
+    static void SetPageFactory(TPageFactory factory);
     void UpdateNotizControls();
     void UpdatePrintControls();
     void UpdateTitle();

@@ -2,12 +2,14 @@
 
 #include "clientdata.h"
 #include "configdabrel.h"
+#include "configwindow.h"
 #include "datumdlg.h"
 #include "devlist.h"
 #include "interaction.h"
 #include "kunden.h"
 #include "messwdiagrcanvas.h"
 #include "messwdiagrprintout.h"
+#include "profildlg.h"
 #include "notizen.h"
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
@@ -301,12 +303,26 @@ void CMesswDiagrPanel::OnStdXRangeChoice(wxCommandEvent&)
     m_pCanvas->Sync();
 }
 
+void CMesswDiagrPanel::OnProfileVerwalten()
+{
+    const wxString before = m_pProfilChoice->GetStringSelection();
+    CProfilDlg dlg(this, m_pSetupFile->m_SetupData, *m_DevList, m_pSetupFile->m_Bezeichnungen,
+                   m_pSetupFile->m_Profile, m_pCfgMain->GetUserColors(),
+                   m_pCfgWindow ? &m_pCfgWindow->ProfilDlg() : nullptr);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    m_pSetupFile->m_Profile = dlg.m_EditProfile;
+    m_pCfgMain->SetUserColors(dlg.m_CustomColors);
+    RefreshProfilChoice();
+    SelectProfil(m_pProfilChoice->GetStringSelection() != before);
+}
+
 void CMesswDiagrPanel::OnTool(wxCommandEvent& event)
 {
     CDiagrView& view = m_pCanvas->View();
     switch (event.GetId()) {
     case ID_PROFILE_VERWALTEN:
-        // The profile dialog is not part of this build yet; the tool does nothing.
+        OnProfileVerwalten();
         break;
     case ID_CURSOR:
         m_pCanvas->ShowCursor(!view.m_bCursor);

@@ -61,6 +61,8 @@ public:
     void CopyNotizenToDiagr();
     void ShowNotizen(bool show);
     void RefreshProfilChoice();
+    // The profile dialog; its profiles and colours are taken over on OK.
+    void OnProfileVerwalten();
     void ApplyProfil();
     void SelectProfil(bool changed);
     void UpdateLogFileList();

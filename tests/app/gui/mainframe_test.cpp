@@ -6,6 +6,7 @@
 #include "kunden.h"
 #include "messagequestion.h"
 #include "peerprocess.h"
+#include "loggercommands.h"
 #include "placeholderpage.h"
 #include "scriptedinteraction.h"
 #include "startup.h"
@@ -46,14 +47,24 @@ protected:
         wxFileName::Mkdir(KundeDir("Meier"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         m_App.m_CfgMain.SetDataDir(m_DataDir);
         m_App.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
+        // No browser is started: a child holding the test's output would outlive it.
+        m_PrevBrowser = SetBrowserLauncher([](const wxString&) { return true; });
+        // Recording pages show what the frame hands each page.
+        CMainFrame::SetPageFactory([](wxWindow* parent, int index) -> wxWindow* {
+            const char* titles[] = {"Messwertdiagramm", "Statistik", "Aktuelle Messwerte"};
+            return new CPlaceholderPage(parent, titles[index], index < 2);
+        });
     }
     ~MainFrame() override
     {
+        CMainFrame::SetPageFactory(nullptr);
+        SetBrowserLauncher(m_PrevBrowser);
         if (m_pFrame) {
             m_pFrame->Destroy();
             RunEvents(50);
         }
     }
+    TBrowserLauncher m_PrevBrowser;
     wxString KundeDir(const wxString& name) const { return GetKundeDir(m_DataDir, name); }
     wxString CfgFile(const char* name) const { return wxFileName(GetCfgDir(), name).GetFullPath(); }
     void SetAktuell(const wxString& name)
@@ -258,7 +269,9 @@ TEST_F(MainFrame, CommandsReachTheirHandlers)
         int subDown = 0;
     } walks[] = {
         {0, 3, false, ID_KUNDEN_VERW}, {0, 7, true, ID_EXPORT_DATEN},
-        {1, 3, false, ID_LOGGER_EINST}, {1, 5, false, ID_LOGGER_INFO},
+        // "Einstellungen..." (Stork only) is off for this customer's logger; the
+        // keyboard passes over it.
+        {1, 3, false, ID_LOGGER_WEBUI}, {1, 4, false, ID_LOGGER_INFO},
         {2, 2, false, ID_GRUNDEINST},   {2, 3, false, ID_AUTOSTART},
         {2, 1, true, ID_LANG_FIRST + 1, 1}, // the checked radio item sends nothing
     };
@@ -385,7 +398,11 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     m_pFrame->m_LastCommand = 0;
     ClickTool(ID_LOGGER_AUSLESEN);
     EXPECT_EQ(m_pFrame->m_LastCommand, 0);
-    // Closing writes nothing of the customer's and asks nothing about it.
+    // Closing writes nothing of the customer's and asks nothing about it. The second
+    // program's window may hold the keyboard: take it back first.
+    m_pFrame->Raise();
+    m_pFrame->GetNotebook()->SetFocus();
+    RunEvents(200);
     ASSERT_TRUE(CloseByKey());
     EXPECT_FALSE(wxFileExists(KundeDir("Meier") + "/Setup.xml"));
     EXPECT_TRUE(m_Ui.Shown().empty());
@@ -423,7 +440,11 @@ TEST_F(MainFrame, OpenOptionNamesAMissingCustomer)
 }
 
 // One picture per test: after a screen capture GTK no longer repaints the window here.
-class MainFrameScreenshot : public MainFrame, public ::testing::WithParamInterface<int> {};
+// The real pages, as the user sees them.
+class MainFrameScreenshot : public MainFrame, public ::testing::WithParamInterface<int> {
+protected:
+    MainFrameScreenshot() { CMainFrame::SetPageFactory(nullptr); }
+};
 
 TEST_P(MainFrameScreenshot, Page)
 {
