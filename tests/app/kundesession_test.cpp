@@ -196,14 +196,15 @@ TEST_F(KundeSession, UnreadableSetupIsKeptUnlessChanged)
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not restrict root";
     const wxString path = File("Meier", "Setup.xml");
-    WriteFile(path, "<Dabrel_Setup format=\"3\"/>");
+    const std::string unreadable = "<Dabrel_Setup format=\"3\"/>";
+    WriteFile(path, unreadable);
     ::chmod(path.fn_str(), 0);
     CKundeSession s;
     ASSERT_TRUE(Open(s, "Meier"));
     EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{8});
     ::chmod(path.fn_str(), 0644);
     EXPECT_TRUE(s.StoreCfgKunde(m_Cfg, nullptr));
-    EXPECT_EQ(ReadBytes(path).size(), 28u); // unchanged: left as it was
+    EXPECT_EQ(ReadBytes(path).size(), unreadable.size()); // unchanged: left as it was
     EXPECT_EQ(CountBackups(path), 0u);
     s.m_SetupFile.m_SetupData.SetLgrSerNo("4711");
     EXPECT_TRUE(s.StoreCfgKunde(m_Cfg, nullptr));
