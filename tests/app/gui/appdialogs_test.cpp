@@ -30,14 +30,6 @@ private:
     TCommandRunner m_Prev;
 };
 
-void ClickButton(wxWindow* button)
-{
-    wxUIActionSimulator sim;
-    sim.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-    RunEvents(80);
-    sim.MouseClick();
-}
-
 } // namespace
 
 TEST(PowerOff, TriesTheLoginManagerThenSystemctlNeverInit)
@@ -113,7 +105,7 @@ TEST(ShutdownDlg, CancelStopsAtOnce)
     TModalDriver driver([&](wxDialog*) {
         dlg.Tick();
         dlg.Tick();
-        ClickButton(dlg.FindWindow(wxID_CANCEL));
+        ClickOn(dlg.FindWindow(wxID_CANCEL));
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_CANCEL);
     EXPECT_FALSE(dlg.IsCounting());
@@ -163,7 +155,7 @@ TEST(AboutDlg, NameVersionAndOk)
     EXPECT_TRUE(sawVersion);
     TModalDriver driver([&](wxDialog*) {
         RunEvents(200);
-        ClickButton(dlg.FindWindow(wxID_OK));
+        ClickOn(dlg.FindWindow(wxID_OK));
     });
     EXPECT_EQ(dlg.ShowModal(), wxID_OK);
 }

@@ -32,11 +32,7 @@ TDatumUhrzeit At(int d, int mo, int y, int h = 0, int mi = 0, int s = 0)
 void Click(wxWindow* window)
 {
     ASSERT_TRUE(window);
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    RunEvents(50);
-    sim.MouseClick();
-    RunEvents(150);
+    ClickOn(window);
 }
 
 template <class T> T* Find(wxWindow* dlg, int id)

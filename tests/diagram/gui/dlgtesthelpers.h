@@ -12,11 +12,7 @@
 inline void ClickWindow(wxWindow* window)
 {
     ASSERT_TRUE(window);
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    RunEvents(50);
-    sim.MouseClick();
-    RunEvents(150);
+    ClickOn(window);
 }
 
 // Types text into window (focused first); there is no window manager to focus it.

@@ -41,11 +41,7 @@ void Click(wxWindow* window)
 {
     ASSERT_TRUE(window);
     ASSERT_TRUE(window->IsShownOnScreen());
-    wxUIActionSimulator sim;
-    sim.MouseMove(window->GetScreenRect().GetPosition() + window->GetSize() / 2);
-    RunEvents(50);
-    sim.MouseClick();
-    RunEvents(150);
+    ClickOn(window);
 }
 
 // Replaces a text field's text by typing.
