@@ -96,8 +96,7 @@ int RunAutostartWithoutDisplay(int argc, char** argv)
         std::fprintf(stderr, "%s\n", CmdLineErrorText(result));
         return 1;
     }
-    if (!CheckCmdLineKunden(data))
-        return 1;
+    ReportInvalidCmdLineKunden(data);
     wxLocale locale;
     if (!RunStartupSteps(data, locale, wxStandardPaths::Get().GetExecutablePath(), true))
         return 0;

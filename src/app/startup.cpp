@@ -92,15 +92,6 @@ wxArrayString SplitCustomerList(const wxString& value)
     return names;
 }
 
-wxArrayString TakeInvalidKundeRefs(wxArrayString& names)
-{
-    wxArrayString invalid, valid;
-    for (const wxString& name : names)
-        (IsValidKundeRef(name) ? valid : invalid).Add(name);
-    names = valid;
-    return invalid;
-}
-
 wxArrayString GetCatalogPrefixes(const wxString& exePath)
 {
     const wxFileName exe(exePath);
@@ -333,7 +324,7 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
     return OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent);
 }
 
-bool CheckCmdLineKunden(TDabrelAppData& data)
+void ReportInvalidCmdLineKunden(const TDabrelAppData& data)
 {
     // Invalid names stay in the list: the automatic read-out never makes a folder of
     // them and records each as a failed customer in its protocol.
@@ -341,5 +332,4 @@ bool CheckCmdLineKunden(TDabrelAppData& data)
     for (const wxString& name : data.m_CmdLineKunden)
         if (!IsValidKundeRef(name) && out)
             out->Printf("Invalid customer name: \"%s\"\n", name);
-    return true;
 }

@@ -45,9 +45,6 @@ const char* CmdLineErrorText(int result);
 // character literal. "A,,B" gives A, "" and B; "A\,B" gives the one name "A,B".
 wxArrayString SplitCustomerList(const wxString& value);
 
-// Names from outside that may not become folders (".." or a path); the rest stays
-// in place for the caller.
-wxArrayString TakeInvalidKundeRefs(wxArrayString& names);
 
 // Catalog lookup folders for a program at exePath: "res" beside it; for a program
 // three levels below a folder "build", "res" beside that folder; then
@@ -110,5 +107,5 @@ class wxLocale;
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent);
 
 // Customer names of "customers" that could leave the data folder are reported on the
-// terminal; they stay in the list for the run to record as failed. Always true.
-bool CheckCmdLineKunden(TDabrelAppData& data);
+// terminal; they stay in the list for the run to record as failed.
+void ReportInvalidCmdLineKunden(const TDabrelAppData& data);

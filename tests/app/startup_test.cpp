@@ -120,7 +120,7 @@ TEST(StartupCmdLine, NamesThatLeaveTheDataFolderReachTheRunAsTheyAre)
     // The automatic read-out records them as failed customers; nothing is dropped.
     TDabrelAppData data;
     data.m_CmdLineKunden = SplitCustomerList("A,../x,,/etc,B");
-    EXPECT_TRUE(CheckCmdLineKunden(data));
+    ReportInvalidCmdLineKunden(data);
     ASSERT_EQ(data.m_CmdLineKunden.size(), 5u);
     EXPECT_EQ(data.m_CmdLineKunden[1], "../x");
     EXPECT_EQ(data.m_CmdLineKunden[3], "/etc");

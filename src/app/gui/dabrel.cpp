@@ -126,7 +126,8 @@ bool CDabrelApp::OnCmdLineParsed(wxCmdLineParser& parser)
             out->Printf("%s\n", CmdLineErrorText(result));
         return false;
     }
-    return CheckCmdLineKunden(*this);
+    ReportInvalidCmdLineKunden(*this);
+    return true;
 }
 
 bool CDabrelApp::OnCmdLineError(wxCmdLineParser& parser)
