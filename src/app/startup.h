@@ -45,7 +45,6 @@ const char* CmdLineErrorText(int result);
 // character literal. "A,,B" gives A, "" and B; "A\,B" gives the one name "A,B".
 wxArrayString SplitCustomerList(const wxString& value);
 
-
 // Catalog lookup folders for a program at exePath: "res" beside it; for a program
 // three levels below a folder "build", "res" beside that folder; then
 // "../share/dabrel/res" (installed) and "../res" (a program in <root>/build).
