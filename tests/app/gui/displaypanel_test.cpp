@@ -54,6 +54,28 @@ protected:
         return texts;
     }
 
+    // One tick of the page's timer, as the running timer sends it; false once it stopped.
+    static bool Tick(CDisplayPanel* panel)
+    {
+        if (!panel->IsTimerRunning())
+            return false;
+        panel->GetTimer().Notify();
+        return true;
+    }
+
+    // The colour the screen shows at the middle of row's cell col, near its right end.
+    static wxColour CellPixel(wxListCtrl* list, int row, int col)
+    {
+        wxRect cell;
+        if (!list->GetSubItemRect(row, col, cell))
+            return wxNullColour;
+        const wxPoint at = list->ClientToScreen(wxPoint(cell.GetRight() - 3, cell.GetTop() + cell.GetHeight() / 2));
+        wxScreenDC screen;
+        wxColour pixel;
+        screen.GetPixel(at, &pixel);
+        return pixel;
+    }
+
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
     TSetupFile m_SetupFile;
@@ -113,6 +135,83 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     // Leaving the page stops the refresh.
     panel->Activate(false);
     EXPECT_FALSE(panel->IsTimerRunning());
+}
+
+TEST_F(DisplayPanel, ShowsTheTextsOfTheDeviceModelScreenshot)
+{
+    // An Osprey's record: a temperature, one above and one below what its sensors
+    // measure, an empty sensor input, and of its two meters the first inactive (its
+    // numbers are still sent) and the second active.
+    std::string rules = "9:215 9:5000 9:-1200 0:0";
+    for (int i = 4; i < 16; ++i)
+        rules += " 0:0";
+    rules += " 3:30 3:0 3:0 0:0 0:55 0:22345 32:1250 35:22345";
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\ndev1.ana = " + rules + "\ndev1.dig = 1 0 1\n");
+    m_Main->SetSize(1200, 760);
+    CDisplayPanel* panel = Show(sim, {128}, false);
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000)) << panel->GetStatusTxt();
+    EXPECT_TRUE(m_Ui.Shown().empty());
+
+    auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
+    wxListCtrl* ana = page->GetListAna();
+    ASSERT_EQ(ana->GetItemCount(), 24);
+    const std::pair<int, const char*> rows[] = {
+        {0, "21.5 °C"},      {1, "9999.9 °C"}, {2, "-999.9 °C"},        {3, "- - -"},
+        {15, "- - -"},       {16, "30"},      {19, "- - -"},           {20, "- - -"},
+        {21, "- - -"},       {22, "12.50 kW"},  {23, "2234.5 kWh"},
+    };
+    for (const auto& [row, text] : rows)
+        EXPECT_EQ(ana->GetItemText(row, 2), wxString::FromUTF8(text)) << row;
+    EXPECT_EQ(ana->GetItemText(0, 0), "Sensor 1");
+    EXPECT_EQ(ana->GetItemText(20, 0), "Leistung 1");
+    EXPECT_EQ(ana->GetItemText(23, 0), "Energie 2");
+    wxListCtrl* dig = page->GetListDig();
+    ASSERT_EQ(dig->GetItemCount(), 13);
+    EXPECT_EQ(Column(dig, 2)[0], "Ein");
+    EXPECT_EQ(Column(dig, 2)[1], "Aus");
+
+    RunEvents(300);
+    SaveScreenshot("current-values-osprey", m_Main);
+    // Even rows on white, odd ones tinted, in both lists.
+    for (wxListCtrl* list : {ana, dig}) {
+        EXPECT_EQ(CellPixel(list, 0, 2), *wxWHITE);
+        EXPECT_EQ(CellPixel(list, 1, 2), wxColour(235, 235, 235));
+        EXPECT_EQ(CellPixel(list, 1, 0), wxColour(235, 235, 235));
+    }
+}
+
+TEST_F(DisplayPanel, CountsDownTheWaitsAndStopsAtTheSixth)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\ncurrent.none = 1\n");
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    const TAktMesswTimer& refresh = panel->GetRefresh();
+    ASSERT_TRUE(WaitFor([&] { return refresh.m_State == TAktMesswTimer::StateWait; }));
+    ASSERT_EQ(sim.Requests("AB").size(), 1u);
+    // The logger asked for 10 seconds; a real tick may have passed meanwhile.
+    while (refresh.m_Countdown > 1)
+        ASSERT_TRUE(Tick(panel));
+    EXPECT_EQ(panel->GetStatusTxt(), "Messwerte anfordern... (Aktualisierung in 1 Sekunde)");
+    EXPECT_EQ(sim.Requests("AB").size(), 1u);
+    // Each wait is followed by a request when it ran out; the sixth wait in a row stops.
+    for (size_t request = 2; request <= 6; ++request) {
+        SCOPED_TRACE(request);
+        ASSERT_TRUE(Tick(panel));
+        EXPECT_EQ(sim.Requests("AB").size(), request);
+        if (request == 6)
+            break;
+        EXPECT_EQ(refresh.m_WaitSum, 10 * static_cast<int>(request));
+        EXPECT_EQ(panel->GetStatusTxt(), "Messwerte anfordern... (Aktualisierung in 10 Sekunden)");
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        for (int i = 0; i < 9; ++i)
+            ASSERT_TRUE(Tick(panel));
+        EXPECT_EQ(sim.Requests("AB").size(), request);
+    }
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{39});
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung wegen Fehler gestoppt!");
+    EXPECT_FALSE(panel->IsTimerRunning());
+    EXPECT_TRUE(panel->GetLastUpdateTxt().empty());
+    RunEvents(1200);
+    EXPECT_EQ(sim.Requests("AB").size(), 6u);
 }
 
 TEST_F(DisplayPanel, FollowsAWaitAnswerWithItsCountdown)
