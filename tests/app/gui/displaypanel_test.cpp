@@ -251,6 +251,27 @@ TEST_F(DisplayPanel, CanModeAsksOnlyForTheSelectedPage)
     EXPECT_TRUE(m_Ui.Shown().empty());
 }
 
+TEST_F(DisplayPanel, CanPageSwitchStartsTheWaitsAnew)
+{
+    TLoggerSim sim("logger = stork\nmode = can\ndevices = 48 16\ncurrent.busy = 3\n");
+    CDisplayPanel* panel = Show(sim, {48, 16}, true);
+    const TAktMesswTimer& refresh = panel->GetRefresh();
+    ASSERT_TRUE(WaitFor([&] { return refresh.m_State == TAktMesswTimer::StateWait; }));
+    EXPECT_EQ(refresh.m_WaitSum, 3);
+    EXPECT_EQ(sim.Requests("AB"), std::vector<std::string>{"AB 01"});
+
+    // The busy logger is asked for the other device at the next tick, its waits
+    // counted from 0.
+    panel->GetBook()->SetSelection(1);
+    EXPECT_EQ(refresh.m_WaitSum, 0);
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung in 1 Sekunde...");
+    ASSERT_TRUE(Tick(panel));
+    EXPECT_EQ(sim.Requests("AB"), (std::vector<std::string>{"AB 01", "AB 02"}));
+    EXPECT_EQ(refresh.m_WaitSum, 3);
+    EXPECT_EQ(panel->GetStatusTxt(), "Messwerte anfordern... (Aktualisierung in 3 Sekunden)");
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
 TEST_F(DisplayPanel, AFailureStopsAndKeepsTheValues)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nfault = AB short 2\n");
