@@ -59,6 +59,15 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         m_pFrame->ProcessWindowEvent(event);
     }
+    // The open customer reads the simulator's Stork over TCP, with one Finch.
+    void OpenStorkWithFinch(const TLoggerSim& sim)
+    {
+        TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
+        setup = sim.Setup(TSetupData::lgrStork, true);
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 48);
+        m_pFrame->RefreshControls(REFRESH_SETUP);
+    }
     // Chooses an item of the logger menu with the keyboard: F10 opens the first
     // menu, Right moves to the logger menu, each Down to its next enabled item.
     void ChooseLoggerMenuItem(int downs)
@@ -90,11 +99,7 @@ protected:
 TEST_F(MainFrameLogger, StorkCustomerGetsTheCurrentValuesPageAndItsSettings)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nnode = 9\n");
-    TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
-    setup = sim.Setup(TSetupData::lgrStork, true);
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 48);
-    m_pFrame->RefreshControls(REFRESH_SETUP);
+    OpenStorkWithFinch(sim);
     wxNotebook* book = m_pFrame->GetNotebook();
     ASSERT_EQ(book->GetPageCount(), 3u);
     EXPECT_TRUE(dynamic_cast<CDisplayPanel*>(book->GetPage(2)));
@@ -124,11 +129,7 @@ TEST_F(MainFrameLogger, StorkCustomerGetsTheCurrentValuesPageAndItsSettings)
 TEST_F(MainFrameLogger, ClearingThroughTheMenuAsksChecksTheModeAndEmptiesTheLogger)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nrecords = 30\n");
-    TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
-    setup = sim.Setup(TSetupData::lgrStork, true);
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 48);
-    m_pFrame->RefreshControls(REFRESH_SETUP);
+    OpenStorkWithFinch(sim);
     ASSERT_TRUE(MenuEnabled(ID_LOGGER_LOESCHEN));
     // "Daten löschen" is the logger menu's second item, or its first enabled one
     // while no customer may be read out.
