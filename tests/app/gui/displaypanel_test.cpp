@@ -109,8 +109,8 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     ASSERT_EQ(ana->GetItemCount(), finch->GetAnzAnalog());
     EXPECT_EQ(ana->GetItemText(0, 0), finch->GetStdBezAna(0, false, 0));
     EXPECT_EQ(ana->GetItemText(0, 1), "Vorlauf");
-    // The values as the device model writes them: the sensor value beyond the range
-    // is shown clamped.
+    // The values as the device model writes them, up to the highest temperature a
+    // Finch measures (beyond it see the Osprey below).
     TMesswerte logged(finch->GetAnzAnalog(), finch->GetAnzDigital());
     logged.m_Analog[0] = TMesswAnalog(TEinheit(9), 215);
     logged.m_Analog[1] = TMesswAnalog(TEinheit(9), -50);
