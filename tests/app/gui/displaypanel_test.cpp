@@ -6,6 +6,7 @@
 #include "loggersim.h"
 #include "scriptedinteraction.h"
 #include "setupfile.h"
+#include "wxinteraction.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,6 +14,9 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -295,6 +299,66 @@ TEST_F(DisplayPanel, AFailureStopsAndKeepsTheValues)
     panel->Activate(true);
     EXPECT_FALSE(panel->GetRefresh().IsStopped());
     EXPECT_TRUE(panel->IsTimerRunning());
+}
+
+namespace {
+
+// Notes each modal dialog and lets it be shown.
+class TDialogsSeen : public wxModalDialogHook {
+public:
+    TDialogsSeen() { Register(); }
+    ~TDialogsSeen() override { Unregister(); }
+
+    struct TSeen {
+        wxString title;
+        wxWindow* parent;
+        bool mainEnabled;
+    };
+    std::vector<TSeen> m_Seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxWindow* parent = dialog->GetParent();
+        m_Seen.push_back({dialog->GetTitle(), parent, parent && wxGetTopLevelParent(parent)->IsEnabled()});
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+TEST_F(DisplayPanel, TheRealMessageBoxOfAFailureIsAnsweredWhileTheWindowsAreDisabled)
+{
+    CWxInteraction boxes;
+    TInteractionScope scope(boxes);
+    TDialogsSeen seen;
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nfault = AB short all\n");
+    // Once the box is up, Return with the pointer over the window, as a user would
+    // (a press that comes before the box is mapped goes elsewhere; the next one counts).
+    wxTimer keys;
+    int presses = 0;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (seen.m_Seen.empty() || ++presses > 10)
+            return;
+        wxUIActionSimulator user;
+        user.MouseMove(m_Main->GetScreenRect().GetPosition() + wxPoint(600, 250));
+        user.Char(WXK_RETURN);
+    });
+    keys.Start(500);
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetRefresh().IsStopped(); }, 15000));
+    keys.Stop();
+    ASSERT_EQ(seen.m_Seen.size(), 1u);
+    EXPECT_EQ(seen.m_Seen[0].title, "Dabrel - Message: 1.036");
+    // The page is the box's parent; the library hangs modal boxes on its window.
+    ASSERT_TRUE(seen.m_Seen[0].parent);
+    EXPECT_EQ(wxGetTopLevelParent(seen.m_Seen[0].parent), m_Main);
+    // The request keeps every window disabled, the box comes up above them all the same.
+    EXPECT_FALSE(seen.m_Seen[0].mainEnabled);
+    EXPECT_LE(presses, 10);
+    EXPECT_TRUE(m_Main->IsEnabled());
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung wegen Fehler gestoppt!");
 }
 
 TEST_F(DisplayPanel, NoDevicesNoRequest)
