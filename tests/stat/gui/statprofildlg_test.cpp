@@ -349,8 +349,9 @@ TEST_F(StatProfilDlgTest, AddingToTheDefaultProfile)
             EXPECT_EQ(driver.Count(), int(c.names.size()));
         }
         EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{150});
-        if (!c.titles.empty())
+        if (!c.titles.empty()) {
             EXPECT_EQ(titles, c.titles);
+        }
         EXPECT_EQ(Names(dlg), c.profiles);
         const TStatProfilData& cur = dlg->m_EditProfile.AktuellProfil();
         EXPECT_EQ(cur.Name, c.current);
@@ -358,8 +359,9 @@ TEST_F(StatProfilDlgTest, AddingToTheDefaultProfile)
         EXPECT_EQ(dlg->m_EditProfile.m_bDefaultProfil, c.answer == wxCANCEL);
         EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), c.current);
         EXPECT_EQ(dlg->GetProfilChoice()->IsEnabled(), c.answer != wxCANCEL);
-        if (c.answer == wxYES)
+        if (c.answer == wxYES) {
             EXPECT_EQ(dlg->m_EditProfile.Profil(0).DiagrTitel, "Titel") << "the named former settings";
+        }
         EXPECT_EQ(List(dlg)->GetItemCount(), int(c.currentGraphs));
         dlg->Destroy();
         RunEvents(50);
