@@ -459,7 +459,7 @@ TEST_F(StatProfilDlgTest, AddButtonWarnsWhatDoesNotFit)
     dlg->Destroy();
 }
 
-TEST_F(StatProfilDlgTest, ScreenshotOfBothDialogs)
+TEST_F(StatProfilDlgTest, ScreenshotWithFiveGraphs)
 {
     std::vector<TStatProfilGraph> graphs;
     for (int i = 0; i < 5; ++i)
