@@ -25,6 +25,7 @@
 #include <wx/button.h>
 #include <wx/datectrl.h>
 #include <wx/dialog.h>
+#include <wx/ffile.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/notebook.h>
@@ -238,4 +239,53 @@ TEST_F(MainFrameOptions, ExportOfADayRangeAndOfNotesThroughTheMenu)
     EXPECT_EQ(startDir, m_Dir.File("out"));
     ASSERT_TRUE(direct.ExportNotes({0}, m_pFrame->m_Notizen, m_Dir.File("direct-notes.csv"), 0, nullptr, none));
     EXPECT_EQ(ReadBytes(notesPath), ReadBytes(m_Dir.File("direct-notes.csv")));
+}
+
+TEST_F(MainFrameOptions, PrintKeyPrintsTheDiagramToAFile)
+{
+    TLoggerSim sim(StorkScenario);
+    ReadOutStork(sim);
+    m_Setup.SetAnzDev(1);
+    // The print framework's own dialogs (the desktop's print dialog is out of reach of
+    // the test), printing to a PostScript file.
+    wxPrintFactory::SetPrintFactory(new wxNativePrintFactory);
+    Start();
+    const wxString path = m_Dir.File("out/diagramm.ps");
+    m_pFrame->m_PrintDlgData.SetPrintToFile(true);
+    m_pFrame->m_PrintDlgData.GetPrintData().SetFilename(path);
+    std::set<wxDialog*> handled;
+    std::vector<wxString> seen;
+    TModalDriver driver([&](wxDialog* dlg) {
+        if (!handled.insert(dlg).second)
+            return;
+        seen.push_back(dlg->GetTitle());
+        if (auto* fd = dynamic_cast<wxFileDialog*>(dlg))
+            TypeFileName(fd, path);
+        else if (wxWindow* ok = dlg->FindWindow(wxID_OK))
+            ClickOn(ok);
+    }, 30000);
+    m_pFrame->SetFocus();
+    RunEvents(100);
+    wxUIActionSimulator keys;
+    keys.MouseMove(m_pFrame->GetNotebook()->GetScreenRect().GetPosition() + wxPoint(50, 80));
+    RunEvents(50);
+    keys.Char('p', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return wxFileExists(path) && NoDialogShown() && seen.size() >= 2; }, 30000))
+        << seen.size();
+    RunEvents(300);
+    EXPECT_EQ(m_pFrame->m_LastCommand, ID_DRUCKEN);
+    wxFFile file(path, "rb");
+    ASSERT_TRUE(file.IsOpened());
+    wxString ps;
+    ASSERT_TRUE(file.ReadAll(&ps, wxConvISO8859_1));
+    EXPECT_TRUE(ps.StartsWith("%!PS"));
+    EXPECT_TRUE(ps.Contains("%%Page: 1"));
+    EXPECT_FALSE(ps.Contains("%%Page: 2"));
+    // One page with the diagram drawn on it.
+    EXPECT_EQ(ps.Freq('\n') > 100, true);
+    EXPECT_NE(ps.find("showpage"), wxString::npos);
+    EXPECT_EQ(ps.find("showpage"), ps.rfind("showpage"));
+    // The frame keeps what the dialog ended with for the next print.
+    EXPECT_EQ(m_pFrame->m_PrintDlgData.GetPrintData().GetFilename(), path);
+    EXPECT_TRUE(m_Ui.Shown().empty());
 }
