@@ -4,7 +4,9 @@
 // and the basic settings against real data folders and the HTTPS portal test server.
 #include "mainframe.h"
 
+#include "autostartcfgdlg.h"
 #include "cfgdir.h"
+#include "configlang.h"
 #include "commtest.h"
 #include "configportal.h"
 #include "exportcsv.h"
@@ -21,9 +23,13 @@
 
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/stat.h>
 #include <wx/app.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/datectrl.h>
+#include <wx/dcscreen.h>
+#include <wx/menu.h>
 #include <wx/dialog.h>
 #include <wx/ffile.h>
 #include <wx/filedlg.h>
@@ -288,4 +294,238 @@ TEST_F(MainFrameOptions, PrintKeyPrintsTheDiagramToAFile)
     // The frame keeps what the dialog ended with for the next print.
     EXPECT_EQ(m_pFrame->m_PrintDlgData.GetPrintData().GetFilename(), path);
     EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+TEST_F(MainFrameOptions, LanguageChoiceIsStoredAndTheManualFollowsIt)
+{
+    std::vector<wxString> opened;
+    const TDocumentLauncher prev = SetDocumentLauncher([&](const wxString& path) {
+        opened.push_back(path);
+        return true;
+    });
+    const wxString manualEn = m_Dir.File("prog/res/en/Dabrel.pdf");
+    wxFileName::Mkdir(wxFileName(manualEn).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    WriteBytes(manualEn, {'%', 'P', 'D', 'F'});
+    Start();
+
+    // "Optionen" > "Sprache" > "English".
+    MenuWalk(2, 1, true, 1);
+    EXPECT_EQ(m_pFrame->m_LastCommand, ID_LANG_FIRST + 1);
+    EXPECT_EQ(m_App.m_LangID.GetLangId(), wxLANGUAGE_ENGLISH);
+    CConfigLang stored;
+    stored.Load(wxFileName(GetCfgDir(), "Lang.xml").GetFullPath());
+    EXPECT_EQ(stored.GetLangId(), wxLANGUAGE_ENGLISH);
+    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{26});
+    // The notice is in the chosen language, the program's texts stay German.
+    EXPECT_EQ(m_Ui.Shown()[0].text, "Exit the program and restart it to continue execution in the selected language.");
+    EXPECT_EQ(m_pFrame->GetMenuBar()->GetMenuLabelText(2), "Optionen");
+
+    // F1 opens the manual of the new language at once.
+    m_pFrame->SetFocus();
+    Keys({WXK_F1});
+    ASSERT_TRUE(WaitFor([&] { return !opened.empty(); }, 3000));
+    EXPECT_EQ(opened, std::vector<wxString>{manualEn});
+
+    // Back to German, whose manual is missing: message 1.027, nothing launched.
+    MenuWalk(2, 1, true, 0);
+    EXPECT_EQ(m_App.m_LangID.GetLangId(), wxLANGUAGE_GERMAN);
+    Keys({WXK_F1});
+    ASSERT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 3; }, 3000));
+    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{26, 26, 27}));
+    EXPECT_EQ(opened.size(), 1u);
+
+    // A manual that no application opens: message 1.028.
+    SetDocumentLauncher([](const wxString&) { return false; });
+    wxFileName::Mkdir(m_Dir.File("prog/res/de"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    WriteBytes(m_Dir.File("prog/res/de/Dabrel.pdf"), {'%'});
+    Keys({WXK_F1});
+    ASSERT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 4; }, 3000));
+    EXPECT_EQ(m_Ui.Shown().back().number, 28);
+    SetDocumentLauncher(prev);
+}
+
+TEST_F(MainFrameOptions, AutostartSettingsAreTakenOverAfterOk)
+{
+    Start();
+    for (int answer : {wxID_CANCEL, wxID_OK}) {
+        TModalDriver driver([&](wxDialog* dlg) {
+            auto* cfg = dynamic_cast<CAutostartCfgDlg*>(dlg);
+            ASSERT_TRUE(cfg);
+            ClickOn(cfg->m_pLoggerAuslesen);
+            ClickOn(DialogButton(cfg, answer));
+        });
+        MenuWalk(2, 3);
+        ASSERT_TRUE(WaitFor([&] { return driver.Count() == 1 && NoDialogShown(); }));
+        EXPECT_EQ(m_pFrame->m_LastCommand, ID_AUTOSTART);
+        EXPECT_EQ(m_App.m_CfgMain.GetAutostartCfg().m_bLoggerAuslesen, answer == wxID_OK);
+    }
+}
+
+namespace {
+
+// The basic settings dialog against the HTTPS portal test server.
+class GrundeinstellungenPortal : public MainFrameOptions {
+protected:
+    void SetUp() override
+    {
+        MainFrameOptions::SetUp();
+        // The portal's own configuration folder is the program's from here on.
+        m_pPortal = std::make_unique<TPortalPeer>();
+    }
+    void TearDown() override
+    {
+        MainFrameOptions::TearDown();
+        m_pPortal.reset();
+    }
+    void Type(wxTextCtrl* text, const wxString& value)
+    {
+        ClickOn(text);
+        text->SelectAll();
+        wxUIActionSimulator sim;
+        sim.Text(value.utf8_str());
+        RunEvents(150);
+    }
+    std::unique_ptr<TPortalPeer> m_pPortal;
+};
+
+} // namespace
+
+TEST_F(GrundeinstellungenPortal, ScreenshotTestLoginAndTheLoginStoredForTheNextStart)
+{
+    Start();
+    m_App.m_CfgPortal.SetUser("alt");
+    m_App.m_CfgPortal.SetPassword("altpw");
+    const wxString dataDir = m_App.m_CfgMain.GetDataDir();
+    CGrundeinstellungenDlg* seen = nullptr;
+    wxColour mark;
+    {
+    TModalDriver driver([&](wxDialog* dlg) {
+        auto* g = dynamic_cast<CGrundeinstellungenDlg*>(dlg);
+        ASSERT_TRUE(g);
+        seen = g;
+        EXPECT_EQ(g->GetTitle(), "Grundeinstellungen");
+        EXPECT_EQ(g->m_pDataDir->GetValue(), dataDir);
+        EXPECT_EQ(g->m_pUser->GetValue(), "alt");
+        EXPECT_TRUE(g->m_pPassword->HasFlag(wxTE_PASSWORD));
+        EXPECT_FALSE(g->m_pLoginOk->IsShown());
+        EXPECT_EQ(wxWindow::FindFocus(), g->FindWindow(wxID_OK));
+
+        // A wrong password: the portal's text, no check mark.
+        Type(g->m_pUser, TPortalPeer::User);
+        EXPECT_EQ(g->m_pUser->GetValue(), TPortalPeer::User);
+        g->m_pPassword->SetValue("falsch");
+        ClickOn(g->FindWindow(CGrundeinstellungenDlg::IdTestLogin));
+        EXPECT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 1; }, 10000));
+        EXPECT_FALSE(g->m_pLoginOk->IsShown());
+
+        // The right one: the green check mark, gone again with the next edit.
+        g->m_pPassword->SetValue(TPortalPeer::Password());
+        ClickOn(g->FindWindow(CGrundeinstellungenDlg::IdTestLogin));
+        EXPECT_TRUE(WaitFor([&] { return g->m_pLoginOk->IsShown(); }, 10000));
+        RunEvents(300);
+        // The screen is read once per program: pixel and screenshot come from this picture.
+        wxScreenDC screen;
+        screen.GetPixel(g->m_pLoginOk->GetScreenRect().GetPosition() + wxPoint(8, 14), &mark);
+        SaveScreenshot("grundeinstellungendlg", g);
+        Type(g->m_pUser, "x");
+        EXPECT_FALSE(g->m_pLoginOk->IsShown());
+        Type(g->m_pUser, TPortalPeer::User);
+        ClickOn(g->FindWindow(wxID_OK));
+    }, 60000);
+    MenuWalk(2, 2);
+    ASSERT_TRUE(WaitFor([&] { return driver.Count() == 1 && NoDialogShown(); }, 60000));
+    }
+    EXPECT_EQ(m_pFrame->m_LastCommand, ID_GRUNDEINST);
+    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{119});
+    EXPECT_EQ(m_Ui.Shown()[0].text, CHttpPortWebPortal::GetHttpStatusTxt(401));
+    EXPECT_GT(mark.Green(), 100);
+    EXPECT_LT(mark.Red(), 100);
+
+    // Taken over at once and stored owner-only; the program reads it at its next
+    // start and the portal accepts it.
+    EXPECT_EQ(m_App.m_CfgPortal.GetUser(), TPortalPeer::User);
+    EXPECT_EQ(m_App.m_CfgPortal.GetPassword(), TPortalPeer::Password());
+    EXPECT_EQ(m_App.m_CfgMain.GetDataDir(), dataDir);
+    const wxString path = wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath();
+    struct stat st {};
+    ASSERT_EQ(stat(path.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    TDabrelAppData next;
+    LoadCfgPortal(next, path, false);
+    EXPECT_EQ(next.m_CfgPortal.GetUser(), TPortalPeer::User);
+    EXPECT_EQ(next.m_CfgPortal.GetPassword(), TPortalPeer::Password());
+    wxString err;
+    EXPECT_TRUE(CHttpPortWebPortal::PortalLogin(next.m_CfgPortal.GetUser(), next.m_CfgPortal.GetPassword(), false, &err))
+        << err;
+    EXPECT_EQ(m_Ui.Shown().size(), 1u);
+
+    // Unchanged settings confirmed: nothing written.
+    ASSERT_TRUE(wxRemoveFile(path));
+    TModalDriver again([&](wxDialog* dlg) { ClickOn(dlg->FindWindow(wxID_OK)); });
+    MenuWalk(2, 2);
+    ASSERT_TRUE(WaitFor([&] { return again.Count() == 1 && NoDialogShown(); }));
+    EXPECT_FALSE(wxFileExists(path));
+}
+
+TEST_F(MainFrameOptions, BasicSettingsMoveToAnotherDataFolder)
+{
+    for (const char* dir : {"data/Merikon/Meier", "data2/Merikon/Meier", "data3/Merikon/Meier"})
+        wxFileName::Mkdir(m_Dir.File(dir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    // The customer cannot be opened under data3: its setup is of a newer format.
+    const std::string tooNew = "<?xml version=\"1.0\"?><Dabrel_Setup format=\"9\"/>";
+    WriteBytes(m_Dir.File("data3/Merikon/Meier/Setup.xml"), std::vector<uint8_t>(tooNew.begin(), tooNew.end()));
+    TKundenCfgData kunden;
+    kunden.m_Aktuell = "Meier";
+    m_App.m_CfgMain.SetKundenCfg(kunden);
+    Start();
+    m_pFrame->m_SetupFile.m_ExportCsv.m_Zielpfad = "/gemerkt";
+    wxString answer;
+    m_Ui.OnQuestion(TDataDirQuestion::KindName, [&](CQuestion& q) {
+        if (answer.empty())
+            return false;
+        static_cast<TDataDirQuestion&>(q).m_Dir = answer;
+        return true;
+    });
+    const auto settings = [&](const wxString& chosen, const std::function<void(CGrundeinstellungenDlg*)>& end) {
+        answer = chosen;
+        TModalDriver driver([&](wxDialog* dlg) {
+            auto* g = dynamic_cast<CGrundeinstellungenDlg*>(dlg);
+            ASSERT_TRUE(g);
+            ClickOn(g->FindWindow(CGrundeinstellungenDlg::IdChangeDataDir));
+            if (!chosen.empty())
+                EXPECT_EQ(g->m_pDataDir->GetValue(), chosen);
+            end(g);
+        }, 30000);
+        MenuWalk(2, 2);
+        ASSERT_TRUE(WaitFor([&] { return driver.Count() == 1 && NoDialogShown(); }, 30000));
+    };
+
+    // A folder chosen, then Cancel: nothing changes.
+    settings(m_Dir.File("data2"), [](CGrundeinstellungenDlg* g) { ClickOn(g->FindWindow(wxID_CANCEL)); });
+    EXPECT_EQ(m_App.m_CfgMain.GetDataDir(), m_Dir.File("data"));
+
+    // A folder where the customer cannot be opened: OK keeps the dialog open.
+    settings(m_Dir.File("data3"), [&](CGrundeinstellungenDlg* g) {
+        ClickOn(g->FindWindow(wxID_OK));
+        EXPECT_TRUE(g->IsShown());
+        EXPECT_FALSE(m_Ui.Shown().empty());
+        ClickOn(g->FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(m_App.m_CfgMain.GetDataDir(), m_Dir.File("data"));
+    EXPECT_EQ(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, "Meier");
+    EXPECT_EQ(m_pFrame->m_SetupFile.m_ExportCsv.m_Zielpfad, "/gemerkt");
+
+    // The folder changed: the customer is stored and reopened under the new folder.
+    auto* page = dynamic_cast<CMainPage*>(m_pFrame->GetNotebook()->GetPage(1));
+    ASSERT_TRUE(page);
+    page->m_RefreshFlags = 0;
+    settings(m_Dir.File("data2"), [](CGrundeinstellungenDlg* g) { ClickOn(g->FindWindow(wxID_OK)); });
+    EXPECT_EQ(m_App.m_CfgMain.GetDataDir(), m_Dir.File("data2"));
+    EXPECT_EQ(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, "Meier");
+    EXPECT_TRUE(m_pFrame->IsKundeWriteable());
+    EXPECT_EQ(m_pFrame->m_SetupFile.m_ExportCsv.m_Zielpfad, "");
+    EXPECT_TRUE(page->m_RefreshFlags & REFRESH_KUNDE);
+    TSetupFile stored;
+    ASSERT_EQ(stored.Load(m_Dir.File("data/Merikon/Meier/Setup.xml")), 0);
+    EXPECT_EQ(stored.m_ExportCsv.m_Zielpfad, "/gemerkt");
 }
