@@ -2,6 +2,7 @@
 
 #include "cfgdir.h"
 #include "interaction.h"
+#include "launcher.h"
 #include "optionen.h"
 
 #include <wx/filefn.h>
@@ -15,9 +16,9 @@ bool LaunchDefaultApplication(const wxString& path)
     return wxLaunchDefaultApplication(path);
 }
 
-TDocumentLauncher& Launcher()
+TLauncherSlot& Launcher()
 {
-    static TDocumentLauncher launcher = LaunchDefaultApplication;
+    static TLauncherSlot launcher(LaunchDefaultApplication);
     return launcher;
 }
 
@@ -25,9 +26,7 @@ TDocumentLauncher& Launcher()
 
 TDocumentLauncher SetDocumentLauncher(TDocumentLauncher launcher)
 {
-    TDocumentLauncher prev = Launcher();
-    Launcher() = launcher ? std::move(launcher) : TDocumentLauncher(LaunchDefaultApplication);
-    return prev;
+    return Launcher().Replace(std::move(launcher));
 }
 
 void OpenManual(wxWindow* parent, const wxString& langCode)
