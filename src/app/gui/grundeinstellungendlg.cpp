@@ -1,5 +1,6 @@
 #include "grundeinstellungendlg.h"
 
+#include "busycursor.h"
 #include "configportal.h"
 #include "interaction.h"
 #include "okcancelsizer.h"
@@ -139,7 +140,11 @@ void CGrundeinstellungenDlg::OnChangeDataDir(wxCommandEvent&)
 void CGrundeinstellungenDlg::OnTestLogin(wxCommandEvent&)
 {
     wxString errTxt;
-    const bool ok = CHttpPortWebPortal::PortalLogin(m_pUser->GetValue(), m_pPassword->GetValue(), false, &errTxt);
+    bool ok;
+    {
+        TBusyCursor busy(this);
+        ok = CHttpPortWebPortal::PortalLogin(m_pUser->GetValue(), m_pPassword->GetValue(), false, &errTxt);
+    }
     ShowLoginOk(ok);
     if (!ok)
         GetInteraction().Message(119, errTxt, wxOK | wxICON_EXCLAMATION, this);
