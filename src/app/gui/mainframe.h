@@ -87,6 +87,8 @@ public:
     bool OpenKunde(const wxString& name, bool allowOther);
     bool StoreCfgKunde();
     bool StoreCfgDabrel();
+    // The setup wizard on the open customer; true when its result was taken over.
+    bool EditSetup();
 
     void ShowDisplayPage(bool show);
 
