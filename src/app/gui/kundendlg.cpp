@@ -242,7 +242,9 @@ CKundenAdminDlg::CKundenAdminDlg(wxWindow* parent, const wxString& dataDir, TKun
     Bind(wxEVT_BUTTON, &CKundenAdminDlg::OnRename, this, ID_KUNDE_RENAME);
     Bind(wxEVT_BUTTON, &CKundenAdminDlg::OnConvert, this, ID_KUNDE_CONVERT);
     Bind(wxEVT_BUTTON, &CKundenAdminDlg::OnDelete, this, ID_KUNDE_DELETE);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { Close(); }, wxID_CLOSE);
+    // The close box emulates this button: ending the dialog here keeps that from
+    // coming back as a close request.
+    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { IsModal() ? EndModal(wxID_CLOSE) : (void)Close(); }, wxID_CLOSE);
 }
 
 void CKundenAdminDlg::CreateControls()
@@ -271,7 +273,6 @@ void CKundenAdminDlg::CreateControls()
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     auto* close = new wxButton(this, wxID_CLOSE, _("&Schließen"));
     top->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, b);
-    SetEscapeId(wxID_CLOSE);
 
     const TKundenList list(m_DataDir);
     for (const wxString& name : list.GetNames())

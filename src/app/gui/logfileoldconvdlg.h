@@ -22,6 +22,7 @@ public:
     wxStaticText* GetKundeText() const { return m_pKunde; }
     wxStaticText* GetFilesText() const { return m_pFiles; }
     wxGauge* GetStatusGauge() const { return m_pStatusGauge; }
+    wxGauge* GetOverallGauge() const { return m_pOverallGauge; }
     // Milliseconds shown at the end before the dialog closes (tests shorten it).
     int m_EndPauseMs = 500;
 
