@@ -306,17 +306,25 @@ void CKundenAdminDlg::OnListKunde(wxCommandEvent&)
     UpdateButtons();
 }
 
+bool CKundenAdminDlg::GetSelectedKunde(int& sel, wxString& name, int refusal, const wxString& refusalText)
+{
+    sel = m_pList->GetSelection();
+    if (sel == wxNOT_FOUND)
+        return false;
+    name = m_pList->GetString(sel);
+    if (name != m_KundenCfg.m_Aktuell)
+        return true;
+    GetInteraction().Message(refusal, refusalText, wxOK | wxICON_WARNING, this);
+    return false;
+}
+
 void CKundenAdminDlg::OnRename(wxCommandEvent&)
 {
-    const int sel = m_pList->GetSelection();
-    if (sel == wxNOT_FOUND)
+    int sel;
+    wxString oldName;
+    if (!GetSelectedKunde(sel, oldName, 48, _("Das Umbenennen des geöffneten Kunden ist nicht möglich.")))
         return;
-    const wxString oldName = m_pList->GetString(sel);
     CInteraction& ui = GetInteraction();
-    if (oldName == m_KundenCfg.m_Aktuell) {
-        ui.Message(48, _("Das Umbenennen des geöffneten Kunden ist nicht möglich."), wxOK | wxICON_WARNING, this);
-        return;
-    }
     CKundenRenameDlg dlg(this, m_DataDir, oldName);
     if (dlg.ShowModal() != wxID_OK)
         return;
@@ -343,16 +351,11 @@ void CKundenAdminDlg::OnRename(wxCommandEvent&)
 
 void CKundenAdminDlg::OnConvert(wxCommandEvent&)
 {
-    const int sel = m_pList->GetSelection();
-    if (sel == wxNOT_FOUND)
+    int sel;
+    wxString name;
+    if (!GetSelectedKunde(sel, name, 92, _("Das Konvertieren ist für den geöffneten Kunden nicht möglich.")))
         return;
-    const wxString name = m_pList->GetString(sel);
     CInteraction& ui = GetInteraction();
-    if (name == m_KundenCfg.m_Aktuell) {
-        ui.Message(92, _("Das Konvertieren ist für den geöffneten Kunden nicht möglich."), wxOK | wxICON_WARNING,
-                   this);
-        return;
-    }
     const wxString text = wxString::Format(
         _("Daten im älteren Format werden für den Kunden \"%s\" in das aktuelle Datenformat konvertiert."), name);
     if (ui.Message(93, text, wxOK | wxCANCEL | wxICON_WARNING, this) != wxOK)
@@ -363,15 +366,11 @@ void CKundenAdminDlg::OnConvert(wxCommandEvent&)
 
 void CKundenAdminDlg::OnDelete(wxCommandEvent&)
 {
-    const int sel = m_pList->GetSelection();
-    if (sel == wxNOT_FOUND)
+    int sel;
+    wxString name;
+    if (!GetSelectedKunde(sel, name, 50, _("Das Löschen des geöffneten Kunden ist nicht möglich.")))
         return;
-    const wxString name = m_pList->GetString(sel);
     CInteraction& ui = GetInteraction();
-    if (name == m_KundenCfg.m_Aktuell) {
-        ui.Message(50, _("Das Löschen des geöffneten Kunden ist nicht möglich."), wxOK | wxICON_WARNING, this);
-        return;
-    }
     const wxString question = wxString::Format(_("Kunde \"%s\" und alle zugehörigen Daten wirklich löschen?"), name);
     if (ui.Message(51, question, wxYES_NO | wxNO_DEFAULT | wxICON_WARNING, this) != wxYES)
         return;

@@ -99,6 +99,8 @@ private:
     void UpdateKundenCount();
     void UpdateButtons();
     void OnListKunde(wxCommandEvent& event);
+    // The selected customer; the open one is refused with the given message.
+    bool GetSelectedKunde(int& sel, wxString& name, int refusal, const wxString& refusalText);
     void OnRename(wxCommandEvent& event);
     void OnConvert(wxCommandEvent& event);
     void OnDelete(wxCommandEvent& event);

@@ -480,6 +480,27 @@ TEST_F(KundenDlg, NewOpenAndManageThroughTheMainWindow)
     EXPECT_TRUE(page->m_AutoRefreshCalls.back());
 }
 
+TEST_F(KundenDlg, NewerFormatAtStartOffersTheCustomerChoice)
+{
+    const std::string tooNew =
+        "<?xml version=\"1.0\"?><Dabrel_Setup format=\"4\"><File AnzFileDev=\"5\"/></Dabrel_Setup>";
+    WriteBytes(KundeDir("Bert") + "/Setup.xml", std::vector<uint8_t>(tooNew.begin(), tooNew.end()));
+    WriteSetup("Meier", "4711");
+    SetAktuell("Bert");
+    m_Ui.AnswerFor(10, wxYES);
+    TModalDriver driver([&](wxDialog* shown) {
+        auto* dlg = dynamic_cast<CKundenOpenDlg*>(shown);
+        ASSERT_TRUE(dlg);
+        EXPECT_EQ(dlg->GetChoice()->GetStringSelection(), "Bert");
+        Pick(dlg->GetChoice(), "Meier");
+        ClickOn(dlg->FindWindow(wxID_OK));
+    });
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{10});
+    EXPECT_EQ(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, "Meier");
+    EXPECT_EQ(m_pFrame->m_SetupFile.m_SetupData.GetLgrSerNo(), "4711");
+}
+
 // Screenshots of the four customer dialogs, one per run (each on a screen of its own).
 class KundenDlgScreenshot : public KundenDlg, public ::testing::WithParamInterface<int> {};
 
@@ -549,12 +570,13 @@ TEST_F(KundenDlg, ConversionScreenshot)
     ASSERT_EQ(dlg.ShowModal(), wxID_OK);
     EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{94});
     // The status gauge is filled to its right end: the pixel there (the bar lies at
-    // the gauge's foot) differs from the dialog's background beside the gauge.
+    // the gauge's foot) has the fill's colour, not the grey of the empty trough.
     ASSERT_TRUE(shot.IsOk());
     const auto filled = [&](const wxRect& r) {
         const int y = r.GetBottom() - 2;
         const int x = r.GetRight() - 6;
-        return shot.GetRed(x, y) != shot.GetRed(r.x - 2, r.y - 2) || shot.GetBlue(x, y) != shot.GetBlue(r.x - 2, r.y - 2);
+        EXPECT_LT(std::abs(shot.GetBlue(r.x - 2, y) - shot.GetRed(r.x - 2, y)), 20); // the grey background
+        return shot.GetBlue(x, y) > shot.GetRed(x, y) + 60;
     };
     EXPECT_TRUE(filled(status));
 }
