@@ -136,21 +136,44 @@ bool CKundeSession::OpenKunde(CConfigMain& cfg, wxString name, bool allowOther,
             result = LoadKundeFileNotes(notizen, KundeFile(dir, "Notes.log"), allowOther, parent,
                                         &notesUnread);
         if (result == KundeFileGoOn) {
-            TKundenCfgData kundenCfg = cfg.GetKundenCfg();
-            kundenCfg.m_Aktuell = name;
-            cfg.SetKundenCfg(kundenCfg);
-            m_SetupFile = setup;
-            m_Notizen.Swap(notizen);
-            m_pLckKunde = std::move(lock);
-            m_bSetupUnread = setupUnread;
-            m_bNotesUnread = notesUnread;
-            m_SetupAsLoaded = setup;
+            Adopt(cfg, name, setup, notizen, std::move(lock), setupUnread, notesUnread);
             return true;
         }
         lock.reset(); // release before the user chooses
         if (result != KundeFileChooseOther || !choose || !choose(name))
             return false;
     }
+}
+
+void CKundeSession::Adopt(CConfigMain& cfg, const wxString& name, TSetupFile& setup, CNotizen& notizen,
+                          std::unique_ptr<CKundeLock> lock, bool setupUnread, bool notesUnread)
+{
+    TKundenCfgData kundenCfg = cfg.GetKundenCfg();
+    kundenCfg.m_Aktuell = name;
+    cfg.SetKundenCfg(kundenCfg);
+    m_SetupFile = setup;
+    m_Notizen.Swap(notizen);
+    m_pLckKunde = std::move(lock);
+    m_bSetupUnread = setupUnread;
+    m_bNotesUnread = notesUnread;
+    m_SetupAsLoaded = setup;
+}
+
+bool CKundeSession::CreateKunde(CConfigMain& cfg, const wxString& name, wxWindow* parent)
+{
+    if (!IsValidKundeRef(name))
+        return false;
+    const wxString root = cfg.GetDataDir();
+    // Written from a session of its own: the open customer's notes must never reach
+    // the new folder.
+    CKundeSession fresh;
+    if (!fresh.StoreKundeFiles(GetKundeDir(root, name), parent))
+        return false;
+    std::unique_ptr<CKundeLock> lock = CreateKundeLock(root, name, parent);
+    if (!lock)
+        return false;
+    Adopt(cfg, name, fresh.m_SetupFile, fresh.m_Notizen, std::move(lock), false, false);
+    return true;
 }
 
 bool CKundeSession::PrepareOverwrite(const wxString& path, bool& unread) const

@@ -47,6 +47,11 @@ public:
     bool OpenKunde(CConfigMain& cfg, wxString name, bool allowOther, const TChooseKunde& choose,
                    wxWindow* parent);
 
+    // A new customer with the default settings and no notes: they are written into
+    // its folder and it is locked before anything is replaced; on failure the open
+    // customer stays as it was. On success the name becomes cfg's current customer.
+    bool CreateKunde(CConfigMain& cfg, const wxString& name, wxWindow* parent);
+
     // Writes "Setup.xml" and modified notes into the folder; false only when the user
     // stopped after a write error (1.013, 1.157).
     bool StoreKundeFiles(const wxString& kundeDir, wxWindow* parent);
@@ -62,6 +67,9 @@ private:
     // A file that exists but could not be read is never replaced without a backup,
     // and the setup only when it was changed since.
     bool PrepareOverwrite(const wxString& path, bool& unread) const;
+    // Makes the loaded or created customer the open one.
+    void Adopt(CConfigMain& cfg, const wxString& name, TSetupFile& setup, CNotizen& notizen,
+               std::unique_ptr<CKundeLock> lock, bool setupUnread, bool notesUnread);
 
     std::unique_ptr<CKundeLock> m_pLckKunde;
     bool m_bSetupUnread = false;

@@ -12,6 +12,7 @@
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/translation.h>
 
 #include <algorithm>
@@ -42,7 +43,13 @@ void CLogFileOldConverter::PassCallback(int pos, bool& first, int64_t& last)
 void CLogFileOldConverter::ConvertKunde(void* cbObj)
 {
     TSetupFile setup;
-    if (setup.Load(wxFileName(GetKundeDir(m_DataDir, m_Kunde), "Setup.xml").GetFullPath()) != LoadOk) {
+    const int loaded = setup.Load(wxFileName(GetKundeDir(m_DataDir, m_Kunde), "Setup.xml").GetFullPath());
+    if (loaded != LoadOk) {
+        // A customer that never had settings nor monthly files has nothing to convert
+        // (the own data of a folder where only named customers logged).
+        if (loaded == LoadMissing && !wxDirExists(GetKundeLogDir(m_DataDir, m_Kunde, 0)) &&
+            !wxDirExists(GetKundeLogDir(m_DataDir, m_Kunde, 1)))
+            return;
         m_Errors.Add(_("Fehler beim Laden der Setupdatei."));
         return;
     }
@@ -90,11 +97,28 @@ void CLogFileOldConverter::ConvertKunde(void* cbObj)
         // A failed write stops the customer: later months would leave a gap behind them.
         if (!WriteLogFilesNew(zp)) {
             m_bCallback = false;
+            RemoveStatCaches();
             return;
         }
     }
+    RemoveStatCaches();
     Callback(FilePos * m_AnzFiles);
     m_bCallback = false;
+}
+
+void CLogFileOldConverter::RemoveStatCaches()
+{
+    // The statistics cache of a year (<customer>/stat/stat<year>.lgs) would keep the
+    // totals of before the conversion; the statistics page builds it anew.
+    wxLogNull noLog;
+    wxFileName cache = wxFileName::DirName(GetKundeDir(m_DataDir, m_Kunde));
+    cache.AppendDir("stat");
+    for (int year : m_WrittenYears) {
+        cache.SetFullName(wxString::Format("stat%d.lgs", year));
+        if (cache.FileExists())
+            wxRemoveFile(cache.GetFullPath());
+    }
+    m_WrittenYears.clear();
 }
 
 bool CLogFileOldConverter::GetLastZeitpNew(TDatumUhrzeit& last)
@@ -213,6 +237,7 @@ bool CLogFileOldConverter::WriteLogFilesNew(const TLoggedData& zp)
             open = false;
             PassCallback(FilePos * m_FileIndex + 30 + z.m_Datum.m_Tag, firstCb, lastCb);
             name.Set(logDir, z.m_Datum);
+            m_WrittenYears.insert(z.m_Datum.m_Jahr);
             const int result = tmp.Open(name);
             if (result != CLogFile::OpenOk) {
                 detail = CLogFile::GetOpenErrTxt(result);

@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <set>
 
 class CDevList;
 class TLoggedData;
@@ -44,6 +45,8 @@ public:
 
 private:
     void Callback(int pos);
+    // Removes the statistics caches of the years written to.
+    void RemoveStatCaches();
     // A callback unless the previous one of the pass came less than the pause ago.
     void PassCallback(int pos, bool& first, int64_t& last);
 
@@ -55,4 +58,5 @@ private:
     bool m_bCallback = false;  // set while there is something to convert
     int m_FileIndex = 0;       // of the monthly file being converted
     int m_AnzFiles = 0;        // monthly files to convert
+    std::set<int> m_WrittenYears;
 };

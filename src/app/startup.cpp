@@ -4,6 +4,7 @@
 #include "commsettings.h"
 #include "einheit.h"
 #include "kunden.h"
+#include "logfileoldconvrun.h"
 #include "messwerte.h"
 #include "notizen.h"
 #include "xmlsettings.h"
@@ -280,15 +281,10 @@ TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg)
 
 bool OldDataStartupCheck(const wxString& dataDir, bool silent)
 {
-    const wxString logX = GetKundeLogXDir(dataDir, wxString());
-    if (wxDirExists(logX))
-        return true;
-    const bool oldData = wxDirExists(GetKundeLogDir(dataDir, wxString(), 0)) ||
-                         wxDirExists(GetKundeLogDir(dataDir, wxString(), 1)) ||
-                         wxDirExists(GetKundenRootDir(dataDir));
-    if (oldData)
-        return !silent; // the conversion dialog offers itself at the next normal start
-    return wxFileName::Mkdir(logX, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    CLogFileOldConvertCheck check;
+    check.m_DataDir = dataDir;
+    check.m_bSilent = silent;
+    return check.Execute();
 }
 
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent)

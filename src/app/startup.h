@@ -94,9 +94,8 @@ struct TAutostartPlan {
 };
 TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg);
 
-// The old-data check at start-up: true when the data folder holds day files or no
-// old data (its "LogX" folder is then made). Old monthly data without conversion
-// ends a silent start; a normal start goes on.
+// The old-data check at start-up (CLogFileOldConvertCheck without a parent window):
+// old monthly data are converted after the user agreed; false ends the start.
 bool OldDataStartupCheck(const wxString& dataDir, bool silent);
 
 class wxLocale;

@@ -55,6 +55,11 @@ bool IsValidKundenName(const wxString& name)
 {
     if (name.empty() || name.find_first_of("/\\?*:|\"<>") != wxString::npos)
         return false;
+    // A control character (a line break above all) would break the lines of the
+    // files that list customers.
+    for (wxUniChar c : name)
+        if (c < 0x20 || c == 0x7f)
+            return false;
     const auto edge = [](wxUniChar c) { return c == ' ' || c == '.'; };
     return !edge(name[0]) && !edge(name.Last());
 }

@@ -15,8 +15,8 @@ wxString GetKundeLogDir(const wxString& root, const wxString& kunde, int n);
 wxString GetKundeLogXDir(const wxString& root, const wxString& kunde);
 wxString GetKundeCsvDir(const wxString& root, const wxString& kunde);
 
-// The rule for customer names: not empty, none of / \ ? * : | " < >, and neither
-// beginning nor ending with a blank or a dot.
+// The rule for customer names: not empty, none of / \ ? * : | " < > and no control
+// character, and neither beginning nor ending with a blank or a dot.
 bool IsValidKundenName(const wxString& name);
 // A customer named from outside (command line, settings file): the own data (empty
 // name) or a valid name.

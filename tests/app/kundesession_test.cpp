@@ -295,3 +295,41 @@ TEST(StoreCfgDabrel, WriteFailureIsReported)
     ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{14});
     EXPECT_TRUE(ui.Shown()[0].text.Contains("missing/Dabrel.xml"));
 }
+
+TEST_F(KundeSession, NewCustomerNeverGetsThePreviousNotes)
+{
+    CKundeSession s;
+    ASSERT_TRUE(Open(s, "Meier"));
+    s.m_SetupFile.m_SetupData.SetLgrSerNo("4711");
+    TNotiz n;
+    n.m_Datum = TDatum(1, 1, 2024);
+    s.m_Notizen.Add(n);
+    ASSERT_TRUE(s.m_Notizen.IsModified());
+
+    // The new folder cannot be written (a file stands in its place): 1.013, cancelled
+    // by default; Meier stays open with its unsaved note.
+    WriteFile(Kunde("Kaputt"), "x");
+    EXPECT_FALSE(s.CreateKunde(m_Cfg, "Kaputt", nullptr));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{13});
+    EXPECT_EQ(m_Cfg.GetKundenCfg().m_Aktuell, "Meier");
+    EXPECT_EQ(s.m_Notizen.GetAnzNotizen(), 1);
+    EXPECT_EQ(s.m_SetupFile.m_SetupData.GetLgrSerNo(), "4711");
+    EXPECT_TRUE(s.IsKundeWriteable());
+
+    ASSERT_TRUE(s.CreateKunde(m_Cfg, "Neu", nullptr));
+    EXPECT_EQ(m_Cfg.GetKundenCfg().m_Aktuell, "Neu");
+    EXPECT_EQ(s.m_Notizen.GetAnzNotizen(), 0);
+    EXPECT_FALSE(s.m_Notizen.IsModified());
+    EXPECT_EQ(s.m_SetupFile, TSetupFile());
+    EXPECT_TRUE(wxFileExists(File("Neu", "Setup.xml")));
+    EXPECT_FALSE(wxFileExists(File("Neu", "Notes.log")));
+    EXPECT_TRUE(s.IsKundeWriteable());
+    // Storing the new customer still writes no notes.
+    EXPECT_TRUE(s.StoreCfgKunde(m_Cfg, nullptr));
+    EXPECT_FALSE(wxFileExists(File("Neu", "Notes.log")));
+    // Meier's lock was released; its note was never stored anywhere.
+    CKundeSession other;
+    EXPECT_TRUE(Open(other, "Meier"));
+    EXPECT_TRUE(other.IsKundeWriteable());
+    EXPECT_EQ(other.m_Notizen.GetAnzNotizen(), 0);
+}

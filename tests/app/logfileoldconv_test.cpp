@@ -4,7 +4,11 @@
 #include "kunden.h"
 #include "logfile.h"
 #include "logfilename.h"
+#include "filelock.h"
+#include "kundelock.h"
 #include "logfileoldconv.h"
+#include "logfileoldconvrun.h"
+#include "scriptedinteraction.h"
 #include "loggeddata.h"
 #include "oldlogfile.h"
 #include "setupfile.h"
@@ -355,4 +359,119 @@ TEST_F(ConvertTest, WriteFailureStopsTheCustomer)
     EXPECT_TRUE(m_Errors[0].Contains("\n" + CLogFile::GetOpenErrTxt(CLogFile::OpenBadName) +
                                      "\n--> Konvertierung abgebrochen."));
     EXPECT_EQ(Days("bad"), std::vector<TDatum>{TDatum(28, 2, 2015)});
+}
+
+TEST_F(ConvertTest, StatisticsCachesOfTheWrittenYearsGo)
+{
+    WriteSetup("", {Finch});
+    const wxString stat = m_Dir.File("stat");
+    wxFileName::Mkdir(stat, 0777, wxPATH_MKDIR_FULL);
+    for (int year : {2011, 2012, 2013})
+        WriteBytes(wxString::Format("%s/stat%d.lgs", stat, year), {'x'});
+    WriteMonth(LogDir(0), Finch, 2012, 12, {{31, 0, 0, 0}});
+    WriteMonth(LogDir(0), Finch, 2013, 1, {{1, 0, 0, 0}});
+    Convert();
+    EXPECT_TRUE(m_Errors.empty());
+    EXPECT_TRUE(wxFileExists(stat + "/stat2011.lgs"));
+    EXPECT_FALSE(wxFileExists(stat + "/stat2012.lgs"));
+    EXPECT_FALSE(wxFileExists(stat + "/stat2013.lgs"));
+}
+
+TEST_F(ConvertTest, OwnDataWithoutSetupOrMonthlyFiles)
+{
+    // Only named customers ever logged: the own data have nothing to convert.
+    Convert();
+    EXPECT_TRUE(m_Errors.empty());
+    // Monthly files without a setup cannot be read.
+    wxFileName::Mkdir(LogDir(1), 0777, wxPATH_MKDIR_FULL);
+    Convert();
+    EXPECT_EQ(m_Errors, wxArrayString(1, wxString("Fehler beim Laden der Setupdatei.")));
+}
+
+TEST(ConvertFilesText, SingularAndPlural)
+{
+    EXPECT_EQ(FormatFilesText(0, 3), "0 von 3 Dateien konvertiert");
+    EXPECT_EQ(FormatFilesText(3, 3), "3 von 3 Dateien konvertiert");
+    EXPECT_EQ(FormatFilesText(0, 1), "0 von 1 Datei konvertiert");
+    EXPECT_EQ(FormatFilesText(1, 1), "1 von 1 Datei konvertiert");
+}
+
+TEST_F(ConvertTest, RunOverADataFolderReportsWhatWasLeft)
+{
+    WriteSetup("Anna", {Finch});
+    WriteMonth(LogDir(0, "Anna"), Finch, 2012, 5, {{1, 0, 0, 0}});
+    WriteSetup("Bert", {Finch});
+    WriteBytes(wxFileName(GetKundeDir(m_Dir.Path(), "Bert"), "Setup.xml").GetFullPath(), {'x'});
+    WriteSetup("Carl", {Finch});
+    WriteMonth(LogDir(0, "Carl"), Finch, 2012, 5, {{1, 0, 0, 0}});
+    // Carl is open in another program: its day files are left alone.
+    CKundeLock other;
+    ASSERT_TRUE(other.Lock(m_Dir.Path(), "Carl", false));
+
+    CLogFileOldConvertRun run(m_Dir.Path(), nullptr);
+    const wxString kunden[] = {"", "Anna", "Bert", "Carl"};
+    ASSERT_EQ(run.GetKunden(), wxArrayString(WXSIZEOF(kunden), kunden));
+    for (size_t m = 0; m < run.GetKunden().size(); ++m)
+        run.ConvertKunde(m, &ConvertTest::Cb, this);
+    EXPECT_EQ(Days("Anna"), std::vector<TDatum>{TDatum(1, 5, 2012)});
+    EXPECT_TRUE(Days("Carl").empty());
+    EXPECT_EQ(run.GetReport(), wxString::FromUTF8("Es konnten nicht alle Daten konvertiert werden.\n\n"
+                                                  "Bert:\n- Fehler beim Laden der Setupdatei.\n\n"
+                                                  "Carl:\n- Kunde 'Carl' ist zum Bearbeiten durch '") +
+                                   GetLockUserName() + "' gesperrt.");
+
+    // One customer alone; the own customer is named as in the dialog.
+    WriteBytes(m_Dir.File("Setup.xml"), {'x'});
+    const wxString own;
+    CLogFileOldConvertRun one(m_Dir.Path(), &own);
+    ASSERT_EQ(one.GetKunden().size(), 1u);
+    one.ConvertKunde(0, &ConvertTest::Cb, this);
+    EXPECT_EQ(one.GetReport(), wxString::FromUTF8("Es konnten nicht alle Daten konvertiert werden.\n\n"
+                                                  " eigene Daten:\n- Fehler beim Laden der Setupdatei."));
+}
+
+TEST_F(ConvertTest, StartupCheck)
+{
+    struct TCase {
+        const char* what;
+        const char* folder; // made in the data folder first
+        bool silent;
+        int answer;         // to message 1.095
+        bool result, asked, converted, logX;
+    } cases[] = {
+        {"new data folder", "", false, wxOK, true, false, false, true},
+        {"converted", "LogX", false, wxOK, true, false, false, true},
+        {"old data, automatic start", "Log", true, wxOK, false, false, false, false},
+        {"old data, cancelled", "Log1", false, wxCANCEL, false, true, false, false},
+        {"old named customers, converted", "Merikon", false, wxOK, true, true, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        if (*c.folder)
+            wxMkdir(dir.File(c.folder));
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.QueueAnswer(c.answer);
+        wxString convertedDir;
+        ui.OnQuestion(TLogFileOldConvertQuestion::KindName, [&](CQuestion& q) {
+            auto& question = static_cast<TLogFileOldConvertQuestion&>(q);
+            EXPECT_TRUE(question.m_bAll);
+            convertedDir = question.m_DataDir;
+            return true;
+        });
+        CLogFileOldConvertCheck check;
+        check.m_DataDir = dir.Path();
+        check.m_bSilent = c.silent;
+        EXPECT_EQ(check.Execute(), c.result);
+        EXPECT_EQ(ui.ShownNumbers(), c.asked ? std::vector<int>{95} : std::vector<int>{});
+        EXPECT_EQ(convertedDir, c.converted ? dir.Path() : wxString());
+        EXPECT_EQ(wxDirExists(dir.File("LogX")), c.logX);
+        if (c.asked) {
+            EXPECT_EQ(ui.Shown()[0].text,
+                      wxString::FromUTF8("Dabrel nutzt ein neues Datenformat.\n\nUm fortfahren zu können, müssen "
+                                         "bereits vorhandene Daten in das neue Datenformat konvertiert werden.\n"
+                                         "Dieser Vorgang kann einige Minuten dauern."));
+        }
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "autostart.h"
 #include "autostartdlg.h"
+#include "logfileoldconvdlg.h"
 #include "mainframe.h"
 #include "readoutdialogs.h"
 #include "shutdowndlg.h"
@@ -43,6 +44,7 @@ CDabrelApp::CDabrelApp()
     m_PrevLoginProvider = SetPortalLoginProvider(LoginOfApp);
     RegisterReadOutDialogs(m_Interaction);
     RegisterStartupDialogs(m_Interaction);
+    RegisterConvertDialog(m_Interaction);
     m_pPrevInteraction = SetInteraction(&m_Interaction);
 }
 

@@ -312,8 +312,7 @@ CMainPage* CMainFrame::RefreshControlsPage(int flags)
 
 bool CMainFrame::OpenKunde(const wxString& name, bool allowOther)
 {
-    // A newer-format file offers the customer dialog, which comes with the customer
-    // commands; until then no other customer can be chosen there.
+    // A newer-format file offers the customer dialog.
     CKundeSession::TChooseKunde choose = [this](wxString& kunde) { return ChooseOtherKunde(kunde); };
     return m_Kunde.OpenKunde(m_App.m_CfgMain, name, allowOther, choose, IsShown() ? this : nullptr);
 }

@@ -90,6 +90,8 @@ public:
     // Stores the open customer and reopens the current one under another data folder;
     // false leaves the old folder in effect (mainframe_options.cpp).
     bool ChangeDataPath(const wxString& newDataDir);
+    // The setup wizard on the open customer; true when its result was taken over.
+    bool EditSetup();
 
     void ShowDisplayPage(bool show);
 

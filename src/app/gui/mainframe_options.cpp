@@ -7,7 +7,7 @@
 #include "grundeinstellungendlg.h"
 #include "manual.h"
 #include "optionen.h"
-#include "startup.h"
+#include "logfileoldconvrun.h"
 
 #include <wx/filename.h>
 
@@ -18,11 +18,14 @@ wxString CfgFile(const char* name)
     return wxFileName(GetCfgDir(), name).GetFullPath();
 }
 
-// The old-data check of a new data folder: a folder without day files gets its log
-// folder, one with old monthly data is converted at the next start.
-bool CheckNewDataDir(const wxString& dir)
+// The old-data check of a new data folder: old monthly data are offered for conversion
+// before the folder is taken.
+bool CheckNewDataDir(wxWindow* parent, const wxString& dir)
 {
-    return OldDataStartupCheck(dir, false);
+    CLogFileOldConvertCheck check;
+    check.m_pParent = parent;
+    check.m_DataDir = dir;
+    return check.Execute();
 }
 
 } // namespace
@@ -39,7 +42,8 @@ void CMainFrame::OnGrundeinstellungen(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
     TAutoRefreshPause pause(GetCurrentMainPage());
-    CGrundeinstellungenDlg dlg(this, m_App.m_CfgMain.GetDataDir(), m_App.m_CfgPortal, CheckNewDataDir,
+    CGrundeinstellungenDlg dlg(this, m_App.m_CfgMain.GetDataDir(), m_App.m_CfgPortal,
+                               [this](const wxString& dir) { return CheckNewDataDir(this, dir); },
                                [this](const wxString& dir) { return ChangeDataPath(dir); });
     if (dlg.ShowModal() != wxID_OK)
         return;

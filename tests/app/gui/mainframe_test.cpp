@@ -233,7 +233,7 @@ TEST_F(MainFrame, StartWithWindowXml)
 TEST_F(MainFrame, CommandsReachTheirHandlers)
 {
     ASSERT_TRUE(Start());
-    // The dialogs the commands open are cancelled.
+    // The dialogs of the commands are cancelled (those that end by themselves are left).
     TModalDriver cancel([](wxDialog* dlg) {
         if (dlg->IsModal())
             dlg->EndModal(wxID_CANCEL);
