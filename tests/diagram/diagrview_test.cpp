@@ -142,8 +142,8 @@ TEST(DiagrData, LoadsOnlyMissingDaysAndTheNeighbours)
     EXPECT_FALSE(g->m_bTagVor);
     ASSERT_TRUE(g->m_bTagNach);
     EXPECT_EQ(g->m_TagNach.m_Datum, TDatum(6, 5, 2024));
-    EXPECT_EQ(g->m_TagNach.Zeitp(0).m_Messw.m_Analog[0].m_Wert, 106);
-    const TMesswTag* kept = &g->MesswTage().Tag(3);
+    EXPECT_EQ(g->m_TagNach.AnalogWert(0, 0), 106);
+    const TDiagrTag* kept = &g->MesswTage().Tag(3);
 
     opened = CLogFile::GetAnzOpened();
     src.LoadMesswTage(*g, TDatum(3, 5, 2024), 5, 1, false);
@@ -151,11 +151,11 @@ TEST(DiagrData, LoadsOnlyMissingDaysAndTheNeighbours)
     ASSERT_EQ(g->MesswTage().AnzTage(), 5);
     EXPECT_EQ(&g->MesswTage().Tag(1), kept);          // day 4 was not read again
     EXPECT_EQ(g->MesswTage().Tag(4).m_Datum, TDatum(7, 5, 2024));
-    EXPECT_EQ(g->MesswTage().Tag(4).Zeitp(1).m_Messw.m_Analog[0].m_Wert, 207);
-    EXPECT_TRUE(g->MesswTage().Tag(4).Zeitp(1).m_Messw.m_Digital[0].m_Wert);
+    EXPECT_EQ(g->MesswTage().Tag(4).AnalogWert(1, 0), 207);
+    EXPECT_TRUE(g->MesswTage().Tag(4).DigitalOn(1, 0));
     EXPECT_TRUE(g->m_bTagVor);
     EXPECT_EQ(g->m_TagVor.m_Datum, TDatum(2, 5, 2024));
-    EXPECT_EQ(g->m_TagVor.Zeitp(0).m_Uhrzeit.m_Std, 14);
+    EXPECT_EQ(g->m_TagVor.GetUhrzeit(0).m_Std, 14);
 
     // No overlap: everything goes; days without a file are empty days.
     src.LoadMesswTage(*g, TDatum(20, 5, 2024), 2, 1, false);
@@ -185,15 +185,15 @@ TEST(DiagrData, MinimumIntervalAndLayoutChangesInsideADay)
     g->m_GraphsAttr.Analog(2)->m_Dev = 1;  // device 1 exists only in the last frame
     g->m_GraphsAttr.Analog(2)->m_Mw = 0;
     f.host.m_Source.LoadMesswTage(*g, TDatum(2, 5, 2024), 1, 5000, false);
-    const TMesswTag& day = g->MesswTage().Tag(0);
+    const TDiagrTag& day = g->MesswTage().Tag(0);
     ASSERT_EQ(day.AnzZeitp(), 3);  // 00:00:03 is closer than 5 s to 00:00:00
-    EXPECT_EQ(day.Zeitp(1).m_Uhrzeit.m_Sek, 5);
-    EXPECT_EQ(day.Zeitp(1).m_Messw.m_Analog[1].m_Wert, 51);
-    EXPECT_EQ(day.Zeitp(1).m_Messw.m_Analog[2].m_Einheit.GetCode(), 0);  // no device 1 yet
-    EXPECT_EQ(day.Zeitp(2).m_Messw.m_Analog[1].m_Wert, 61);
-    EXPECT_EQ(day.Zeitp(2).m_Messw.m_Analog[2].m_Wert, 7);
-    EXPECT_TRUE(day.Zeitp(2).m_Messw.m_Digital[0].m_Wert);
-    EXPECT_EQ(day.Zeitp(1).m_Messw.m_Digital[0].m_Einheit, 0);  // first layout had no digital values
+    EXPECT_EQ(day.GetUhrzeit(1).m_Sek, 5);
+    EXPECT_EQ(day.AnalogWert(1, 1), 51);
+    EXPECT_EQ(day.AnalogCode(1, 2), 0);  // no device 1 yet
+    EXPECT_EQ(day.AnalogWert(2, 1), 61);
+    EXPECT_EQ(day.AnalogWert(2, 2), 7);
+    EXPECT_TRUE(day.DigitalOn(2, 0));
+    EXPECT_EQ(day.Digital(1, 0).m_Einheit, 0);  // first layout had no digital values
 }
 
 TEST(DiagrData, LoadWindowAroundTheVisibleDays)
@@ -206,7 +206,7 @@ TEST(DiagrData, LoadWindowAroundTheVisibleDays)
     f.view.SetRangeX(10 * H, 14 * H);
     f.view.SetFirstDay(TDatum(10, 5, 2024), false, false);
     f.view.LoadMesswData(true, false);
-    const TMesswTage& tage = f.view.GetGraphsData()->MesswTage();
+    const TDiagrTage& tage = f.view.GetGraphsData()->MesswTage();
     ASSERT_EQ(tage.AnzTage(), 5);
     EXPECT_EQ(tage.Tag(0).m_Datum, TDatum(8, 5, 2024));
     EXPECT_EQ(f.view.GetDatumXMin(), TDatum(10, 5, 2024));

@@ -392,17 +392,18 @@ void CMesswDiagrCanvas::DrawCursor(wxDC& dc)
     dc.DrawText(zeit, colRight - dc.GetTextExtent(zeit).x, m.outerV + m.cursorDateH + m.headerGap);
 
     TGraphsData* g = v.GetGraphsData();
-    const TMesswZeitp& zp = g->MesswTage().Tag(v.m_iCursorTag).Zeitp(v.m_iCursorTZp);
+    const TDiagrTag& day = g->MesswTage().Tag(v.m_iCursorTag);
+    const int zp = v.m_iCursorTZp;
     wxDCClipper clip(dc, wxRect(c.x - m.columnGap / 3, c.y, std::max(c.w + 2 * m.columnGap / 3, 0), std::max(c.h, 0)));
     const auto value = [&](const wxString& text, bool bold, int cy) {
         dc.SetFont(Font(m_FontSizeWerte, bold));
         dc.DrawText(text, colRight - dc.GetTextExtent(text).x, cy - dc.GetCharHeight() / 2);
     };
-    for (int i = 0; i < g->AnzDigital() && i < zp.m_Messw.AnzDigital(); ++i)
-        value(zp.m_Messw.m_Digital[size_t(i)].GetText(true), g->m_GraphsAttr.Digital(unsigned(i))->m_LineState == 2,
+    for (int i = 0; i < g->AnzDigital() && i < day.AnzDigital(); ++i)
+        value(day.Digital(zp, i).GetText(true), g->m_GraphsAttr.Digital(unsigned(i))->m_LineState == 2,
               v.RowCentre(v.StripRect().y, i));
-    for (int i = 0; i < g->AnzAnalog() && i < zp.m_Messw.AnzAnalog(); ++i)
-        value(zp.m_Messw.m_Analog[size_t(i)].GetText(), g->m_GraphsAttr.Analog(unsigned(i))->m_LineState == 2,
+    for (int i = 0; i < g->AnzAnalog() && i < day.AnzAnalog(); ++i)
+        value(day.Analog(zp, i).GetText(), g->m_GraphsAttr.Analog(unsigned(i))->m_LineState == 2,
               v.RowCentre(v.PlotRect().y, i));
 }
 
