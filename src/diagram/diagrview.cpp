@@ -118,6 +118,11 @@ void TLinePointArray::Append(const TPoint& c)
     m_Points.push_back(c);
 }
 
+TGridPen GetGridPen(int gridLength)
+{
+    return gridLength >= 2 ? TGridPen{gridLength / 2, false} : TGridPen{gridLength, true};
+}
+
 CDiagrView::CDiagrView(CDiagrHost* host) : m_pHost(host) {}
 
 wxArrayString CDiagrView::GetStdXRangeTexts()

@@ -113,6 +113,15 @@ public:
     virtual void Rect(int x, int y, int w, int h) = 0;
 };
 
+// The grid's pen for a grid length in pixels: from 2 px on solid and half as wide,
+// thinner dotted.
+struct TGridPen {
+    int width;
+    bool dotted;
+    bool operator==(const TGridPen& o) const { return width == o.width && dotted == o.dotted; }
+};
+TGridPen GetGridPen(int gridLength);
+
 // One tick of the time axis with its label.
 struct TXTick {
     int64_t m_Ms = 0;

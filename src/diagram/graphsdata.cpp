@@ -1,7 +1,5 @@
 #include "graphsdata.h"
 
-#include "emptyobject.h"
-
 #include <wx/debug.h>
 
 #include <algorithm>
@@ -18,18 +16,6 @@ TUhrzeit TDiagrTag::GetUhrzeit(int i) const
 {
     const int ms = GetMsOfDay(i);
     return TUhrzeit(ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
-}
-
-TMesswAnalog TDiagrTag::Analog(int i, int k) const
-{
-    const TAna& a = m_Ana[Ana(i, k)];
-    return TMesswAnalog(a.limits ? TEinheit(a.code) : TEinheit(a.code, nullptr), a.wert);
-}
-
-TMesswDigital TDiagrTag::Digital(int i, int k) const
-{
-    const TDig& d = m_Dig[Dig(i, k)];
-    return TMesswDigital(d.code, d.on);
 }
 
 void TDiagrTag::SetAnalog(int i, int k, const TMesswAnalog& logged)
@@ -74,18 +60,6 @@ void TDiagrTag::Clear()
     m_Ana.clear();
     m_Dig.clear();
     m_Datum = TDatum();
-}
-
-TDiagrTag& TDiagrTage::Tag(int i)
-{
-    wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TDiagrTag>(), "i < AnzTage()");
-    return *m_Tage[size_t(i)];
-}
-
-const TDiagrTag& TDiagrTage::Tag(int i) const
-{
-    wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TDiagrTag>(), "i < AnzTage()");
-    return *m_Tage[size_t(i)];
 }
 
 int TDiagrTage::FindTag(const TDatum& d) const

@@ -1,8 +1,11 @@
 // The graphs of a diagram and its loaded days.
 #pragma once
 
+#include "emptyobject.h"
 #include "graphattr.h"
 #include "messwerte.h"
+
+#include <wx/debug.h>
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +26,16 @@ public:
     int GetMsOfDay(int i) const { return m_Ms[size_t(i)]; }
     TUhrzeit GetUhrzeit(int i) const;
     // Value of graph k at point i; a point without a value of the graph has unit 0.
-    TMesswAnalog Analog(int i, int k) const;
-    TMesswDigital Digital(int i, int k) const;
+    TMesswAnalog Analog(int i, int k) const
+    {
+        const TAna& a = m_Ana[Ana(i, k)];
+        return TMesswAnalog(a.limits ? TEinheit(a.code) : TEinheit(a.code, nullptr), a.wert);
+    }
+    TMesswDigital Digital(int i, int k) const
+    {
+        const TDig& d = m_Dig[Dig(i, k)];
+        return TMesswDigital(d.code, d.on);
+    }
     // Unit code and raw value of an analog value without building a TMesswAnalog.
     int AnalogCode(int i, int k) const { return m_Ana[Ana(i, k)].code; }
     int32_t AnalogWert(int i, int k) const { return m_Ana[Ana(i, k)].wert; }
@@ -73,8 +84,16 @@ public:
     int AnzDigital() const { return m_AnzDig; }
     int AnzTage() const { return int(m_Tage.size()); }
     // A bad index asserts and gives an empty day that is not part of the list.
-    TDiagrTag& Tag(int i);
-    const TDiagrTag& Tag(int i) const;
+    TDiagrTag& Tag(int i)
+    {
+        wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TDiagrTag>(), "i < AnzTage()");
+        return *m_Tage[size_t(i)];
+    }
+    const TDiagrTag& Tag(int i) const
+    {
+        wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TDiagrTag>(), "i < AnzTage()");
+        return *m_Tage[size_t(i)];
+    }
     // Index of the day with that date (binary search), -1 when not loaded.
     int FindTag(const TDatum& d) const;
     // Inserts an empty day at position pos (0..AnzTage); the caller keeps the order.

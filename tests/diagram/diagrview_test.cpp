@@ -624,3 +624,38 @@ TEST(DiagrLayout, RectanglesFollowCursorStripAndSize)
     v.GetXKoordinaten(xd);  // no days: nothing, no failure
     EXPECT_EQ(xd.GetAnzX(), 0);
 }
+
+TEST(DiagrRanges, AutoScaleFollowsTheVisibleValues)
+{
+    // Temperatures in tenths at 06:00, 12:00 and 18:00 of one day, the whole day in view.
+    struct {
+        const char* name;
+        std::vector<int> temps;
+        double min, max;
+    } cases[] = {
+        {"flat curve: nothing changes", {500, 500, 500}, -10, 130},
+        {"1 % margin", {200, 500, 800}, 19.4, 80.6},
+        {"value beyond the unit's limits left out", {200, 40000, 800}, 19.4, 80.6},
+        {"narrow: widened to 5 around the values", {500, 505, 510}, 48.0, 53.0},
+    };
+    for (const auto& c : cases) {
+        TViewFix f;
+        f.Day(TDatum(6, 5, 2024), {{Hm(6, 0), c.temps[0]}, {Hm(12, 0), c.temps[1]}, {Hm(18, 0), c.temps[2]}});
+        f.Start(1, 0);
+        CDiagrView& v = f.view;
+        v.ScrollToDayBegin();
+        v.AutoScaleY();
+        EXPECT_NEAR(v.m_YMin, c.min, 1e-9) << c.name;
+        EXPECT_NEAR(v.m_YMax, c.max, 1e-9) << c.name;
+    }
+}
+
+TEST(DiagrLayout, GridPenDependsOnTheGridLength)
+{
+    struct {
+        int length;
+        TGridPen pen;
+    } cases[] = {{0, {0, true}}, {1, {1, true}}, {2, {1, false}}, {3, {1, false}}, {4, {2, false}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetGridPen(c.length), c.pen) << c.length;
+}

@@ -7,6 +7,7 @@
 #include "notizenlistctrl.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -315,9 +316,10 @@ TEST(DiagrPage, OnlyTheDefaultProfileDisablesTheChoice)
     EXPECT_FALSE(f.page->m_pProfilChoice->IsEnabled());
 }
 
-TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
+namespace {
+// The page's canvas printed into a PostScript file: the file's text.
+wxString PrintToPostScript(TPageFix& f)
 {
-    TPageFix f;
     TTempDir out;
     const wxString path = out.File("diagramm.ps");
     wxPrintData data;
@@ -330,11 +332,18 @@ TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
     dialogData.SetToPage(1);
     wxPostScriptPrinter printer(&dialogData);
     CMesswDiagrPrintout printout("Dabrel - Messwertdiagramm", f.page->m_pCanvas);
-    ASSERT_TRUE(printer.Print(f.frame, &printout, false));
+    EXPECT_TRUE(printer.Print(f.frame, &printout, false));
     wxFFile file(path, "rb");
-    ASSERT_TRUE(file.IsOpened());
     wxString ps;
-    ASSERT_TRUE(file.ReadAll(&ps, wxConvISO8859_1));
+    EXPECT_TRUE(file.IsOpened() && file.ReadAll(&ps, wxConvISO8859_1));
+    return ps;
+}
+} // namespace
+
+TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
+{
+    TPageFix f;
+    const wxString ps = PrintToPostScript(f);
     EXPECT_TRUE(ps.StartsWith("%!PS"));
     EXPECT_EQ(ps.Freq('\n') > 100, true);
     EXPECT_TRUE(ps.Contains("%%Page: 1"));
@@ -356,4 +365,95 @@ TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
     wxMemoryDC dc(bmp);
     f.page->m_pCanvas->PrintDiagr(dc);
     v.m_ClientW = w;
+}
+
+TEST(DiagrPage, GridIsDottedBelowTwoPixelsAndSolidHalfAsWideAbove)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    const wxColour grid(100, 100, 100);
+    for (int length : {1, 4}) {
+        v.Metrics().grid = length;
+        wxBitmap bmp(v.m_ClientW, v.m_ClientH, 24);
+        {
+            wxMemoryDC dc(bmp);
+            dc.SetBackground(wxBrush(wxColour(235, 235, 235)));
+            dc.Clear();
+            f.page->m_pCanvas->DrawDiagr(dc);
+        }
+        const wxImage img = bmp.ConvertToImage();
+        const auto ticks = v.GetXTicks([](const wxString&) { return 10; });
+        ASSERT_GE(ticks.size(), 3u);
+        const int x = ticks[ticks.size() / 2].m_X;
+        const int top = v.PlotRect().y + 2, bottom = v.PlotBottom() - 3;
+        // Grid pixels per column around the tick: a dotted line covers about half the
+        // rows, a solid one nearly all (curves and horizontal grid lines cross it).
+        std::map<int, int> count;
+        for (int cx = x - 2; cx <= x + 2; ++cx)
+            for (int y = top; y < bottom; ++y) {
+                const auto isGrid = [&](int yy) {
+                    return img.GetRed(cx, yy) == grid.Red() && img.GetGreen(cx, yy) == grid.Green() &&
+                           img.GetBlue(cx, yy) == grid.Blue();
+                };
+                count[cx] += isGrid(y);
+            }
+        const int rows = bottom - top;
+        int solid = 0, dotted = 0;
+        for (const auto& [cx, n] : count) {
+            solid += n > rows * 9 / 10;
+            dotted += n > rows * 4 / 10 && n < rows * 6 / 10;
+        }
+        wxString seen;
+        for (const auto& [cx, n] : count)
+            seen += wxString::Format(" %d:%d/%d", cx, n, rows);
+        if (length == 1) {
+            EXPECT_EQ(dotted, 1) << "one dotted column" << seen;
+            EXPECT_EQ(solid, 0);
+        } else {
+            EXPECT_EQ(solid, 2) << "two solid columns" << seen;
+            EXPECT_EQ(dotted, 0);
+        }
+    }
+}
+
+TEST(DiagrPage, PrintScalesTheCanvasToThePageAndShowsTheCursorOnlyWhenShown)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    // The cursor's header (its time) is printed only while the cursor is shown.
+    EXPECT_TRUE(PrintToPostScript(f).Contains("(23:50:00)"));
+    f.page->m_pCanvas->ShowCursor(false);
+    EXPECT_FALSE(PrintToPostScript(f).Contains("(23:50:00)"));
+    f.page->m_pCanvas->ShowCursor(true);
+
+    // A canvas twice as wide as high on a portrait page: scaled by the width, the
+    // lower part of the page stays empty.
+    v.SetClientSize(800, 400);
+    wxBitmap page(600, 900, 24);
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    f.page->m_pCanvas->PrintDiagr(dc);
+    double sx = 0, sy = 0;
+    dc.GetUserScale(&sx, &sy);
+    EXPECT_DOUBLE_EQ(sx, 0.75);
+    EXPECT_DOUBLE_EQ(sy, 0.75);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage img = page.ConvertToImage();
+    const auto inkRows = [&](int y0, int y1) {
+        int rows = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.GetWidth(); ++x)
+                if (img.GetRed(x, y) != 255 || img.GetGreen(x, y) != 255 || img.GetBlue(x, y) != 255) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_GT(inkRows(250, 300), 0) << "the diagram reaches down to 3/4 of its height";
+    EXPECT_EQ(inkRows(302, 900), 0) << "nothing below the scaled canvas";
+    int inkRight = 0;
+    for (int y = 0; y < 300; ++y)
+        inkRight += img.GetRed(590, y) != 255 || img.GetGreen(590, y) != 255;
+    EXPECT_GT(inkRight, 0) << "the full width is used";
 }
