@@ -5,9 +5,13 @@
 #include "messwdiagrprintout.h"
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
+#include "profildlg.h"
+#include "datumdlg.h"
+#include "dlgtesthelpers.h"
 
 #include <gtest/gtest.h>
 #include <map>
+#include <wx/calctrl.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -35,6 +39,7 @@ struct TPageFix {
     TPageFix()
     {
         InitNotizKategorien();
+        InitSkalList();  // the scaling choices of the profile dialog, as at start-up
         page = new CMesswDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
         frame->Show();
         frame->Raise();
@@ -456,4 +461,82 @@ TEST(DiagrPage, PrintScalesTheCanvasToThePageAndShowsTheCursorOnlyWhenShown)
     for (int y = 0; y < 300; ++y)
         inkRight += img.GetRed(590, y) != 255 || img.GetGreen(590, y) != 255;
     EXPECT_GT(inkRight, 0) << "the full width is used";
+}
+
+TEST(DiagrPage, ProfileDialogKeepsTheValueRangeUnlessAnotherProfileIsChosen)
+{
+    struct {
+        const char* name;
+        const char* choose;  // the profile chosen in the dialog, null: none
+        int button;
+        double yMin, yMax;
+        const char* shown;
+    } cases[] = {
+        {"OK with the same profile: reloaded, value range kept", nullptr, wxID_OK, 40, 80, "Solar"},
+        {"OK with another profile: its standard value range", "Aaa", wxID_OK, 20, 60, "Aaa"},
+        {"Cancel: nothing changes", "Aaa", wxID_CANCEL, 40, 80, "Solar"},
+    };
+    for (const auto& c : cases) {
+        TPageFix f;
+        for (TProfilData& p : f.kunde.setup.m_Profile.m_Profile)
+            if (p.Name == "Aaa") {
+                p.YStdMin = 20;
+                p.YStdMax = 60;
+            }
+        CDiagrView& v = f.View();
+        v.SetRangeY(40, 80);
+        TModalDriver driver([&](wxDialog* d) {
+            auto* dlg = dynamic_cast<CProfilDlg*>(d);
+            ASSERT_TRUE(dlg);
+            if (c.choose) {
+                wxChoice* choice = dlg->GetProfilChoice();
+                ASSERT_TRUE(choice->SetStringSelection(c.choose));
+                wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+                event.SetEventObject(choice);
+                event.SetInt(choice->GetSelection());
+                choice->GetEventHandler()->ProcessEvent(event);
+                RunEvents(50);
+            }
+            ClickWindow(dlg->FindWindow(c.button));
+        });
+        f.page->OnProfileVerwalten();
+        RunEvents(100);
+        EXPECT_EQ(driver.Count(), 1) << c.name;
+        EXPECT_NEAR(v.m_YMin, c.yMin, 1e-9) << c.name;
+        EXPECT_NEAR(v.m_YMax, c.yMax, 1e-9) << c.name;
+        EXPECT_EQ(f.page->m_pProfilChoice->GetStringSelection(), c.shown) << c.name;
+        EXPECT_EQ(v.GetGraphsData()->AnzAnalog(), wxString(c.shown) == "Aaa" ? 1 : 3) << c.name;
+    }
+}
+
+TEST(DiagrPage, TagWaehlenShowsTheChosenDayWithTheCursorAtItsPlace)
+{
+    // 31 March 2024 is the spring daylight-saving change (23 hours).
+    const TDatum chosen(31, 3, 2024);
+    struct {
+        int button;
+        TDatum shown;
+    } cases[] = {{wxID_OK, chosen}, {wxID_CANCEL, TDatum(2, 4, 2024)}};
+    for (const auto& c : cases) {
+        TPageFix f;
+        CDiagrView& v = f.View();
+        ASSERT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(f.kunde.last, TUhrzeit(23, 50, 0)));
+        TDatum preset;
+        TModalDriver driver([&](wxDialog* d) {
+            auto* dlg = dynamic_cast<CDatumDlg*>(d);
+            ASSERT_TRUE(dlg);
+            preset = dlg->m_Datum;
+            dlg->m_pCalendar->SetDate(wxDateTime(31, wxDateTime::Mar, 2024, 12));
+            ClickWindow(dlg->FindWindow(c.button));
+        });
+        wxCommandEvent event(wxEVT_TOOL, CMesswDiagrPanel::ID_TAG_WAEHLEN);
+        event.SetEventObject(f.page->m_pToolBar);
+        f.page->m_pToolBar->GetEventHandler()->ProcessEvent(event);
+        RunEvents(100);
+        EXPECT_EQ(driver.Count(), 1);
+        EXPECT_EQ(preset, f.kunde.last) << "the dialog starts at the first visible day";
+        EXPECT_EQ(v.GetDatumXMin(), c.shown);
+        // The cursor keeps its day within the view and its time of day.
+        EXPECT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(c.shown, TUhrzeit(23, 50, 0)));
+    }
 }
