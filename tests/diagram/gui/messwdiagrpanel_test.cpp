@@ -6,6 +6,7 @@
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
 #include "profildlg.h"
+#include "scriptedinteraction.h"
 #include "datumdlg.h"
 #include "dlgtesthelpers.h"
 
@@ -17,6 +18,7 @@
 #include <wx/dcscreen.h>
 #include <wx/ffile.h>
 #include <wx/frame.h>
+#include <wx/process.h>
 #include <wx/prntbase.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/splitter.h>
@@ -539,4 +541,26 @@ TEST(DiagrPage, TagWaehlenShowsTheChosenDayWithTheCursorAtItsPlace)
         // The cursor keeps its day within the view and its time of day.
         EXPECT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(c.shown, TUhrzeit(23, 50, 0)));
     }
+}
+
+TEST(DiagrPage, ACancelledPrintKeepsThePrintSettingsAndShowsNothing)
+{
+    TPageFix f;
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    wxPrintDialogData data;
+    data.GetPrintData().SetNoCopies(3);
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    // Escape on the toolkit's print dialog once it is shown (it runs its own loop).
+    const long pid = wxExecute("timeout 60 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
+                               "windowfocus --sync key Escape",
+                               wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    f.page->Print(&data);
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    EXPECT_EQ(wxPrinter::GetLastError(), wxPRINTER_CANCELLED);
+    EXPECT_EQ(data.GetPrintData().GetNoCopies(), 3);
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_TRUE(ui.Shown().empty());
 }
