@@ -18,24 +18,11 @@ TUhrzeit TDiagrTag::GetUhrzeit(int i) const
     return TUhrzeit(ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
-void TDiagrTag::SetAnalog(int i, int k, const TMesswAnalog& logged)
+void TDiagrTag::SetAnalogConverted(int i, int k, const TMesswAnalog& logged)
 {
     TMesswAnalog v;
     v.Set(logged);
-    // Units are bytes in the day files.
-    wxASSERT_MSG(v.m_Einheit.GetCode() >= 0 && v.m_Einheit.GetCode() <= 255, "unit code of a day file");
-    TAna& a = m_Ana[Ana(i, k)];
-    a.wert = v.m_Wert;
-    a.code = uint8_t(v.m_Einheit.GetCode());
-    a.limits = v.m_Einheit.GetLimits() != nullptr;
-}
-
-void TDiagrTag::SetDigital(int i, int k, const TMesswDigital& v)
-{
-    wxASSERT_MSG(v.m_Einheit >= 0 && v.m_Einheit <= 255, "unit code of a day file");
-    TDig& d = m_Dig[Dig(i, k)];
-    d.code = uint8_t(v.m_Einheit);
-    d.on = v.m_Wert;
+    Store(i, k, v);
 }
 
 int TDiagrTag::AddZeitp(int msOfDay)

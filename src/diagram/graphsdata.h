@@ -41,9 +41,21 @@ public:
     int32_t AnalogWert(int i, int k) const { return m_Ana[Ana(i, k)].wert; }
     bool DigitalOn(int i, int k) const { return m_Dig[Dig(i, k)].on; }
     bool HasDigital(int i, int k) const { return m_Dig[Dig(i, k)].code != 0; }
-    // Stores a value in display form (TMesswAnalog::Set).
-    void SetAnalog(int i, int k, const TMesswAnalog& logged);
-    void SetDigital(int i, int k, const TMesswDigital& v);
+    // Stores a logged value in display form (TMesswAnalog::Set). Unit codes are bytes
+    // in the day files.
+    void SetAnalog(int i, int k, const TMesswAnalog& logged)
+    {
+        if (logged.m_Einheit.GetCode() == TEinheit::RaumTemperatur)
+            SetAnalogConverted(i, k, logged);
+        else
+            Store(i, k, logged);
+    }
+    void SetDigital(int i, int k, const TMesswDigital& v)
+    {
+        TDig& d = m_Dig[Dig(i, k)];
+        d.code = uint8_t(v.m_Einheit);
+        d.on = v.m_Wert;
+    }
 
     // Appends a point at that time without values; returns its index.
     int AddZeitp(int msOfDay);
@@ -65,6 +77,14 @@ private:
         bool on = false;
     };
     size_t Ana(int i, int k) const { return size_t(i) * size_t(m_AnzAna) + size_t(k); }
+    void SetAnalogConverted(int i, int k, const TMesswAnalog& logged);
+    void Store(int i, int k, const TMesswAnalog& v)
+    {
+        TAna& a = m_Ana[Ana(i, k)];
+        a.wert = v.m_Wert;
+        a.code = uint8_t(v.m_Einheit.GetCode());
+        a.limits = v.m_Einheit.GetLimits() != nullptr;
+    }
     size_t Dig(int i, int k) const { return size_t(i) * size_t(m_AnzDig) + size_t(k); }
 
     int m_AnzAna;
