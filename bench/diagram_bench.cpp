@@ -17,8 +17,13 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 
 namespace {
+
+// Runs of each measurement (DIAGRAM_BENCH_RUNS overrides, e.g. 1 under callgrind).
+const int Runs = std::getenv("DIAGRAM_BENCH_RUNS") ? std::max(1, std::atoi(std::getenv("DIAGRAM_BENCH_RUNS"))) : 7;
 
 // 16 analog graphs (two temperatures of each device) and 16 digital ones.
 std::unique_ptr<TGraphsData> BenchGraphs()
@@ -41,22 +46,35 @@ std::unique_ptr<TGraphsData> BenchGraphs()
     return g;
 }
 
-double Best(int runs, const std::function<void()>& f)
+// CPU time of this thread: steadier than the wall clock on a shared machine.
+double CpuSeconds()
 {
-    double best = 1e9;
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The best wall time of runs calls; cpu gets the best CPU time.
+double Best(int runs, const std::function<void()>& f, double* cpu = nullptr)
+{
+    double best = 1e9, bestCpu = 1e9;
     for (int i = 0; i < runs; ++i) {
+        const double c0 = CpuSeconds();
         const auto start = TClock::now();
         f();
         best = std::min(best, Seconds(start));
+        bestCpu = std::min(bestCpu, CpuSeconds() - c0);
     }
+    if (cpu)
+        *cpu = bestCpu;
     return best;
 }
 
-double PlainRead(const CLogFileList& list, unsigned long long& bytes)
+double PlainRead(const CLogFileList& list, unsigned long long& bytes, double& cpu)
 {
     std::vector<char> buffer(1 << 20);
     bytes = 0;
-    return Best(3, [&] {
+    return Best(Runs, [&] {
         bytes = 0;
         for (int i = 0; i < list.GetAnzFiles(); ++i) {
             FILE* fp = std::fopen(list[i].GetFullPath().fn_str(), "rb");
@@ -67,7 +85,7 @@ double PlainRead(const CLogFileList& list, unsigned long long& bytes)
                 bytes += n;
             std::fclose(fp);
         }
-    });
+    }, &cpu);
 }
 
 } // namespace
@@ -102,19 +120,23 @@ int main(int argc, char** argv)
     CDiagrSourceHost host;
     host.m_Source.Init(args.folder);
     unsigned long long bytes = 0;
-    const double plain = PlainRead(list, bytes);
+    double plainCpu = 0, loadAllCpu = 0, load20Cpu = 0;
+    const double plain = PlainRead(list, bytes, plainCpu);
     auto g = BenchGraphs();
-    const double loadAll = Best(3, [&] { host.m_Source.LoadMesswTage(*g, first, days, 1, true); });
+    const double loadAll = Best(Runs, [&] { host.m_Source.LoadMesswTage(*g, first, days, 1, true); }, &loadAllCpu);
     long long points = 0;
     for (int i = 0; i < g->MesswTage().AnzTage(); ++i)
         points += g->MesswTage().Tag(i).AnzZeitp();
-    const double load20 = Best(3, [&] { host.m_Source.LoadMesswTage(*g, first, days, 20000, true); });
-    std::printf("%d days, %.1f MB, %lld time points\n", days, bytes / 1e6, points);
-    std::printf("plain read            %8.1f ms  %7.1f MB/s\n", plain * 1e3, bytes / 1e6 / plain);
-    std::printf("load, every point     %8.1f ms  %7.1f MB/s  (%.2f of the plain read)\n", loadAll * 1e3,
-                bytes / 1e6 / loadAll, plain / loadAll);
-    std::printf("load, 20 s interval   %8.1f ms  %7.1f MB/s  (%.2f of the plain read)\n", load20 * 1e3,
-                bytes / 1e6 / load20, plain / load20);
+    const double load20 =
+        Best(Runs, [&] { host.m_Source.LoadMesswTage(*g, first, days, 20000, true); }, &load20Cpu);
+    std::printf("%d days, %.1f MB, %lld time points; best of %d runs, wall (CPU) time\n", days, bytes / 1e6,
+                points, Runs);
+    std::printf("plain read            %8.1f ms (%5.1f)  %7.1f MB/s\n", plain * 1e3, plainCpu * 1e3,
+                bytes / 1e6 / plain);
+    std::printf("load, every point     %8.1f ms (%5.1f)  %7.1f MB/s  (%.2f of the plain read)\n", loadAll * 1e3,
+                loadAllCpu * 1e3, bytes / 1e6 / loadAll, plain / loadAll);
+    std::printf("load, 20 s interval   %8.1f ms (%5.1f)  %7.1f MB/s  (%.2f of the plain read)\n", load20 * 1e3,
+                load20Cpu * 1e3, bytes / 1e6 / load20, plain / load20);
 
     // A full redraw of the 7-day view at 1920 x 1080.
     auto* frame = new wxFrame(nullptr, wxID_ANY, "bench", wxDefaultPosition, wxSize(1920, 1080));
@@ -140,13 +162,35 @@ int main(int argc, char** argv)
     };
     TDrawXData xd;
     view.GetXKoordinaten(xd);
-    const double draw7 = Best(5, redraw);
-    std::printf("redraw 7 days         %8.1f ms  (%d visible points per graph)\n", draw7 * 1e3, xd.GetAnzX());
+    double draw7Cpu = 0;
+    const double draw7 = Best(Runs, redraw, &draw7Cpu);
+    std::printf("redraw 7 days         %8.1f ms (%5.1f)  (%d visible points per graph)\n", draw7 * 1e3,
+                draw7Cpu * 1e3, xd.GetAnzX());
+    const auto printDrawn = [&] {
+        struct TCount : CDiagrPainter {
+            long long lines = 0, segments = 0, rects = 0;
+            void Line(int, int, int, int) override { ++lines; }
+            void Lines(const std::vector<TPoint>& p) override { segments += static_cast<long long>(p.size()) - 1; }
+            void Rect(int, int, int, int) override { ++rects; }
+        } count;
+        TDrawXData x;
+        view.GetXKoordinaten(x);
+        for (int k = 0; k < 16; ++k) {
+            view.DrawGraphAnalog(count, x, k);
+            view.DrawDigitalBand(count, x, k);
+            view.DrawGraphDigital(count, x, k);
+        }
+        std::printf("  drawn: %lld polyline segments, %lld lines, %lld rectangles\n", count.segments, count.lines,
+                    count.rects);
+    };
+    printDrawn();
     for (int i = 0; i < 16; ++i) {
         view.GetGraphsData()->m_GraphsAttr.Analog(unsigned(i))->m_LineState = 0;
         view.GetGraphsData()->m_GraphsAttr.Digital(unsigned(i))->m_LineState = 0;
     }
-    std::printf("  of which without curves and strips %6.1f ms\n", Best(5, redraw) * 1e3);
+    double bareCpu = 0;
+    const double bare = Best(Runs, redraw, &bareCpu);
+    std::printf("  of which without curves and strips %6.1f ms (%5.1f)\n", bare * 1e3, bareCpu * 1e3);
     for (int i = 0; i < 16; ++i) {
         view.GetGraphsData()->m_GraphsAttr.Analog(unsigned(i))->m_LineState = 1;
         view.GetGraphsData()->m_GraphsAttr.Digital(unsigned(i))->m_LineState = 1;
@@ -156,20 +200,27 @@ int main(int argc, char** argv)
     view.ChangeStandardRangeX(0);
     view.SetFirstDay(first, false, false);
     view.LoadMesswData(true, false);
-    double worst = 0, sum = 0;
+    double worst = 0, sum = 0, sumCpu = 0, sumMove = 0;
     int steps = 0;
     for (int i = 1; i + 1 < days; ++i) {
+        const double c0 = CpuSeconds();
         const auto start = TClock::now();
         view.MoveDayForward(1);
+        sumMove += Seconds(start);
+        if (i == 1)
+            printDrawn();
         redraw();
         const double s = Seconds(start);
+        sumCpu += CpuSeconds() - c0;
         worst = std::max(worst, s);
         sum += s;
         ++steps;
     }
     if (steps > 0)
-        std::printf("scroll one day        %8.1f ms mean, %.1f ms worst (load of one day and redraw)\n",
-                    sum / steps * 1e3, worst * 1e3);
+        std::printf("scroll one day        %8.1f ms (%5.1f) mean, %.1f ms worst (load of one day and redraw)\n",
+                    sum / steps * 1e3, sumCpu / steps * 1e3, worst * 1e3);
+    if (steps > 0)
+        std::printf("  of which the move and load %8.1f ms mean\n", sumMove / steps * 1e3);
     frame->Destroy();
 
     if (!args.flag) {

@@ -118,10 +118,15 @@ void TFramePicker::SetLayout(const CLogFile::TDataHeader& header)
     }
 }
 
-void TFramePicker::Pick(const TByteArray& frame, TMesswZeitp& zp) const
+int TFramePicker::MsOfFrame(const TByteArray& frame)
 {
     const uint8_t* p = frame.GetData();
-    zp.m_Uhrzeit = TUhrzeit(p[0], p[1], p[2], 0);
+    return p[0] * 3600000 + p[1] * 60000 + p[2] * 1000;
+}
+
+void TFramePicker::Pick(const TByteArray& frame, TDiagrTag& day, int i) const
+{
+    const uint8_t* p = frame.GetData();
     for (size_t k = 0; k < m_Ana.size(); ++k) {
         const TAna& a = m_Ana[k];
         if (a.offset < 0)
@@ -140,12 +145,12 @@ void TFramePicker::Pick(const TByteArray& frame, TMesswZeitp& zp) const
         default:
             break;
         }
-        zp.m_Messw.m_Analog[k].Set(TMesswAnalog(a.unit, raw));
+        day.SetAnalog(i, int(k), TMesswAnalog(a.unit, raw));
     }
     for (size_t k = 0; k < m_Dig.size(); ++k) {
         const TDig& d = m_Dig[k];
         if (d.offset >= 0)
-            zp.m_Messw.m_Digital[k] = TMesswDigital(d.unit, (p[d.offset] & d.bit) != 0);
+            day.SetDigital(i, int(k), TMesswDigital(d.unit, (p[d.offset] & d.bit) != 0));
     }
 }
 
@@ -156,7 +161,7 @@ void CDiagrDataSource::Init(const wxString& logFolder)
     m_LogFileList.Init(logFolder);
 }
 
-void CDiagrDataSource::ReadDay(TMesswTag& day, TFramePicker& picker, int minIntervalMs) const
+void CDiagrDataSource::ReadDay(TDiagrTag& day, TFramePicker& picker, int minIntervalMs) const
 {
     CLogFileName name;
     name.Set(m_LogFileList.GetFolder(), day.m_Datum);
@@ -164,21 +169,25 @@ void CDiagrDataSource::ReadDay(TMesswTag& day, TFramePicker& picker, int minInte
     wxLogNull noLog;
     if (!name.IsValid() || file.Open(name) != CLogFile::OpenOk)
         return;
+    const long long fileSize = static_cast<long long>(name.GetFileSize().value_or(0));
     TByteArray frame;
     int layout = -1;
     int last = -minIntervalMs;
     while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
         if (layout != file.GetLayoutCount()) {
+            if (layout == -1 && frame.GetSize() > 0) {
+                // Room for every frame of the file at the first layout's size.
+                const long long frames = fileSize / (static_cast<long long>(frame.GetSize()) + 1) + 1;
+                day.Reserve(int(std::min<long long>(frames, 24 * 3600)));
+            }
             layout = file.GetLayoutCount();
             picker.SetLayout(file.GetHeader());
         }
-        const uint8_t* p = frame.GetData();
-        const int t = p[0] * 3600000 + p[1] * 60000 + p[2] * 1000;
+        const int t = TFramePicker::MsOfFrame(frame);
         if (t - last < minIntervalMs)
             continue;
         last = t;
-        TMesswZeitp& zp = day.AddZeitp();
-        picker.Pick(frame, zp);
+        picker.Pick(frame, day, day.AddZeitp(t));
     }
 }
 
@@ -187,7 +196,7 @@ void CDiagrDataSource::LoadMesswTage(TGraphsData& g, const TDatum& first, int n,
 {
     if (n < 1)
         n = 1;
-    TMesswTage& tage = g.MesswTage();
+    TDiagrTage& tage = g.MesswTage();
     const TDatum last = AddDays(first, n - 1);
     if (tage.AnzTage() > 0) {
         if (dropAll || last < tage.Tag(0).m_Datum || tage.Tag(tage.AnzTage() - 1).m_Datum < first) {
@@ -212,13 +221,13 @@ void CDiagrDataSource::LoadMesswTage(TGraphsData& g, const TDatum& first, int n,
     for (int i = 0; i < n; ++i) {
         if (loaded[size_t(i)])
             continue;
-        TMesswTag& day = tage.InsertTag(i, nullptr);
+        TDiagrTag& day = tage.InsertTag(i);
         day.m_Datum = AddDays(first, i);
         if (m_LogFileList.Find(day.m_Datum) >= 0)
             ReadDay(day, picker, minIntervalMs);
     }
 
-    const auto readNeighbour = [&](int index, bool lastFrame, TMesswTag& out) {
+    const auto readNeighbour = [&](int index, bool lastFrame, TDiagrTag& out) {
         if (index < 0)
             return false;
         CLogFile file;
@@ -230,9 +239,9 @@ void CDiagrDataSource::LoadMesswTage(TGraphsData& g, const TDatum& first, int n,
             CLogFile::FrameRead)
             return false;
         picker.SetLayout(file.GetHeader());
-        out = TMesswTag(tage.AnzAnalog(), tage.AnzDigital(), 1);
+        out = TDiagrTag(tage.AnzAnalog(), tage.AnzDigital());
         out.m_Datum = m_LogFileList.GetDatum(index);
-        picker.Pick(frame, out.Zeitp(0));
+        picker.Pick(frame, out, out.AddZeitp(TFramePicker::MsOfFrame(frame)));
         return true;
     };
     g.m_bTagVor = readNeighbour(m_LogFileList.FindLastBefore(first), true, g.m_TagVor);

@@ -27,9 +27,11 @@ public:
     void SetGraphs(const TGraphsAttribute& attr);
     // Offsets for the file's current layout.
     void SetLayout(const CLogFile::TDataHeader& header);
-    // Decodes the frame's time and the graphs' values into zp (values the frame lacks
-    // stay as they are).
-    void Pick(const TByteArray& frame, TMesswZeitp& zp) const;
+    // Decodes the graphs' values of the frame into point i of day (values the frame
+    // lacks stay as they are).
+    void Pick(const TByteArray& frame, TDiagrTag& day, int i) const;
+    // Time of the frame in milliseconds since midnight.
+    static int MsOfFrame(const TByteArray& frame);
 
 private:
     struct TAna {
@@ -69,7 +71,7 @@ public:
 
 private:
     // Reads one day file into day; frames closer than minIntervalMs are skipped.
-    void ReadDay(TMesswTag& day, TFramePicker& picker, int minIntervalMs) const;
+    void ReadDay(TDiagrTag& day, TFramePicker& picker, int minIntervalMs) const;
 
     CLogFileList m_LogFileList;
 };

@@ -89,13 +89,38 @@ void TLinePointArray::AddPoint(int x, int y, bool step)
         return;
     }
     if (step && !m_Points.empty() && m_Points.back().y != y) {
-        m_Points.push_back({x, m_Points.back().y});
+        Append({x, m_Points.back().y});
         if (m_Points.size() >= m_Capacity) {
             wxFAIL_MSG("m_Size < m_Capacity");
             return;
         }
     }
-    m_Points.push_back({x, y});
+    Append({x, y});
+}
+
+void TLinePointArray::Append(const TPoint& c)
+{
+    // A point on the straight run of the two before it adds no pixel: the run is
+    // lengthened instead (a flat curve then is one line, not one per column).
+    const size_t n = m_Points.size();
+    if (n >= 1 && m_Points[n - 1] == c)
+        return;
+    if (n >= 2) {
+        const TPoint& a = m_Points[n - 2];
+        TPoint& b = m_Points[n - 1];
+        const bool flat = a.y == b.y && b.y == c.y && (b.x - a.x) * (c.x - b.x) >= 0;
+        const bool upright = a.x == b.x && b.x == c.x && (b.y - a.y) * (c.y - b.y) >= 0;
+        if (flat || upright) {
+            b = c;
+            return;
+        }
+    }
+    m_Points.push_back(c);
+}
+
+TGridPen GetGridPen(int gridLength)
+{
+    return gridLength >= 2 ? TGridPen{gridLength / 2, false} : TGridPen{gridLength, true};
 }
 
 CDiagrView::CDiagrView(CDiagrHost* host) : m_pHost(host) {}
@@ -571,7 +596,7 @@ int64_t CDiagrView::GetZpMs(int day, int zp) const
 {
     if (zp < 0 || zp >= AnzZeitp(day))
         return int64_t(day) * MsPerDay;
-    return int64_t(day) * MsPerDay + m_pGraphsData->MesswTage().Tag(day).Zeitp(zp).m_Uhrzeit.GetMsOfDay();
+    return int64_t(day) * MsPerDay + m_pGraphsData->MesswTage().Tag(day).GetMsOfDay(zp);
 }
 
 bool CDiagrView::IsCursorInView() const
@@ -598,8 +623,8 @@ TDatumUhrzeit CDiagrView::GetCursorZeitp() const
 {
     if (!HasCursor())
         return TDatumUhrzeit();
-    const TMesswTag& day = m_pGraphsData->MesswTage().Tag(m_iCursorTag);
-    return TDatumUhrzeit(day.m_Datum, day.Zeitp(m_iCursorTZp).m_Uhrzeit);
+    const TDiagrTag& day = m_pGraphsData->MesswTage().Tag(m_iCursorTag);
+    return TDatumUhrzeit(day.m_Datum, day.GetUhrzeit(m_iCursorTZp));
 }
 
 int CDiagrView::FindNearestZpOfDay(int day, int t) const
@@ -607,11 +632,11 @@ int CDiagrView::FindNearestZpOfDay(int day, int t) const
     const int n = AnzZeitp(day);
     if (n == 0)
         return -1;
-    const TMesswTag& tag = m_pGraphsData->MesswTage().Tag(day);
+    const TDiagrTag& tag = m_pGraphsData->MesswTage().Tag(day);
     int lo = 0, hi = n;  // first point not below t
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (tag.Zeitp(mid).m_Uhrzeit.GetMsOfDay() < t)
+        if (tag.GetMsOfDay(mid) < t)
             lo = mid + 1;
         else
             hi = mid;
@@ -621,8 +646,8 @@ int CDiagrView::FindNearestZpOfDay(int day, int t) const
         return 0;
     if (p == n - 1)
         return p;
-    const int dp = t - tag.Zeitp(p).m_Uhrzeit.GetMsOfDay();
-    const int dn = tag.Zeitp(p + 1).m_Uhrzeit.GetMsOfDay() - t;
+    const int dp = t - tag.GetMsOfDay(p);
+    const int dn = tag.GetMsOfDay(p + 1) - t;
     return dn <= dp ? p + 1 : p;
 }
 
@@ -1067,7 +1092,7 @@ void CDiagrView::GetXKoordinaten(TDrawXData& xd) const
     xd = TDrawXData();
     if (!m_pGraphsData || AnzTage() == 0)
         return;
-    const TMesswTage& tage = m_pGraphsData->MesswTage();
+    const TDiagrTage& tage = m_pGraphsData->MesswTage();
     const int d1 = tage.FindTag(GetDatumXMin());
     wxCHECK_RET(d1 != -1, "Unvollständiges Messwerttage-Array!");
     const int n = DayOf(m_XMax) - DayOf(m_XMin) + 1;
@@ -1078,11 +1103,11 @@ void CDiagrView::GetXKoordinaten(TDrawXData& xd) const
     // Left neighbour: last point before the range.
     int firstVis = 0;
     {
-        const TMesswTag& day = tage.Tag(d1);
+        const TDiagrTag& day = tage.Tag(d1);
         int lo = 0, hi = day.AnzZeitp();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (day.Zeitp(mid).m_Uhrzeit.GetMsOfDay() < t0)
+            if (day.GetMsOfDay(mid) < t0)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -1101,7 +1126,7 @@ void CDiagrView::GetXKoordinaten(TDrawXData& xd) const
         } else if (m_pGraphsData->m_bTagVor && m_pGraphsData->m_TagVor.m_Datum == AddDays(tage.Tag(d1).m_Datum, -1)) {
             xd.m_LeftKind = 3;
             xd.m_LeftX = XToCol(double(int64_t(d1) * MsPerDay +
-                                       m_pGraphsData->m_TagVor.Zeitp(0).m_Uhrzeit.GetMsOfDay() - MsPerDay));
+                                       m_pGraphsData->m_TagVor.GetMsOfDay(0) - MsPerDay));
         }
         if (xd.m_LeftKind == 1 || xd.m_LeftKind == 2)
             xd.m_LeftX = XToCol(double(GetZpMs(xd.m_LeftDay, xd.m_LeftZp)));
@@ -1109,11 +1134,11 @@ void CDiagrView::GetXKoordinaten(TDrawXData& xd) const
     // Right neighbour: first point after the range.
     int lastVisEnd = AnzZeitp(dn);
     {
-        const TMesswTag& day = tage.Tag(dn);
+        const TDiagrTag& day = tage.Tag(dn);
         int lo = 0, hi = day.AnzZeitp();  // first point above t1
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            if (day.Zeitp(mid).m_Uhrzeit.GetMsOfDay() <= t1)
+            if (day.GetMsOfDay(mid) <= t1)
                 lo = mid + 1;
             else
                 hi = mid;
@@ -1133,7 +1158,7 @@ void CDiagrView::GetXKoordinaten(TDrawXData& xd) const
                    m_pGraphsData->m_TagNach.m_Datum == AddDays(tage.Tag(dn).m_Datum, 1)) {
             xd.m_RightKind = 3;
             xd.m_RightX = XToCol(double(int64_t(dn + 1) * MsPerDay +
-                                        m_pGraphsData->m_TagNach.Zeitp(0).m_Uhrzeit.GetMsOfDay()));
+                                        m_pGraphsData->m_TagNach.GetMsOfDay(0)));
         }
         if (xd.m_RightKind == 1 || xd.m_RightKind == 2)
             xd.m_RightX = XToCol(double(GetZpMs(xd.m_RightDay, xd.m_RightZp)));
@@ -1155,9 +1180,9 @@ CDiagrView::TCurvePt CDiagrView::LeftNeighbour(const TDrawXData& xd) const
     TCurvePt p;
     p.x = xd.m_LeftX;
     if (xd.m_LeftKind == 3)
-        p.zp = &m_pGraphsData->m_TagVor.Zeitp(0);
+        p.Set(m_pGraphsData->m_TagVor, 0);
     else if (xd.m_LeftKind != 0)
-        p.zp = &m_pGraphsData->MesswTage().Tag(xd.m_LeftDay).Zeitp(xd.m_LeftZp);
+        p.Set(m_pGraphsData->MesswTage().Tag(xd.m_LeftDay), xd.m_LeftZp);
     return p;
 }
 
@@ -1166,9 +1191,9 @@ CDiagrView::TCurvePt CDiagrView::RightNeighbour(const TDrawXData& xd) const
     TCurvePt p;
     p.x = xd.m_RightX;
     if (xd.m_RightKind == 3)
-        p.zp = &m_pGraphsData->m_TagNach.Zeitp(0);
+        p.Set(m_pGraphsData->m_TagNach, 0);
     else if (xd.m_RightKind != 0)
-        p.zp = &m_pGraphsData->MesswTage().Tag(xd.m_RightDay).Zeitp(xd.m_RightZp);
+        p.Set(m_pGraphsData->MesswTage().Tag(xd.m_RightDay), xd.m_RightZp);
     return p;
 }
 
@@ -1177,7 +1202,7 @@ CDiagrView::TCurvePt CDiagrView::VisPt(const TDrawXData& xd, int visDay, int i) 
     const TDrawXData::TXTag& t = xd.m_Tage[size_t(visDay)];
     TCurvePt p;
     p.x = t.m_X[size_t(i)];
-    p.zp = &m_pGraphsData->MesswTage().Tag(t.m_Day).Zeitp(t.m_First + i);
+    p.Set(m_pGraphsData->MesswTage().Tag(t.m_Day), t.m_First + i);
     return p;
 }
 
@@ -1209,7 +1234,7 @@ CDiagrView::TEdges CDiagrView::GetEdges(const TDrawXData& xd) const
         e.Q = VisPt(xd, nVis - 1, int(last.m_X.size()) - 1);
     else if (nVis >= 2 && xd.m_RightKind == 1 && !xd.m_Tage[size_t(nVis - 2)].m_X.empty())
         e.Q = VisPt(xd, nVis - 2, int(xd.m_Tage[size_t(nVis - 2)].m_X.size()) - 1);
-    if (e.Q.zp && xd.m_RightKind != 0 && !e.lr)
+    if (e.Q.tag && xd.m_RightKind != 0 && !e.lr)
         e.R = RightNeighbour(xd);
     return e;
 }
@@ -1229,8 +1254,8 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
     if (!m_pGraphsData || k < 0 || k >= m_pGraphsData->AnzAnalog())
         return;
     const TGraphAttrAna& g = *m_pGraphsData->m_GraphsAttr.Analog(unsigned(k));
-    const auto value = [&](const TCurvePt& pt) -> const TMesswAnalog& { return pt.zp->m_Messw.m_Analog[size_t(k)]; };
-    const auto present = [&](const TCurvePt& pt) { return pt.zp && HasValue(value(pt)); };
+    const auto value = [&](const TCurvePt& pt) { return pt.tag->Analog(pt.i, k); };
+    const auto present = [&](const TCurvePt& pt) { return pt.tag && HasValue(value(pt)); };
     const auto isState = [&](const TCurvePt& pt) { return IsStateUnit(value(pt).m_Einheit.GetCode()); };
     const auto dv = [&](const TCurvePt& pt) { return GetDiagrValue(value(pt), g); };
     const auto row = [&](double v) { return Clip(ValueToRow(v)); };
@@ -1301,10 +1326,10 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
                 continue;
             }
             const TDrawXData::TXTag& xt = xd.m_Tage[d];
-            const TMesswTag& day = m_pGraphsData->MesswTage().Tag(xt.m_Day);
+            const TDiagrTag& day = m_pGraphsData->MesswTage().Tag(xt.m_Day);
             for (size_t i = 0; i < xt.m_X.size(); ++i) {
-                const TMesswAnalog& mw = day.Zeitp(xt.m_First + int(i)).m_Messw.m_Analog[size_t(k)];
-                const int code = mw.m_Einheit.GetCode();
+                const int zi = xt.m_First + int(i);
+                const int code = day.AnalogCode(zi, k);
                 if (code == TEinheit::keine) {
                     flush();
                     continue;
@@ -1313,10 +1338,10 @@ void CDiagrView::DrawGraphAnalog(CDiagrPainter& p, const TDrawXData& xd, int k) 
                 if (code != cachedCode) {
                     cachedCode = code;
                     cachedState = IsStateUnit(code);
-                    cachedScale = GetDiagrValue(TMesswAnalog(mw.m_Einheit, 1), g);
+                    cachedScale = GetDiagrValue(TMesswAnalog(day.Analog(zi, k).m_Einheit, 1), g);
                 }
                 const bool state = cachedState;
-                const double value = state ? GetDiagrValue(mw, g) : cachedScale * mw.m_Wert;
+                const double value = state ? GetDiagrValue(day.Analog(zi, k), g) : cachedScale * day.AnalogWert(zi, k);
                 const TPoint q{xt.m_X[i], row(value)};
                 if (state) {
                     emitColumn();
@@ -1374,7 +1399,7 @@ void CDiagrView::CollectAutoScale(const TDrawXData& xd, double& lo, double& hi) 
             lo = std::min(lo, dv);
             hi = std::max(hi, dv);
         };
-        const auto val = [&](const TCurvePt& pt) -> const TMesswAnalog& { return pt.zp->m_Messw.m_Analog[size_t(k)]; };
+        const auto val = [&](const TCurvePt& pt) { return pt.tag->Analog(pt.i, k); };
         for (size_t d = 0; d < xd.m_Tage.size(); ++d)
             for (size_t i = 0; i < xd.m_Tage[d].m_X.size(); ++i) {
                 const TCurvePt pt = VisPt(xd, int(d), int(i));
@@ -1382,7 +1407,7 @@ void CDiagrView::CollectAutoScale(const TDrawXData& xd, double& lo, double& hi) 
             }
         // Values drawn at the plot's edges.
         const auto edge = [&](const TCurvePt& a, const TCurvePt& b, int x) {
-            if (!a.zp || !b.zp || !HasValue(val(a)) || !HasValue(val(b)))
+            if (!a.tag || !b.tag || !HasValue(val(a)) || !HasValue(val(b)))
                 return;
             const double va = GetDiagrValue(val(a), g), vb = GetDiagrValue(val(b), g);
             const bool step = IsStateUnit(val(a).m_Einheit.GetCode()) && IsStateUnit(val(b).m_Einheit.GetCode());
@@ -1411,8 +1436,8 @@ void CDiagrView::DrawDigitalBand(CDiagrPainter& p, const TDrawXData& xd, int k) 
 {
     if (!m_pGraphsData || k < 0 || k >= m_pGraphsData->AnzDigital())
         return;
-    const auto val = [&](const TCurvePt& pt) -> const TMesswDigital& { return pt.zp->m_Messw.m_Digital[size_t(k)]; };
-    const auto present = [&](const TCurvePt& pt) { return pt.zp && HasValue(val(pt)); };
+    const auto val = [&](const TCurvePt& pt) { return pt.tag->Digital(pt.i, k); };
+    const auto present = [&](const TCurvePt& pt) { return pt.tag && HasValue(val(pt)); };
     const int top = BandTop(k), left = m_PlotRect.x, right = PlotRight();
     const auto fill = [&](int64_t a, int64_t b) {
         if (b >= a)
@@ -1461,15 +1486,15 @@ void CDiagrView::DrawDigitalBand(CDiagrPainter& p, const TDrawXData& xd, int k) 
         }
     }
     if (inRun && runOn)
-        fill(runStart, e.Q.zp && present(e.R) ? int64_t(right) : lastX);
+        fill(runStart, e.Q.tag && present(e.R) ? int64_t(right) : lastX);
 }
 
 void CDiagrView::DrawGraphDigital(CDiagrPainter& p, const TDrawXData& xd, int k) const
 {
     if (!m_pGraphsData || k < 0 || k >= m_pGraphsData->AnzDigital())
         return;
-    const auto val = [&](const TCurvePt& pt) -> const TMesswDigital& { return pt.zp->m_Messw.m_Digital[size_t(k)]; };
-    const auto present = [&](const TCurvePt& pt) { return pt.zp && HasValue(val(pt)); };
+    const auto val = [&](const TCurvePt& pt) { return pt.tag->Digital(pt.i, k); };
+    const auto present = [&](const TCurvePt& pt) { return pt.tag && HasValue(val(pt)); };
     const int top = BandTop(k), left = m_PlotRect.x, right = PlotRight();
     const auto level = [&](const TCurvePt& pt) { return val(pt).m_Wert ? top : top + m_M.row; };
     const TEdges e = GetEdges(xd);

@@ -87,7 +87,8 @@ struct TDrawXData {
 class TLinePointArray {
 public:
     explicit TLinePointArray(size_t capacity) : m_Capacity(capacity) { m_Points.reserve(capacity); }
-    // Appends (x, y); with step and a different y, first (x, last y).
+    // Appends (x, y); with step and a different y, first (x, last y). A point that
+    // continues a horizontal or vertical run in its direction replaces the run's end.
     void AddPoint(int x, int y, bool step = true);
     const std::vector<TPoint>& Points() const { return m_Points; }
     size_t Size() const { return m_Points.size(); }
@@ -96,6 +97,8 @@ public:
     void Clear() { m_Points.clear(); }
 
 private:
+    void Append(const TPoint& p);
+
     size_t m_Capacity;
     std::vector<TPoint> m_Points;
 };
@@ -109,6 +112,15 @@ public:
     virtual void Lines(const std::vector<TPoint>& points) = 0;
     virtual void Rect(int x, int y, int w, int h) = 0;
 };
+
+// The grid's pen for a grid length in pixels: from 2 px on solid and half as wide,
+// thinner dotted.
+struct TGridPen {
+    int width;
+    bool dotted;
+    bool operator==(const TGridPen& o) const { return width == o.width && dotted == o.dotted; }
+};
+TGridPen GetGridPen(int gridLength);
 
 // One tick of the time axis with its label.
 struct TXTick {
@@ -302,7 +314,9 @@ private:
     // Neighbours and values for the curves.
     struct TCurvePt {
         int64_t x = 0;
-        const TMesswZeitp* zp = nullptr;
+        const TDiagrTag* tag = nullptr;  // null: no point
+        int i = 0;
+        void Set(const TDiagrTag& t, int zp) { tag = &t; i = zp; }
     };
     TCurvePt LeftNeighbour(const TDrawXData& xd) const;
     TCurvePt RightNeighbour(const TDrawXData& xd) const;

@@ -1,8 +1,134 @@
 // The graphs of a diagram and its loaded days.
 #pragma once
 
+#include "emptyobject.h"
 #include "graphattr.h"
 #include "messwerte.h"
+
+#include <wx/debug.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// One loaded day: its time points in ascending time, each with a value per graph. The
+// values of all points lie in one block per kind, a few allocations per day instead
+// of two per point: a week of 10-second data is read many times a session.
+class TDiagrTag {
+public:
+    // Date 0.0.0 and nZeitp time points at 00:00:00,000 without values.
+    explicit TDiagrTag(int nAna = 0, int nDig = 0, int nZeitp = 0);
+
+    int AnzAnalog() const { return m_AnzAna; }
+    int AnzDigital() const { return m_AnzDig; }
+    int AnzZeitp() const { return int(m_Ms.size()); }
+    // Time of point i in milliseconds since midnight.
+    int GetMsOfDay(int i) const { return m_Ms[size_t(i)]; }
+    TUhrzeit GetUhrzeit(int i) const;
+    // Value of graph k at point i; a point without a value of the graph has unit 0.
+    TMesswAnalog Analog(int i, int k) const
+    {
+        const TAna& a = m_Ana[Ana(i, k)];
+        return TMesswAnalog(a.limits ? TEinheit(a.code) : TEinheit(a.code, nullptr), a.wert);
+    }
+    TMesswDigital Digital(int i, int k) const
+    {
+        const TDig& d = m_Dig[Dig(i, k)];
+        return TMesswDigital(d.code, d.on);
+    }
+    // Unit code and raw value of an analog value without building a TMesswAnalog.
+    int AnalogCode(int i, int k) const { return m_Ana[Ana(i, k)].code; }
+    int32_t AnalogWert(int i, int k) const { return m_Ana[Ana(i, k)].wert; }
+    bool DigitalOn(int i, int k) const { return m_Dig[Dig(i, k)].on; }
+    bool HasDigital(int i, int k) const { return m_Dig[Dig(i, k)].code != 0; }
+    // Stores a logged value in display form (TMesswAnalog::Set). Unit codes are bytes
+    // in the day files.
+    void SetAnalog(int i, int k, const TMesswAnalog& logged)
+    {
+        if (logged.m_Einheit.GetCode() == TEinheit::RaumTemperatur)
+            SetAnalogConverted(i, k, logged);
+        else
+            Store(i, k, logged);
+    }
+    void SetDigital(int i, int k, const TMesswDigital& v)
+    {
+        TDig& d = m_Dig[Dig(i, k)];
+        d.code = uint8_t(v.m_Einheit);
+        d.on = v.m_Wert;
+    }
+
+    // Appends a point at that time without values; returns its index.
+    int AddZeitp(int msOfDay);
+    // Room for n points, so a day read point by point is allocated once.
+    void Reserve(int n);
+    // No points and the zero date; the room stays.
+    void Clear();
+
+    TDatum m_Datum{};
+
+private:
+    struct TAna {
+        int32_t wert = 0;
+        uint8_t code = 0;
+        bool limits = false;  // the unit's table limits (display form of code 10)
+    };
+    struct TDig {
+        uint8_t code = 0;
+        bool on = false;
+    };
+    size_t Ana(int i, int k) const { return size_t(i) * size_t(m_AnzAna) + size_t(k); }
+    void SetAnalogConverted(int i, int k, const TMesswAnalog& logged);
+    void Store(int i, int k, const TMesswAnalog& v)
+    {
+        TAna& a = m_Ana[Ana(i, k)];
+        a.wert = v.m_Wert;
+        a.code = uint8_t(v.m_Einheit.GetCode());
+        a.limits = v.m_Einheit.GetLimits() != nullptr;
+    }
+    size_t Dig(int i, int k) const { return size_t(i) * size_t(m_AnzDig) + size_t(k); }
+
+    int m_AnzAna;
+    int m_AnzDig;
+    std::vector<int32_t> m_Ms;
+    std::vector<TAna> m_Ana;
+    std::vector<TDig> m_Dig;
+};
+
+// The loaded days in strictly ascending date order, each made for the list's numbers
+// of analog and digital values.
+class TDiagrTage {
+public:
+    explicit TDiagrTage(int nAna = 0, int nDig = 0) : m_AnzAna(nAna), m_AnzDig(nDig) {}
+
+    int AnzAnalog() const { return m_AnzAna; }
+    int AnzDigital() const { return m_AnzDig; }
+    int AnzTage() const { return int(m_Tage.size()); }
+    // A bad index asserts and gives an empty day that is not part of the list.
+    TDiagrTag& Tag(int i)
+    {
+        wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TDiagrTag>(), "i < AnzTage()");
+        return *m_Tage[size_t(i)];
+    }
+    const TDiagrTag& Tag(int i) const
+    {
+        wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TDiagrTag>(), "i < AnzTage()");
+        return *m_Tage[size_t(i)];
+    }
+    // Index of the day with that date (binary search), -1 when not loaded.
+    int FindTag(const TDatum& d) const;
+    // Inserts an empty day at position pos (0..AnzTage); the caller keeps the order.
+    TDiagrTag& InsertTag(int pos);
+    // Deletes the days start..start + count - 1 (cut to the list).
+    void DeleteTage(int start, int count);
+
+private:
+    int m_AnzAna;
+    int m_AnzDig;
+    std::vector<std::unique_ptr<TDiagrTag>> m_Tage;
+    // Deleted days whose room the next inserted days take over: scrolling reads a day
+    // into memory already in use instead of fresh pages.
+    std::vector<std::unique_ptr<TDiagrTag>> m_Frei;
+};
 
 struct TGraphsData {
     TGraphsData(int nAna, int nDig)
@@ -11,15 +137,15 @@ struct TGraphsData {
     }
     int AnzAnalog() const { return m_GraphsAttr.AnzAnalog(); }
     int AnzDigital() const { return m_GraphsAttr.AnzDigital(); }
-    TMesswTage& MesswTage() { return m_MesswTage; }
-    const TMesswTage& MesswTage() const { return m_MesswTage; }
+    TDiagrTage& MesswTage() { return m_MesswTage; }
+    const TDiagrTage& MesswTage() const { return m_MesswTage; }
 
     TGraphsAttribute m_GraphsAttr;
-    TMesswTage m_MesswTage;
+    TDiagrTage m_MesswTage;
     // The last time point of the newest log day before the first loaded day, and the
     // first of the oldest after the last: curves run on to the plot's edges.
-    TMesswTag m_TagVor;
+    TDiagrTag m_TagVor;
     bool m_bTagVor = false;
-    TMesswTag m_TagNach;
+    TDiagrTag m_TagNach;
     bool m_bTagNach = false;
 };

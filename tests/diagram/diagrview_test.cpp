@@ -142,8 +142,8 @@ TEST(DiagrData, LoadsOnlyMissingDaysAndTheNeighbours)
     EXPECT_FALSE(g->m_bTagVor);
     ASSERT_TRUE(g->m_bTagNach);
     EXPECT_EQ(g->m_TagNach.m_Datum, TDatum(6, 5, 2024));
-    EXPECT_EQ(g->m_TagNach.Zeitp(0).m_Messw.m_Analog[0].m_Wert, 106);
-    const TMesswTag* kept = &g->MesswTage().Tag(3);
+    EXPECT_EQ(g->m_TagNach.AnalogWert(0, 0), 106);
+    const TDiagrTag* kept = &g->MesswTage().Tag(3);
 
     opened = CLogFile::GetAnzOpened();
     src.LoadMesswTage(*g, TDatum(3, 5, 2024), 5, 1, false);
@@ -151,11 +151,11 @@ TEST(DiagrData, LoadsOnlyMissingDaysAndTheNeighbours)
     ASSERT_EQ(g->MesswTage().AnzTage(), 5);
     EXPECT_EQ(&g->MesswTage().Tag(1), kept);          // day 4 was not read again
     EXPECT_EQ(g->MesswTage().Tag(4).m_Datum, TDatum(7, 5, 2024));
-    EXPECT_EQ(g->MesswTage().Tag(4).Zeitp(1).m_Messw.m_Analog[0].m_Wert, 207);
-    EXPECT_TRUE(g->MesswTage().Tag(4).Zeitp(1).m_Messw.m_Digital[0].m_Wert);
+    EXPECT_EQ(g->MesswTage().Tag(4).AnalogWert(1, 0), 207);
+    EXPECT_TRUE(g->MesswTage().Tag(4).DigitalOn(1, 0));
     EXPECT_TRUE(g->m_bTagVor);
     EXPECT_EQ(g->m_TagVor.m_Datum, TDatum(2, 5, 2024));
-    EXPECT_EQ(g->m_TagVor.Zeitp(0).m_Uhrzeit.m_Std, 14);
+    EXPECT_EQ(g->m_TagVor.GetUhrzeit(0).m_Std, 14);
 
     // No overlap: everything goes; days without a file are empty days.
     src.LoadMesswTage(*g, TDatum(20, 5, 2024), 2, 1, false);
@@ -185,15 +185,15 @@ TEST(DiagrData, MinimumIntervalAndLayoutChangesInsideADay)
     g->m_GraphsAttr.Analog(2)->m_Dev = 1;  // device 1 exists only in the last frame
     g->m_GraphsAttr.Analog(2)->m_Mw = 0;
     f.host.m_Source.LoadMesswTage(*g, TDatum(2, 5, 2024), 1, 5000, false);
-    const TMesswTag& day = g->MesswTage().Tag(0);
+    const TDiagrTag& day = g->MesswTage().Tag(0);
     ASSERT_EQ(day.AnzZeitp(), 3);  // 00:00:03 is closer than 5 s to 00:00:00
-    EXPECT_EQ(day.Zeitp(1).m_Uhrzeit.m_Sek, 5);
-    EXPECT_EQ(day.Zeitp(1).m_Messw.m_Analog[1].m_Wert, 51);
-    EXPECT_EQ(day.Zeitp(1).m_Messw.m_Analog[2].m_Einheit.GetCode(), 0);  // no device 1 yet
-    EXPECT_EQ(day.Zeitp(2).m_Messw.m_Analog[1].m_Wert, 61);
-    EXPECT_EQ(day.Zeitp(2).m_Messw.m_Analog[2].m_Wert, 7);
-    EXPECT_TRUE(day.Zeitp(2).m_Messw.m_Digital[0].m_Wert);
-    EXPECT_EQ(day.Zeitp(1).m_Messw.m_Digital[0].m_Einheit, 0);  // first layout had no digital values
+    EXPECT_EQ(day.GetUhrzeit(1).m_Sek, 5);
+    EXPECT_EQ(day.AnalogWert(1, 1), 51);
+    EXPECT_EQ(day.AnalogCode(1, 2), 0);  // no device 1 yet
+    EXPECT_EQ(day.AnalogWert(2, 1), 61);
+    EXPECT_EQ(day.AnalogWert(2, 2), 7);
+    EXPECT_TRUE(day.DigitalOn(2, 0));
+    EXPECT_EQ(day.Digital(1, 0).m_Einheit, 0);  // first layout had no digital values
 }
 
 TEST(DiagrData, LoadWindowAroundTheVisibleDays)
@@ -206,7 +206,7 @@ TEST(DiagrData, LoadWindowAroundTheVisibleDays)
     f.view.SetRangeX(10 * H, 14 * H);
     f.view.SetFirstDay(TDatum(10, 5, 2024), false, false);
     f.view.LoadMesswData(true, false);
-    const TMesswTage& tage = f.view.GetGraphsData()->MesswTage();
+    const TDiagrTage& tage = f.view.GetGraphsData()->MesswTage();
     ASSERT_EQ(tage.AnzTage(), 5);
     EXPECT_EQ(tage.Tag(0).m_Datum, TDatum(8, 5, 2024));
     EXPECT_EQ(f.view.GetDatumXMin(), TDatum(10, 5, 2024));
@@ -623,4 +623,39 @@ TEST(DiagrLayout, RectanglesFollowCursorStripAndSize)
     TDrawXData xd;
     v.GetXKoordinaten(xd);  // no days: nothing, no failure
     EXPECT_EQ(xd.GetAnzX(), 0);
+}
+
+TEST(DiagrRanges, AutoScaleFollowsTheVisibleValues)
+{
+    // Temperatures in tenths at 06:00, 12:00 and 18:00 of one day, the whole day in view.
+    struct {
+        const char* name;
+        std::vector<int> temps;
+        double min, max;
+    } cases[] = {
+        {"flat curve: nothing changes", {500, 500, 500}, -10, 130},
+        {"1 % margin", {200, 500, 800}, 19.4, 80.6},
+        {"value beyond the unit's limits left out", {200, 40000, 800}, 19.4, 80.6},
+        {"narrow: widened to 5 around the values", {500, 505, 510}, 48.0, 53.0},
+    };
+    for (const auto& c : cases) {
+        TViewFix f;
+        f.Day(TDatum(6, 5, 2024), {{Hm(6, 0), c.temps[0]}, {Hm(12, 0), c.temps[1]}, {Hm(18, 0), c.temps[2]}});
+        f.Start(1, 0);
+        CDiagrView& v = f.view;
+        v.ScrollToDayBegin();
+        v.AutoScaleY();
+        EXPECT_NEAR(v.m_YMin, c.min, 1e-9) << c.name;
+        EXPECT_NEAR(v.m_YMax, c.max, 1e-9) << c.name;
+    }
+}
+
+TEST(DiagrLayout, GridPenDependsOnTheGridLength)
+{
+    struct {
+        int length;
+        TGridPen pen;
+    } cases[] = {{0, {0, true}}, {1, {1, true}}, {2, {1, false}}, {3, {1, false}}, {4, {2, false}}};
+    for (const auto& c : cases)
+        EXPECT_EQ(GetGridPen(c.length), c.pen) << c.length;
 }

@@ -53,6 +53,75 @@ wxColour GraphColour(const TGraphAttr& g)
     return g.m_bColourSet ? ToWxColour(g.m_Colour) : *wxBLACK;
 }
 
+// Lines of a pen drawn at many places. A dotted line costs cairo a polygon per dot,
+// most of a redraw for the grid; on a bitmap each shape of line is therefore drawn
+// once into a masked stamp and copied to its places: the same pixels, since the dots
+// start at the line's start and the places differ by whole pixels. Other DCs (the
+// printer's) get the lines themselves.
+class TLineStamps {
+public:
+    TLineStamps(wxDC& dc, const wxPen& pen) : m_Dc(dc), m_Pen(pen)
+    {
+        double sx = 0, sy = 0;
+        dc.GetUserScale(&sx, &sy);
+        m_Gc = pen.GetStyle() != wxPENSTYLE_SOLID && dynamic_cast<wxMemoryDC*>(&dc) && sx == 1 && sy == 1 &&
+                       dc.GetContentScaleFactor() == 1 && dc.GetLogicalOrigin() == wxPoint(0, 0) &&
+                       dc.GetDeviceOrigin() == wxPoint(0, 0)
+                   ? dc.GetGraphicsContext()
+                   : nullptr;
+        dc.SetPen(pen);
+    }
+
+    void Line(int x1, int y1, int x2, int y2)
+    {
+        if (!m_Gc) {
+            m_Dc.DrawLine(x1, y1, x2, y2);
+            return;
+        }
+        const wxSize shape(x2 - x1, y2 - y1);
+        auto it = std::find_if(m_Stamps.begin(), m_Stamps.end(), [&](const TStamp& t) { return t.shape == shape; });
+        if (it == m_Stamps.end())
+            it = m_Stamps.insert(m_Stamps.end(), MakeStamp(shape));
+        m_Gc->DrawBitmap(it->bitmap, x1 + it->box.x, y1 + it->box.y, it->box.width, it->box.height);
+    }
+
+private:
+    struct TStamp {
+        wxSize shape;
+        wxRect box;  // relative to the line's start
+        wxGraphicsBitmap bitmap;
+    };
+
+    TStamp MakeStamp(const wxSize& shape) const
+    {
+        const int pad = m_Pen.GetWidth() + 2;
+        TStamp t;
+        t.shape = shape;
+        t.box = wxRect(wxPoint(std::min(0, shape.x), std::min(0, shape.y)),
+                       wxPoint(std::max(0, shape.x), std::max(0, shape.y)))
+                    .Inflate(pad);
+        const wxColour transparent = m_Pen.GetColour() == *wxWHITE ? *wxBLACK : *wxWHITE;
+        wxBitmap bmp(t.box.width, t.box.height, 24);
+        {
+            wxMemoryDC mdc(bmp);
+            if (wxGraphicsContext* gc = mdc.GetGraphicsContext())
+                gc->SetAntialiasMode(m_Gc->GetAntialiasMode());
+            mdc.SetBackground(wxBrush(transparent));
+            mdc.Clear();
+            mdc.SetPen(m_Pen);
+            mdc.DrawLine(-t.box.x, -t.box.y, shape.x - t.box.x, shape.y - t.box.y);
+        }
+        bmp.SetMask(new wxMask(bmp, transparent));
+        t.bitmap = m_Gc->CreateBitmap(bmp);
+        return t;
+    }
+
+    wxDC& m_Dc;
+    wxPen m_Pen;
+    wxGraphicsContext* m_Gc;
+    std::vector<TStamp> m_Stamps;
+};
+
 } // namespace
 
 CMesswDiagrCanvas::CMesswDiagrCanvas(wxWindow* parent, CDiagrHost* host)
@@ -283,20 +352,18 @@ void CMesswDiagrCanvas::DrawGrid(wxDC& dc, const std::vector<TXTick>& xt, const 
 {
     const CDiagrView& v = m_View;
     const TDiagrMetrics& m = v.Metrics();
-    if (m.grid >= 2)
-        dc.SetPen(wxPen(GridColour, m.grid / 2));
-    else
-        dc.SetPen(wxPen(GridColour, m.grid, wxPENSTYLE_DOT));
+    const TGridPen gp = GetGridPen(m.grid);
+    TLineStamps lines(dc, wxPen(GridColour, gp.width, gp.dotted ? wxPENSTYLE_DOT : wxPENSTYLE_SOLID));
     const TRect plot = v.PlotRect(), strip = v.StripRect();
     for (const TXTick& t : xt)
-        dc.DrawLine(t.m_X, v.PlotBottom() - 1, t.m_X, strip.y);
+        lines.Line(t.m_X, v.PlotBottom() - 1, t.m_X, strip.y);
     for (const TYTick& t : yt)
         if (t.m_Value < v.m_YMax)
-            dc.DrawLine(plot.x, t.m_Y, v.PlotRight(), t.m_Y);
+            lines.Line(plot.x, t.m_Y, v.PlotRight(), t.m_Y);
     if (TGraphsData* g = v.GetGraphsData())
         for (int i = 0; i < g->AnzDigital(); ++i) {
             const int y = strip.y + m.rowGap / 2 + m.row + i * (m.row + m.rowGap);
-            dc.DrawLine(strip.x, y, strip.x + strip.w, y);
+            lines.Line(strip.x, y, strip.x + strip.w, y);
         }
 }
 
@@ -392,17 +459,18 @@ void CMesswDiagrCanvas::DrawCursor(wxDC& dc)
     dc.DrawText(zeit, colRight - dc.GetTextExtent(zeit).x, m.outerV + m.cursorDateH + m.headerGap);
 
     TGraphsData* g = v.GetGraphsData();
-    const TMesswZeitp& zp = g->MesswTage().Tag(v.m_iCursorTag).Zeitp(v.m_iCursorTZp);
+    const TDiagrTag& day = g->MesswTage().Tag(v.m_iCursorTag);
+    const int zp = v.m_iCursorTZp;
     wxDCClipper clip(dc, wxRect(c.x - m.columnGap / 3, c.y, std::max(c.w + 2 * m.columnGap / 3, 0), std::max(c.h, 0)));
     const auto value = [&](const wxString& text, bool bold, int cy) {
         dc.SetFont(Font(m_FontSizeWerte, bold));
         dc.DrawText(text, colRight - dc.GetTextExtent(text).x, cy - dc.GetCharHeight() / 2);
     };
-    for (int i = 0; i < g->AnzDigital() && i < zp.m_Messw.AnzDigital(); ++i)
-        value(zp.m_Messw.m_Digital[size_t(i)].GetText(true), g->m_GraphsAttr.Digital(unsigned(i))->m_LineState == 2,
+    for (int i = 0; i < g->AnzDigital() && i < day.AnzDigital(); ++i)
+        value(day.Digital(zp, i).GetText(true), g->m_GraphsAttr.Digital(unsigned(i))->m_LineState == 2,
               v.RowCentre(v.StripRect().y, i));
-    for (int i = 0; i < g->AnzAnalog() && i < zp.m_Messw.AnzAnalog(); ++i)
-        value(zp.m_Messw.m_Analog[size_t(i)].GetText(), g->m_GraphsAttr.Analog(unsigned(i))->m_LineState == 2,
+    for (int i = 0; i < g->AnzAnalog() && i < day.AnzAnalog(); ++i)
+        value(day.Analog(zp, i).GetText(), g->m_GraphsAttr.Analog(unsigned(i))->m_LineState == 2,
               v.RowCentre(v.PlotRect().y, i));
 }
 

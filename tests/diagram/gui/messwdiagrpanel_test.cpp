@@ -5,13 +5,20 @@
 #include "messwdiagrprintout.h"
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
+#include "profildlg.h"
+#include "scriptedinteraction.h"
+#include "datumdlg.h"
+#include "dlgtesthelpers.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <wx/calctrl.h>
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/ffile.h>
 #include <wx/frame.h>
+#include <wx/process.h>
 #include <wx/prntbase.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/splitter.h>
@@ -34,6 +41,7 @@ struct TPageFix {
     TPageFix()
     {
         InitNotizKategorien();
+        InitSkalList();  // the scaling choices of the profile dialog, as at start-up
         page = new CMesswDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
         frame->Show();
         frame->Raise();
@@ -315,9 +323,10 @@ TEST(DiagrPage, OnlyTheDefaultProfileDisablesTheChoice)
     EXPECT_FALSE(f.page->m_pProfilChoice->IsEnabled());
 }
 
-TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
+namespace {
+// The page's canvas printed into a PostScript file: the file's text.
+wxString PrintToPostScript(TPageFix& f)
 {
-    TPageFix f;
     TTempDir out;
     const wxString path = out.File("diagramm.ps");
     wxPrintData data;
@@ -330,11 +339,18 @@ TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
     dialogData.SetToPage(1);
     wxPostScriptPrinter printer(&dialogData);
     CMesswDiagrPrintout printout("Dabrel - Messwertdiagramm", f.page->m_pCanvas);
-    ASSERT_TRUE(printer.Print(f.frame, &printout, false));
+    EXPECT_TRUE(printer.Print(f.frame, &printout, false));
     wxFFile file(path, "rb");
-    ASSERT_TRUE(file.IsOpened());
     wxString ps;
-    ASSERT_TRUE(file.ReadAll(&ps, wxConvISO8859_1));
+    EXPECT_TRUE(file.IsOpened() && file.ReadAll(&ps, wxConvISO8859_1));
+    return ps;
+}
+} // namespace
+
+TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
+{
+    TPageFix f;
+    const wxString ps = PrintToPostScript(f);
     EXPECT_TRUE(ps.StartsWith("%!PS"));
     EXPECT_EQ(ps.Freq('\n') > 100, true);
     EXPECT_TRUE(ps.Contains("%%Page: 1"));
@@ -356,4 +372,195 @@ TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
     wxMemoryDC dc(bmp);
     f.page->m_pCanvas->PrintDiagr(dc);
     v.m_ClientW = w;
+}
+
+TEST(DiagrPage, GridIsDottedBelowTwoPixelsAndSolidHalfAsWideAbove)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    const wxColour grid(100, 100, 100);
+    for (int length : {1, 4}) {
+        v.Metrics().grid = length;
+        wxBitmap bmp(v.m_ClientW, v.m_ClientH, 24);
+        {
+            wxMemoryDC dc(bmp);
+            dc.SetBackground(wxBrush(wxColour(235, 235, 235)));
+            dc.Clear();
+            f.page->m_pCanvas->DrawDiagr(dc);
+        }
+        const wxImage img = bmp.ConvertToImage();
+        const auto ticks = v.GetXTicks([](const wxString&) { return 10; });
+        ASSERT_GE(ticks.size(), 3u);
+        const int x = ticks[ticks.size() / 2].m_X;
+        const int top = v.PlotRect().y + 2, bottom = v.PlotBottom() - 3;
+        // Grid pixels per column around the tick: a dotted line covers about half the
+        // rows, a solid one nearly all (curves and horizontal grid lines cross it).
+        std::map<int, int> count;
+        for (int cx = x - 2; cx <= x + 2; ++cx)
+            for (int y = top; y < bottom; ++y) {
+                const auto isGrid = [&](int yy) {
+                    return img.GetRed(cx, yy) == grid.Red() && img.GetGreen(cx, yy) == grid.Green() &&
+                           img.GetBlue(cx, yy) == grid.Blue();
+                };
+                count[cx] += isGrid(y);
+            }
+        const int rows = bottom - top;
+        int solid = 0, dotted = 0;
+        for (const auto& [cx, n] : count) {
+            solid += n > rows * 9 / 10;
+            dotted += n > rows * 4 / 10 && n < rows * 6 / 10;
+        }
+        wxString seen;
+        for (const auto& [cx, n] : count)
+            seen += wxString::Format(" %d:%d/%d", cx, n, rows);
+        if (length == 1) {
+            EXPECT_EQ(dotted, 1) << "one dotted column" << seen;
+            EXPECT_EQ(solid, 0);
+        } else {
+            EXPECT_EQ(solid, 2) << "two solid columns" << seen;
+            EXPECT_EQ(dotted, 0);
+        }
+    }
+}
+
+TEST(DiagrPage, PrintScalesTheCanvasToThePageAndShowsTheCursorOnlyWhenShown)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    // The cursor's header (its time) is printed only while the cursor is shown.
+    EXPECT_TRUE(PrintToPostScript(f).Contains("(23:50:00)"));
+    f.page->m_pCanvas->ShowCursor(false);
+    EXPECT_FALSE(PrintToPostScript(f).Contains("(23:50:00)"));
+    f.page->m_pCanvas->ShowCursor(true);
+
+    // A canvas twice as wide as high on a portrait page: scaled by the width, the
+    // lower part of the page stays empty.
+    v.SetClientSize(800, 400);
+    wxBitmap page(600, 900, 24);
+    wxMemoryDC dc(page);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    f.page->m_pCanvas->PrintDiagr(dc);
+    double sx = 0, sy = 0;
+    dc.GetUserScale(&sx, &sy);
+    EXPECT_DOUBLE_EQ(sx, 0.75);
+    EXPECT_DOUBLE_EQ(sy, 0.75);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage img = page.ConvertToImage();
+    const auto inkRows = [&](int y0, int y1) {
+        int rows = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < img.GetWidth(); ++x)
+                if (img.GetRed(x, y) != 255 || img.GetGreen(x, y) != 255 || img.GetBlue(x, y) != 255) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    EXPECT_GT(inkRows(250, 300), 0) << "the diagram reaches down to 3/4 of its height";
+    EXPECT_EQ(inkRows(302, 900), 0) << "nothing below the scaled canvas";
+    int inkRight = 0;
+    for (int y = 0; y < 300; ++y)
+        inkRight += img.GetRed(590, y) != 255 || img.GetGreen(590, y) != 255;
+    EXPECT_GT(inkRight, 0) << "the full width is used";
+}
+
+TEST(DiagrPage, ProfileDialogKeepsTheValueRangeUnlessAnotherProfileIsChosen)
+{
+    struct {
+        const char* name;
+        const char* choose;  // the profile chosen in the dialog, null: none
+        int button;
+        double yMin, yMax;
+        const char* shown;
+    } cases[] = {
+        {"OK with the same profile: reloaded, value range kept", nullptr, wxID_OK, 40, 80, "Solar"},
+        {"OK with another profile: its standard value range", "Aaa", wxID_OK, 20, 60, "Aaa"},
+        {"Cancel: nothing changes", "Aaa", wxID_CANCEL, 40, 80, "Solar"},
+    };
+    for (const auto& c : cases) {
+        TPageFix f;
+        for (TProfilData& p : f.kunde.setup.m_Profile.m_Profile)
+            if (p.Name == "Aaa") {
+                p.YStdMin = 20;
+                p.YStdMax = 60;
+            }
+        CDiagrView& v = f.View();
+        v.SetRangeY(40, 80);
+        TModalDriver driver([&](wxDialog* d) {
+            auto* dlg = dynamic_cast<CProfilDlg*>(d);
+            ASSERT_TRUE(dlg);
+            if (c.choose) {
+                wxChoice* choice = dlg->GetProfilChoice();
+                ASSERT_TRUE(choice->SetStringSelection(c.choose));
+                wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+                event.SetEventObject(choice);
+                event.SetInt(choice->GetSelection());
+                choice->GetEventHandler()->ProcessEvent(event);
+                RunEvents(50);
+            }
+            ClickWindow(dlg->FindWindow(c.button));
+        });
+        f.page->OnProfileVerwalten();
+        RunEvents(100);
+        EXPECT_EQ(driver.Count(), 1) << c.name;
+        EXPECT_NEAR(v.m_YMin, c.yMin, 1e-9) << c.name;
+        EXPECT_NEAR(v.m_YMax, c.yMax, 1e-9) << c.name;
+        EXPECT_EQ(f.page->m_pProfilChoice->GetStringSelection(), c.shown) << c.name;
+        EXPECT_EQ(v.GetGraphsData()->AnzAnalog(), wxString(c.shown) == "Aaa" ? 1 : 3) << c.name;
+    }
+}
+
+TEST(DiagrPage, TagWaehlenShowsTheChosenDayWithTheCursorAtItsPlace)
+{
+    // 31 March 2024 is the spring daylight-saving change (23 hours).
+    const TDatum chosen(31, 3, 2024);
+    struct {
+        int button;
+        TDatum shown;
+    } cases[] = {{wxID_OK, chosen}, {wxID_CANCEL, TDatum(2, 4, 2024)}};
+    for (const auto& c : cases) {
+        TPageFix f;
+        CDiagrView& v = f.View();
+        ASSERT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(f.kunde.last, TUhrzeit(23, 50, 0)));
+        TDatum preset;
+        TModalDriver driver([&](wxDialog* d) {
+            auto* dlg = dynamic_cast<CDatumDlg*>(d);
+            ASSERT_TRUE(dlg);
+            preset = dlg->m_Datum;
+            dlg->m_pCalendar->SetDate(wxDateTime(31, wxDateTime::Mar, 2024, 12));
+            ClickWindow(dlg->FindWindow(c.button));
+        });
+        wxCommandEvent event(wxEVT_TOOL, CMesswDiagrPanel::ID_TAG_WAEHLEN);
+        event.SetEventObject(f.page->m_pToolBar);
+        f.page->m_pToolBar->GetEventHandler()->ProcessEvent(event);
+        RunEvents(100);
+        EXPECT_EQ(driver.Count(), 1);
+        EXPECT_EQ(preset, f.kunde.last) << "the dialog starts at the first visible day";
+        EXPECT_EQ(v.GetDatumXMin(), c.shown);
+        // The cursor keeps its day within the view and its time of day.
+        EXPECT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(c.shown, TUhrzeit(23, 50, 0)));
+    }
+}
+
+TEST(DiagrPage, ACancelledPrintKeepsThePrintSettingsAndShowsNothing)
+{
+    TPageFix f;
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    wxPrintDialogData data;
+    data.GetPrintData().SetNoCopies(3);
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    // Escape on the toolkit's print dialog once it is shown (it runs its own loop).
+    const long pid = wxExecute("timeout 60 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
+                               "windowfocus --sync key Escape",
+                               wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    f.page->Print(&data);
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    EXPECT_EQ(wxPrinter::GetLastError(), wxPRINTER_CANCELLED);
+    EXPECT_EQ(data.GetPrintData().GetNoCopies(), 3);
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    EXPECT_TRUE(ui.Shown().empty());
 }
