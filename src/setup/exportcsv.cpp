@@ -185,21 +185,53 @@ constexpr std::array<char, 200> MakeDigitPairs()
 }
 constexpr std::array<char, 200> DigitPairs = MakeDigitPairs();
 
-// The last count decimal digits of v, written backwards before p (two at a time);
-// v loses them.
-inline void PutDigits(char*& p, uint32_t& v, int count)
+// ExportCsv::FormatZahl, here to be inlined into the rows.
+inline size_t FormatNumber(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out)
 {
-    for (; count >= 2; count -= 2) {
+    if (limits) {
+        if (wert < limits->min)
+            wert = limits->belowMin;
+        else if (wert > limits->max)
+            wert = limits->aboveMax;
+    }
+    // The length first, then the digits from the last straight into out: nothing
+    // written is read back, and no division by a variable power of ten.
+    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
+    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
+    const int bits = 32 - __builtin_clz(v | 1);
+    const int guess = (bits * 1233) >> 12;
+    const int anzDigits = std::max(guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0), decimals + 1);
+    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
+    char* p = out + len;
+    int d = decimals;
+    for (; d >= 2; d -= 2) {
         const uint32_t r = v % 100;
         v /= 100;
         p -= 2;
-        p[0] = DigitPairs[2 * r];
-        p[1] = DigitPairs[2 * r + 1];
+        std::memcpy(p, &DigitPairs[2 * r], 2);
     }
-    if (count > 0) {
+    if (d > 0) {
         *--p = char('0' + v % 10);
         v /= 10;
     }
+    if (decimals > 0)
+        *--p = decSep;
+    while (v >= 100) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, &DigitPairs[2 * r], 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, &DigitPairs[2 * v], 2);
+    } else {
+        *--p = char('0' + v);
+    }
+    if (wert < 0)
+        *--p = '-';
+    return len;
 }
 
 // "hh:mm:ss" into out (room for MaxZeitLen characters); the number of characters.
@@ -363,6 +395,7 @@ private:
         uint8_t m_Mask = 0;  // of a digital value's bit
         TFormat m_Format;
     };
+    static constexpr size_t NotKept = size_t(-1);
     struct TLast {
         bool m_bSet = false;
         int32_t m_Raw = 0;
@@ -387,21 +420,27 @@ private:
         }
     }
 
+    size_t FormatCell(const TCol& c, int32_t raw, char* out) const
+    {
+        if (c.m_Kind == TCol::Raum) {
+            const TFormat& f = m_Raum[TMesswAnalog::RaumMode(raw)];
+            return FormatNumber(TMesswAnalog::RaumWert(raw), f.m_Decimals, f.m_pLimits, m_DecSep, out);
+        }
+        return FormatNumber(raw, c.m_Format.m_Decimals, c.m_Format.m_pLimits, m_DecSep, out);
+    }
+
+    // A changed value is written straight into the cell; its text is kept only when
+    // it repeats (reading back bytes just written stalls the processor).
     size_t AnalogCell(const TCol& c, int32_t raw, TLast& last, char* cell) const
     {
         if (!last.m_bSet || raw != last.m_Raw) {
             last.m_bSet = true;
             last.m_Raw = raw;
-            if (c.m_Kind == TCol::Raum) {
-                TMesswAnalog shown;
-                shown.Set(TMesswAnalog(TEinheit(TEinheit::RaumTemperatur, nullptr), raw));
-                const TFormat& f = m_Raum[shown.m_Einheit.GetCode() - TEinheit::RaumTemperaturMode0];
-                last.m_Len = ExportCsv::FormatZahl(shown.m_Wert, f.m_Decimals, f.m_pLimits, m_DecSep, last.m_Text);
-            } else {
-                last.m_Len = ExportCsv::FormatZahl(raw, c.m_Format.m_Decimals, c.m_Format.m_pLimits, m_DecSep,
-                                                   last.m_Text);
-            }
+            last.m_Len = NotKept;
+            return FormatCell(c, raw, cell);
         }
+        if (last.m_Len == NotKept)
+            last.m_Len = FormatCell(c, raw, last.m_Text);
         // The cell has room for the whole block.
         std::memcpy(cell, last.m_Text, sizeof last.m_Text);
         return last.m_Len;
@@ -492,30 +531,7 @@ size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, char decSep,
 
 size_t ExportCsv::FormatZahl(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out)
 {
-    if (limits) {
-        if (wert < limits->min)
-            wert = limits->belowMin;
-        else if (wert > limits->max)
-            wert = limits->aboveMax;
-    }
-    // The length first, then the digits from the last straight into out: no division
-    // by a variable power of ten, and no copy of bytes just written.
-    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
-    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
-    const int bits = 32 - __builtin_clz(v | 1);
-    const int guess = (bits * 1233) >> 12;
-    int anzDigits = guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0);
-    anzDigits = std::max({anzDigits, decimals + 1, 1});
-    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
-    char* p = out + len;
-    PutDigits(p, v, decimals);
-    if (decimals > 0)
-        *--p = decSep;
-    PutDigits(p, v, anzDigits - decimals);
-    if (wert < 0)
-        *--p = '-';
-    return len;
+    return FormatNumber(wert, decimals, limits, decSep, out);
 }
 
 bool ExportCsv::Fail(int number, const wxString& text, TBusyCursor* busy)
