@@ -104,6 +104,11 @@ TCfgBases SetCfgBases(const TCfgBases& bases)
     return prev;
 }
 
+wxString GetProgramDir()
+{
+    return ProgramDir();
+}
+
 wxString GetCfgDir()
 {
     const wxString programDir = ProgramDir();

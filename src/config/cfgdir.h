@@ -27,6 +27,9 @@ private:
     TCfgBases m_Prev;
 };
 
+// The running program's folder (the base's replacement in tests).
+wxString GetProgramDir();
+
 // The configuration folder: the program's folder when "UseLocalCfg.ini" lies there,
 // else "Quaver Regeltechnik/Dabrel" in the user's configuration folder, created
 // owner-only when missing. Absolute, without a trailing separator.

@@ -2,6 +2,7 @@
 
 #include "busycursor.h"
 #include "interaction.h"
+#include "launcher.h"
 #include "lgrcommands.h"
 #include "lgrstorkcfgdlg.h"
 #include "loggerinfodlg.h"
@@ -18,9 +19,9 @@ bool LaunchDefaultBrowser(const wxString& url)
     return wxLaunchDefaultBrowser(url);
 }
 
-TBrowserLauncher& Launcher()
+TLauncherSlot& Launcher()
 {
-    static TBrowserLauncher launcher = LaunchDefaultBrowser;
+    static TLauncherSlot launcher(LaunchDefaultBrowser);
     return launcher;
 }
 
@@ -28,9 +29,7 @@ TBrowserLauncher& Launcher()
 
 TBrowserLauncher SetBrowserLauncher(TBrowserLauncher launcher)
 {
-    TBrowserLauncher prev = Launcher();
-    Launcher() = launcher ? std::move(launcher) : TBrowserLauncher(LaunchDefaultBrowser);
-    return prev;
+    return Launcher().Replace(std::move(launcher));
 }
 
 bool LoggerReadOut(wxWindow* frame, const CConfigMain& cfg, const TSetupFile& setupFile)

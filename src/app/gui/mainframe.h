@@ -87,6 +87,9 @@ public:
     bool OpenKunde(const wxString& name, bool allowOther);
     bool StoreCfgKunde();
     bool StoreCfgDabrel();
+    // Stores the open customer and reopens the current one under another data folder;
+    // false leaves the old folder in effect (mainframe_options.cpp).
+    bool ChangeDataPath(const wxString& newDataDir);
 
     void ShowDisplayPage(bool show);
 

@@ -1,5 +1,7 @@
 #include "graphslist.h"
 
+#include "wxrgb.h"
+
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
@@ -105,6 +107,15 @@ bool CGraphsList::RemoveSelectedRow()
         UnselectAll();
     RemoveGraph(row);
     return true;
+}
+
+TRgb CGraphsList::GetCellColour(int row, int col)
+{
+    wxVariant v;
+    GetValue(v, row, col);
+    wxColour colour;
+    colour << v;
+    return FromWxColour(colour);
 }
 
 bool CGraphsList::CanMoveDown() const

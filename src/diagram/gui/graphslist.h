@@ -5,6 +5,7 @@
 #pragma once
 
 #include "graphsdnd.h"
+#include "rgb.h"
 
 #include <wx/dataview.h>
 #include <wx/dataobj.h>
@@ -81,6 +82,8 @@ public:
     void SelectAndShowRow(int row);
 
     uint32_t GetListId() const { return m_ListId; }
+    // The colour of a colour cell (black when it holds none).
+    TRgb GetCellColour(int row, int col);
 
 protected:
     void OnItemActivated(wxDataViewEvent& event);

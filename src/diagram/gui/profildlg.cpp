@@ -38,19 +38,8 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
     Create(parent, wxID_ANY, _("Profile verwalten"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxRESIZE_BORDER, "dialog");
     CreateControls();
-    const bool stored = m_pGeometry && m_pGeometry->m_Width > 0 && m_pGeometry->m_Height > 0;
-    if (stored) {
-        SetSize(GetWindowRectOnDisplayOf(*m_pGeometry, parent));
-    } else {
-        int display = parent ? wxDisplay::GetFromWindow(wxGetTopLevelParent(parent)) : 0;
-        if (display == wxNOT_FOUND)
-            display = 0;
-        SetSize(wxRect(wxDisplay(display).GetClientArea().GetTopLeft(), ConvertDialogToPixels(wxSize(510, 345))));
-    }
-    Layout();
-    CentreOnParent();
-    if (stored && m_pGeometry->m_bMax)
-        Maximize();
+    InitProfilDlgGeometry(this, parent, m_pGeometry, ConvertDialogToPixels(wxSize(510, 345)),
+                          [this] { TransferProfil(true); });
     m_Flows.Init(m_pProfilChoice, [this](bool save) { TransferProfil(save); },
                  [this](bool naming, wxString& name, bool& copy) {
                      return CProfilAddDlg::AskName<CProfilAddDlg>(this, &m_EditProfile, naming, name, copy);
@@ -68,19 +57,6 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { m_Flows.Delete(); }, ID_PROFIL_DELETE);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { m_Flows.DeleteAll(); }, ID_PROFIL_DELETE_ALL);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilAdd(); }, ID_PROFIL_ADD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        TransferProfil(true);
-        CaptureGeometry();
-        e.Skip();
-    }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        CaptureGeometry();
-        e.Skip();
-    }, wxID_CANCEL);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        CaptureGeometry();
-        e.Skip();
-    });
 }
 
 void CProfilDlg::CreateControls()
@@ -285,10 +261,41 @@ void CProfilDlg::OnTreeBeginDrag(wxTreeEvent& event)
         list->EnableRearrangeDrop(true);
 }
 
-void CProfilDlg::CaptureGeometry()
+void InitProfilDlgGeometry(wxDialog* dlg, wxWindow* parent, TWindowGeometry* geometry, const wxSize& defaultSize,
+                           std::function<void()> onOk)
 {
-    if (m_pGeometry)
-        CaptureWindowGeometry(*m_pGeometry, this);
+    const bool stored = geometry && geometry->m_Width > 0 && geometry->m_Height > 0;
+    if (stored) {
+        dlg->SetSize(GetWindowRectOnDisplayOf(*geometry, parent));
+    } else {
+        int display = parent ? wxDisplay::GetFromWindow(wxGetTopLevelParent(parent)) : 0;
+        if (display == wxNOT_FOUND)
+            display = 0;
+        dlg->SetSize(wxRect(wxDisplay(display).GetClientArea().GetTopLeft(), defaultSize));
+    }
+    dlg->Layout();
+    dlg->CentreOnParent();
+    if (stored && geometry->m_bMax)
+        dlg->Maximize();
+
+    const auto capture = [dlg, geometry] {
+        if (geometry)
+            CaptureWindowGeometry(*geometry, dlg);
+    };
+    dlg->Bind(wxEVT_BUTTON, [capture, onOk](wxCommandEvent& e) {
+        if (onOk)
+            onOk();
+        capture();
+        e.Skip();
+    }, wxID_OK);
+    dlg->Bind(wxEVT_BUTTON, [capture](wxCommandEvent& e) {
+        capture();
+        e.Skip();
+    }, wxID_CANCEL);
+    dlg->Bind(wxEVT_CLOSE_WINDOW, [capture](wxCloseEvent& e) {
+        capture();
+        e.Skip();
+    });
 }
 
 CProfilAddDlg::CProfilAddDlg(wxWindow* parent, const TProfile* profile, int mode)

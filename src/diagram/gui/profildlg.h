@@ -36,6 +36,12 @@ enum {
     ID_PROFIL_TREE = 6123
 };
 
+// Sizes a profile dialog from its stored geometry (or defaultSize at the top left of
+// the parent's display), centres it on its parent, maximises it when stored so, and
+// stores the geometry again when OK (after onOk), Cancel or the close box ends it.
+void InitProfilDlgGeometry(wxDialog* dlg, wxWindow* parent, TWindowGeometry* geometry, const wxSize& defaultSize,
+                           std::function<void()> onOk);
+
 class CProfilDlg : public wxDialog {
 public:
     CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDevList& devList,
@@ -65,7 +71,6 @@ private:
     void OnTreeBeginDrag(wxTreeEvent& event);
     void OnAdd();
     void OnProfilAdd();
-    void CaptureGeometry();
 
     const TSetupData* m_pSetupData;
     const CDevList* m_pDevList;

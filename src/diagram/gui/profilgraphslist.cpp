@@ -154,12 +154,9 @@ const std::vector<TGraph>& CProfilGraphsListT<TGraph>::GetGraphs()
     wxASSERT_MSG(int(m_Graphs.size()) == GetItemCount(), "m_Graphs.size() == GetItemCount()");
     const int n = std::min(int(m_Graphs.size()), GetItemCount());
     for (int row = 0; row < n; ++row) {
-        wxVariant v;
-        GetValue(v, row, ColFarbe);
-        wxColour colour;
-        colour << v;
-        m_Graphs[row].Col = FromWxColour(colour);
+        m_Graphs[row].Col = GetCellColour(row, ColFarbe);
         if constexpr (std::is_same<TGraph, TProfilGraphAna>::value) {
+            wxVariant v;
             GetValue(v, row, ColSkalierung);
             const long skal = v.IsNull() ? 0 : v.GetLong();
             m_Graphs[row].Skal = skal >= 0 && skal <= AnzSkalFaktoren ? int(skal) : 0;

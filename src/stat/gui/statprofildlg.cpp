@@ -6,12 +6,10 @@
 #include "okcancelsizer.h"
 #include "setupdata.h"
 #include "statprofilgraphslist.h"
-#include "windowgeometry.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
-#include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -33,19 +31,7 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     Create(parent, wxID_ANY, _("Profile verwalten"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER, "dialog");
     CreateControls();
-    const bool stored = m_pGeometry && m_pGeometry->m_Width > 0 && m_pGeometry->m_Height > 0;
-    if (stored) {
-        SetSize(GetWindowRectOnDisplayOf(*m_pGeometry, parent));
-    } else {
-        int display = parent ? wxDisplay::GetFromWindow(wxGetTopLevelParent(parent)) : 0;
-        if (display == wxNOT_FOUND)
-            display = 0;
-        SetSize(wxRect(wxDisplay(display).GetClientArea().GetTopLeft(), FromDIP(wxSize(440, 345))));
-    }
-    Layout();
-    CentreOnParent();
-    if (stored && m_pGeometry->m_bMax)
-        Maximize();
+    InitProfilDlgGeometry(this, parent, m_pGeometry, FromDIP(wxSize(440, 345)), [this] { TransferProfil(true); });
     m_Flows.Init(m_pProfilChoice, [this](bool save) { TransferProfil(save); },
                  [this](bool naming, wxString& name, bool& copy) {
                      return CProfilAddDlg::AskName<CStatProfilAddDlg>(this, &m_EditProfile, naming, name, copy);
@@ -63,19 +49,6 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { m_Flows.Delete(); }, ID_STATPROFIL_DELETE);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { m_Flows.DeleteAll(); }, ID_STATPROFIL_DELETE_ALL);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilAdd(); }, ID_STATPROFIL_ADD);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        TransferProfil(true);
-        CaptureGeometry();
-        e.Skip();
-    }, wxID_OK);
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
-        CaptureGeometry();
-        e.Skip();
-    }, wxID_CANCEL);
-    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent& e) {
-        CaptureGeometry();
-        e.Skip();
-    });
 }
 
 void CStatProfilDlg::CreateControls()
@@ -227,12 +200,6 @@ void CStatProfilDlg::OnTreeBeginDrag(wxTreeEvent& event)
     wxDropSource source(data, m_pTree);
     source.DoDragDrop(wxDrag_CopyOnly);
     list->EnableRearrangeDrop(true);
-}
-
-void CStatProfilDlg::CaptureGeometry()
-{
-    if (m_pGeometry)
-        CaptureWindowGeometry(*m_pGeometry, this);
 }
 
 CStatProfilAddDlg::CStatProfilAddDlg(wxWindow* parent, const TStatProfile* profile, bool naming)

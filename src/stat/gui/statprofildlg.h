@@ -59,7 +59,6 @@ private:
     void OnTreeBeginDrag(wxTreeEvent& event);
     void OnAdd();
     void OnProfilAdd();
-    void CaptureGeometry();
 
     const TSetupData* m_pSetupData;
     const CDevList* m_pDevList;

@@ -115,11 +115,7 @@ const std::vector<TStatProfilGraph>& CStatProfilGraphsList::GetGraphs()
     wxASSERT_MSG(int(m_Graphs.size()) == GetItemCount(), "m_Graphs.GetAnz() == this->GetItemCount()");
     const int n = std::min(int(m_Graphs.size()), GetItemCount());
     for (int row = 0; row < n; ++row) {
-        wxVariant v;
-        GetValue(v, row, ColFarbe);
-        wxColour colour;
-        colour << v;
-        m_Graphs[row].Col = FromWxColour(colour);
+        m_Graphs[row].Col = GetCellColour(row, ColFarbe);
     }
     return m_Graphs;
 }

@@ -233,6 +233,11 @@ TEST_F(MainFrame, StartWithWindowXml)
 TEST_F(MainFrame, CommandsReachTheirHandlers)
 {
     ASSERT_TRUE(Start());
+    // The dialogs the commands open are cancelled.
+    TModalDriver cancel([](wxDialog* dlg) {
+        if (dlg->IsModal())
+            dlg->EndModal(wxID_CANCEL);
+    });
     CPlaceholderPage* page = Page(0);
     // Toolbar tools, clicked.
     // (The note tools open their dialogs: NoteDialogsAndTheirCommands.)

@@ -19,6 +19,8 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
+#include <wx/process.h>
+#include <wx/utils.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -347,8 +349,9 @@ TEST_F(StatProfilDlgTest, AddingToTheDefaultProfile)
             EXPECT_EQ(driver.Count(), int(c.names.size()));
         }
         EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{150});
-        if (!c.titles.empty())
+        if (!c.titles.empty()) {
             EXPECT_EQ(titles, c.titles);
+        }
         EXPECT_EQ(Names(dlg), c.profiles);
         const TStatProfilData& cur = dlg->m_EditProfile.AktuellProfil();
         EXPECT_EQ(cur.Name, c.current);
@@ -356,8 +359,9 @@ TEST_F(StatProfilDlgTest, AddingToTheDefaultProfile)
         EXPECT_EQ(dlg->m_EditProfile.m_bDefaultProfil, c.answer == wxCANCEL);
         EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), c.current);
         EXPECT_EQ(dlg->GetProfilChoice()->IsEnabled(), c.answer != wxCANCEL);
-        if (c.answer == wxYES)
+        if (c.answer == wxYES) {
             EXPECT_EQ(dlg->m_EditProfile.Profil(0).DiagrTitel, "Titel") << "the named former settings";
+        }
         EXPECT_EQ(List(dlg)->GetItemCount(), int(c.currentGraphs));
         dlg->Destroy();
         RunEvents(50);
@@ -455,7 +459,7 @@ TEST_F(StatProfilDlgTest, AddButtonWarnsWhatDoesNotFit)
     dlg->Destroy();
 }
 
-TEST_F(StatProfilDlgTest, ScreenshotOfBothDialogs)
+TEST_F(StatProfilDlgTest, ScreenshotWithFiveGraphs)
 {
     std::vector<TStatProfilGraph> graphs;
     for (int i = 0; i < 5; ++i)
@@ -493,4 +497,75 @@ TEST_F(StatProfilDlgTest, ScreenshotOfTheNameDialog)
     EXPECT_TRUE(add->FindWindow(wxID_OK)->IsEnabled());
     EXPECT_FALSE(SaveScreenshot("stat-profil-add-dlg", add).empty());
     add->Destroy();
+}
+
+namespace {
+
+// Presses the left button at from, moves the mouse in steps to to and lets go there,
+// as a user drags. xdotool does it from outside: the toolkit's drag runs a loop of
+// its own until the button is released, and the simulator of the window library
+// waits there for events that never come.
+void DragWithMouse(const wxPoint& from, const wxPoint& to)
+{
+    wxString cmd = wxString::Format("xdotool mousemove %d %d sleep 0.2 mousedown 1 sleep 0.2", from.x, from.y);
+    const int steps = 20;
+    for (int step = 1; step <= steps; ++step) {
+        const wxPoint p = from + (to - from) * step / steps;
+        cmd << wxString::Format(" mousemove %d %d sleep 0.05", p.x, p.y);
+    }
+    // A few small moves at the target: the toolkit takes the drop place from the last motion it saw.
+    for (int k = 0; k < 4; ++k)
+        cmd << wxString::Format(" sleep 0.1 mousemove %d %d", to.x + k % 2, to.y);
+    cmd << " sleep 0.3 mouseup 1";
+    bool ended = false;
+    auto* process = new wxProcess();
+    process->Bind(wxEVT_END_PROCESS, [&ended](wxProcessEvent&) { ended = true; });
+    ASSERT_NE(wxExecute(cmd, wxEXEC_ASYNC, process), 0) << cmd;
+    EXPECT_TRUE(WaitFor([&] { return ended; }, 20000));
+    RunEvents(300);
+}
+
+wxPoint ScreenCentre(wxWindow* window, const wxRect& rect)
+{
+    return window->ClientToScreen(rect.GetPosition() + rect.GetSize() / 2);
+}
+
+} // namespace
+
+TEST_F(StatProfilDlgTest, ValuesDraggedFromTheTreeWithTheMouse)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    SetDevices(1);
+    m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}};
+    CStatProfilDlg* dlg = Open();
+    CStatProfilGraphsList* list = List(dlg);
+    ASSERT_EQ(list->GetItemCount(), 1);
+
+    // Two counter values selected in the tree, dragged onto the list.
+    SelectInTree(dlg, {{0, m_Counters[1]}, {0, m_Counters[2]}});
+    wxTreeCtrl* tree = dlg->GetTree();
+    wxRect itemRect;
+    ASSERT_TRUE(tree->GetBoundingRect(TreeItems(dlg, {{0, m_Counters[1]}})[0], itemRect, true));
+    const wxRect listRect = list->GetScreenRect();
+    DragWithMouse(ScreenCentre(tree, itemRect), wxPoint(listRect.x + listRect.width / 2, listRect.GetBottom() - 10));
+    ASSERT_EQ(list->GetItemCount(), 3);
+    EXPECT_EQ(list->GetGraphs()[1].Mw, m_Counters[1]);
+    EXPECT_EQ(list->GetGraphs()[2].Mw, m_Counters[2]);
+    EXPECT_TRUE(ui.Shown().empty());
+
+    // The rows' own drop target is back after the drag from the tree.
+    TRearrangeDndForm form{GetDndProcessId(), list->GetListId(), 0};
+    std::vector<uint8_t> bytes = form.Encode();
+    wxDataViewEvent drop(wxEVT_DATAVIEW_ITEM_DROP, list, list->RowToItem(2));
+    drop.SetDataFormat(list->GetRearrangeDataFormat());
+    drop.SetDataSize(bytes.size());
+    drop.SetDataBuffer(bytes.data());
+    list->GetEventHandler()->ProcessEvent(drop);
+    std::vector<int> mws;
+    for (const auto& g : list->GetGraphs())
+        mws.push_back(g.Mw);
+    EXPECT_EQ(mws, (std::vector<int>{m_Counters[1], m_Counters[2], m_Counters[0]}));
+    EXPECT_EQ(list->GetSelectedRow(), 2);
+    dlg->Destroy();
 }
