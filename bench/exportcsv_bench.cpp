@@ -1,5 +1,8 @@
-// Exports one month of 10-second time points of eight large devices as CSV files of
-// both types and compares the speed with a plain write of the same bytes.
+// Exports 10-second time points of eight large devices (a month unless days are
+// given; any number of days, from 1 January 2023 on) as CSV files of both types into
+// <folder> and compares the time with a plain write of the same number of bytes into
+// a file beside it. Each of three passes runs the export and the plain write one
+// after the other, under the same load; the figures are those of the median pass.
 //
 //   exportcsv_bench <folder> [days] [--all-changing]
 //
@@ -24,11 +27,13 @@
 #include <wx/init.h>
 #include <wx/log.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -37,9 +42,10 @@ bool WriteDays(const wxString& logDir, int days, bool allChanging, std::vector<T
 {
     std::vector<TMesswerte> values(AnzDev, LargeDevice());
     const TLoggedDevInfoBlock info(AnzDev, TLoggedDevInfo(DevType, values[0].AnzAnalog(), values[0].AnzDigital()));
-    for (int d = 1; d <= days; ++d) {
+    wxDateTime day(1, wxDateTime::Jan, 2023);
+    for (int d = 0; d < days; ++d, day += wxDateSpan::Day()) {
         CLogFileName name;
-        name.Set(logDir, 2023, 1, d);
+        name.Set(logDir, day.GetYear(), day.GetMonth() + 1, day.GetDay());
         CLogFileTmp tmp;
         if (tmp.Open(name) != CLogFile::OpenOk)
             return false;
@@ -65,28 +71,47 @@ bool WriteDays(const wxString& logDir, int days, bool allChanging, std::vector<T
 
 void NoProgress(void*, int, int) {}
 
-// Writes bytes in blocks of 1 MiB, then syncs and closes like the export does.
-bool PlainWrite(const wxString& path, const std::vector<char>& bytes)
+constexpr size_t Block = 1 << 20;
+
+// The first block of the export's bytes (or all of them when fewer).
+std::vector<char> FirstBlock(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    std::vector<char> bytes(Block);
+    bytes.resize(file.IsOpened() ? file.Read(bytes.data(), bytes.size()) : 0);
+    return bytes;
+}
+
+// Writes size bytes in blocks of 1 MiB (repeating block), then syncs and closes like
+// the export does.
+bool PlainWrite(const wxString& path, const std::vector<char>& block, size_t size)
 {
     wxFFile file(path, "wb");
-    if (!file.IsOpened())
+    if (!file.IsOpened() || block.empty())
         return false;
-    constexpr size_t Block = 1 << 20;
-    for (size_t at = 0; at < bytes.size(); at += Block) {
-        const size_t n = std::min(Block, bytes.size() - at);
-        if (file.Write(bytes.data() + at, n) != n)
+    for (size_t at = 0; at < size; at += block.size()) {
+        const size_t n = std::min(block.size(), size - at);
+        if (file.Write(block.data(), n) != n)
             return false;
     }
     return file.Flush() && fsync(fileno(file.fp())) == 0 && file.Close();
 }
 
-std::vector<char> ReadAll(const wxString& path)
+// Processor time of this process (user and system), less sensitive to the load of a
+// shared machine than the wall clock; waits for the disk are not in it.
+double CpuSeconds()
 {
-    wxFFile file(path, "rb");
-    std::vector<char> bytes(size_t(file.Length()));
-    file.Read(bytes.data(), bytes.size());
-    return bytes;
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
+
+struct TPass {
+    double exportSec = 0, plainSec = 0;
+    double exportCpu = 0, plainCpu = 0;
+    double Ratio() const { return exportSec / plainSec; }
+    double CpuRatio() const { return exportCpu / plainCpu; }
+};
 
 }  // namespace
 
@@ -128,34 +153,48 @@ int main(int argc, char** argv)
         const wxString plain = wxFileName(folder, "plain.csv").GetFullPath();
         ExportCsv exporter(nullptr, folder, true, nullptr);
         exporter.m_SysEncoding = wxFONTENCODING_UTF8;
-        // The best of three runs, with the day files in the page cache.
-        double exportSec = 0, plainSec = 0;
+        // Three passes with the day files in the page cache; export and plain write
+        // of a pass follow each other.
+        std::vector<TPass> passes;
         size_t bytes = 0;
         for (int pass = 0; pass < 3; ++pass) {
+            TPass p;
             auto start = TClock::now();
+            double cpu = CpuSeconds();
             if (!exporter.ExportLogs(dates, nullptr, "", setup, bez, csv, type, nullptr, &NoProgress)) {
                 std::fprintf(stderr, "export failed\n");
                 return 1;
             }
-            const double e = Seconds(start);
-            const std::vector<char> content = ReadAll(csv);
-            bytes = content.size();
+            p.exportSec = Seconds(start);
+            p.exportCpu = CpuSeconds() - cpu;
+            bytes = size_t(wxFileName::GetSize(csv).GetValue());
+            const std::vector<char> block = FirstBlock(csv);
+            wxRemoveFile(csv);
             start = TClock::now();
-            if (!PlainWrite(plain, content)) {
+            cpu = CpuSeconds();
+            if (!PlainWrite(plain, block, bytes)) {
                 std::fprintf(stderr, "plain write failed\n");
                 return 1;
             }
-            const double p = Seconds(start);
-            exportSec = pass == 0 ? e : std::min(exportSec, e);
-            plainSec = pass == 0 ? p : std::min(plainSec, p);
-            wxRemoveFile(csv);
+            p.plainSec = Seconds(start);
+            p.plainCpu = CpuSeconds() - cpu;
             wxRemoveFile(plain);
+            passes.push_back(p);
         }
-        const double exportRate = bytes / 1e6 / exportSec;
-        const double plainRate = bytes / 1e6 / plainSec;
-        std::printf("type %d: %.1f MB   export %7.1f MB/s (%.2f s)   plain write %7.1f MB/s (%.2f s)   ratio %.1f\n",
-                    type, bytes / 1e6, exportRate, exportSec, plainRate, plainSec, plainRate / exportRate);
-        if (exportRate < 50 || plainRate / exportRate > 3)
+        std::vector<double> cpuRatios;
+        for (const TPass& p : passes)
+            cpuRatios.push_back(p.CpuRatio());
+        std::sort(cpuRatios.begin(), cpuRatios.end());
+        std::sort(passes.begin(), passes.end(), [](const TPass& a, const TPass& b) { return a.Ratio() < b.Ratio(); });
+        const TPass& median = passes[1];
+        const double exportRate = bytes / 1e6 / median.exportSec;
+        const double plainRate = bytes / 1e6 / median.plainSec;
+        std::printf("type %d: %.1f MB   export %7.1f MB/s (%.2f s)   plain write %7.1f MB/s (%.2f s)   ratio %.1f "
+                    "(passes %.1f %.1f %.1f; processor time %.1f %.1f %.1f)\n",
+                    type, bytes / 1e6, exportRate, median.exportSec, plainRate, median.plainSec, median.Ratio(),
+                    passes[0].Ratio(), passes[1].Ratio(), passes[2].Ratio(), cpuRatios[0], cpuRatios[1],
+                    cpuRatios[2]);
+        if (exportRate < 50 || median.Ratio() > 3)
             rc = 3;
     }
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);

@@ -87,7 +87,7 @@ TRun ReadOut(CInterface& ch, const CDevList& devs, bool decode)
     } else {
         CLgrBaseGrebeStork::TRawLoggedData raw;
         run.result = CLgrBaseGrebeStork::ReadoutRawLoggedData(ch, raw, counter, devs, nullptr, nullptr);
-        run.records = static_cast<int>(raw.m_ZpArr.size());
+        run.records = raw.AnzZeitp();
     }
     run.seconds = Seconds(start);
     return run;

@@ -1,7 +1,8 @@
 // Loads the statistics of ten years of one-minute day log files (one device with two
 // temperatures and four counters): the ten-year, one-year and one-month ranges, each
 // without cache files (cold) and with valid ones (warm), and prints the time and the
-// number of day files opened.
+// number of day files opened. The time is what a user waits for: the listing of the
+// day files (as a page makes it when it opens) and the load.
 //
 //   stat_bench <folder> [--keep]
 //
@@ -77,11 +78,12 @@ bool Write(const wxString& logFolder, long long& frames, double& seconds)
 
 struct TRun {
     double seconds = 0;
+    double listSeconds = 0;  // of it the listing of the day files
     long opened = 0;
     long long checksum = 0;
 };
 
-TRun Load(const CConfigMain& cfg, const TSetupFile& setup, const CLogFileList& files, const CDevList& devs, int kind,
+TRun Load(const CConfigMain& cfg, const TSetupFile& setup, const wxString& logFolder, const CDevList& devs, int kind,
           const TDatum& datum)
 {
     TStatGraphsAttribute graphs(AnzAna - FirstCounter);
@@ -92,10 +94,13 @@ TRun Load(const CConfigMain& cfg, const TSetupFile& setup, const CLogFileList& f
     TStatZeitpArr& arr = graphs.GetZeitpArr();
     arr.SetKind(kind);
     arr.CreateNewStatZeitp(datum);
-    CStatDataLoader loader(nullptr, false, cfg, setup, files, devs);
     TRun run;
     const long before = CLogFile::GetAnzOpened();
     const auto start = TClock::now();
+    CLogFileList files;
+    files.Init(logFolder);
+    run.listSeconds = Seconds(start);
+    CStatDataLoader loader(nullptr, false, cfg, setup, files, devs);
     loader.LoadGraphsData(graphs, arr);
     run.seconds = Seconds(start);
     run.opened = CLogFile::GetAnzOpened() - before;
@@ -117,8 +122,8 @@ void RemoveCache(const wxString& statFolder)
 
 void Print(const char* what, const char* state, const TRun& r)
 {
-    std::printf("%-10s %-5s %10.3f ms  %5ld day files opened  (checksum %lld)\n", what, state, r.seconds * 1000,
-                r.opened, r.checksum);
+    std::printf("%-10s %-5s %10.3f ms (listing %7.3f ms)  %5ld day files opened  (checksum %lld)\n", what, state,
+                r.seconds * 1000, r.listSeconds * 1000, r.opened, r.checksum);
 }
 
 }  // namespace
@@ -180,11 +185,11 @@ int main(int argc, char** argv)
     int result = 0;
     for (const auto& r : ranges) {
         RemoveCache(statFolder);
-        const TRun cold = Load(cfg, setup, files, devs, r.kind, r.datum);
+        const TRun cold = Load(cfg, setup, logFolder, devs, r.kind, r.datum);
         // Warm: the best of five runs.
         TRun warm;
         for (int pass = 0; pass < 5; ++pass) {
-            const TRun run = Load(cfg, setup, files, devs, r.kind, r.datum);
+            const TRun run = Load(cfg, setup, logFolder, devs, r.kind, r.datum);
             if (pass == 0 || run.seconds < warm.seconds)
                 warm = run;
             if (run.opened != 0 || run.checksum != cold.checksum)

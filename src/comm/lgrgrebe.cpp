@@ -53,18 +53,10 @@ bool ReadBlock(CInterface& ch, TLgrBytes& reply, int len)
 
 } // namespace
 
-TByteArray& CLgrBaseGrebeStork::TRawLoggedZeitp::Dev(int iDev)
+void CLgrBaseGrebeStork::TRawLoggedData::Clear()
 {
-    static TByteArray none;
-    wxCHECK_MSG(iDev >= 0 && iDev < static_cast<int>(m_DataDevs.size()), none, "iDev < m_DataDevs.size()");
-    return m_DataDevs[iDev];
-}
-
-CLgrBaseGrebeStork::TRawLoggedZeitp& CLgrBaseGrebeStork::TRawLoggedData::Zeitp(int iZeitp)
-{
-    static TRawLoggedZeitp none;
-    wxCHECK_MSG(iZeitp >= 0 && iZeitp < static_cast<int>(m_ZpArr.size()), none, "iZeitp < m_ZpArr.size()");
-    return m_ZpArr[iZeitp];
+    std::vector<std::uint8_t>().swap(m_Bytes);
+    m_Counters.clear();
 }
 
 bool CLgrBaseGrebeStork::ReadVersion(CInterface& ch, int& firmware, int& bootsektor)
@@ -283,7 +275,7 @@ bool CLgrBaseGrebeStork::GetLoggingInfo(CInterface& ch, CLogger::TLoggingInfo& i
 int CLgrBaseGrebeStork::ReadoutRawLoggedData(CInterface& ch, TRawLoggedData& raw, int& counter,
                                              const CDevList& devs, void* pCbkObj, TLgrCallback pCbkFn)
 {
-    raw.m_ZpArr.clear();
+    raw.Clear();
     CLogger::TLoggingInfo info;
     int start = 0, end = 0;
     if (!WaitForHeader(ch, info, counter, start, end, true))
@@ -304,17 +296,20 @@ int CLgrBaseGrebeStork::ReadoutRawLoggedData(CInterface& ch, TRawLoggedData& raw
     const TLgrRecLayout layout(frameSizes, info.m_Mode == 1);
     const int count = layout.RecordCount(start, end);
     LgrProgress(pCbkFn, pCbkObj, 0, count, LgrCallbackRecords);
-    TRawLoggedZeitp empty;
-    for (int size : frameSizes)
-        empty.m_DataDevs.emplace_back(size);
-    raw.m_ZpArr.assign(count, empty);
+    const int recBytes = layout.RecBytes();
+    raw.m_RecBytes = recBytes;
+    raw.m_FrameSize = frameSizes;
+    raw.m_FrameAt.clear();
+    for (int k = 0; k < anzDev; ++k)
+        raw.m_FrameAt.push_back(layout.FrameAt(k));
+    raw.m_Bytes.resize(static_cast<std::size_t>(count) * recBytes);
+    raw.m_Counters.resize(count);
 
     const bool tcp = dynamic_cast<CTcpPort*>(&ch) != nullptr;
     int perBlock = layout.BlockRecords(tcp);
     int failures = 0;
     int reconnect = 1;
     const int quarter = layout.Slots() / 4;
-    const int recBytes = layout.RecBytes();
     TLgrBytes reply;
     for (int done = 0; done < count;) {
         YieldNow();
@@ -331,25 +326,21 @@ int CLgrBaseGrebeStork::ReadoutRawLoggedData(CInterface& ch, TRawLoggedData& raw
                 perBlock /= 2;
                 failures = 0;
             } else {
-                raw.m_ZpArr.clear();
+                raw.Clear();
                 return CLogger::rdKommFehler;
             }
             continue;
         }
-        for (int j = 0; j < n; ++j) {
-            const std::uint8_t* rec = reply.data() + j * recBytes;
-            TRawLoggedZeitp& zp = raw.m_ZpArr[done + j];
-            zp.m_Counter = LgrU24(rec + layout.CounterAt());
-            for (int k = 0; k < anzDev; ++k)
-                zp.m_DataDevs[k].Assign(rec + layout.FrameAt(k), layout.FrameSize(k));
-        }
+        std::copy(reply.begin(), reply.begin() + len, raw.m_Bytes.begin() + static_cast<std::ptrdiff_t>(done) * recBytes);
+        for (int j = 0; j < n; ++j)
+            raw.m_Counters[done + j] = LgrU24(reply.data() + j * recBytes + layout.CounterAt());
         done += n;
         LgrProgress(pCbkFn, pCbkObj, done, count, LgrCallbackRecords);
         if (tcp && done > reconnect * quarter) {
             ch.Close();
             wxMilliSleep(LgrReconnectWaitMs);
             if (!ch.Open()) {
-                raw.m_ZpArr.clear();
+                raw.Clear();
                 return CLogger::rdKommFehler;
             }
             ++reconnect;
@@ -377,19 +368,25 @@ int CLgrBaseGrebeStork::ReadoutLoggedData(CInterface& ch, TLoggedData& data, int
         if (rtcDev < 0 && dev.HasDevRTC())
             rtcDev = k;
     }
-    const int first = data.AddZeitp(std::move(block), static_cast<int>(raw.m_ZpArr.size()));
-    for (std::size_t i = 0; i < raw.m_ZpArr.size(); ++i) {
-        TRawLoggedZeitp& rec = raw.m_ZpArr[i];
+    const int count = raw.AnzZeitp();
+    const int first = data.AddZeitp(std::move(block), count);
+    // One frame and one stored record per device for all records.
+    std::vector<TByteArray> frames, stored;
+    for (int k = 0; k < anzDev; ++k) {
+        frames.emplace_back(raw.m_FrameSize[k]);
+        stored.emplace_back(devs[k].GetLogMesswSize());
+    }
+    for (int i = 0; i < count; ++i) {
         TLoggedZeitp& zp = data.m_ZpArr[first + i];
-        zp.m_Counter = rec.m_Counter;
+        zp.m_Counter = raw.m_Counters[i];
         for (int k = 0; k < anzDev; ++k) {
             const CDevice& dev = devs[k];
-            TByteArray stored(dev.GetLogMesswSize());
-            dev.GetDevMessw(stored, rec.Dev(k));
-            dev.GetLogMessw(zp.m_Messw[k], stored);
+            frames[k].Assign(raw.Frame(i, k), raw.m_FrameSize[k]);
+            dev.GetDevMessw(stored[k], frames[k]);
+            dev.GetLogMessw(zp.m_Messw[k], stored[k]);
         }
         if (rtcDev >= 0) {
-            const TDatumUhrzeit when = devs[rtcDev].GetDevRtcZeit(rec.Dev(rtcDev));
+            const TDatumUhrzeit when = devs[rtcDev].GetDevRtcZeit(frames[rtcDev]);
             zp.m_Datum = when.Datum();
             zp.m_Uhrzeit = when.Uhrzeit();
         }

@@ -4,21 +4,28 @@
 #include "bytearray.h"
 #include "logger.h"
 
+#include <cstdint>
 #include <vector>
 
 // The protocol both loggers speak. Stateless: every operation works on the open
 // channel it is given.
 class CLgrBaseGrebeStork {
 public:
-    // One record as read from the memory: every device's frame and the time counter.
-    struct TRawLoggedZeitp {
-        std::vector<TByteArray> m_DataDevs;
-        int m_Counter = 0;
-        TByteArray& Dev(int iDev);
-    };
+    // The records of the memory as read, back to back in one buffer: record i's
+    // bytes from i * m_RecBytes, device k's frame at m_FrameAt[k] within them.
     struct TRawLoggedData {
-        std::vector<TRawLoggedZeitp> m_ZpArr;
-        TRawLoggedZeitp& Zeitp(int iZeitp);
+        std::vector<std::uint8_t> m_Bytes;
+        std::vector<int> m_Counters;   // the time counter of each record
+        std::vector<int> m_FrameAt;    // per device
+        std::vector<int> m_FrameSize;  // per device
+        int m_RecBytes = 0;
+
+        int AnzZeitp() const { return static_cast<int>(m_Counters.size()); }
+        const std::uint8_t* Frame(int iZeitp, int iDev) const
+        {
+            return m_Bytes.data() + static_cast<std::size_t>(iZeitp) * m_RecBytes + m_FrameAt[iDev];
+        }
+        void Clear();
     };
 
     static bool ReadVersion(CInterface& ch, int& firmware, int& bootsektor);

@@ -722,6 +722,11 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
         }
     }
     setZeitp(n - 1, last);
+    const wxDateTime lastDt = last.GetDateTime();
+    TLocalTimes local;
+    const auto before = [&](int64_t ms) {
+        return lastDt.IsValid() ? local.At(lastDt.GetValue().GetValue() - ms) : minus(last, ms);
+    };
 
     // Every time point from the last one by the accumulated sum, so that a change of
     // daylight-saving time is dealt with by the local-time conversion.
@@ -743,7 +748,7 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
             d = int64_t(q.m_Minuten) * 60000;
         }
         sum += d;
-        setZeitp(t, minus(last, sum));
+        setZeitp(t, before(sum));
     }
     return true;
 }

@@ -68,6 +68,11 @@ void TByteArray::Create(int size)
 
 void TByteArray::Assign(const uint8_t* data, int size)
 {
+    // The same size keeps the buffer (decoders assign a frame per record).
+    if (size == m_Size && size > 0 && data) {
+        std::memmove(m_pArray, data, static_cast<size_t>(size));
+        return;
+    }
     // Built aside first: data may point into this array's own buffer.
     TByteArray copy(size);
     if (copy.m_Size > 0 && data)

@@ -5,6 +5,8 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <cstdint>
+
 // A time of day.
 struct TUhrzeit {
     int m_Std = 0;   // 0..23
@@ -91,4 +93,24 @@ struct TDatumUhrzeit : TDatum, TUhrzeit {
         return Datum() < o.Datum() || (Datum() == o.Datum() && GetMsOfDay() < o.GetMsOfDay());
     }
     bool operator>(const TDatumUhrzeit& o) const { return o < *this; }
+};
+
+// Local dates and times of moments that lie near each other, as TDatumUhrzeit::Set
+// gives them, without a time-zone look-up per moment: the zone's offset is looked
+// up once per day stepped and, around a daylight-saving change, at the seconds
+// that find the change. A zone with two changes within a day is not supported.
+class TLocalTimes {
+public:
+    // The moment ms milliseconds after 1970-01-01 00:00 UTC.
+    TDatumUhrzeit At(std::int64_t ms);
+
+private:
+    long OffsetAt(std::int64_t sec);
+    // The last second of the run from sec towards to (one step per second) with
+    // sec's offset; the offset at to differs from it.
+    std::int64_t EdgeOfOffset(std::int64_t sec, std::int64_t to);
+
+    std::int64_t m_Lo = 0, m_Hi = -1;  // seconds known to have the offset m_Off
+    long m_Off = 0;
+    bool m_bSlow = false;              // the zone's times are not UTC plus an offset
 };

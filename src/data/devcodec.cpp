@@ -1,6 +1,7 @@
 #include "devcodec.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <wx/debug.h>
 
@@ -11,6 +12,11 @@ void TBytesOut::Fill(int v)
 
 void TBytesOut::Copy(int at, const TBytesIn& src, int srcAt, int len)
 {
+    // Inside both buffers: one block (every record of a read-out copies its blocks).
+    if (len > 0 && at >= 0 && srcAt >= 0 && at <= m_Size - len && srcAt <= src.Size() - len) {
+        std::memmove(m_pData + at, src.Data() + srcAt, static_cast<std::size_t>(len));
+        return;
+    }
     for (int k = 0; k < len; ++k)
         Set8(at + k, src.U8(srcAt + k));
 }

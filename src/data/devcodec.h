@@ -11,6 +11,7 @@ class TBytesIn {
 public:
     TBytesIn(const std::uint8_t* data, int size) : m_pData(data), m_Size(data ? size : 0) {}
     int Size() const { return m_Size; }
+    const std::uint8_t* Data() const { return m_pData; }
     std::uint8_t U8(int i) const { return i >= 0 && i < m_Size ? m_pData[i] : 0; }
     int U16(int i) const { return U8(i) | U8(i + 1) << 8; }
     int S16(int i) const { return static_cast<std::int16_t>(U16(i)); }

@@ -93,7 +93,10 @@ void CDevOlder::GetLogMessw(TMesswerte& messw, const TByteArray& record) const
 {
     const TOldModel& m = Model();
     wxASSERT_MSG(record.GetSize() >= m.logSize, "index < m_Size");
-    StoreMessw(messw, OldRecordToValues(m, BytesIn(record)));
+    // Decoded for every record of a read-out: the scratch values keep their storage.
+    thread_local TRawMessw raw;
+    OldRecordToValues(m, BytesIn(record), raw);
+    StoreMessw(messw, raw);
 }
 
 void CDevOlder::GetDevMessw(TByteArray& record, const TByteArray& frame) const

@@ -258,9 +258,8 @@ void OldBlockToRecord(const TOldModel& m, const TBytesIn& block, TBytesOut& rec)
     }
 }
 
-TRawMessw OldRecordToValues(const TOldModel& m, const TBytesIn& rec)
+void OldRecordToValues(const TOldModel& m, const TBytesIn& rec, TRawMessw& out)
 {
-    TRawMessw out;
     out.ana.assign(m.anzAna, TRawAna{DevUnit::None, 0});
     out.dig.assign(m.anzDig, false);
     switch (m.kind) {
@@ -283,7 +282,6 @@ TRawMessw OldRecordToValues(const TOldModel& m, const TBytesIn& rec)
             DecodeLarge(*m.large, rec, out);
         break;
     }
-    return out;
 }
 
 void OldValuesToOlderPloverRecord(const TRawMessw& in, TBytesOut& rec)

@@ -64,8 +64,8 @@ const TOldModel* FindOldModel(int code);
 
 // Logger block -> stored record (every record byte is written).
 void OldBlockToRecord(const TOldModel& m, const TBytesIn& block, TBytesOut& record);
-// Stored record -> values, sized to the model's counts.
-TRawMessw OldRecordToValues(const TOldModel& m, const TBytesIn& record);
+// Stored record -> values, sized to the model's counts; out's storage is reused.
+void OldRecordToValues(const TOldModel& m, const TBytesIn& record, TRawMessw& out);
 // The inverse steps: values -> stored record -> logger block (values only, no clock).
 void OldValuesToRecord(const TOldModel& m, const TRawMessw& values, TBytesOut& record);
 // Plover values that only its older stored record holds (an energy high part beyond 16

@@ -14,12 +14,8 @@ void TMesswAnalog::Set(const TMesswAnalog& logged)
         *this = logged;
         return;
     }
-    // Bits 9 and 10 carry the mode, bits 0..8 the temperature; the sign is that of
-    // the whole raw value.
-    const int32_t raw = logged.m_Wert;
-    const int mode = int((uint32_t(raw) >> 9) & 3);
-    m_Einheit = TEinheit(TEinheit::RaumTemperaturMode0 + mode);
-    m_Wert = raw < 0 ? (raw & 0x1FF) - 512 : raw & 0x1FF;
+    m_Einheit = TEinheit(TEinheit::RaumTemperaturMode0 + RaumMode(logged.m_Wert));
+    m_Wert = RaumWert(logged.m_Wert);
 }
 
 wxString TMesswAnalog::GetText() const

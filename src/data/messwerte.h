@@ -22,6 +22,11 @@ struct TMesswAnalog {
     // Takes over a logged value in display form: code 10 becomes 67..70 by its mode
     // bits, everything else is copied.
     void Set(const TMesswAnalog& logged);
+    // The display form of a raw value of code 10: its mode (code 67 + mode) and its
+    // temperature (bits 9 and 10 carry the mode, bits 0..8 the temperature; the sign
+    // is that of the whole raw value).
+    static int RaumMode(int32_t raw) { return int((uint32_t(raw) >> 9) & 3); }
+    static int32_t RaumWert(int32_t raw) { return raw < 0 ? (raw & 0x1FF) - 512 : raw & 0x1FF; }
     // The value text with its unit (thousands separator, state names).
     wxString GetText() const;
 };

@@ -185,21 +185,53 @@ constexpr std::array<char, 200> MakeDigitPairs()
 }
 constexpr std::array<char, 200> DigitPairs = MakeDigitPairs();
 
-// The last count decimal digits of v, written backwards before p (two at a time);
-// v loses them.
-inline void PutDigits(char*& p, uint32_t& v, int count)
+// ExportCsv::FormatZahl, here to be inlined into the rows.
+inline size_t FormatNumber(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out)
 {
-    for (; count >= 2; count -= 2) {
+    if (limits) {
+        if (wert < limits->min)
+            wert = limits->belowMin;
+        else if (wert > limits->max)
+            wert = limits->aboveMax;
+    }
+    // The length first, then the digits from the last straight into out: nothing
+    // written is read back, and no division by a variable power of ten.
+    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
+    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
+    const int bits = 32 - __builtin_clz(v | 1);
+    const int guess = (bits * 1233) >> 12;
+    const int anzDigits = std::max(guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0), decimals + 1);
+    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
+    char* p = out + len;
+    int d = decimals;
+    for (; d >= 2; d -= 2) {
         const uint32_t r = v % 100;
         v /= 100;
         p -= 2;
-        p[0] = DigitPairs[2 * r];
-        p[1] = DigitPairs[2 * r + 1];
+        std::memcpy(p, &DigitPairs[2 * r], 2);
     }
-    if (count > 0) {
+    if (d > 0) {
         *--p = char('0' + v % 10);
         v /= 10;
     }
+    if (decimals > 0)
+        *--p = decSep;
+    while (v >= 100) {
+        const uint32_t r = v % 100;
+        v /= 100;
+        p -= 2;
+        std::memcpy(p, &DigitPairs[2 * r], 2);
+    }
+    if (v >= 10) {
+        p -= 2;
+        std::memcpy(p, &DigitPairs[2 * v], 2);
+    } else {
+        *--p = char('0' + v);
+    }
+    if (wert < 0)
+        *--p = '-';
+    return len;
 }
 
 // "hh:mm:ss" into out (room for MaxZeitLen characters); the number of characters.
@@ -258,80 +290,157 @@ TCsvLine LogsHeader(wxChar sep, const CDevList& devList, const TSetupData& setup
     return line;
 }
 
-// The value cells of the rows, in the columns of the current devices. Consecutive
-// time points mostly repeat their values, so each analog column keeps the text of
-// its last value.
+// The value cells of the rows, in the columns of the current devices, straight
+// from the frames of a day file: where a column's bytes are and how its value is
+// written is resolved once per layout. Consecutive time points mostly repeat their
+// values, so each analog column keeps the text of its last value.
 class TCsvValueCells {
 public:
     TCsvValueCells(const CDevList& devList, char decSep) : m_DecSep(decSep)
     {
-        size_t anzAna = 0;
         for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
-            m_Anz.emplace_back(devList[iDev].GetAnzAnalog(), devList[iDev].GetAnzDigital());
-            anzAna += size_t(m_Anz.back().first);
-            m_MaxLen += size_t(m_Anz.back().first) * (1 + ExportCsv::MaxWertLen) + size_t(m_Anz.back().second) * 2;
+            const int anzAna = devList[iDev].GetAnzAnalog(), anzDig = devList[iDev].GetAnzDigital();
+            m_Anz.emplace_back(anzAna, anzDig);
+            m_MaxLen += size_t(anzAna) * (1 + ExportCsv::MaxWertLen) + size_t(anzDig) * 2;
+            m_Cols.insert(m_Cols.end(), size_t(anzAna), TCol{});
+            m_Cols.insert(m_Cols.end(), size_t(anzDig), TCol{});
         }
-        m_Last.resize(anzAna);
+        m_Last.resize(m_Cols.size());
+        // Code 10 is written in the form of its mode, 67..70.
+        for (int mode = 0; mode < 4; ++mode)
+            m_Raum[mode] = Format(TEinheit(TEinheit::RaumTemperaturMode0 + mode));
+    }
+
+    // Before the frames of the next day file.
+    void NewFile() { m_Layout = -1; }
+    // Takes the log's current layout when it is new.
+    void Plan(const CLogFile& log)
+    {
+        if (log.GetLayoutCount() == m_Layout)
+            return;
+        m_Layout = log.GetLayoutCount();
+        const CLogFile::TDataHeader& header = log.GetHeader();
+        // The time bytes come first.
+        int at = log.GetFrameSize() - header.GetFrameSize();
+        size_t col = 0;
+        for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
+            const CLogFile::TDataHeader::TDevice* dev =
+                iDev < header.m_Devices.size() ? &header.m_Devices[iDev] : nullptr;
+            const int anzAna = m_Anz[iDev].first, anzDig = m_Anz[iDev].second;
+            int valueAt = at;
+            for (int j = 0; j < anzAna; ++j) {
+                TCol& c = m_Cols[col++];
+                c = TCol{};
+                if (!dev || j >= dev->AnzAnalog())
+                    continue;
+                const int code = dev->m_Analog[j].m_Einheit.GetCode();
+                const int size = dev->m_Analog[j].m_DataSize;
+                // Sizes the format does not know read as 0.
+                c.m_Kind = code == TEinheit::keine            ? TCol::Empty
+                           : code == TEinheit::RaumTemperatur ? TCol::Raum
+                                                              : TCol::Analog;
+                c.m_Size = size == 1 || size == 2 || size == 4 ? size : 0;
+                c.m_At = valueAt;
+                valueAt += size;
+                // A unit read from a file has no limits.
+                c.m_Format = Format(TEinheit(code, nullptr));
+                m_Last[col - 1].m_bSet = false;
+            }
+            if (dev)
+                for (int j = 0; j < dev->AnzAnalog(); ++j)
+                    at += dev->m_Analog[j].m_DataSize;
+            for (int j = 0; j < anzDig; ++j) {
+                TCol& c = m_Cols[col++];
+                c = TCol{};
+                if (!dev || j >= dev->AnzDigital() || dev->m_Digital[j] == TEinheit::keine)
+                    continue;
+                c.m_Kind = TCol::Digital;
+                c.m_At = at + j / 8;
+                c.m_Mask = uint8_t(0x80 >> (j % 8));
+            }
+            if (dev)
+                at += dev->DigitalBytes();
+        }
     }
 
     // The cells follow the row's time: each begins with a separator. Written
     // through a local pointer, since every byte written could otherwise be the
     // vectors' sizes for the compiler.
-    void Add(TCsvAsciiLine& line, const std::vector<TMesswerte>& values)
+    void Add(TCsvAsciiLine& line, const uint8_t* frame)
     {
         const char sep = line.GetSep();
         char* p = line.Reserve(m_MaxLen);
         TLast* last = m_Last.data();
-        for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
-            const TMesswerte* mw = iDev < values.size() ? &values[iDev] : nullptr;
-            const int anzAna = m_Anz[iDev].first;
-            const int present = mw ? std::min(anzAna, mw->AnzAnalog()) : 0;
-            const TMesswAnalog* ana = mw ? mw->m_Analog.data() : nullptr;
-            for (int j = 0; j < present; ++j) {
-                *p++ = sep;
-                p += AnalogCell(ana[j], last[j], p);
+        for (const TCol& c : m_Cols) {
+            *p++ = sep;
+            switch (c.m_Kind) {
+            case TCol::Empty: break;
+            case TCol::Digital: *p++ = frame[c.m_At] & c.m_Mask ? '1' : '0'; break;
+            default: p += AnalogCell(c, Raw(c, frame), *last, p); break;
             }
-            for (int j = present; j < anzAna; ++j)
-                *p++ = sep;
-            last += anzAna;
-            const int anzDig = m_Anz[iDev].second;
-            const int presentDig = mw ? std::min(anzDig, mw->AnzDigital()) : 0;
-            const TMesswDigital* dig = mw ? mw->m_Digital.data() : nullptr;
-            for (int j = 0; j < presentDig; ++j) {
-                *p++ = sep;
-                if (dig[j].m_Einheit != TEinheit::keine)
-                    *p++ = dig[j].m_Wert ? '1' : '0';
-            }
-            for (int j = presentDig; j < anzDig; ++j)
-                *p++ = sep;
+            ++last;
         }
         line.SetEnd(p);
     }
 
 private:
-    struct TLast {
-        int32_t m_Code = -1;
-        int32_t m_Wert = 0;
+    struct TFormat {
+        int m_Decimals = 0;
         const TEinheitLimits* m_pLimits = nullptr;
+    };
+    struct TCol {
+        enum EKind { Empty, Analog, Raum, Digital } m_Kind = Empty;
+        int m_At = 0;      // in the frame
+        int m_Size = 0;    // of an analog value
+        uint8_t m_Mask = 0;  // of a digital value's bit
+        TFormat m_Format;
+    };
+    static constexpr size_t NotKept = size_t(-1);
+    struct TLast {
+        bool m_bSet = false;
+        int32_t m_Raw = 0;
         size_t m_Len = 0;
         char m_Text[ExportCsv::MaxWertLen] = {};
     };
 
-    size_t AnalogCell(const TMesswAnalog& logged, TLast& last, char* cell) const
+    static TFormat Format(const TEinheit& einheit)
     {
-        const TEinheit& einheit = logged.m_Einheit;
-        if (einheit.GetCode() != last.m_Code || logged.m_Wert != last.m_Wert || einheit.GetLimits() != last.m_pLimits) {
-            last.m_Code = einheit.GetCode();
-            last.m_Wert = logged.m_Wert;
-            last.m_pLimits = einheit.GetLimits();
-            last.m_Len = 0;
-            // Only code 10 changes in the display form.
-            TMesswAnalog converted(logged);
-            if (last.m_Code == TEinheit::RaumTemperatur)
-                converted.Set(logged);
-            if (converted.m_Einheit.GetCode() != TEinheit::keine)
-                last.m_Len = ExportCsv::FormatWert(converted.m_Einheit, converted.m_Wert, m_DecSep, last.m_Text);
+        // A bad code asserts once here and is written like dimlos.
+        return {std::clamp(einheit.GetDecimals(), 0, 9), einheit.GetLimits()};
+    }
+
+    static int32_t Raw(const TCol& c, const uint8_t* p)
+    {
+        p += c.m_At;
+        switch (c.m_Size) {
+        case 1: return int8_t(p[0]);
+        case 2: return int16_t(uint16_t(p[0] | p[1] << 8));
+        case 4: return int32_t(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
+        default: return 0;
         }
+    }
+
+    size_t FormatCell(const TCol& c, int32_t raw, char* out) const
+    {
+        if (c.m_Kind == TCol::Raum) {
+            const TFormat& f = m_Raum[TMesswAnalog::RaumMode(raw)];
+            return FormatNumber(TMesswAnalog::RaumWert(raw), f.m_Decimals, f.m_pLimits, m_DecSep, out);
+        }
+        return FormatNumber(raw, c.m_Format.m_Decimals, c.m_Format.m_pLimits, m_DecSep, out);
+    }
+
+    // A changed value is written straight into the cell; its text is kept only when
+    // it repeats (reading back bytes just written stalls the processor).
+    size_t AnalogCell(const TCol& c, int32_t raw, TLast& last, char* cell) const
+    {
+        if (!last.m_bSet || raw != last.m_Raw) {
+            last.m_bSet = true;
+            last.m_Raw = raw;
+            last.m_Len = NotKept;
+            return FormatCell(c, raw, cell);
+        }
+        if (last.m_Len == NotKept)
+            last.m_Len = FormatCell(c, raw, last.m_Text);
         // The cell has room for the whole block.
         std::memcpy(cell, last.m_Text, sizeof last.m_Text);
         return last.m_Len;
@@ -339,8 +448,11 @@ private:
 
     char m_DecSep;
     std::vector<std::pair<int, int>> m_Anz;  // analog and digital values per device
-    std::vector<TLast> m_Last;               // per analog column
+    std::vector<TCol> m_Cols;                // every column of a row after the time
+    std::vector<TLast> m_Last;               // per column
+    TFormat m_Raum[4];
     size_t m_MaxLen = 0;                     // of the cells of a row
+    int m_Layout = -1;                       // the layout count of the plan
 };
 
 // The progress of an export: callbacks at thresholds step apart.
@@ -409,35 +521,17 @@ wxFontEncoding ExportCsv::GetEncoding(int type) const
 
 size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, char decSep, char* out)
 {
-    if (const TEinheitLimits* limits = einheit.GetLimits()) {
-        if (wert < limits->min)
-            wert = limits->belowMin;
-        else if (wert > limits->max)
-            wert = limits->aboveMax;
-    }
     // Called for every value of a month of data: the table directly, the assertion
     // of GetDecimals only for a bad code.
     const int code = einheit.GetCode();
     const int decimals = std::clamp(TEinheit::IsValidCode(code) ? TEinheit::FormatTab[code].decimals
                                                                 : einheit.GetDecimals(), 0, 9);
-    // The length first, then the digits from the last straight into out: no division
-    // by a variable power of ten, and no copy of bytes just written.
-    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
-    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
-    const int bits = 32 - __builtin_clz(v | 1);
-    const int guess = (bits * 1233) >> 12;
-    int anzDigits = guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0);
-    anzDigits = std::max({anzDigits, decimals + 1, 1});
-    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
-    char* p = out + len;
-    PutDigits(p, v, decimals);
-    if (decimals > 0)
-        *--p = decSep;
-    PutDigits(p, v, anzDigits - decimals);
-    if (wert < 0)
-        *--p = '-';
-    return len;
+    return FormatZahl(wert, decimals, einheit.GetLimits(), decSep, out);
+}
+
+size_t ExportCsv::FormatZahl(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out)
+{
+    return FormatNumber(wert, decimals, limits, decSep, out);
 }
 
 bool ExportCsv::Fail(int number, const wxString& text, TBusyCursor* busy)
@@ -501,8 +595,6 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
     TCsvAsciiLine line{char(sep)};
     TCsvValueCells cells(devList, asciiDecSep ? char(decSep) : '.');
     TByteArray frame;
-    TUhrzeit zeit;
-    std::vector<TMesswerte> values;
     int pos = 0;
     for (const CLogFileName& name : names) {
         CLogFile log;
@@ -519,8 +611,12 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
         const int base = pos;
         int rows = 0;
         // A frame that cannot be read ends its day quietly.
+        cells.NewFile();
         while (log.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
-            log.ReadDataFrameBuffer(frame, &zeit, &values);
+            wxCHECK2_MSG(frame.GetSize() >= log.GetFrameSize(), break, "frame.GetSize() >= GetFrameSize()");
+            cells.Plan(log);
+            const uint8_t* bytes = frame.GetData();
+            const TUhrzeit zeit(bytes[0], bytes[1], bytes[2]);
             if (filter) {
                 if (zeit.GetMsOfDay() < start->GetMsOfDay())
                     continue;
@@ -529,7 +625,7 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
             line.Clear();
             line.AddField(datum.data(), datum.size());
             line.EndField(FormatZeit(zeit, line.BeginField(MaxZeitLen)));
-            cells.Add(line, values);
+            cells.Add(line, bytes);
             if (asciiDecSep) {
                 file.WriteAscii(line.Data(), line.Length());
             } else {

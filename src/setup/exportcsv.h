@@ -19,6 +19,7 @@ class CNotizen;
 class TBezeichnungen;
 class TBusyCursor;
 class TEinheit;
+struct TEinheitLimits;
 class TSetupData;
 class wxMBConv;
 class wxWindow;
@@ -153,6 +154,8 @@ public:
     // characters); returns the number of characters.
     static constexpr size_t MaxWertLen = 24;
     static size_t FormatWert(const TEinheit& einheit, int32_t wert, char decSep, char* out);
+    // The same with the unit's decimals (0..9) and limits resolved beforehand.
+    static size_t FormatZahl(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out);
 
 private:
     wxFontEncoding GetEncoding(int type) const;

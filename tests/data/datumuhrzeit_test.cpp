@@ -197,3 +197,42 @@ TEST(DatumUhrzeit, DateTimeRoundTrip)
     EXPECT_FALSE(TDatumUhrzeit(TDatum(1, 1, 2024), TUhrzeit(24, 0, 0)).GetDateTime().IsValid());
     EXPECT_EQ(expect.Count(), 1);
 }
+
+// The stepped conversion must give what the toolkit's conversion of every single
+// moment gives: across daylight-saving changes in both directions, with odd steps,
+// in zones with half-hour changes and in a zone that counts leap seconds.
+TEST(LocalTimes, StepsGiveTheSameTimesAsTheToolkit)
+{
+    struct {
+        const char* zone;
+        TDatumUhrzeit from;
+        int stepMs;   // negative: backwards, as a read-out counts
+        int steps;
+    } cases[] = {
+        {"Europe/Berlin", {{1, 4, 2024}, {12, 0, 0}}, -10000, 30000},      // over the spring change
+        {"Europe/Berlin", {{26, 10, 2024}, {0, 0, 0}}, 7001, 40000},       // over the autumn change
+        {"Europe/Berlin", {{10, 5, 2024}, {12, 0, 0}}, -3600000 - 250, 50000}, // five years back
+        {"America/New_York", {{2, 11, 2024}, {22, 0, 0}}, 9999, 30000},
+        {"Australia/Lord_Howe", {{7, 4, 2024}, {5, 0, 0}}, -1000, 30000},  // changes by 30 minutes
+        {"UTC", {{1, 3, 2024}, {0, 0, 30}}, -60000, 3000},                 // over 29 February
+        {"right/Europe/Berlin", {{1, 1, 2017}, {1, 0, 5}}, -1000, 3000},   // over a leap second
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.zone);
+        TTimeZoneScope tz(c.zone);
+        TLocalTimes local;
+        const std::int64_t from = c.from.GetDateTime().GetValue().GetValue();
+        int wrong = 0;
+        for (int i = 0; i < c.steps && wrong < 3; ++i) {
+            const std::int64_t ms = from + std::int64_t(i) * c.stepMs;
+            TDatumUhrzeit expected;
+            expected.Set(wxDateTime(wxLongLong(ms)));
+            const TDatumUhrzeit got = local.At(ms);
+            if (got != expected) {
+                ++wrong;
+                ADD_FAILURE() << "step " << i << ": " << got.StrIso() << " " << got.Str(3) << " instead of "
+                              << expected.StrIso() << " " << expected.Str(3);
+            }
+        }
+    }
+}

@@ -34,11 +34,13 @@ namespace {
 
 using TClock = std::chrono::steady_clock;
 
+// The times of the read-out's steps, from its progress reports.
 struct TTransfer {
     TClock::time_point start = TClock::now();
-    TClock::duration inChannel{};    // from the first to the last progress report of the transfer
-    TClock::time_point firstReport{};
-    TClock::time_point lastReport{};
+    // The transfer runs from the first to the last progress report: the last one comes
+    // with the last block received, before the records are decoded.
+    TClock::time_point firstReport{}, lastReport{};
+    TClock::time_point phase[6]{};  // when each phase began
     bool reported = false;
 
     static int Record(void* obj, int phase, int, int, int)
@@ -50,11 +52,36 @@ struct TTransfer {
                 self->firstReport = now;
             self->reported = true;
             self->lastReport = now;
-        } else if (phase == 2 && self->reported) {
-            // The transfer ends when the data are handed over for processing.
-            self->inChannel = now - self->firstReport;
+        } else if (phase >= 0 && phase < 6) {
+            self->phase[phase] = now;
         }
         return 0;
+    }
+    static double Sec(TClock::time_point from, TClock::time_point to)
+    {
+        return std::chrono::duration<double>(to - from).count();
+    }
+    void Print(TClock::time_point end) const
+    {
+        const double total = Sec(start, end);
+        if (!reported) {   // files are read and written one after the other: no single transfer to time
+            std::printf("time: %.3f s\n", total);
+            return;
+        }
+        const double before = Sec(start, firstReport), transfer = Sec(firstReport, lastReport);
+        const double after = Sec(lastReport, end);
+        std::printf("time: %.3f s, transfer %.3f s, outside the channel %.3f s (%.1f %%)\n", total, transfer,
+                    after, 100.0 * after / total);
+        std::printf("  before the transfer (connection, logger type and state, stored days) %.3f s (%.1f %%)\n",
+                    before, 100.0 * before / total);
+        const TClock::time_point none{};
+        if (phase[2] != none && phase[3] != none) {
+            const TClock::time_point written = phase[4] != none ? phase[4] : phase[5] != none ? phase[5] : end;
+            std::printf("  after it: decoding %.3f s, time stamps and checks %.3f s, day files %.3f s, the rest "
+                        "%.3f s\n",
+                        Sec(lastReport, phase[2]), Sec(phase[2], phase[3]), Sec(phase[3], written),
+                        Sec(written, end));
+        }
     }
 };
 
@@ -146,8 +173,7 @@ int main(int argc, char** argv)
     TTransfer transfer;
     CReadOut ro(nullptr, dataDir, true, &msgs);
     const bool ok = ro.ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, &transfer, TTransfer::Record);
-    const double total = std::chrono::duration<double>(TClock::now() - transfer.start).count();
-    const double inChannel = std::chrono::duration<double>(transfer.inChannel).count();
+    const TClock::time_point end = TClock::now();
 
     const bool incomplete = ok && ro.m_bIncomplete;
     std::printf("result: %s\n", incomplete ? "incomplete" : ok ? "true" : "false");
@@ -161,10 +187,6 @@ int main(int argc, char** argv)
     std::printf("\ntexts: %zu\n", msgs.size());
     for (const wxString& m : msgs)
         std::printf("  %s\n", static_cast<const char*>(m.utf8_str()));
-    if (inChannel > 0)
-        std::printf("time: %.3f s, transfer %.3f s, outside the channel %.3f s (%.1f %%)\n", total, inChannel,
-                    total - inChannel, total > 0 ? 100.0 * (total - inChannel) / total : 0.0);
-    else   // files are read and written one after the other: no single transfer to time
-        std::printf("time: %.3f s\n", total);
+    transfer.Print(end);
     return incomplete ? 3 : ok ? 0 : 1;
 }
