@@ -8,6 +8,7 @@
 #include "manual.h"
 #include "optionen.h"
 #include "logfileoldconvrun.h"
+#include "startup.h"
 
 #include <wx/filename.h>
 
