@@ -49,6 +49,9 @@ public:
     // an open manager would shift its indices, one of a read-only customer is never
     // stored. Until a main window answers, no note is added that way.
     virtual bool CanAddNotiz() const { return false; }
+    // Whether the open customer may be written (its lock is held). Until a main
+    // window answers, the customer counts as read-only.
+    virtual bool IsKundeWriteable() const { return false; }
 };
 
 // The registered main window; null when none exists (automatic modes, page tests).
