@@ -47,6 +47,9 @@ public:
     void AutoScaleY();
     void ToggleLongNames();
 
+    // What the window showed at its last paint: the chart and the hover overlay.
+    const wxBitmap& GetScreenBuffer() const { return m_ScreenBuffer; }
+
     void DrawDiagr(wxDC& dc);
     // The screen layout scaled to the page; nothing before the first layout.
     void PrintDiagr(wxDC& dc);
