@@ -5,12 +5,16 @@
 #include "benchclock.h"
 #include "logfile.h"
 #include "logfilename.h"
+#include "kunden.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <cstdio>
+#include <cstring>
+#include <set>
 #include <vector>
 
 namespace {
@@ -66,5 +70,62 @@ inline void RemoveCache(const wxString& statFolder)
     for (const wxString& f : files)
         wxRemoveFile(f);
 }
+
+// The benchmark's customer in <folder> [--keep]: its day files, written when there
+// are none, and its cache folder. At the end the cache goes, and the day files too
+// when they were written here and not kept.
+class TTenYearsCustomer {
+public:
+    // False (with the usage printed) for bad arguments or a write error.
+    bool Init(int argc, char** argv, const char* program)
+    {
+        for (int i = 1; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--keep") == 0)
+                m_bKeep = true;
+            else
+                m_Folder = wxString::FromUTF8(argv[i]);
+        }
+        if (m_Folder.empty() || !wxDirExists(m_Folder)) {
+            std::fprintf(stderr, "usage: %s <existing folder> [--keep]\n", program);
+            return false;
+        }
+        m_LogFolder = GetKundeLogXDir(m_Folder, wxString());
+        m_StatFolder = GetKundeDir(m_Folder, wxString()) + wxFILE_SEP_PATH + "stat";
+        m_Files.Init(m_LogFolder);
+        if (!m_Files.IsEmpty())
+            return true;
+        long long frames = 0;
+        double seconds = 0;
+        if (!WriteTenYears(m_LogFolder, frames, seconds))
+            return false;
+        m_bWritten = true;
+        m_Files.Init(m_LogFolder);
+        std::printf("wrote %d day files, %lld frames in %.1f s\n", m_Files.GetAnzFiles(), frames, seconds);
+        return true;
+    }
+
+    ~TTenYearsCustomer()
+    {
+        if (m_StatFolder.empty())
+            return;
+        RemoveCache(m_StatFolder);
+        wxRmdir(m_StatFolder);
+        if (!m_bWritten || m_bKeep)
+            return;
+        std::set<wxString> yearFolders;
+        for (int i = 0; i < m_Files.GetAnzFiles(); ++i) {
+            wxRemoveFile(m_Files[i].GetFullPath());
+            yearFolders.insert(m_Files[i].GetFileName().GetPath());
+        }
+        for (const wxString& yearFolder : yearFolders)
+            wxFileName::Rmdir(yearFolder);
+        wxFileName::Rmdir(m_LogFolder);
+    }
+
+    wxString m_Folder, m_LogFolder, m_StatFolder;
+    CLogFileList m_Files;
+    bool m_bKeep = false;
+    bool m_bWritten = false;
+};
 
 }  // namespace

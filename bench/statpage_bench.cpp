@@ -18,9 +18,7 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstring>
 #include <functional>
-#include <set>
 
 namespace {
 
@@ -61,35 +59,13 @@ int main(int argc, char** argv)
     }
     setlocale(LC_CTYPE, "C.UTF-8");
     wxLog::EnableLogging(false);
-    wxString folder;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keep") == 0)
-            keep = true;
-        else
-            folder = wxString::FromUTF8(argv[i]);
-    }
-    if (folder.empty() || !wxDirExists(folder)) {
-        std::fprintf(stderr, "usage: statpage_bench <existing folder> [--keep]\n");
+    TTenYearsCustomer kunde;
+    if (!kunde.Init(argc, argv, "statpage_bench"))
         return 2;
-    }
-
     CConfigMain cfg;
-    cfg.SetDataDir(folder);
-    const wxString logFolder = GetKundeLogXDir(folder, wxString());
-    const wxString statFolder = GetKundeDir(folder, wxString()) + wxFILE_SEP_PATH + "stat";
-    CLogFileList files;
-    files.Init(logFolder);
-    bool written = false;
-    if (files.IsEmpty()) {
-        long long frames = 0;
-        double seconds = 0;
-        if (!WriteTenYears(logFolder, frames, seconds))
-            return 1;
-        written = true;
-        files.Init(logFolder);
-        std::printf("wrote %d day files, %lld frames in %.1f s\n", files.GetAnzFiles(), frames, seconds);
-    }
+    cfg.SetDataDir(kunde.m_Folder);
+    const CLogFileList& files = kunde.m_Files;
+    const wxString& statFolder = kunde.m_StatFolder;
 
     TSetupFile setup;
     TSetupData& s = setup.m_SetupData;
@@ -135,18 +111,6 @@ int main(int argc, char** argv)
     frame->Destroy();
     wxTheApp->Yield();
     SetMainWindowServices(nullptr);
-    RemoveCache(statFolder);
-    wxRmdir(statFolder);
-    if (written && !keep) {
-        std::set<wxString> yearFolders;
-        for (int i = 0; i < files.GetAnzFiles(); ++i) {
-            wxRemoveFile(files[i].GetFullPath());
-            yearFolders.insert(files[i].GetFileName().GetPath());
-        }
-        for (const wxString& yearFolder : yearFolders)
-            wxFileName::Rmdir(yearFolder);
-        wxFileName::Rmdir(logFolder);
-    }
     wxEntryCleanup();
     return result;
 }

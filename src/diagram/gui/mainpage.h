@@ -3,6 +3,9 @@
 #pragma once
 
 class wxPrintDialogData;
+class wxPrintout;
+class wxSplitterWindow;
+class wxWindow;
 class TDatumUhrzeit;
 
 // Reasons for a refresh, one bit each; a page collects them while it is hidden.
@@ -58,3 +61,12 @@ public:
 CMainWindowServices* GetMainWindowServices();
 // Registers services (nullptr unregisters); returns the previous ones.
 CMainWindowServices* SetMainWindowServices(CMainWindowServices* services);
+
+// What the chart pages share.
+// Shows (splits off below top at sashPos) or hides the notes pane of a page's
+// splitter; hiding remembers the sash position and hands a focus inside the notes to
+// top. False when the pane already was as asked.
+bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes, int& sashPos, bool show);
+// Prints the one page of printout through the print dialog. Unless cancelled, data
+// takes the dialog's choices; a printer error gives message msgNumber.
+void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber);

@@ -5,7 +5,6 @@
 #include "configwindow.h"
 #include "datumdlg.h"
 #include "devlist.h"
-#include "interaction.h"
 #include "kunden.h"
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
@@ -16,7 +15,6 @@
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
-#include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -356,19 +354,8 @@ void CStatDiagrPanel::SetNotizenZeitraum(const TDatum& first, const TDatum& last
 
 void CStatDiagrPanel::ShowNotizen(bool show)
 {
-    if (show == m_pSplitter->IsSplit())
-        return;
-    if (show) {
-        m_pSplitter->SplitHorizontally(m_pCanvas, m_pNotizenPanel, m_SashPos);
-    } else {
-        m_SashPos = m_pSplitter->GetSashPosition();
-        wxWindow* focus = wxWindow::FindFocus();
-        const bool focusInside = focus && (focus == m_pNotizenPanel || m_pNotizenPanel->IsDescendant(focus));
-        m_pSplitter->Unsplit(m_pNotizenPanel);
-        if (focusInside)
-            m_pCanvas->SetFocus();
-    }
-    SetTool(ID_NOTIZEN, show);
+    if (ShowNotizenPane(m_pSplitter, m_pCanvas, m_pNotizenPanel, m_SashPos, show))
+        SetTool(ID_NOTIZEN, show);
 }
 
 void CStatDiagrPanel::UpdateToolGrid()
@@ -412,18 +399,6 @@ void CStatDiagrPanel::OnTool(wxCommandEvent& event)
 
 void CStatDiagrPanel::Print(wxPrintDialogData* data)
 {
-    wxPrintDialogData dialogData = data ? *data : wxPrintDialogData();
-    dialogData.SetMinPage(1);
-    dialogData.SetMaxPage(1);
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(1);
-    wxPrinter printer(&dialogData);
-    const wxString title = wxString::Format("%s - %s", "Dabrel", _("Statistik"));
-    CStatDiagrPrintout printout(title, m_pCanvas);
-    if (printer.Print(this, &printout, true)) {
-        if (data)
-            *data = printer.GetPrintDialogData();
-    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-        GetInteraction().Message(143, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, this);
-    }
+    CStatDiagrPrintout printout(wxString::Format("%s - %s", "Dabrel", _("Statistik")), m_pCanvas);
+    PrintMainPage(this, printout, data, 143);
 }
