@@ -1,7 +1,5 @@
 #include "profilrules.h"
 
-#include "profile.h"
-
 #include <wx/intl.h>
 
 #include <algorithm>
@@ -19,18 +17,6 @@ void NormalizeYStdRange(int& yMin, int& yMax)
     }
     yMin = lo;
     yMax = hi;
-}
-
-TProfilNameCheck CheckProfilName(const TProfile& profile, const wxString& name)
-{
-    if (name.empty())
-        return ProfilNameEmpty;
-    if (name.length() > size_t(ProfilNameMaxLen))
-        return ProfilNameTooLong;
-    for (int i = 0; i < profile.AnzProfile(); ++i)
-        if (profile.Profil(i).Name == name)
-            return ProfilNameExists;
-    return ProfilNameOk;
 }
 
 namespace {

@@ -2,9 +2,9 @@
 // profile names and what the add button may add.
 #pragma once
 
-#include <wx/string.h>
+#include "profilelist.h"
 
-class TProfile;
+#include <wx/string.h>
 
 // Limits of the standard value range that the dialog accepts.
 constexpr int YStdLimitMin = -70;
@@ -19,8 +19,19 @@ constexpr int ProfilNameMaxLen = 20;
 void NormalizeYStdRange(int& yMin, int& yMax);
 
 enum TProfilNameCheck { ProfilNameOk, ProfilNameEmpty, ProfilNameTooLong, ProfilNameExists };
-// Names compare exactly (case counts).
-TProfilNameCheck CheckProfilName(const TProfile& profile, const wxString& name);
+// Names compare exactly (case counts); the default profile's empty name counts too.
+template <class TData>
+TProfilNameCheck CheckProfilName(const TProfileList<TData>& profile, const wxString& name)
+{
+    if (name.empty())
+        return ProfilNameEmpty;
+    if (name.length() > size_t(ProfilNameMaxLen))
+        return ProfilNameTooLong;
+    for (const TData& p : profile.m_Profile)
+        if (p.Name == name)
+            return ProfilNameExists;
+    return ProfilNameOk;
+}
 
 // The lines that warn before the add button adds f values to a list of n rows of
 // each kind (empty when everything fits).

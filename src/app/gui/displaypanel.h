@@ -58,6 +58,8 @@ public:
     wxChoicebook* GetBook() const { return m_pBook; }
     const TAktMesswTimer& GetRefresh() const { return m_Refresh; }
     bool IsTimerRunning() const { return m_Timer.IsRunning(); }
+    // The refresh timer: its Notify() is one tick, for driving the page without waiting.
+    wxTimer& GetTimer() { return m_Timer; }
     wxString GetStatusTxt() const;
     wxString GetLastUpdateTxt() const;
 

@@ -31,7 +31,7 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
                        const TBezeichnungen& bezeichnungen, const TProfile& profile, const TCustomColors& colors,
                        TWindowGeometry* geometry)
     : m_EditProfile(profile), m_CustomColors(colors), m_pSetupData(&setupData), m_pDevList(&devList),
-      m_pBezeichnungen(&bezeichnungen), m_pGeometry(geometry)
+      m_pBezeichnungen(&bezeichnungen), m_pGeometry(geometry), m_Flows(this, m_EditProfile, {68, 69, 126})
 {
     if (m_EditProfile.AnzProfile() == 0)
         m_EditProfile.AddDefaultProfil();
@@ -51,7 +51,11 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
     CentreOnParent();
     if (stored && m_pGeometry->m_bMax)
         Maximize();
-    RefreshProfilChoice();
+    m_Flows.Init(m_pProfilChoice, [this](bool save) { TransferProfil(save); },
+                 [this](bool naming, wxString& name, bool& copy) {
+                     return CProfilAddDlg::AskName<CProfilAddDlg>(this, &m_EditProfile, naming, name, copy);
+                 });
+    m_Flows.Refresh();
     TransferProfil(false);
 
     Bind(wxEVT_TREE_BEGIN_DRAG, &CProfilDlg::OnTreeBeginDrag, this, ID_PROFIL_TREE);
@@ -60,9 +64,9 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
         e.Enable(GetSelectedMessw(ana, dig));
     }, ID_PROFIL_MESSW_ADD);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { OnAdd(); }, ID_PROFIL_MESSW_ADD);
-    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnProfilChosen(); }, ID_PROFIL_CHOICE);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilDelete(); }, ID_PROFIL_DELETE);
-    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilDeleteAll(); }, ID_PROFIL_DELETE_ALL);
+    Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { m_Flows.Chosen(); }, ID_PROFIL_CHOICE);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { m_Flows.Delete(); }, ID_PROFIL_DELETE);
+    Bind(wxEVT_TOOL, [this](wxCommandEvent&) { m_Flows.DeleteAll(); }, ID_PROFIL_DELETE_ALL);
     Bind(wxEVT_TOOL, [this](wxCommandEvent&) { OnProfilAdd(); }, ID_PROFIL_ADD);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent& e) {
         TransferProfil(true);
@@ -239,98 +243,10 @@ void CProfilDlg::TransferProfil(bool toProfile)
     }
 }
 
-void CProfilDlg::RefreshProfilChoice()
-{
-    m_pProfilChoice->Clear();
-    TChoicesWithIndexClientData choices(m_pProfilChoice);
-    choices.AppendItems(m_EditProfile.GetProfilNames());
-    if (m_EditProfile.AnzProfile() > 0)
-        m_pProfilChoice->SetSelection(choices.Position(m_EditProfile.m_Aktuell));
-    m_pProfilChoice->Enable(!m_EditProfile.m_bDefaultProfil);
-}
-
-void CProfilDlg::OnProfilChosen()
-{
-    const int sel = m_pProfilChoice->GetSelection();
-    if (sel == wxNOT_FOUND)
-        return;
-    TransferProfil(true);
-    m_EditProfile.m_Aktuell = TChoicesWithIndexClientData(m_pProfilChoice).GetIndex(sel);
-    TransferProfil(false);
-}
-
-void CProfilDlg::OnProfilDelete()
-{
-    const wxString name = m_EditProfile.AktuellProfil().Name;
-    if (GetInteraction().Message(68, wxString::Format(_("Profil \"%s\" wirklich löschen?"), name),
-                                 wxYES_NO | wxICON_EXCLAMATION, this) != wxYES)
-        return;
-    m_EditProfile.Erase(m_EditProfile.m_Aktuell);
-    if (m_EditProfile.AnzProfile() == 0)
-        m_EditProfile.AddDefaultProfil();
-    if (m_EditProfile.m_bDefaultProfil) {
-        m_EditProfile.m_Aktuell = 0;
-        RefreshProfilChoice();
-    } else {
-        TChoicesWithIndexClientData choices(m_pProfilChoice);
-        int pos = choices.Delete(m_EditProfile.m_Aktuell);
-        const int count = int(m_pProfilChoice->GetCount());
-        if (pos < 0 || pos >= count)
-            pos = count - 1;
-        m_pProfilChoice->SetSelection(pos);
-        m_EditProfile.m_Aktuell = choices.GetIndex(pos);
-    }
-    TransferProfil(false);
-}
-
-void CProfilDlg::OnProfilDeleteAll()
-{
-    if (GetInteraction().Message(69, _("Wirklich alle Profile löschen?"), wxYES_NO | wxICON_EXCLAMATION, this) !=
-        wxYES)
-        return;
-    m_EditProfile.Clear();
-    m_EditProfile.AddDefaultProfil();
-    RefreshProfilChoice();
-    TransferProfil(false);
-}
-
-void CProfilDlg::AddAndShowProfil(const TProfilData& profil)
-{
-    const bool wasDefault = m_EditProfile.m_bDefaultProfil;
-    m_EditProfile.m_Aktuell = m_EditProfile.AddProfil(profil);
-    if (wasDefault) {
-        RefreshProfilChoice();
-    } else {
-        const int pos = TChoicesWithIndexClientData(m_pProfilChoice).Append(profil.Name);
-        m_pProfilChoice->SetSelection(pos);
-    }
-}
-
 void CProfilDlg::OnProfilAdd()
 {
-    TransferProfil(true);
-    if (m_EditProfile.m_bDefaultProfil) {
-        const int answer = GetInteraction().Message(
-            126, _("Bisherige Einstellungen als Profil hinterlegen? Andernfalls werden sie verworfen."),
-            wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, this);
-        if (answer == wxCANCEL)
-            return;
-        if (answer == wxYES) {
-            CProfilAddDlg named(this, &m_EditProfile, 1);
-            if (named.ShowModal() != wxID_OK)
-                return;
-            TProfilData profil = m_EditProfile.AktuellProfil();
-            profil.Name = named.m_Name;
-            AddAndShowProfil(profil);
-        }
-    }
-    CProfilAddDlg dlg(this, &m_EditProfile, 0);
-    if (dlg.ShowModal() != wxID_OK)
+    if (!m_Flows.Add())
         return;
-    TProfilData profil = dlg.IsCopy() ? m_EditProfile.AktuellProfil() : TProfilData();
-    profil.Name = dlg.m_Name;
-    AddAndShowProfil(profil);
-    TransferProfil(false);
     m_pTxtTitel->SetFocus();
     m_pTxtTitel->SelectAll();
 }
@@ -376,9 +292,15 @@ void CProfilDlg::CaptureGeometry()
 }
 
 CProfilAddDlg::CProfilAddDlg(wxWindow* parent, const TProfile* profile, int mode)
-    : wxDialog(parent, wxID_ANY, mode == 1 ? _("Profil erstellen") : _("Neues Profil hinzufügen"), wxDefaultPosition,
+    : CProfilAddDlg(
+          parent, [profile](const wxString& name) { return CheckProfilName(*profile, name); }, mode == 1, 70)
+{
+}
+
+CProfilAddDlg::CProfilAddDlg(wxWindow* parent, TNameCheck check, bool naming, int existsMsg)
+    : wxDialog(parent, wxID_ANY, naming ? _("Profil erstellen") : _("Neues Profil hinzufügen"), wxDefaultPosition,
                wxDefaultSize, wxDEFAULT_DIALOG_STYLE, "dialog"),
-      m_pProfile(profile), m_Mode(mode)
+      m_Check(std::move(check)), m_ExistsMsg(existsMsg)
 {
     const int b = FromDIP(5);
     auto* top = new wxBoxSizer(wxVERTICAL);
@@ -389,7 +311,7 @@ CProfilAddDlg::CProfilAddDlg(wxWindow* parent, const TProfile* profile, int mode
     m_pTxtName->SetMaxLength(ProfilNameMaxLen);
     row->Add(m_pTxtName, 1);
     top->Add(row, 0, wxEXPAND | wxALL, b);
-    if (m_Mode == 0) {
+    if (!naming) {
         m_pChkCopy = new wxCheckBox(this, wxID_ANY, _("Einstellungen vom ausgewählten Profil kopieren"),
                                     wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "check");
         top->Add(m_pChkCopy, 0, wxALL, b);
@@ -412,13 +334,13 @@ bool CProfilAddDlg::IsCopy() const
 void CProfilAddDlg::OnOK(wxCommandEvent&)
 {
     const wxString name = m_pTxtName->GetValue();
-    switch (CheckProfilName(*m_pProfile, name)) {
+    switch (m_Check(name)) {
     case ProfilNameOk:
         m_Name = name;
         EndModal(wxID_OK);
         return;
     case ProfilNameExists:
-        GetInteraction().Message(70, wxString::Format(_("Das Profil \"%s\" existiert bereits."), name),
+        GetInteraction().Message(m_ExistsMsg, wxString::Format(_("Das Profil \"%s\" existiert bereits."), name),
                                  wxOK | wxICON_EXCLAMATION, this);
         break;
     case ProfilNameEmpty:

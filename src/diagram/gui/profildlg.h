@@ -5,9 +5,13 @@
 
 #include "customcolors.h"
 #include "graphsdnd.h"
+#include "profilchoiceflows.h"
 #include "profile.h"
+#include "profilrules.h"
 
 #include <wx/dialog.h>
+
+#include <functional>
 
 class CDevList;
 class CProfilGraphsCtrlAna;
@@ -58,16 +62,10 @@ public:
 private:
     void CreateControls();
     void FillMesswTree();
-    void RefreshProfilChoice();
     void OnTreeBeginDrag(wxTreeEvent& event);
     void OnAdd();
-    void OnProfilChosen();
-    void OnProfilDelete();
-    void OnProfilDeleteAll();
     void OnProfilAdd();
     void CaptureGeometry();
-    // The new profile becomes current and is shown.
-    void AddAndShowProfil(const TProfilData& profil);
 
     const TSetupData* m_pSetupData;
     const CDevList* m_pDevList;
@@ -83,6 +81,7 @@ private:
     wxTreeCtrl* m_pTree = nullptr;
     CProfilGraphsCtrlAna* m_pGraphsAna = nullptr;
     CProfilGraphsCtrlDig* m_pGraphsDig = nullptr;
+    TProfilChoiceFlows<TProfile> m_Flows;
 };
 
 // Asks for the name of a profile: mode 1 names the present settings, mode 0 a new
@@ -91,17 +90,34 @@ class CProfilAddDlg : public wxDialog {
 public:
     CProfilAddDlg(wxWindow* parent, const TProfile* profile, int mode);
 
+    // Runs an add dialog: true with the name (and the copy choice) on OK.
+    template <class TDlg, class TList>
+    static bool AskName(wxWindow* parent, const TList* profile, bool naming, wxString& name, bool& copy)
+    {
+        TDlg dlg(parent, profile, naming);
+        if (dlg.ShowModal() != wxID_OK)
+            return false;
+        name = dlg.m_Name;
+        copy = dlg.IsCopy();
+        return true;
+    }
+
     bool IsCopy() const;
     wxTextCtrl* GetNameField() const { return m_pTxtName; }
     wxCheckBox* GetCopyCheck() const { return m_pChkCopy; }
 
     wxString m_Name; // the accepted name
 
+protected:
+    using TNameCheck = std::function<TProfilNameCheck(const wxString&)>;
+    // existsMsg: the message number for a name that is taken.
+    CProfilAddDlg(wxWindow* parent, TNameCheck check, bool naming, int existsMsg);
+
 private:
     void OnOK(wxCommandEvent& event);
 
-    const TProfile* m_pProfile;
-    int m_Mode;
+    TNameCheck m_Check;
+    int m_ExistsMsg;
     wxTextCtrl* m_pTxtName = nullptr;
     wxCheckBox* m_pChkCopy = nullptr;
     wxButton* m_pBtnOK = nullptr;

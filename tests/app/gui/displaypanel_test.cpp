@@ -6,6 +6,7 @@
 #include "loggersim.h"
 #include "scriptedinteraction.h"
 #include "setupfile.h"
+#include "wxinteraction.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -13,6 +14,9 @@
 #include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+#include <wx/uiaction.h>
 
 namespace {
 
@@ -54,6 +58,28 @@ protected:
         return texts;
     }
 
+    // One tick of the page's timer, as the running timer sends it; false once it stopped.
+    static bool Tick(CDisplayPanel* panel)
+    {
+        if (!panel->IsTimerRunning())
+            return false;
+        panel->GetTimer().Notify();
+        return true;
+    }
+
+    // The colour the screen shows at the middle of row's cell col, near its right end.
+    static wxColour CellPixel(wxListCtrl* list, int row, int col)
+    {
+        wxRect cell;
+        if (!list->GetSubItemRect(row, col, cell))
+            return wxNullColour;
+        const wxPoint at = list->ClientToScreen(wxPoint(cell.GetRight() - 3, cell.GetTop() + cell.GetHeight() / 2));
+        wxScreenDC screen;
+        wxColour pixel;
+        screen.GetPixel(at, &pixel);
+        return pixel;
+    }
+
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
     TSetupFile m_SetupFile;
@@ -87,8 +113,8 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     ASSERT_EQ(ana->GetItemCount(), finch->GetAnzAnalog());
     EXPECT_EQ(ana->GetItemText(0, 0), finch->GetStdBezAna(0, false, 0));
     EXPECT_EQ(ana->GetItemText(0, 1), "Vorlauf");
-    // The values as the device model writes them: the sensor value beyond the range
-    // is shown clamped.
+    // The values as the device model writes them, up to the highest temperature a
+    // Finch measures (beyond it see the Osprey below).
     TMesswerte logged(finch->GetAnzAnalog(), finch->GetAnzDigital());
     logged.m_Analog[0] = TMesswAnalog(TEinheit(9), 215);
     logged.m_Analog[1] = TMesswAnalog(TEinheit(9), -50);
@@ -113,6 +139,83 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     // Leaving the page stops the refresh.
     panel->Activate(false);
     EXPECT_FALSE(panel->IsTimerRunning());
+}
+
+TEST_F(DisplayPanel, ShowsTheTextsOfTheDeviceModelScreenshot)
+{
+    // An Osprey's record: a temperature, one above and one below what its sensors
+    // measure, an empty sensor input, and of its two meters the first inactive (its
+    // numbers are still sent) and the second active.
+    std::string rules = "9:215 9:5000 9:-1200 0:0";
+    for (int i = 4; i < 16; ++i)
+        rules += " 0:0";
+    rules += " 3:30 3:0 3:0 0:0 0:55 0:22345 32:1250 35:22345";
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\ndev1.ana = " + rules + "\ndev1.dig = 1 0 1\n");
+    m_Main->SetSize(1200, 760);
+    CDisplayPanel* panel = Show(sim, {128}, false);
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000)) << panel->GetStatusTxt();
+    EXPECT_TRUE(m_Ui.Shown().empty());
+
+    auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
+    wxListCtrl* ana = page->GetListAna();
+    ASSERT_EQ(ana->GetItemCount(), 24);
+    const std::pair<int, const char*> rows[] = {
+        {0, "21.5 °C"},      {1, "9999.9 °C"}, {2, "-999.9 °C"},        {3, "- - -"},
+        {15, "- - -"},       {16, "30"},      {19, "- - -"},           {20, "- - -"},
+        {21, "- - -"},       {22, "12.50 kW"},  {23, "2234.5 kWh"},
+    };
+    for (const auto& [row, text] : rows)
+        EXPECT_EQ(ana->GetItemText(row, 2), wxString::FromUTF8(text)) << row;
+    EXPECT_EQ(ana->GetItemText(0, 0), "Sensor 1");
+    EXPECT_EQ(ana->GetItemText(20, 0), "Leistung 1");
+    EXPECT_EQ(ana->GetItemText(23, 0), "Energie 2");
+    wxListCtrl* dig = page->GetListDig();
+    ASSERT_EQ(dig->GetItemCount(), 13);
+    EXPECT_EQ(Column(dig, 2)[0], "Ein");
+    EXPECT_EQ(Column(dig, 2)[1], "Aus");
+
+    RunEvents(300);
+    SaveScreenshot("current-values-osprey", m_Main);
+    // Even rows on white, odd ones tinted, in both lists.
+    for (wxListCtrl* list : {ana, dig}) {
+        EXPECT_EQ(CellPixel(list, 0, 2), *wxWHITE);
+        EXPECT_EQ(CellPixel(list, 1, 2), wxColour(235, 235, 235));
+        EXPECT_EQ(CellPixel(list, 1, 0), wxColour(235, 235, 235));
+    }
+}
+
+TEST_F(DisplayPanel, CountsDownTheWaitsAndStopsAtTheSixth)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\ncurrent.none = 1\n");
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    const TAktMesswTimer& refresh = panel->GetRefresh();
+    ASSERT_TRUE(WaitFor([&] { return refresh.m_State == TAktMesswTimer::StateWait; }));
+    ASSERT_EQ(sim.Requests("AB").size(), 1u);
+    // The logger asked for 10 seconds; a real tick may have passed meanwhile.
+    while (refresh.m_Countdown > 1)
+        ASSERT_TRUE(Tick(panel));
+    EXPECT_EQ(panel->GetStatusTxt(), "Messwerte anfordern... (Aktualisierung in 1 Sekunde)");
+    EXPECT_EQ(sim.Requests("AB").size(), 1u);
+    // Each wait is followed by a request when it ran out; the sixth wait in a row stops.
+    for (size_t request = 2; request <= 6; ++request) {
+        SCOPED_TRACE(request);
+        ASSERT_TRUE(Tick(panel));
+        EXPECT_EQ(sim.Requests("AB").size(), request);
+        if (request == 6)
+            break;
+        EXPECT_EQ(refresh.m_WaitSum, 10 * static_cast<int>(request));
+        EXPECT_EQ(panel->GetStatusTxt(), "Messwerte anfordern... (Aktualisierung in 10 Sekunden)");
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        for (int i = 0; i < 9; ++i)
+            ASSERT_TRUE(Tick(panel));
+        EXPECT_EQ(sim.Requests("AB").size(), request);
+    }
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{39});
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung wegen Fehler gestoppt!");
+    EXPECT_FALSE(panel->IsTimerRunning());
+    EXPECT_TRUE(panel->GetLastUpdateTxt().empty());
+    RunEvents(1200);
+    EXPECT_EQ(sim.Requests("AB").size(), 6u);
 }
 
 TEST_F(DisplayPanel, FollowsAWaitAnswerWithItsCountdown)
@@ -152,6 +255,27 @@ TEST_F(DisplayPanel, CanModeAsksOnlyForTheSelectedPage)
     EXPECT_TRUE(m_Ui.Shown().empty());
 }
 
+TEST_F(DisplayPanel, CanPageSwitchStartsTheWaitsAnew)
+{
+    TLoggerSim sim("logger = stork\nmode = can\ndevices = 48 16\ncurrent.busy = 3\n");
+    CDisplayPanel* panel = Show(sim, {48, 16}, true);
+    const TAktMesswTimer& refresh = panel->GetRefresh();
+    ASSERT_TRUE(WaitFor([&] { return refresh.m_State == TAktMesswTimer::StateWait; }));
+    EXPECT_EQ(refresh.m_WaitSum, 3);
+    EXPECT_EQ(sim.Requests("AB"), std::vector<std::string>{"AB 01"});
+
+    // The busy logger is asked for the other device at the next tick, its waits
+    // counted from 0.
+    panel->GetBook()->SetSelection(1);
+    EXPECT_EQ(refresh.m_WaitSum, 0);
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung in 1 Sekunde...");
+    ASSERT_TRUE(Tick(panel));
+    EXPECT_EQ(sim.Requests("AB"), (std::vector<std::string>{"AB 01", "AB 02"}));
+    EXPECT_EQ(refresh.m_WaitSum, 3);
+    EXPECT_EQ(panel->GetStatusTxt(), "Messwerte anfordern... (Aktualisierung in 3 Sekunden)");
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
 TEST_F(DisplayPanel, AFailureStopsAndKeepsTheValues)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nfault = AB short 2\n");
@@ -175,6 +299,66 @@ TEST_F(DisplayPanel, AFailureStopsAndKeepsTheValues)
     panel->Activate(true);
     EXPECT_FALSE(panel->GetRefresh().IsStopped());
     EXPECT_TRUE(panel->IsTimerRunning());
+}
+
+namespace {
+
+// Notes each modal dialog and lets it be shown.
+class TDialogsSeen : public wxModalDialogHook {
+public:
+    TDialogsSeen() { Register(); }
+    ~TDialogsSeen() override { Unregister(); }
+
+    struct TSeen {
+        wxString title;
+        wxWindow* parent;
+        bool mainEnabled;
+    };
+    std::vector<TSeen> m_Seen;
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        wxWindow* parent = dialog->GetParent();
+        m_Seen.push_back({dialog->GetTitle(), parent, parent && wxGetTopLevelParent(parent)->IsEnabled()});
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
+
+} // namespace
+
+TEST_F(DisplayPanel, TheRealMessageBoxOfAFailureIsAnsweredWhileTheWindowsAreDisabled)
+{
+    CWxInteraction boxes;
+    TInteractionScope scope(boxes);
+    TDialogsSeen seen;
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nfault = AB short all\n");
+    // Once the box is up, Return with the pointer over the window, as a user would
+    // (a press that comes before the box is mapped goes elsewhere; the next one counts).
+    wxTimer keys;
+    int presses = 0;
+    keys.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (seen.m_Seen.empty() || ++presses > 10)
+            return;
+        wxUIActionSimulator user;
+        user.MouseMove(m_Main->GetScreenRect().GetPosition() + wxPoint(600, 250));
+        user.Char(WXK_RETURN);
+    });
+    keys.Start(500);
+    CDisplayPanel* panel = Show(sim, {48}, false);
+    ASSERT_TRUE(WaitFor([&] { return panel->GetRefresh().IsStopped(); }, 15000));
+    keys.Stop();
+    ASSERT_EQ(seen.m_Seen.size(), 1u);
+    EXPECT_EQ(seen.m_Seen[0].title, "Dabrel - Message: 1.036");
+    // The page is the box's parent; the library hangs modal boxes on its window.
+    ASSERT_TRUE(seen.m_Seen[0].parent);
+    EXPECT_EQ(wxGetTopLevelParent(seen.m_Seen[0].parent), m_Main);
+    // The request keeps every window disabled, the box comes up above them all the same.
+    EXPECT_FALSE(seen.m_Seen[0].mainEnabled);
+    EXPECT_LE(presses, 10);
+    EXPECT_TRUE(m_Main->IsEnabled());
+    EXPECT_EQ(panel->GetStatusTxt(), "Aktualisierung wegen Fehler gestoppt!");
 }
 
 TEST_F(DisplayPanel, NoDevicesNoRequest)

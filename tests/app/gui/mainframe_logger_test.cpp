@@ -11,6 +11,8 @@
 #include "scriptedinteraction.h"
 #include "startup.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -57,6 +59,32 @@ protected:
         wxCommandEvent event(wxEVT_MENU, id);
         m_pFrame->ProcessWindowEvent(event);
     }
+    // The open customer reads the simulator's Stork over TCP, with one Finch.
+    void OpenStorkWithFinch(const TLoggerSim& sim)
+    {
+        TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
+        setup = sim.Setup(TSetupData::lgrStork, true);
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 48);
+        m_pFrame->RefreshControls(REFRESH_SETUP);
+    }
+    // Chooses an item of the logger menu with the keyboard: F10 opens the first
+    // menu, Right moves to the logger menu, each Down to its next enabled item.
+    void ChooseLoggerMenuItem(int downs)
+    {
+        wxUIActionSimulator keys;
+        keys.MouseMove(m_pFrame->GetNotebook()->GetScreenRect().GetPosition() + wxPoint(50, 80));
+        RunEvents(50);
+        keys.Char(WXK_F10);
+        RunEvents(200);
+        keys.Char(WXK_RIGHT);
+        RunEvents(80);
+        for (int i = 0; i < downs; ++i) {
+            keys.Char(WXK_DOWN);
+            RunEvents(80);
+        }
+        keys.Char(WXK_RETURN);
+    }
 
     TTempDir m_Dir;
     std::unique_ptr<TCfgBasesScope> m_pBases;
@@ -71,11 +99,7 @@ protected:
 TEST_F(MainFrameLogger, StorkCustomerGetsTheCurrentValuesPageAndItsSettings)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nnode = 9\n");
-    TSetupData& setup = m_pFrame->m_SetupFile.m_SetupData;
-    setup = sim.Setup(TSetupData::lgrStork, true);
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 48);
-    m_pFrame->RefreshControls(REFRESH_SETUP);
+    OpenStorkWithFinch(sim);
     wxNotebook* book = m_pFrame->GetNotebook();
     ASSERT_EQ(book->GetPageCount(), 3u);
     EXPECT_TRUE(dynamic_cast<CDisplayPanel*>(book->GetPage(2)));
@@ -100,6 +124,42 @@ TEST_F(MainFrameLogger, StorkCustomerGetsTheCurrentValuesPageAndItsSettings)
     EXPECT_EQ(sim.Requests("20 10 31").size(), 1u);
     EXPECT_TRUE(panel->IsTimerRunning());
     EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+TEST_F(MainFrameLogger, ClearingThroughTheMenuAsksChecksTheModeAndEmptiesTheLogger)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nrecords = 30\n");
+    OpenStorkWithFinch(sim);
+    ASSERT_TRUE(MenuEnabled(ID_LOGGER_LOESCHEN));
+    // "Daten löschen" is the logger menu's second item, or its first enabled one
+    // while no customer may be read out.
+    const int downs = MenuEnabled(ID_LOGGER_AUSLESEN) ? 2 : 1;
+
+    // Declining the question leaves the logger alone.
+    m_Ui.QueueAnswer(wxNO);
+    ChooseLoggerMenuItem(downs);
+    ASSERT_TRUE(WaitFor([&] { return !m_Ui.Shown().empty(); }, 3000));
+    EXPECT_EQ(m_pFrame->m_LastCommand, ID_LOGGER_LOESCHEN);
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{17});
+    RunEvents(200);
+    EXPECT_TRUE(sim.Log().empty());
+    EXPECT_FALSE(sim.IsMemoryEmpty());
+
+    m_Ui.QueueAnswer(wxYES);
+    ChooseLoggerMenuItem(downs);
+    ASSERT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 2; }, 3000));
+    ASSERT_TRUE(WaitFor([&] { return !sim.Requests("AF").empty(); }, 5000));
+    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{17, 17}));
+    // The mode is read before the memory is cleared.
+    const std::vector<std::string> log = sim.Log();
+    auto first = [&](const std::string& cmd) {
+        return std::find_if(log.begin(), log.end(),
+                            [&](const std::string& l) { return l.substr(l.find(' ') + 1).rfind(cmd, 0) == 0; });
+    };
+    EXPECT_LT(first("81"), first("AF"));
+    EXPECT_EQ(sim.Requests("AF").size(), 1u);
+    EXPECT_TRUE(sim.IsMemoryEmpty());
+    EXPECT_TRUE(m_pFrame->IsEnabled());
 }
 
 TEST_F(MainFrameLogger, RavenCustomerOpensTheWebInterfaceWithF4)

@@ -77,10 +77,16 @@ protected:
         m_Status.clear();
         CReadOutDlg dlg(m_Main, m_Cfg, m_SetupFile);
         wxTimer poll;
+        bool settled = false;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             auto* close = dlg.FindWindow(wxID_CLOSE);
             if (!close || !close->IsEnabled())
                 return;
+            // One tick more, so that the screen shows what the end of the read-out changed.
+            if (!settled) {
+                settled = true;
+                return;
+            }
             poll.Stop();
             m_Status = StatusOf(&dlg);
             if (!screenshot.empty())
@@ -173,7 +179,7 @@ TEST_F(ReadOutDlg, AFailedReadOutEndsWithCancelAfterItsMessage)
     EXPECT_TRUE(m_Boxes[0].title.StartsWith("Dabrel - Message: 1.071: ")) << m_Boxes[0].title;
 }
 
-TEST_F(ReadOutDlg, AnIncompleteRavenReadOutStillEndsWithOk)
+TEST_F(ReadOutDlg, AnIncompleteRavenReadOutStillEndsWithOkScreenshot)
 {
     const TRavenScenario scenario(
         R"({"devices": [{"type": 128, "values": [{"channel": 0, "size": 2, "base": 7}]}], "files": [

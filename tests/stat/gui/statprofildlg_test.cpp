@@ -1,0 +1,496 @@
+// The statistics-profile dialogs on real windows; what they edit is stored through
+// the customer's setup file and read back from disk.
+#include "statprofildlg.h"
+
+#include "asserts.h"
+#include "configwindow.h"
+#include "devlist.h"
+#include "profile.h"
+#include "scriptedinteraction.h"
+#include "setupfile.h"
+#include "statprofilgraphslist.h"
+#include "testfiles.h"
+#include "../../diagram/gui/dlgtesthelpers.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+
+namespace {
+
+TStatProfilData Profil(const char* name, std::vector<TStatProfilGraph> graphs = {}, int type = 0)
+{
+    TStatProfilData p;
+    p.Name = name;
+    p.Graphs = std::move(graphs);
+    p.SetDiagrType(type);
+    return p;
+}
+
+class StatProfilDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDevices(2);
+        m_Setup.m_Bezeichnungen.Dev(0).m_Bez = "Haus";
+        m_Setup.m_Bezeichnungen.Dev(0).SetBezAnalog(m_Counters[0], "Solar");
+        m_Setup.m_StatProfile.Clear();
+        m_Setup.m_StatProfile.AddProfil(Profil("Solar", {{0, m_Counters[0], TRgb(255, 0, 0)}}, 1));
+        m_Setup.m_StatProfile.AddProfil(Profil("Heizung", {{1, m_Counters[1], TRgb(0, 128, 0)}}));
+        m_pFrame = new wxFrame(nullptr, wxID_ANY, "main", wxDefaultPosition, wxSize(1000, 800));
+        ShowAndWait(m_pFrame);
+    }
+    void TearDown() override
+    {
+        m_pFrame->Destroy();
+        RunEvents(50);
+    }
+
+    void SetDevices(int n)
+    {
+        TSetupData& s = m_Setup.m_SetupData;
+        s.SetAnzDev(n);
+        for (int i = 0; i < n; ++i) {
+            s.SetDevID(i, 142);
+            s.SetAnzMwAna(i, 24);
+            s.SetAnzMwDig(i, 10);
+        }
+        m_Devs.Create(s);
+        m_Setup.m_Bezeichnungen.Create(24, 10, n);
+        m_Counters.clear();
+        for (int mw = 0; mw < 24; ++mw)
+            if (m_Devs.Dev(0).IsAnaForStat(mw, 0))
+                m_Counters.push_back(mw);
+        ASSERT_GE(m_Counters.size(), 3u);
+    }
+
+    CStatProfilDlg* Open()
+    {
+        auto* dlg = new CStatProfilDlg(m_pFrame, &m_Setup.m_SetupData, &m_Devs, &m_Setup.m_Bezeichnungen,
+                                       m_Setup.m_StatProfile, m_Colors, &m_Geometry);
+        ShowAndWait(dlg);
+        return dlg;
+    }
+    static CStatProfilGraphsList* List(CStatProfilDlg* dlg) { return dlg->GetGraphsCtrl()->GetList(); }
+    static void Tool(CStatProfilDlg* dlg, int id)
+    {
+        wxCommandEvent event(wxEVT_TOOL, id);
+        event.SetEventObject(dlg->GetToolBar());
+        dlg->GetToolBar()->GetEventHandler()->ProcessEvent(event);
+        RunEvents(100);
+    }
+    static void Choose(CStatProfilDlg* dlg, const wxString& name)
+    {
+        wxChoice* choice = dlg->GetProfilChoice();
+        ASSERT_TRUE(choice->SetStringSelection(name));
+        wxCommandEvent event(wxEVT_CHOICE, ID_STATPROFIL_CHOICE);
+        event.SetEventObject(choice);
+        event.SetInt(choice->GetSelection());
+        choice->GetEventHandler()->ProcessEvent(event);
+        RunEvents(50);
+    }
+    static std::vector<wxString> ChoiceItems(CStatProfilDlg* dlg)
+    {
+        std::vector<wxString> out;
+        for (unsigned i = 0; i < dlg->GetProfilChoice()->GetCount(); ++i)
+            out.push_back(dlg->GetProfilChoice()->GetString(i));
+        return out;
+    }
+    static std::vector<wxString> Names(CStatProfilDlg* dlg)
+    {
+        std::vector<wxString> out;
+        for (const auto& p : dlg->m_EditProfile.m_Profile)
+            out.push_back(p.Name);
+        return out;
+    }
+    // The tree items of the (device, value) pairs.
+    static std::vector<wxTreeItemId> TreeItems(CStatProfilDlg* dlg, const TMesswPairs& values)
+    {
+        wxTreeCtrl* tree = dlg->GetTree();
+        std::vector<wxTreeItemId> out(values.size());
+        wxTreeItemIdValue c1;
+        for (wxTreeItemId dev = tree->GetFirstChild(tree->GetRootItem(), c1); dev.IsOk();
+             dev = tree->GetNextChild(tree->GetRootItem(), c1)) {
+            wxTreeItemIdValue c2;
+            for (wxTreeItemId id = tree->GetFirstChild(dev, c2); id.IsOk(); id = tree->GetNextChild(dev, c2)) {
+                auto* d = dynamic_cast<TStatProfilMesswTreeItemData*>(tree->GetItemData(id));
+                for (size_t k = 0; k < values.size(); ++k)
+                    if (d && values[k] == TMesswPair(d->m_iDev, d->m_iMessw))
+                        out[k] = id;
+            }
+        }
+        return out;
+    }
+    static void SelectInTree(CStatProfilDlg* dlg, const TMesswPairs& values)
+    {
+        dlg->GetTree()->UnselectAll();
+        for (const wxTreeItemId& id : TreeItems(dlg, values)) {
+            ASSERT_TRUE(id.IsOk());
+            dlg->GetTree()->SelectItem(id);
+        }
+    }
+    // The name dialogs a command opens, answered in turn: a name typed and OK, or
+    // an empty name for Cancel; copy ticks the check box.
+    struct TNameAnswer {
+        wxString name;
+        bool copy = false;
+    };
+    static std::function<void(wxDialog*)> NameDialogs(std::vector<wxString>* titles, std::vector<TNameAnswer> answers)
+    {
+        auto step = std::make_shared<size_t>(0);
+        return [titles, answers, step](wxDialog* d) {
+            auto* add = dynamic_cast<CStatProfilAddDlg*>(d);
+            ASSERT_TRUE(add);
+            titles->push_back(add->GetTitle());
+            ASSERT_LT(*step, answers.size());
+            const TNameAnswer& a = answers[(*step)++];
+            if (a.name.empty()) {
+                ClickWindow(add->FindWindow(wxID_CANCEL));
+                return;
+            }
+            TypeInto(add->GetNameField(), a.name);
+            if (a.copy)
+                add->GetCopyCheck()->SetValue(true);
+            ClickWindow(add->FindWindow(wxID_OK));
+        };
+    }
+
+    TSetupFile m_Setup;
+    CDevList m_Devs;
+    TCustomColors m_Colors;
+    TWindowGeometry m_Geometry;
+    std::vector<int> m_Counters;
+    wxFrame* m_pFrame = nullptr;
+};
+
+} // namespace
+
+TEST_F(StatProfilDlgTest, EditsThroughTheDialogEndInSetupXml)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    CStatProfilDlg* dlg = Open();
+    EXPECT_EQ(dlg->GetTitle(), "Profile verwalten");
+    EXPECT_EQ(ChoiceItems(dlg), (std::vector<wxString>{"Heizung", "Solar"})) << "sorted";
+    EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), "Solar");
+    EXPECT_EQ(dlg->GetTypeChoice()->GetSelection(), 1);
+    EXPECT_EQ(List(dlg)->GetItemCount(), 1);
+    EXPECT_EQ(wxWindow::FindFocus(), dlg->FindWindow(wxID_OK)) << "OK has the focus";
+    EXPECT_NE(dlg->GetDefaultItem(), dlg->FindWindow(wxID_OK)) << "but it is not the default button";
+
+    // Edit "Solar": title, type, two values added with the button.
+    dlg->GetTitelField()->SetValue(wxString::FromUTF8("Erträge Süd"));
+    dlg->GetTypeChoice()->SetSelection(2);
+    SelectInTree(dlg, {{0, m_Counters[1]}, {1, m_Counters[2]}});
+    ClickWindow(dlg->FindWindow(ID_STATPROFIL_MESSW_ADD));
+    EXPECT_EQ(List(dlg)->GetItemCount(), 3);
+
+    // Switching away and back keeps the edits; the sorted first item is profile 1.
+    Choose(dlg, "Heizung");
+    EXPECT_EQ(dlg->m_EditProfile.m_Aktuell, 1);
+    EXPECT_EQ(dlg->GetTitelField()->GetValue(), "");
+    EXPECT_EQ(dlg->GetTypeChoice()->GetSelection(), 0);
+    EXPECT_EQ(List(dlg)->GetGraphs()[0].Col, TRgb(0, 128, 0));
+    Choose(dlg, "Solar");
+    EXPECT_EQ(dlg->GetTitelField()->GetValue(), wxString::FromUTF8("Erträge Süd"));
+    EXPECT_EQ(List(dlg)->GetItemCount(), 3);
+
+    ClickWindow(dlg->FindWindow(wxID_OK));
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_GT(m_Geometry.m_Width, 0);
+    m_Setup.m_StatProfile = dlg->m_EditProfile;
+    dlg->Destroy();
+
+    TTempDir dir;
+    ASSERT_TRUE(m_Setup.Store(dir.File("Setup.xml")));
+    TSetupFile back;
+    ASSERT_EQ(back.Load(dir.File("Setup.xml")), 0);
+    const TStatProfile& p = back.m_StatProfile;
+    ASSERT_EQ(p.AnzProfile(), 2);
+    const TStatProfilData& solar = p.Profil(0);
+    EXPECT_EQ(solar.DiagrTitel, wxString::FromUTF8("Erträge Süd"));
+    EXPECT_EQ(solar.GetDiagrType(), 2);
+    ASSERT_EQ(solar.Graphs.size(), 3u);
+    EXPECT_EQ(solar.Graphs[0], TStatProfilGraph(0, m_Counters[0], TRgb(255, 0, 0)));
+    EXPECT_EQ(solar.Graphs[1], TStatProfilGraph(0, m_Counters[1], GetStdGraphPaletteColor(1)));
+    EXPECT_EQ(solar.Graphs[2], TStatProfilGraph(1, m_Counters[2], GetStdGraphPaletteColor(2)));
+    EXPECT_TRUE(ui.Shown().empty());
+}
+
+TEST_F(StatProfilDlgTest, CancelKeepsNothingButTheGeometry)
+{
+    CStatProfilDlg* dlg = Open();
+    dlg->GetTitelField()->SetValue("anders");
+    ClickWindow(dlg->FindWindow(wxID_CANCEL));
+    EXPECT_FALSE(dlg->IsShown());
+    EXPECT_GT(m_Geometry.m_Width, 0);
+    EXPECT_EQ(dlg->m_EditProfile.Profil(0).DiagrTitel, "");
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, DeletingProfilesSelectsTheItemAtThatPlace)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    m_Setup.m_StatProfile.AddProfil(Profil("Warmwasser"));
+    m_Setup.m_StatProfile.AddProfil(Profil("Brauchwasser"));
+    CStatProfilDlg* dlg = Open();
+    EXPECT_EQ(ChoiceItems(dlg), (std::vector<wxString>{"Brauchwasser", "Heizung", "Solar", "Warmwasser"}));
+
+    ui.QueueAnswer(wxNO);
+    Choose(dlg, "Warmwasser");
+    Tool(dlg, ID_STATPROFIL_DELETE);
+    EXPECT_EQ(dlg->m_EditProfile.AnzProfile(), 4);
+
+    // The last item: the new last one. A middle one: the item that moved into its place.
+    struct {
+        const char* name;
+        const char* selected;
+    } const cases[] = {{"Warmwasser", "Solar"}, {"Brauchwasser", "Heizung"}};
+    for (const auto& c : cases) {
+        Choose(dlg, c.name);
+        ui.QueueAnswer(wxYES);
+        Tool(dlg, ID_STATPROFIL_DELETE);
+        EXPECT_EQ(ui.Shown().back().number, 148);
+        EXPECT_EQ(ui.Shown().back().text, wxString::FromUTF8("Profil \"") + c.name + wxString::FromUTF8("\" wirklich löschen?"));
+        EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), c.selected);
+        EXPECT_EQ(dlg->m_EditProfile.AktuellProfil().Name, c.selected) << "the item carries the right index";
+    }
+    EXPECT_EQ(Names(dlg), (std::vector<wxString>{"Solar", "Heizung"}));
+    EXPECT_EQ(List(dlg)->GetGraphs()[0].Dev, 1) << "Heizung's graph shown";
+
+    ui.QueueAnswer(wxYES);
+    Tool(dlg, ID_STATPROFIL_DELETE_ALL);
+    EXPECT_EQ(ui.Shown().back().number, 149);
+    EXPECT_EQ(ui.Shown().back().text, "Wirklich alle Profile löschen?");
+    EXPECT_TRUE(dlg->m_EditProfile.m_bDefaultProfil);
+    EXPECT_EQ(List(dlg)->GetItemCount(), 0);
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, TheLoneDefaultProfile)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    m_Setup.m_StatProfile.Clear();
+    m_Setup.m_StatProfile.AddDefaultProfil();
+    m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(1, 2, 3)}};
+    CStatProfilDlg* dlg = Open();
+    EXPECT_EQ(ChoiceItems(dlg), std::vector<wxString>{""});
+    EXPECT_FALSE(dlg->GetProfilChoice()->IsEnabled());
+    dlg->GetToolBar()->UpdateWindowUI();
+    EXPECT_TRUE(dlg->GetToolBar()->GetToolEnabled(ID_STATPROFIL_DELETE));
+    EXPECT_TRUE(dlg->GetToolBar()->GetToolEnabled(ID_STATPROFIL_ADD));
+
+    ui.QueueAnswer(wxYES);
+    Tool(dlg, ID_STATPROFIL_DELETE);
+    EXPECT_EQ(ui.Shown().back().text, wxString::FromUTF8("Profil \"\" wirklich löschen?"));
+    EXPECT_TRUE(dlg->m_EditProfile.m_bDefaultProfil);
+    EXPECT_EQ(dlg->m_EditProfile.AnzProfile(), 1);
+    EXPECT_TRUE(dlg->m_EditProfile.Profil(0).Graphs.empty()) << "a fresh default profile";
+    EXPECT_EQ(List(dlg)->GetItemCount(), 0);
+    EXPECT_FALSE(dlg->GetProfilChoice()->IsEnabled());
+    dlg->Destroy();
+
+    // Opening with no profile at all still gives the default one.
+    m_Setup.m_StatProfile.Clear();
+    dlg = Open();
+    EXPECT_EQ(dlg->m_EditProfile.AnzProfile(), 1);
+    EXPECT_TRUE(dlg->m_EditProfile.m_bDefaultProfil);
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, AddingToTheDefaultProfile)
+{
+    struct {
+        const char* what;
+        int answer;
+        std::vector<TNameAnswer> names;
+        std::vector<wxString> titles;
+        std::vector<wxString> profiles;
+        wxString current;
+        size_t currentGraphs;
+    } const cases[] = {
+        {"Yes, named, second cancelled: the former settings kept",
+         wxYES,
+         {{"Alt"}, {""}},
+         {"Profil erstellen", wxString::FromUTF8("Neues Profil hinzufügen")},
+         {"Alt"},
+         "Alt",
+         1},
+        {"Yes, named, then a new one", wxYES, {{"Alt"}, {"Neu"}}, {}, {"Alt", "Neu"}, "Neu", 0},
+        {"No without copy: empty", wxNO, {{"Neu"}}, {}, {"Neu"}, "Neu", 0},
+        {"No with copy: the former settings", wxNO, {{"Neu", true}}, {}, {"Neu"}, "Neu", 1},
+        {"Cancel", wxCANCEL, {}, {}, {""}, "", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        m_Setup.m_StatProfile.Clear();
+        m_Setup.m_StatProfile.AddDefaultProfil();
+        m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(1, 2, 3)}};
+        CStatProfilDlg* dlg = Open();
+        dlg->GetTitelField()->SetValue("Titel");
+        ui.QueueAnswer(c.answer);
+        std::vector<wxString> titles;
+        {
+            TModalDriver driver(NameDialogs(&titles, c.names));
+            Tool(dlg, ID_STATPROFIL_ADD);
+            RunEvents(200);
+            EXPECT_EQ(driver.Count(), int(c.names.size()));
+        }
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{150});
+        if (!c.titles.empty())
+            EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(Names(dlg), c.profiles);
+        const TStatProfilData& cur = dlg->m_EditProfile.AktuellProfil();
+        EXPECT_EQ(cur.Name, c.current);
+        EXPECT_EQ(cur.Graphs.size(), c.currentGraphs);
+        EXPECT_EQ(dlg->m_EditProfile.m_bDefaultProfil, c.answer == wxCANCEL);
+        EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), c.current);
+        EXPECT_EQ(dlg->GetProfilChoice()->IsEnabled(), c.answer != wxCANCEL);
+        if (c.answer == wxYES)
+            EXPECT_EQ(dlg->m_EditProfile.Profil(0).DiagrTitel, "Titel") << "the named former settings";
+        EXPECT_EQ(List(dlg)->GetItemCount(), int(c.currentGraphs));
+        dlg->Destroy();
+        RunEvents(50);
+    }
+}
+
+TEST_F(StatProfilDlgTest, NameDialogRules)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    CStatProfilDlg* dlg = Open();
+    int boxes = 0;
+    {
+        TModalDriver driver([&](wxDialog* d) {
+            auto* add = dynamic_cast<CStatProfilAddDlg*>(d);
+            ASSERT_TRUE(add);
+            EXPECT_FALSE(add->FindWindow(wxID_OK)->IsEnabled()) << "OK waits for a name";
+            EXPECT_FALSE(add->GetCopyCheck()->GetValue());
+            TypeInto(add->GetNameField(), "123456789012345678901");
+            EXPECT_EQ(add->GetNameField()->GetValue(), "12345678901234567890") << "20 characters at most";
+            EXPECT_TRUE(add->FindWindow(wxID_OK)->IsEnabled());
+            add->GetNameField()->SetValue("Heizung");
+            ClickWindow(add->FindWindow(wxID_OK));
+            boxes = int(ui.Shown().size());
+            EXPECT_TRUE(add->IsShown()) << "a name that exists keeps the dialog";
+            add->GetNameField()->SetValue("HEIZUNG");
+            add->GetCopyCheck()->SetValue(true);
+            ClickWindow(add->FindWindow(wxID_OK));
+        });
+        Tool(dlg, ID_STATPROFIL_ADD);
+        RunEvents(200);
+        EXPECT_EQ(driver.Count(), 1);
+    }
+    EXPECT_EQ(boxes, 1);
+    ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{151});
+    EXPECT_EQ(ui.Shown()[0].text, "Das Profil \"Heizung\" existiert bereits.");
+    EXPECT_EQ(Names(dlg), (std::vector<wxString>{"Solar", "Heizung", "HEIZUNG"}));
+    EXPECT_EQ(dlg->m_EditProfile.m_Aktuell, 2);
+    EXPECT_EQ(dlg->m_EditProfile.AktuellProfil().GetDiagrType(), 1) << "copied from Solar";
+    EXPECT_EQ(dlg->GetProfilChoice()->GetStringSelection(), "HEIZUNG");
+    EXPECT_EQ(wxWindow::FindFocus(), dlg->GetTitelField());
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, TreeOfTheCounterValues)
+{
+    CStatProfilDlg* dlg = Open();
+    wxTreeCtrl* tree = dlg->GetTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId dev0 = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    const wxTreeItemId dev1 = tree->GetNextChild(tree->GetRootItem(), cookie);
+    EXPECT_EQ(tree->GetItemText(dev0), wxString::FromUTF8("Gerät1 (") + m_Devs.Dev(0).GetStdBez() + ") - Haus");
+    EXPECT_EQ(tree->GetItemText(dev1), wxString::FromUTF8("Gerät2 (") + m_Devs.Dev(1).GetStdBez() + ")");
+    EXPECT_FALSE(tree->IsExpanded(dev0));
+    EXPECT_FALSE(tree->IsExpanded(dev1));
+    EXPECT_EQ(tree->GetChildrenCount(dev0), m_Counters.size()) << "counter values only";
+    wxTreeItemIdValue c2;
+    EXPECT_EQ(tree->GetItemText(tree->GetFirstChild(dev0, c2)),
+              m_Devs.Dev(0).GetStdBezAna(m_Counters[0], false, 0) + " - Solar");
+
+    // Device nodes carry no value: selecting only them leaves the add button off.
+    tree->SelectItem(dev0);
+    dlg->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    EXPECT_FALSE(dlg->FindWindow(ID_STATPROFIL_MESSW_ADD)->IsEnabled());
+    TMesswPairs pairs;
+    EXPECT_FALSE(dlg->GetSelectedMessw(pairs));
+    dlg->Destroy();
+
+    SetDevices(1);
+    dlg = Open();
+    tree = dlg->GetTree();
+    EXPECT_TRUE(tree->IsExpanded(tree->GetFirstChild(tree->GetRootItem(), cookie))) << "one device: all open";
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, AddButtonWarnsWhatDoesNotFit)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    m_Setup.m_StatProfile.Profil(0).Graphs.assign(6, {0, m_Counters[0], TRgb(1, 1, 1)});
+    CStatProfilDlg* dlg = Open();
+    ASSERT_EQ(List(dlg)->GetItemCount(), 6);
+    SelectInTree(dlg, {{0, m_Counters[0]}, {0, m_Counters[1]}, {1, m_Counters[0]}});
+    ui.QueueAnswer(wxCANCEL);
+    ClickWindow(dlg->FindWindow(ID_STATPROFIL_MESSW_ADD));
+    EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{147});
+    EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Es können maximal 2 Messwerte hinzugefügt werden."));
+    EXPECT_EQ(List(dlg)->GetItemCount(), 6);
+    ui.QueueAnswer(wxOK);
+    ClickWindow(dlg->FindWindow(ID_STATPROFIL_MESSW_ADD));
+    EXPECT_EQ(List(dlg)->GetItemCount(), 8);
+    ClickWindow(dlg->FindWindow(ID_STATPROFIL_MESSW_ADD));
+    EXPECT_EQ(ui.ShownNumbers().back(), 146);
+    EXPECT_TRUE(ui.Shown().back().text.StartsWith(wxString::FromUTF8("Die Messwerte können nicht hinzugefügt werden. ")));
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, ScreenshotOfBothDialogs)
+{
+    std::vector<TStatProfilGraph> graphs;
+    for (int i = 0; i < 5; ++i)
+        graphs.emplace_back(i % 2, m_Counters[(i / 2) % m_Counters.size()], GetStdGraphPaletteColor(i));
+    m_Setup.m_StatProfile.Profil(0).Graphs = graphs;
+    m_Setup.m_StatProfile.Profil(0).DiagrTitel = "Solaranlage";
+    CStatProfilDlg* dlg = Open();
+    dlg->GetTree()->ExpandAll();
+    RunEvents(400);
+
+    // The first row's colour cell shows its graph's colour (red).
+    CStatProfilGraphsList* list = List(dlg);
+    const wxRect cell = list->GetItemRect(list->RowToItem(0), list->GetColumn(1));
+    const wxPoint centre = list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    wxBitmap pixel(1, 1);
+    {
+        wxMemoryDC mem(pixel);
+        wxScreenDC screen;
+        mem.Blit(0, 0, 1, 1, &screen, centre.x, centre.y);
+    }
+    const wxImage image = pixel.ConvertToImage();
+    EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), *wxRED);
+    EXPECT_FALSE(SaveScreenshot("stat-profil-dlg", dlg).empty());
+
+    dlg->Destroy();
+}
+
+TEST_F(StatProfilDlgTest, ScreenshotOfTheNameDialog)
+{
+    auto* add = new CStatProfilAddDlg(m_pFrame, &m_Setup.m_StatProfile, false);
+    ShowAndWait(add);
+    TypeInto(add->GetNameField(), "Warmwasser");
+    add->GetCopyCheck()->SetValue(true);
+    RunEvents(300);
+    EXPECT_TRUE(add->FindWindow(wxID_OK)->IsEnabled());
+    EXPECT_FALSE(SaveScreenshot("stat-profil-add-dlg", add).empty());
+    add->Destroy();
+}
