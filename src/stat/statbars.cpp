@@ -204,20 +204,20 @@ void CStatBars::InitByAxis(const TEinheit& einheit)
     CalcFaktoren();
 }
 
-bool CStatBars::CheckInfoBox(int iZp) const
+bool CStatBars::CheckInfoBox(int iZp, const TStatInfoBox& box) const
 {
     wxCHECK_MSG(iZp >= 0 && iZp < AnzZeitp(), false, "iZp < AnzZeitp()");
+    wxCHECK_MSG(box.AnzItems() == AnzGraphs(), false, "pInfoBox->AnzItems() == AnzGraphs()");
     return true;
 }
 
-void CStatBars::SetWerte(int iZp, TStatInfoBoxData& box) const
+void CStatBars::SetWerte(int iZp, TStatInfoBox& box) const
 {
     const TStatBarList& list = m_Lists[iZp];
-    box.m_Titel = list.m_pZeitp->GetTxt();
-    box.m_Werte.assign(AnzGraphs(), wxString());
-    for (size_t j = 0; j < list.m_Bars.size() && j < box.m_Werte.size(); ++j)
-        box.m_Werte[j] = list.m_Bars[j].m_pMessw->GetText();
-    box.m_SummeTxt.clear();
+    box.m_Title = list.m_pZeitp->GetTxt();
+    for (size_t j = 0; j < list.m_Bars.size() && j < box.m_Lines.size(); ++j)
+        box.m_Lines[j].m_WertText = list.m_Bars[j].m_pMessw->GetText();
+    box.m_SumText.clear();
 }
 
 std::vector<TStatOverflowMark> CStatBars::GetOverflowMarks(int iZp, int s) const
@@ -336,12 +336,12 @@ void CStatBarsGruppiert::CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& 
     }
 }
 
-void CStatBarsGruppiert::SetInfoBoxData(int iZp, TStatInfoBoxData& box) const
+void CStatBarsGruppiert::SetInfoBoxData(int iZp, TStatInfoBox& box) const
 {
-    if (!CheckInfoBox(iZp))
+    if (!CheckInfoBox(iZp, box))
         return;
     SetWerte(iZp, box);
-    box.m_bSumme = false;
+    box.m_bSum = false;
 }
 
 // --- stacked ------------------------------------------------------------------------------
@@ -408,7 +408,8 @@ void CStatBarsGestapelt::CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& 
 
 wxString CStatBarsGestapelt::ComputeInfoBoxSumme(int iZp) const
 {
-    if (!CheckInfoBox(iZp) || AnzGraphs() < 2)
+    wxCHECK_MSG(iZp >= 0 && iZp < AnzZeitp(), wxString(), "iZp < AnzZeitp()");
+    if (AnzGraphs() < 2)
         return wxString();
     const std::vector<TStatBar>& bars = m_Lists[iZp].m_Bars;
     int u = m_EinhY.GetCode();
@@ -437,13 +438,13 @@ wxString CStatBarsGestapelt::ComputeInfoBoxSumme(int iZp) const
     return TMesswAnalog(TEinheit(u, nullptr), static_cast<int32_t>(sum)).GetText();
 }
 
-void CStatBarsGestapelt::SetInfoBoxData(int iZp, TStatInfoBoxData& box) const
+void CStatBarsGestapelt::SetInfoBoxData(int iZp, TStatInfoBox& box) const
 {
-    if (!CheckInfoBox(iZp))
+    if (!CheckInfoBox(iZp, box))
         return;
     SetWerte(iZp, box);
-    box.m_bSumme = true;
-    box.m_SummeTxt = ComputeInfoBoxSumme(iZp);
+    box.m_bSum = true;
+    box.m_SumText = ComputeInfoBoxSumme(iZp);
 }
 
 // --- stacked 100 % -------------------------------------------------------------------------
@@ -505,16 +506,16 @@ void CStatBarsGestapeltPrzt::CalcPosSizeBars(const CStatSkalX& x, const CStatSka
     StackBars(x, y, [](const TStatBar& bar) { return bar.m_Przt; });
 }
 
-void CStatBarsGestapeltPrzt::SetInfoBoxData(int iZp, TStatInfoBoxData& box) const
+void CStatBarsGestapeltPrzt::SetInfoBoxData(int iZp, TStatInfoBox& box) const
 {
-    if (!CheckInfoBox(iZp))
+    if (!CheckInfoBox(iZp, box))
         return;
     SetWerte(iZp, box);
-    box.m_bSumme = true;
+    box.m_bSum = true;
     const std::vector<TStatBar>& bars = m_Lists[iZp].m_Bars;
-    for (size_t j = 0; j < bars.size() && j < box.m_Werte.size(); ++j) {
+    for (size_t j = 0; j < bars.size() && j < box.m_Lines.size(); ++j) {
         const bool none = bars[j].m_pMessw->m_Einheit.GetCode() == TEinheit::keine;
-        box.m_Werte[j] = none ? TMesswAnalog().GetText() : TMesswAnalog(TEinheit(14, nullptr), bars[j].m_Przt).GetText();
+        box.m_Lines[j].m_WertText = none ? TMesswAnalog().GetText() : TMesswAnalog(TEinheit(14, nullptr), bars[j].m_Przt).GetText();
     }
 }
 
@@ -577,7 +578,7 @@ void CStatBarGraphs::CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& y)
         m_pBars->CalcPosSizeBars(x, y);
 }
 
-void CStatBarGraphs::SetInfoBoxData(int iZp, TStatInfoBoxData& box) const
+void CStatBarGraphs::SetInfoBoxData(int iZp, TStatInfoBox& box) const
 {
     if (m_pBars)
         m_pBars->SetInfoBoxData(iZp, box);

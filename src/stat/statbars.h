@@ -5,6 +5,7 @@
 
 #include "einheit.h"
 #include "messwerte.h"
+#include "statlegend.h"
 
 #include <wx/string.h>
 
@@ -18,22 +19,9 @@ class CStatSkalY;
 class TStatGraphsAttribute;
 class TStatZeitp;
 
-struct TStatRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const TStatRect& o) const { return x == o.x && y == o.y && w == o.w && h == o.h; }
-};
-
 // The rectangle between two rows; both end rows belong to it, equal rows give
 // height 0.
 TStatRect StatRectBetween(int x, int w, int a, int b);
-
-// What the bar set writes into the information box of a time point.
-struct TStatInfoBoxData {
-    wxString m_Titel;
-    bool m_bSumme = false;           // lines last graph first, a sum may follow
-    std::vector<wxString> m_Werte;   // one per graph
-    wxString m_SummeTxt;             // empty: no sum line
-};
 
 // A white box with a black triangle where bars run beyond the plot.
 struct TStatOverflowMark {
@@ -77,7 +65,7 @@ public:
     virtual int GetMinForY() const { return m_Min; }
     virtual int GetMaxForY() const { return m_Max; }
     bool IsDefaultForY() const { return m_bDefault; }
-    virtual void SetInfoBoxData(int iZp, TStatInfoBoxData& box) const = 0;
+    virtual void SetInfoBoxData(int iZp, TStatInfoBox& box) const = 0;
     virtual void CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& y) = 0;
 
     // The overflow marks of time point iZp (-1: all) for a mark size s (3.5 mm).
@@ -98,8 +86,8 @@ protected:
     void ScaleDownEinhForY();
     virtual void InitMinMaxValues() = 0;
     // The value texts of a time point, each in its own unit.
-    void SetWerte(int iZp, TStatInfoBoxData& box) const;
-    bool CheckInfoBox(int iZp) const;
+    void SetWerte(int iZp, TStatInfoBox& box) const;
+    bool CheckInfoBox(int iZp, const TStatInfoBox& box) const;
 
     TStatGraphsAttribute* m_pGraphs;
     std::vector<TStatBarList> m_Lists;
@@ -114,7 +102,7 @@ protected:
 class CStatBarsGruppiert : public CStatBars {
 public:
     using CStatBars::CStatBars;
-    void SetInfoBoxData(int iZp, TStatInfoBoxData& box) const override;
+    void SetInfoBoxData(int iZp, TStatInfoBox& box) const override;
     void CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& y) override;
 
 protected:
@@ -124,7 +112,7 @@ protected:
 class CStatBarsGestapelt : public CStatBars {
 public:
     using CStatBars::CStatBars;
-    void SetInfoBoxData(int iZp, TStatInfoBoxData& box) const override;
+    void SetInfoBoxData(int iZp, TStatInfoBox& box) const override;
     void CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& y) override;
     // The column sum in the finest unit used; empty with fewer than two graphs or
     // outside 32 bits.
@@ -145,7 +133,7 @@ public:
     TEinheit GetEinhForY() const override { return TEinheit(14, nullptr); }
     int GetMinForY() const override { return m_PrztMin; }
     int GetMaxForY() const override { return m_PrztMax; }
-    void SetInfoBoxData(int iZp, TStatInfoBoxData& box) const override;
+    void SetInfoBoxData(int iZp, TStatInfoBox& box) const override;
     void CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& y) override;
 
 protected:
@@ -174,7 +162,7 @@ public:
     int GetMinForY() const;
     int GetMaxForY() const;
     void CalcPosSizeBars(const CStatSkalX& x, const CStatSkalY& y);
-    void SetInfoBoxData(int iZp, TStatInfoBoxData& box) const;
+    void SetInfoBoxData(int iZp, TStatInfoBox& box) const;
 
 private:
     std::unique_ptr<CStatBars> m_pBars;

@@ -51,6 +51,11 @@ void CStatChart::SetDrawLengths(const TStatLengths& l)
     m_SkalY.m_LabelDist = l.yLabelDist;
     m_SkalY.m_OverhangBelow = l.overhangBelow;
     m_SkalY.m_OverhangAbove = l.overhangAbove;
+    m_Legend.m_EntryGap = l.legendEntryGap;
+    m_Legend.m_RowGap = l.legendRowGap;
+    m_InfoBox.m_Margin = l.boxMargin;
+    m_InfoBox.m_ColGap = l.boxColGap;
+    m_InfoBox.m_LineGap = l.boxLineGap;
 }
 
 void CStatChart::SetFontHeights(int titleHeight, int labelHeight, int charWidth, int width0000)
@@ -135,7 +140,11 @@ bool CStatChart::SetDrawRects(int w, int h, const TStatLayoutMetrics& metrics)
     const int a = m_SkalY.m_LabelAreaWidth;
     const int u = w - 2 * m_Len.side;
     const int n = u - a;
-    const int g = metrics.legendLayout ? metrics.legendLayout(n) : 0;
+    int g = 0;
+    if (metrics.legend.m_TextWidth) {
+        m_Legend.Layout(metrics.legend, n);
+        g = m_Legend.m_Height;
+    }
     const int x = m_SkalX.m_LabelAreaHeight = m_SkalX.CalcLabelAreaHeight();
     const int t = m_Len.top + m_TitleHeight + m_Len.titleGap;
     const int l = h - 2 * m_Len.top - g - m_Len.legendGap - m_Len.titleGap - m_TitleHeight - x;
@@ -144,8 +153,8 @@ bool CStatChart::SetDrawRects(int w, int h, const TStatLayoutMetrics& metrics)
     m_SkalY.m_Left = p;
     m_SkalY.m_Bottom = t + l;
     m_SkalX.SetAxis(p, t + l, n);
-    m_LegendX = p;
-    m_LegendY = t + l + m_Len.legendGap + x;
+    m_Legend.m_X = p;
+    m_Legend.m_Y = t + l + m_Len.legendGap + x;
     m_Bars.CalcPosSizeBars(m_SkalX, m_SkalY);
     m_TitleRect = {m_Len.side, m_Len.top, u, m_TitleHeight};
     m_PlotRect = {p, t + 1, n, l};

@@ -33,8 +33,8 @@ int StatPixelsPerInch(double ppi, double contentScale);
 struct TStatLayoutMetrics {
     int labelHeight = 0;              // axis label font
     TStatTextWidth labelWidth;        // text width in the axis label font
-    // Lays the legend out for the available width; gives its height.
-    std::function<int(int availWidth)> legendLayout;
+    // The legend font's metrics; without them the legend takes no room.
+    TTextMeasure legend;
 };
 
 class CStatChart {
@@ -87,11 +87,13 @@ public:
     int m_iBoxed = -1;
     int m_MouseX = 0, m_MouseY = 0;
 
+    TStatLegend m_Legend;
+    TStatInfoBox m_InfoBox;
+
     int m_TitleHeight = 0;
     int m_LayoutW = 0, m_LayoutH = 0;
     TStatRect m_TitleRect;
     TStatRect m_PlotRect;
-    int m_LegendX = 0, m_LegendY = 0;
 
 private:
     TStatLengths m_Len;

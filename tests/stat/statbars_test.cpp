@@ -195,39 +195,46 @@ TEST(StatBars, OverflowMarksWhereBarsLeaveTheKeptRange)
 
 TEST(StatBars, InformationBoxTexts)
 {
+    // The box as the canvas prepares it: one line per graph.
+    const auto texts = [](TBarSet& set, int iZp, TStatInfoBox& box) {
+        box.Init(set.chart.Graphs(), true);
+        set.chart.m_Bars.SetInfoBoxData(iZp, box);
+    };
     TBarSet g(0, 2, {{{35, 15}, {36, 2}}});
     g.chart.RefreshData(0);
-    TStatInfoBoxData box;
-    g.chart.m_Bars.SetInfoBoxData(0, box);
-    EXPECT_FALSE(box.m_bSumme);
-    EXPECT_EQ(box.m_Titel, g.chart.Graphs()->GetZeitpArr().Zeitp(0)->GetTxt());
-    ASSERT_EQ(box.m_Werte.size(), 2u);
-    EXPECT_EQ(box.m_Werte[1], TMesswAnalog(TEinheit(36, nullptr), 2).GetText());
-    EXPECT_TRUE(box.m_SummeTxt.empty());
+    TStatInfoBox box;
+    texts(g, 0, box);
+    EXPECT_FALSE(box.m_bSum);
+    EXPECT_EQ(box.m_Title, g.chart.Graphs()->GetZeitpArr().Zeitp(0)->GetTxt());
+    ASSERT_EQ(box.AnzItems(), 2);
+    EXPECT_EQ(box.m_Lines[1].m_WertText, TMesswAnalog(TEinheit(36, nullptr), 2).GetText());
+    EXPECT_TRUE(box.m_SumText.empty());
 
     // Stacked: the sum in the finest unit used, 1.5 kWh + 2 MWh = 20015 x 0.1 kWh.
     TBarSet st(1, 2, {{{35, 15}, {36, 2}}, {{35, INT_MAX}, {35, 10}}});
     st.chart.RefreshData(0);
-    st.chart.m_Bars.SetInfoBoxData(0, box);
-    EXPECT_TRUE(box.m_bSumme);
-    EXPECT_EQ(box.m_SummeTxt, TMesswAnalog(TEinheit(35, nullptr), 20015).GetText());
-    st.chart.m_Bars.SetInfoBoxData(1, box);
-    EXPECT_TRUE(box.m_SummeTxt.empty());  // beyond 32 bits
+    texts(st, 0, box);
+    EXPECT_TRUE(box.m_bSum);
+    EXPECT_EQ(box.m_SumText, TMesswAnalog(TEinheit(35, nullptr), 20015).GetText());
+    texts(st, 1, box);
+    EXPECT_TRUE(box.m_SumText.empty());  // beyond 32 bits
 
     TBarSet one(1, 1, {{{35, 15}}});
     one.chart.RefreshData(0);
-    one.chart.m_Bars.SetInfoBoxData(0, box);
-    EXPECT_TRUE(box.m_SummeTxt.empty());
+    texts(one, 0, box);
+    EXPECT_TRUE(box.m_SumText.empty());
 
     TBarSet p(2, 2, {{{35, 30}, {0, 0}}});
     p.chart.RefreshData(0);
-    p.chart.m_Bars.SetInfoBoxData(0, box);
-    EXPECT_TRUE(box.m_bSumme);
-    EXPECT_EQ(box.m_Werte[0], TMesswAnalog(TEinheit(14, nullptr), 1000).GetText());
-    EXPECT_EQ(box.m_Werte[1], TMesswAnalog().GetText());
-    EXPECT_TRUE(box.m_SummeTxt.empty());
+    texts(p, 0, box);
+    EXPECT_TRUE(box.m_bSum);
+    EXPECT_EQ(box.m_Lines[0].m_WertText, TMesswAnalog(TEinheit(14, nullptr), 1000).GetText());
+    EXPECT_EQ(box.m_Lines[1].m_WertText, TMesswAnalog().GetText());
+    EXPECT_TRUE(box.m_SumText.empty());
 
     TExpectAsserts asserts;
     p.chart.m_Bars.SetInfoBoxData(7, box);
-    EXPECT_EQ(asserts.Count(), 1);
+    TStatInfoBox wrong;
+    p.chart.m_Bars.SetInfoBoxData(0, wrong);
+    EXPECT_EQ(asserts.Count(), 2);
 }

@@ -47,8 +47,10 @@ TEST(StatChart, LayoutOfTitlePlotLabelsAndLegend)
     const int l = 500 - 2 * 9 - 15 - 22 - 8 - 14 - x;
     EXPECT_EQ(chart.m_PlotRect, (TStatRect{9 + a, t + 1, 1000 - 18 - a, l}));
     EXPECT_EQ(chart.m_TitleRect, (TStatRect{9, 9, 982, 14}));
-    EXPECT_EQ(chart.m_LegendX, 9 + a);
-    EXPECT_EQ(chart.m_LegendY, t + l + 22 + x);
+    // An empty legend keeps one row of the legend font.
+    EXPECT_EQ(chart.m_Legend.m_Height, 15);
+    EXPECT_EQ(chart.m_Legend.m_X, 9 + a);
+    EXPECT_EQ(chart.m_Legend.m_Y, t + l + 22 + x);
     EXPECT_EQ(chart.m_SkalX.m_SlotWidth, (1000 - 18 - a) / 10);
     EXPECT_EQ(y.m_Bottom, t + l);
     EXPECT_DOUBLE_EQ(chart.PrintScale(4960, 7015), 4.96);

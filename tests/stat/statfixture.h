@@ -23,13 +23,14 @@ inline TStatGraphsAttribute* FillChart(CStatChart& chart, int anzGraphs, int kin
     return g;
 }
 
-// Layout metrics of a fixed font: label height 10, text 6 pixels a character, a
-// legend of one 15-pixel row.
+// Layout metrics of fixed fonts: label height 10, legend line height 15, text 6
+// pixels a character.
 inline TStatLayoutMetrics FixedMetrics()
 {
     TStatLayoutMetrics m;
     m.labelHeight = 10;
     m.labelWidth = [](const wxString& s) { return int(s.length()) * 6; };
-    m.legendLayout = [](int) { return 15; };
+    m.legend.m_CharHeight = 15;
+    m.legend.m_TextWidth = [](const wxString& s) { return int(s.length()) * 6; };
     return m;
 }

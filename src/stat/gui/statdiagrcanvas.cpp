@@ -1,5 +1,6 @@
 #include "statdiagrcanvas.h"
 
+#include "statlegend.h"
 #include "wxrgb.h"
 
 #include <wx/dcbuffer.h>
@@ -131,12 +132,13 @@ void CStatDiagrCanvas::SetDrawRects(wxDC& dc)
     dc.SetFont(Font(m_FontSizeAchse));
     metrics.labelHeight = dc.GetCharHeight();
     metrics.labelWidth = [&dc](const wxString& s) { return dc.GetTextExtent(s).x; };
-    metrics.legendLayout = [&dc, this](int) {
-        dc.SetFont(Font(m_FontSizeLegende));
-        const int h = dc.GetCharHeight();
-        dc.SetFont(Font(m_FontSizeAchse));
-        return h;
-    };
+    // The legend's metrics in its own font; the text widths are measured at once.
+    wxMemoryDC legendDc;
+    wxBitmap probe;
+    probe.CreateWithDIPSize(10, 10, GetDPIScaleFactor());
+    legendDc.SelectObject(probe);
+    legendDc.SetFont(Font(m_FontSizeLegende));
+    metrics.legend = DcTextMeasure(legendDc);
     const wxSize size = dc.GetSize();
     m_Chart.SetDrawRects(size.x, size.y, metrics);
 }
@@ -165,6 +167,7 @@ void CStatDiagrCanvas::RefreshDiagr(int mode)
         const TStatZeitpArr& arr = g->GetZeitpArr();
         m_pPage->SetNotizenZeitraum(arr.Zeitp(0)->m_ZeitraumBeg, arr.Zeitp(arr.AnzZeitp() - 1)->m_ZeitraumEnd);
     }
+    InitLegend();
     LayoutOnClient();
     const wxPoint p = ScreenToClient(wxGetMousePosition());
     m_Chart.HitTestZeitp(p.x, p.y);
@@ -193,9 +196,15 @@ void CStatDiagrCanvas::ToggleLongNames()
 {
     m_Chart.m_bLongNames = !m_Chart.m_bLongNames;
     m_Chart.m_iBoxed = -1;
+    InitLegend();
     LayoutOnClient();
     m_bDirty = true;
     Repaint();
+}
+
+void CStatDiagrCanvas::InitLegend()
+{
+    m_Chart.m_Legend.Init(m_Chart.Graphs(), m_Chart.m_bLongNames);
 }
 
 // --- drawing ------------------------------------------------------------------------------
@@ -284,8 +293,26 @@ void CStatDiagrCanvas::DrawBars(wxDC& dc, int iZp)
     dc.SetBrush(wxNullBrush);
 }
 
-void CStatDiagrCanvas::DrawLegend(wxDC&)
+void CStatDiagrCanvas::DrawLegend(wxDC& dc)
 {
+    dc.SetTextForeground(*wxBLACK);
+    dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+    ::DrawLegend(dc, m_Chart.m_Legend);
+}
+
+void CStatDiagrCanvas::DrawInfoBoxData(wxDC& dc)
+{
+    CStatChart& c = m_Chart;
+    if (c.m_iHover != c.m_iBoxed) {
+        c.m_InfoBox.Init(c.Graphs(), c.m_bLongNames);
+        c.m_Bars.SetInfoBoxData(c.m_iHover, c.m_InfoBox);
+        m_BoxBitmap = CreateInfoBoxBitmap(c.m_InfoBox, Font(m_FontSizeLegende), GetDPIScaleFactor());
+        c.m_iBoxed = c.m_iHover;
+    }
+    const CStatSkalX& x = c.m_SkalX;
+    const TStatPoint pos = PlaceInfoBox(x.SlotLeft(c.m_iHover), x.m_SlotWidth, c.m_MouseY, c.m_InfoBox.m_Width,
+                                        c.m_InfoBox.m_Height, c.m_PlotRect);
+    dc.DrawBitmap(m_BoxBitmap, pos.x, pos.y);
 }
 
 void CStatDiagrCanvas::DrawHighlight(wxDC& dc)
@@ -309,9 +336,10 @@ void CStatDiagrCanvas::DrawHighlight(wxDC& dc)
 
 void CStatDiagrCanvas::DrawInfoBox(wxDC& dc)
 {
-    if (!HasFocus() || m_Chart.m_iHover < 0 || !m_Chart.CanLayout())
+    if (!HasFocus() || m_Chart.m_iHover < 0 || !m_Chart.CanLayout() || !m_Chart.m_Bars.HasBars())
         return;
     DrawHighlight(dc);
+    DrawInfoBoxData(dc);
 }
 
 void CStatDiagrCanvas::PrintDiagr(wxDC& dc)

@@ -65,7 +65,9 @@ private:
     void DrawAxes(wxDC& dc);
     void DrawGrid(wxDC& dc);
     void DrawBars(wxDC& dc, int iZp);
+    void InitLegend();
     void DrawLegend(wxDC& dc);
+    void DrawInfoBoxData(wxDC& dc);
     void DrawInfoBox(wxDC& dc);
     void DrawHighlight(wxDC& dc);
     void Repaint();
@@ -83,4 +85,5 @@ private:
     bool m_bDirty = true;
     wxBitmap m_ChartBitmap;
     wxBitmap m_ScreenBuffer;
+    wxBitmap m_BoxBitmap;
 };

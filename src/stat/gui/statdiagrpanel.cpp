@@ -12,6 +12,7 @@
 #include "statdataloader.h"
 #include "statdiagrprintout.h"
 #include "statnavi.h"
+#include "statprofildlg.h"
 
 #include <wx/choice.h>
 #include <wx/dcmemory.h>
@@ -365,6 +366,18 @@ void CStatDiagrPanel::UpdateToolGrid()
 
 void CStatDiagrPanel::OnProfileVerwalten()
 {
+    const wxString before = m_pProfilChoice->GetStringSelection();
+    static const TCustomColors noColors;
+    CStatProfilDlg dlg(this, &m_pSetupFile->m_SetupData, m_DevList.get(), &m_pSetupFile->m_Bezeichnungen,
+                       m_pSetupFile->m_StatProfile, m_pCfgMain ? m_pCfgMain->GetUserColors() : noColors,
+                       m_pCfgWindow ? &m_pCfgWindow->StatProfDlg() : nullptr);
+    if (dlg.ShowModal() != wxID_OK)
+        return;
+    m_pSetupFile->m_StatProfile = dlg.m_EditProfile;
+    if (m_pCfgMain)
+        m_pCfgMain->SetUserColors(dlg.m_CustomColors);
+    RefreshProfilChoice();
+    SelectProfil(m_pProfilChoice->GetStringSelection() != before);
 }
 
 void CStatDiagrPanel::OnTool(wxCommandEvent& event)

@@ -1,5 +1,6 @@
 #include "notizendsplpanel.h"
 #include "statdiagrprintout.h"
+#include "statprofildlg.h"
 #include "statpagefixture.h"
 
 #include <wx/choice.h>
@@ -7,6 +8,7 @@
 #include <wx/generic/prntdlgg.h>
 #include <wx/prntbase.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
@@ -110,10 +112,27 @@ TEST_P(StatPageRange, InfoBoxOverTheNewestDataScreenshot)
     RunEvents(150);
     EXPECT_EQ(f.Chart().m_iHover, i);
     const wxImage img = f.Grab();
-    // The bar of the first graph in its colour over the white highlight.
-    EXPECT_TRUE(StatPixelIs(img, f.BarMiddle(i, 0), StatRot));
-    const wxPoint margin(f.Chart().m_SkalX.SlotLeft(i) + 2, f.Chart().m_PlotRect.y + 3);
+    // The bar of the first graph in its colour, the slot's margin in the highlight's white.
+    if (kind == 0) {
+        EXPECT_TRUE(StatPixelIs(img, wxPoint(f.BarMiddle(i, 0).x, f.Chart().m_PlotRect.y + f.Chart().m_PlotRect.h - 3),
+                                StatRot));
+    }
+    const wxPoint margin(f.Chart().m_SkalX.SlotLeft(i) + 2, f.Chart().m_PlotRect.y + f.Chart().m_PlotRect.h - 3);
     EXPECT_TRUE(StatPixelIs(img, margin, TRgb(255, 255, 255), 2));
+    // The information box: stacked kinds list the last graph first, only the stacked
+    // sums have a sum line; its frame is black, it lies inside the plot.
+    const TStatInfoBox& box = f.Chart().m_InfoBox;
+    EXPECT_EQ(f.Chart().m_iBoxed, i);
+    ASSERT_EQ(box.AnzItems(), 3);
+    EXPECT_EQ(box.m_bSum, kind != 0);
+    EXPECT_EQ(box.m_SumText.empty(), kind != 1);
+    const CStatSkalX& x = f.Chart().m_SkalX;
+    const TStatPoint pos =
+        PlaceInfoBox(x.SlotLeft(i), x.m_SlotWidth, f.Chart().m_MouseY, box.m_Width, box.m_Height, f.Chart().m_PlotRect);
+    EXPECT_TRUE(StatPixelIs(img, wxPoint(pos.x, pos.y + box.m_Height / 2), TRgb(0, 0, 0), 30));
+    EXPECT_TRUE(StatPixelIs(img, wxPoint(pos.x + box.m_Width - 2, pos.y + box.m_Height - 2), TRgb(255, 255, 255), 2));
+    EXPECT_GE(pos.x, f.Chart().m_PlotRect.x);
+    EXPECT_LE(pos.x + box.m_Width, f.Chart().m_PlotRect.x + f.Chart().m_PlotRect.w);
     if (kind == 2) {
         // 19 and 5 kWh on 19 January: 79.2 % and 20.8 %.
         if (range <= 1) {
@@ -167,6 +186,29 @@ TEST(StatPage, KeysAndToolsMoveThroughThePeriods)
     EXPECT_EQ(f.Chart().Graphs()->GetZeitpArr().Zeitp(0)->m_Datum.m_Jahr, 2016);
     Key(WXK_UP);  // newest file 2025 after 2025's end? no: nothing moves
     EXPECT_EQ(f.Chart().Graphs()->GetZeitpArr().Zeitp(0)->m_Datum.m_Jahr, 2016);
+}
+
+TEST(StatPage, ProfileToolOpensTheProfileDialog)
+{
+    TStatPageFix f;
+    TModalDriver driver([](wxDialog* dlg) {
+        auto* d = dynamic_cast<CStatProfilDlg*>(dlg);
+        ASSERT_NE(d, nullptr);
+        d->GetTitelField()->SetValue("Neu");
+        d->GetTypeChoice()->SetSelection(1);
+        wxWindow* ok = d->FindWindow(wxID_OK);
+        ASSERT_NE(ok, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+        click.SetEventObject(ok);
+        ok->ProcessWindowEvent(click);
+    });
+    wxCommandEvent ev(wxEVT_TOOL, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
+    f.page->m_pToolBar->GetEventHandler()->ProcessEvent(ev);
+    RunEvents(100);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(f.kunde.setup.m_StatProfile.Profil(0).DiagrTitel, "Neu");
+    EXPECT_EQ(f.Chart().m_Titel, "Neu");
+    EXPECT_EQ(f.Chart().m_DiagrType, 1);
 }
 
 TEST(StatPage, WeekToMonthKeepsTheYAxisMonthToYearRefits)

@@ -108,6 +108,7 @@ struct TStatPageFix {
 
     explicit TStatPageFix(bool refresh = true)
     {
+        TEinheit::InitTexts();
         page = new CStatDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
         frame->Show();
         frame->Raise();
