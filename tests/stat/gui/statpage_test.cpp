@@ -281,22 +281,28 @@ TEST(StatPage, ResizeDuringALongLoad)
     f.page->UpdateLogFileList();
 
     std::atomic<bool> loading{true};
+    std::atomic<int> handled{0};
     int sizesDuringLoad = 0;
     bool inLoad = false;
     f.page->m_pCanvas->Bind(wxEVT_SIZE, [&](wxSizeEvent& e) {
         if (inLoad)
             ++sizesDuringLoad;
+        ++handled;
         e.Skip();
     });
     wxWindow* canvas = f.page->m_pCanvas;
+    // One size event at a time, the next once the last was handled: the load yields
+    // to them between its day files.
     std::thread resizer([&] {
         int w = 500;
         while (loading) {
+            const int before = handled;
             wxSizeEvent* ev = new wxSizeEvent(wxSize(w, 300));
             ev->SetEventObject(canvas);
             wxQueueEvent(canvas, ev);
             w = w == 500 ? 700 : 500;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            while (loading && handled == before)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
     inLoad = true;
