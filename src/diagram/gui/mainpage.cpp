@@ -1,7 +1,9 @@
 #include "mainpage.h"
 
+#include "clientdata.h"
 #include "interaction.h"
 
+#include <wx/choice.h>
 #include <wx/print.h>
 #include <wx/splitter.h>
 #include <wx/translation.h>
@@ -60,4 +62,17 @@ void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* da
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         GetInteraction().Message(msgNumber, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, parent);
     }
+}
+
+void FillProfilChoice(wxChoice* choice, const wxArrayString& names, int current, bool defaultOnly)
+{
+    choice->Clear();
+    TChoicesWithIndexClientData choices(choice);
+    choices.AppendItems(names);
+    if (!names.empty()) {
+        const int pos = choices.Position(current);
+        if (pos >= 0)
+            choice->SetSelection(pos);
+    }
+    choice->Enable(!defaultOnly);
 }

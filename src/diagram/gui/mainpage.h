@@ -2,6 +2,8 @@
 // class, and what the pages and their dialogs may ask of the main window.
 #pragma once
 
+class wxArrayString;
+class wxChoice;
 class wxPrintDialogData;
 class wxPrintout;
 class wxSplitterWindow;
@@ -70,3 +72,7 @@ bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes,
 // Prints the one page of printout through the print dialog. Unless cancelled, data
 // takes the dialog's choices; a printer error gives message msgNumber.
 void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber);
+// Fills a page's profile choice with the names, each item carrying its profile
+// index, selects the current one and enables the choice unless the list holds only
+// the default profile.
+void FillProfilChoice(wxChoice* choice, const wxArrayString& names, int current, bool defaultOnly);

@@ -174,16 +174,8 @@ void CMesswDiagrPanel::UpdateLogFileList()
 
 void CMesswDiagrPanel::RefreshProfilChoice()
 {
-    m_pProfilChoice->Clear();
-    TChoicesWithIndexClientData choices(m_pProfilChoice);
     const TProfile& profile = m_pSetupFile->m_Profile;
-    choices.AppendItems(profile.GetProfilNames());
-    if (profile.AnzProfile() > 0) {
-        const int pos = choices.Position(profile.m_Aktuell);
-        if (pos >= 0)
-            m_pProfilChoice->SetSelection(pos);
-    }
-    m_pProfilChoice->Enable(!profile.m_bDefaultProfil);
+    FillProfilChoice(m_pProfilChoice, profile.GetProfilNames(), profile.m_Aktuell, profile.m_bDefaultProfil);
 }
 
 void CMesswDiagrPanel::ApplyProfil()

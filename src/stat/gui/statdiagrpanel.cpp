@@ -205,16 +205,8 @@ void CStatDiagrPanel::InitDatum()
 
 void CStatDiagrPanel::RefreshProfilChoice()
 {
-    m_pProfilChoice->Clear();
-    TChoicesWithIndexClientData choices(m_pProfilChoice);
     const TStatProfile& profile = m_pSetupFile->m_StatProfile;
-    choices.AppendItems(profile.GetNames());
-    if (profile.AnzProfile() > 0) {
-        const int pos = choices.Position(profile.m_Aktuell);
-        if (pos >= 0)
-            m_pProfilChoice->SetSelection(pos);
-    }
-    m_pProfilChoice->Enable(!profile.m_bDefaultProfil);
+    FillProfilChoice(m_pProfilChoice, profile.GetNames(), profile.m_Aktuell, profile.m_bDefaultProfil);
 }
 
 void CStatDiagrPanel::ApplyProfil()
