@@ -184,7 +184,7 @@ TEST(StatPage, KeysAndToolsMoveThroughThePeriods)
     page->m_pCanvas->SetFocus();
     Key(WXK_HOME, wxMOD_CONTROL);
     EXPECT_EQ(f.Chart().Graphs()->GetZeitpArr().Zeitp(0)->m_Datum.m_Jahr, 2016);
-    Key(WXK_UP);  // newest file 2025 after 2025's end? no: nothing moves
+    Key(WXK_UP);  // the range ends after the newest file: nothing moves
     EXPECT_EQ(f.Chart().Graphs()->GetZeitpArr().Zeitp(0)->m_Datum.m_Jahr, 2016);
 }
 
