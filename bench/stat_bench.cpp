@@ -18,6 +18,7 @@
 #include "setupfile.h"
 #include "statdataloader.h"
 #include "statgraphsattr.h"
+#include "statbenchdata.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -32,49 +33,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int DevType = 135;
-constexpr int FramesPerDay = 24 * 60;
-constexpr int FirstYear = 2015;
-constexpr int AnzYears = 10;
-// Unit codes of the device's analog values: two temperatures, then the counters.
-const int Units[] = {9, 9, 35, 36, 35, 48};
-constexpr int AnzAna = sizeof(Units) / sizeof(Units[0]);
-constexpr int FirstCounter = 2;
-
-bool Write(const wxString& logFolder, long long& frames, double& seconds)
-{
-    TMesswerte mw;
-    for (int code : Units)
-        mw.m_Analog.emplace_back(TEinheit(code), 0);
-    std::vector<TMesswerte> values(1, mw);
-    const TLoggedDevInfoBlock info = {TLoggedDevInfo(DevType, AnzAna, 0)};
-    const auto start = TClock::now();
-    for (wxDateTime day(1, wxDateTime::Jan, FirstYear); day.GetYear() < FirstYear + AnzYears;
-         day += wxDateSpan::Day()) {
-        CLogFileName name;
-        name.Set(logFolder, day.GetYear(), day.GetMonth() + 1, day.GetDay());
-        CLogFile file;
-        if (file.Create(name) != CLogFile::OpenOk) {
-            std::fprintf(stderr, "cannot create %s\n", static_cast<const char*>(name.GetFullPath().utf8_str()));
-            return false;
-        }
-        for (int f = 0; f < FramesPerDay; ++f) {
-            std::vector<TMesswAnalog>& a = values[0].m_Analog;
-            a[0].m_Wert = 200 + f % 300;
-            a[1].m_Wert = 500 - f % 200;
-            for (int i = FirstCounter; i < AnzAna; ++i)
-                a[i].m_Wert += i - 1;  // running meters
-            if (!file.WriteDataFrame(TUhrzeit(f / 60, f % 60, 0), values, &info, f > 0)) {
-                std::fprintf(stderr, "write error\n");
-                return false;
-            }
-        }
-        frames += FramesPerDay;
-    }
-    seconds = Seconds(start);
-    return true;
-}
 
 struct TRun {
     double seconds = 0;
@@ -111,15 +69,6 @@ TRun Load(const CConfigMain& cfg, const TSetupFile& setup, const wxString& logFo
     return run;
 }
 
-void RemoveCache(const wxString& statFolder)
-{
-    wxArrayString files;
-    if (wxDirExists(statFolder))
-        wxDir::GetAllFiles(statFolder, &files, wxEmptyString, wxDIR_FILES);
-    for (const wxString& f : files)
-        wxRemoveFile(f);
-}
-
 void Print(const char* what, const char* state, const TRun& r)
 {
     std::printf("%-10s %-5s %10.3f ms (listing %7.3f ms)  %5ld day files opened  (checksum %lld)\n", what, state,
@@ -133,35 +82,13 @@ int main(int argc, char** argv)
     InitProcessLocale();
     wxInitializer init(argc, argv);
     wxLog::EnableLogging(false);
-    wxString folder;
-    bool keep = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--keep") == 0)
-            keep = true;
-        else
-            folder = wxString::FromUTF8(argv[i]);
-    }
-    if (folder.empty() || !wxDirExists(folder)) {
-        std::fprintf(stderr, "usage: stat_bench <existing folder> [--keep]\n");
+    TTenYearsCustomer kunde;
+    if (!kunde.Init(argc, argv, "stat_bench"))
         return 2;
-    }
-
     CConfigMain cfg;
-    cfg.SetDataDir(folder);
-    const wxString logFolder = GetKundeLogXDir(folder, wxString());
-    const wxString statFolder = GetKundeDir(folder, wxString()) + wxFILE_SEP_PATH + "stat";
-    CLogFileList files;
-    files.Init(logFolder);
-    bool written = false;
-    if (files.IsEmpty()) {
-        long long frames = 0;
-        double seconds = 0;
-        if (!Write(logFolder, frames, seconds))
-            return 1;
-        written = true;
-        files.Init(logFolder);
-        std::printf("wrote %d day files, %lld frames in %.1f s\n", files.GetAnzFiles(), frames, seconds);
-    }
+    cfg.SetDataDir(kunde.m_Folder);
+    const CLogFileList& files = kunde.m_Files;
+    const wxString& statFolder = kunde.m_StatFolder;
 
     TSetupFile setup;
     TSetupData& s = setup.m_SetupData;
@@ -201,17 +128,5 @@ int main(int argc, char** argv)
     if (result != 0)
         std::printf("FAILED: a warm load opened a day file or gave other values\n");
 
-    RemoveCache(statFolder);
-    wxRmdir(statFolder);
-    if (written && !keep) {
-        std::set<wxString> yearFolders;
-        for (int i = 0; i < files.GetAnzFiles(); ++i) {
-            wxRemoveFile(files[i].GetFullPath());
-            yearFolders.insert(files[i].GetFileName().GetPath());
-        }
-        for (const wxString& yearFolder : yearFolders)
-            wxFileName::Rmdir(yearFolder);
-        wxFileName::Rmdir(logFolder);
-    }
     return result;
 }

@@ -82,7 +82,7 @@ public:
     void ShowNotizenVerwDlg(int notizIndex) override;
     bool CanAddNotiz() const override { return IsKundeWriteable() && !m_pNotizenVerwDlg; }
 
-    bool IsKundeWriteable() const { return m_Kunde.IsKundeWriteable(); }
+    bool IsKundeWriteable() const override { return m_Kunde.IsKundeWriteable(); }
     // Opens another customer (all or nothing); the caller refreshes.
     bool OpenKunde(const wxString& name, bool allowOther);
     bool StoreCfgKunde();

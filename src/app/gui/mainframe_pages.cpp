@@ -3,8 +3,8 @@
 
 #include "displaypanel.h"
 #include "messwdiagrpanel.h"
-#include "placeholderpage.h"
 #include "startup.h"
+#include "statdiagrpanel.h"
 
 #include <wx/notebook.h>
 
@@ -32,7 +32,7 @@ wxWindow* CMainFrame::CreateStatPage()
 {
     if (PageFactory())
         return PageFactory()(m_pNotebook, 1);
-    return new CPlaceholderPage(m_pNotebook, _("Statistik"), true);
+    return new CStatDiagrPanel(m_pNotebook, &m_SetupFile, &m_Notizen, &m_App.m_CfgMain, &m_CfgWindow);
 }
 
 wxWindow* CMainFrame::CreateDisplayPage()

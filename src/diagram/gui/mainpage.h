@@ -2,7 +2,12 @@
 // class, and what the pages and their dialogs may ask of the main window.
 #pragma once
 
+class wxArrayString;
+class wxChoice;
 class wxPrintDialogData;
+class wxPrintout;
+class wxSplitterWindow;
+class wxWindow;
 class TDatumUhrzeit;
 
 // Reasons for a refresh, one bit each; a page collects them while it is hidden.
@@ -49,9 +54,25 @@ public:
     // an open manager would shift its indices, one of a read-only customer is never
     // stored. Until a main window answers, no note is added that way.
     virtual bool CanAddNotiz() const { return false; }
+    // Whether the open customer may be written (its lock is held). Until a main
+    // window answers, the customer counts as read-only.
+    virtual bool IsKundeWriteable() const { return false; }
 };
 
 // The registered main window; null when none exists (automatic modes, page tests).
 CMainWindowServices* GetMainWindowServices();
 // Registers services (nullptr unregisters); returns the previous ones.
 CMainWindowServices* SetMainWindowServices(CMainWindowServices* services);
+
+// What the chart pages share.
+// Shows (splits off below top at sashPos) or hides the notes pane of a page's
+// splitter; hiding remembers the sash position and hands a focus inside the notes to
+// top. False when the pane already was as asked.
+bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes, int& sashPos, bool show);
+// Prints the one page of printout through the print dialog. Unless cancelled, data
+// takes the dialog's choices; a printer error gives message msgNumber.
+void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber);
+// Fills a page's profile choice with the names, each item carrying its profile
+// index, selects the current one and enables the choice unless the list holds only
+// the default profile.
+void FillProfilChoice(wxChoice* choice, const wxArrayString& names, int current, bool defaultOnly);

@@ -174,16 +174,8 @@ void CMesswDiagrPanel::UpdateLogFileList()
 
 void CMesswDiagrPanel::RefreshProfilChoice()
 {
-    m_pProfilChoice->Clear();
-    TChoicesWithIndexClientData choices(m_pProfilChoice);
     const TProfile& profile = m_pSetupFile->m_Profile;
-    choices.AppendItems(profile.GetProfilNames());
-    if (profile.AnzProfile() > 0) {
-        const int pos = choices.Position(profile.m_Aktuell);
-        if (pos >= 0)
-            m_pProfilChoice->SetSelection(pos);
-    }
-    m_pProfilChoice->Enable(!profile.m_bDefaultProfil);
+    FillProfilChoice(m_pProfilChoice, profile.GetProfilNames(), profile.m_Aktuell, profile.m_bDefaultProfil);
 }
 
 void CMesswDiagrPanel::ApplyProfil()
@@ -258,19 +250,8 @@ void CMesswDiagrPanel::OnNotizSelected(wxListEvent& event)
 
 void CMesswDiagrPanel::ShowNotizen(bool show)
 {
-    if (show == m_pSplitter->IsSplit())
-        return;
-    if (show) {
-        m_pSplitter->SplitHorizontally(m_pCanvas, m_pNotizenPanel, m_SashPos);
-    } else {
-        m_SashPos = m_pSplitter->GetSashPosition();
-        wxWindow* focus = wxWindow::FindFocus();
-        const bool focusInside = focus && (focus == m_pNotizenPanel || m_pNotizenPanel->IsDescendant(focus));
-        m_pSplitter->Unsplit(m_pNotizenPanel);
-        if (focusInside)
-            m_pCanvas->SetFocus();
-    }
-    SetTool(ID_NOTIZEN, show);
+    if (ShowNotizenPane(m_pSplitter, m_pCanvas, m_pNotizenPanel, m_SashPos, show))
+        SetTool(ID_NOTIZEN, show);
 }
 
 void CMesswDiagrPanel::UpdateToolCursor()
@@ -391,19 +372,6 @@ void CMesswDiagrPanel::OnTagWaehlen()
 
 void CMesswDiagrPanel::Print(wxPrintDialogData* data)
 {
-    // One page: the dialog offers no other range.
-    wxPrintDialogData dialogData = data ? *data : wxPrintDialogData();
-    dialogData.SetMinPage(1);
-    dialogData.SetMaxPage(1);
-    dialogData.SetFromPage(1);
-    dialogData.SetToPage(1);
-    wxPrinter printer(&dialogData);
-    const wxString title = wxString::Format("%s - %s", "Dabrel", _("Messwertdiagramm"));
-    CMesswDiagrPrintout printout(title, m_pCanvas);
-    if (printer.Print(this, &printout, true)) {
-        if (data)
-            *data = printer.GetPrintDialogData();
-    } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
-        GetInteraction().Message(67, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, this);
-    }
+    CMesswDiagrPrintout printout(wxString::Format("%s - %s", "Dabrel", _("Messwertdiagramm")), m_pCanvas);
+    PrintMainPage(this, printout, data, 67);
 }
