@@ -88,6 +88,7 @@ int main(int argc, char** argv)
     CConfigMain cfg;
     cfg.SetDataDir(kunde.m_Folder);
     const CLogFileList& files = kunde.m_Files;
+    const wxString& logFolder = kunde.m_LogFolder;
     const wxString& statFolder = kunde.m_StatFolder;
 
     TSetupFile setup;

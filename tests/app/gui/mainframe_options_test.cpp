@@ -492,8 +492,9 @@ TEST_F(MainFrameOptions, BasicSettingsMoveToAnotherDataFolder)
             auto* g = dynamic_cast<CGrundeinstellungenDlg*>(dlg);
             ASSERT_TRUE(g);
             ClickOn(g->FindWindow(CGrundeinstellungenDlg::IdChangeDataDir));
-            if (!chosen.empty())
+            if (!chosen.empty()) {
                 EXPECT_EQ(g->m_pDataDir->GetValue(), chosen);
+            }
             end(g);
         }, 30000);
         MenuWalk(2, 2);
