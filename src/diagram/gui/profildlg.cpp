@@ -4,6 +4,7 @@
 #include "clientdata.h"
 #include "devlist.h"
 #include "interaction.h"
+#include "messwtreepane.h"
 #include "okcancelsizer.h"
 #include "profilgraphslist.h"
 #include "profilrules.h"
@@ -111,21 +112,7 @@ void CProfilDlg::CreateControls()
     auto* splitter = new wxSplitterWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                           wxSP_3D | wxSP_LIVE_UPDATE, "splitter");
     splitter->SetMinimumPaneSize(FromDIP(30));
-    auto* left = new wxPanel(splitter);
-    auto* leftSizer = new wxBoxSizer(wxVERTICAL);
-    auto* leftRow = new wxBoxSizer(wxHORIZONTAL);
-    leftRow->Add(new wxStaticText(left, wxID_ANY, _("Verfügbare Messwerte:")), 0, wxALIGN_CENTER_VERTICAL);
-    leftRow->AddStretchSpacer();
-    auto* add = new wxBitmapButton(left, ID_PROFIL_MESSW_ADD,
-                                   wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_BUTTON));
-    add->SetToolTip(_("Hinzufügen"));
-    leftRow->Add(add);
-    leftSizer->Add(leftRow, 0, wxEXPAND | wxBOTTOM, b);
-    m_pTree = new wxTreeCtrl(left, ID_PROFIL_TREE, wxDefaultPosition, wxDefaultSize,
-                             wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
-                             wxDefaultValidator, "treeCtrl");
-    leftSizer->Add(m_pTree, 1, wxEXPAND);
-    left->SetSizer(leftSizer);
+    wxPanel* left = CreateMesswTreePane(splitter, ID_PROFIL_MESSW_ADD, ID_PROFIL_TREE, b, m_pTree);
 
     auto* right = new wxSplitterWindow(splitter, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                        wxSP_3D | wxSP_LIVE_UPDATE);

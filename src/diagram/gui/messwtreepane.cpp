@@ -1,0 +1,28 @@
+#include "messwtreepane.h"
+
+#include <wx/artprov.h>
+#include <wx/bmpbuttn.h>
+#include <wx/intl.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/treectrl.h>
+
+wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, wxTreeCtrl*& tree)
+{
+    auto* pane = new wxPanel(parent);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    row->Add(new wxStaticText(pane, wxID_ANY, _("Verfügbare Messwerte:")), 0, wxALIGN_CENTER_VERTICAL);
+    row->AddStretchSpacer();
+    auto* add = new wxBitmapButton(pane, addId, wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_BUTTON));
+    add->SetToolTip(_("Hinzufügen"));
+    row->Add(add);
+    sizer->Add(row, 0, wxEXPAND | wxBOTTOM, border);
+    tree = new wxTreeCtrl(pane, treeId, wxDefaultPosition, wxDefaultSize,
+                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
+                          wxDefaultValidator, "treeCtrl");
+    sizer->Add(tree, 1, wxEXPAND);
+    pane->SetSizer(sizer);
+    return pane;
+}
