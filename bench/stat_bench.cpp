@@ -92,12 +92,8 @@ int main(int argc, char** argv)
     const wxString& statFolder = kunde.m_StatFolder;
 
     TSetupFile setup;
-    TSetupData& s = setup.m_SetupData;
-    s.SetAnzDev(1);
-    s.SetDevID(0, DevType);
-    s.SetAnzMwAna(0, AnzAna);
-    s.SetAnzMwDig(0, 0);
-    CDevList devs(s);
+    SetupTenYears(setup.m_SetupData);
+    CDevList devs(setup.m_SetupData);
 
     struct {
         const char* what;

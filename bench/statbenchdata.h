@@ -6,6 +6,7 @@
 #include "logfile.h"
 #include "logfilename.h"
 #include "kunden.h"
+#include "setupdata.h"
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -60,6 +61,15 @@ inline bool WriteTenYears(const wxString& logFolder, long long& frames, double& 
     }
     seconds = Seconds(start);
     return true;
+}
+
+// The setup of the customer: the one device with its analog values.
+inline void SetupTenYears(TSetupData& s)
+{
+    s.SetAnzDev(1);
+    s.SetDevID(0, DevType);
+    s.SetAnzMwAna(0, AnzAna);
+    s.SetAnzMwDig(0, 0);
 }
 
 inline void RemoveCache(const wxString& statFolder)

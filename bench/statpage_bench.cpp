@@ -68,11 +68,7 @@ int main(int argc, char** argv)
     const wxString& statFolder = kunde.m_StatFolder;
 
     TSetupFile setup;
-    TSetupData& s = setup.m_SetupData;
-    s.SetAnzDev(1);
-    s.SetDevID(0, DevType);
-    s.SetAnzMwAna(0, AnzAna);
-    s.SetAnzMwDig(0, 0);
+    SetupTenYears(setup.m_SetupData);
     TStatProfilData p;
     p.Name = "Bench";
     p.DiagrTitel = "Ten years";
