@@ -8,6 +8,7 @@
 #include "setupdata.h"
 #include "statprofilgraphslist.h"
 
+#include <algorithm>
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
@@ -32,7 +33,11 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     Create(parent, wxID_ANY, _("Profile verwalten"), wxDefaultPosition, wxDefaultSize,
            wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER, "dialog");
     CreateControls();
-    InitProfilDlgGeometry(this, parent, m_pGeometry, FromDIP(wxSize(440, 345)), [this] { TransferProfil(true); });
+    // The default width grows to what the labels need: the toolkit's fonts may be wider
+    // than the ones the size was chosen for.
+    wxSize defaultSize = FromDIP(wxSize(440, 345));
+    defaultSize.x = std::max(defaultSize.x, GetBestSize().x);
+    InitProfilDlgGeometry(this, parent, m_pGeometry, defaultSize, [this] { TransferProfil(true); });
     m_Flows.Init(m_pProfilChoice, [this](bool save) { TransferProfil(save); },
                  [this](bool naming, wxString& name, bool& copy) {
                      return CProfilAddDlg::AskName<CStatProfilAddDlg>(this, &m_EditProfile, naming, name, copy);
