@@ -14,38 +14,14 @@
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
 #include "setupfile.h"
+#include "toolpictures.h"
 
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
-
-namespace {
-
-// The tools' 16 x 16 pictures: a short symbol, drawn.
-wxBitmap ToolBitmap(const wxString& symbol, const wxColour& colour = wxColour(30, 60, 120))
-{
-    wxBitmap bmp(16, 16, 32);
-    bmp.UseAlpha();
-    {
-        wxMemoryDC dc(bmp);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetPen(wxPen(colour));
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(0, 0, 16, 16);
-        dc.SetFont(wxFont(wxFontInfo(7).Family(wxFONTFAMILY_SWISS).Bold()));
-        dc.SetTextForeground(colour);
-        const wxSize ext = dc.GetTextExtent(symbol);
-        dc.DrawText(symbol, (16 - ext.x) / 2, (16 - ext.y) / 2);
-    }
-    return bmp;
-}
-
-} // namespace
 
 CMesswDiagrPanel::CMesswDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNotizen* notizen, CConfigMain* cfgMain,
                                    CConfigWindow* cfgWindow)
@@ -93,26 +69,26 @@ void CMesswDiagrPanel::CreateToolBar()
                                    wxSize(m_pToolBar->ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr,
                                    wxCB_SORT);
     m_pToolBar->AddControl(m_pProfilChoice);
-    m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), ToolBitmap("P"), _("Profile verwalten") + "...");
+    m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), ToolPicture(TToolPicture::Curves), _("Profile verwalten") + "...");
     m_pToolBar->AddSeparator();
-    m_pToolBar->AddCheckTool(ID_CURSOR, wxString(), ToolBitmap("|"), wxNullBitmap, _("Cursor ein-/ausblenden"));
-    m_pToolBar->AddCheckTool(ID_GRID, wxString(), ToolBitmap("#"), wxNullBitmap, _("Raster ein-/ausblenden"));
-    m_pToolBar->AddCheckTool(ID_NOTIZEN, wxString(), ToolBitmap("N"), wxNullBitmap, _("Notizen ein-/ausblenden"));
+    m_pToolBar->AddCheckTool(ID_CURSOR, wxString(), ToolPicture(TToolPicture::Cursor), wxNullBitmap, _("Cursor ein-/ausblenden"));
+    m_pToolBar->AddCheckTool(ID_GRID, wxString(), ToolPicture(TToolPicture::Grid), wxNullBitmap, _("Raster ein-/ausblenden"));
+    m_pToolBar->AddCheckTool(ID_NOTIZEN, wxString(), ToolPicture(TToolPicture::Notes), wxNullBitmap, _("Notizen ein-/ausblenden"));
     m_pToolBar->AddSeparator();
     m_pStdXRangeChoice = new wxChoice(m_pToolBar, ID_STDXRANGE, wxDefaultPosition, wxDefaultSize,
                                       CDiagrView::GetStdXRangeTexts());
     m_pToolBar->AddControl(m_pStdXRangeChoice);
-    m_pToolBar->AddTool(ID_TAG_WAEHLEN, wxString(), ToolBitmap("T"), _("Tag wählen") + "...");
-    m_pToolBar->AddTool(ID_WOCHE_ZURUECK, wxString(), ToolBitmap("<<"), _("Vorherige Woche"));
-    m_pToolBar->AddTool(ID_TAG_ZURUECK, wxString(), ToolBitmap("<"), _("Vorheriger Tag"));
-    m_pToolBar->AddTool(ID_TAG_VOR, wxString(), ToolBitmap(">"), _("Nächster Tag"));
-    m_pToolBar->AddTool(ID_WOCHE_VOR, wxString(), ToolBitmap(">>"), _("Nächste Woche"));
+    m_pToolBar->AddTool(ID_TAG_WAEHLEN, wxString(), ToolPicture(TToolPicture::Calendar), _("Tag wählen") + "...");
+    m_pToolBar->AddTool(ID_WOCHE_ZURUECK, wxString(), ToolPicture(TToolPicture::PreviousFar), _("Vorherige Woche"));
+    m_pToolBar->AddTool(ID_TAG_ZURUECK, wxString(), ToolPicture(TToolPicture::Previous), _("Vorheriger Tag"));
+    m_pToolBar->AddTool(ID_TAG_VOR, wxString(), ToolPicture(TToolPicture::Next), _("Nächster Tag"));
+    m_pToolBar->AddTool(ID_WOCHE_VOR, wxString(), ToolPicture(TToolPicture::NextFar), _("Nächste Woche"));
     m_pToolBar->AddSeparator();
-    m_pToolBar->AddTool(ID_ZOOM_IN, wxString(), ToolBitmap("+"), _("Zeitachse hineinzoomen"));
-    m_pToolBar->AddTool(ID_ZOOM_OUT, wxString(), ToolBitmap("-"), _("Zeitachse herauszoomen"));
+    m_pToolBar->AddTool(ID_ZOOM_IN, wxString(), ToolPicture(TToolPicture::ZoomIn), _("Zeitachse hineinzoomen"));
+    m_pToolBar->AddTool(ID_ZOOM_OUT, wxString(), ToolPicture(TToolPicture::ZoomOut), _("Zeitachse herauszoomen"));
     m_pToolBar->AddSeparator();
-    m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), ToolBitmap("A"), _("Autoskalierung Y-Achse"));
-    m_pToolBar->AddTool(ID_STDSCALE_Y, wxString(), ToolBitmap("S"), _("Standardskalierung Y-Achse"));
+    m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), ToolPicture(TToolPicture::AutoScale), _("Autoskalierung Y-Achse"));
+    m_pToolBar->AddTool(ID_STDSCALE_Y, wxString(), ToolPicture(TToolPicture::StdScale), _("Standardskalierung Y-Achse"));
     m_pToolBar->Realize();
 }
 

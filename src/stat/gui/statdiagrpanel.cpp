@@ -10,12 +10,12 @@
 #include "notizenlistctrl.h"
 #include "setupfile.h"
 #include "statdataloader.h"
+#include "toolpictures.h"
 #include "statdiagrprintout.h"
 #include "statnavi.h"
 #include "statprofildlg.h"
 
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
@@ -25,70 +25,6 @@
 static_assert(REFRESH_START == 1 && REFRESH_KUNDE == 2 && REFRESH_SETUP == 4 && REFRESH_READOUT == 8 &&
                   REFRESH_NOTIZEN == 16,
               "StatRefreshPlan reads these bits");
-
-namespace {
-
-// The tools' 16 x 16 pictures, drawn: bars, grid, note lines, calendar, arrows.
-wxBitmap StatToolBitmap(int id)
-{
-    wxBitmap bmp(16, 16, 32);
-    bmp.UseAlpha();
-    wxMemoryDC dc(bmp);
-    dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
-    const wxColour ink(30, 60, 120);
-    dc.SetPen(wxPen(ink));
-    dc.SetBrush(wxBrush(ink));
-    switch (id) {
-    case CStatDiagrPanel::ID_PROFILE_VERWALTEN:
-        dc.DrawRectangle(2, 8, 3, 6);
-        dc.DrawRectangle(7, 4, 3, 10);
-        dc.DrawRectangle(12, 10, 3, 4);
-        break;
-    case CStatDiagrPanel::ID_GRID:
-        for (int v = 3; v < 16; v += 5) {
-            dc.DrawLine(0, v, 16, v);
-            dc.DrawLine(v, 0, v, 16);
-        }
-        break;
-    case CStatDiagrPanel::ID_NOTIZEN:
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(2, 1, 12, 14);
-        for (int y = 4; y < 13; y += 3)
-            dc.DrawLine(4, y, 12, y);
-        break;
-    case CStatDiagrPanel::ID_TAG_WAEHLEN:
-        dc.SetBrush(*wxTRANSPARENT_BRUSH);
-        dc.DrawRectangle(1, 2, 14, 13);
-        dc.DrawRectangle(1, 2, 14, 4);
-        dc.DrawRectangle(9, 9, 3, 3);
-        break;
-    case CStatDiagrPanel::ID_PREV_ZEITRAUM: {
-        const wxPoint tri[3] = {{11, 2}, {4, 8}, {11, 14}};
-        dc.DrawPolygon(3, tri);
-        break;
-    }
-    case CStatDiagrPanel::ID_NEXT_ZEITRAUM: {
-        const wxPoint tri[3] = {{4, 2}, {11, 8}, {4, 14}};
-        dc.DrawPolygon(3, tri);
-        break;
-    }
-    case CStatDiagrPanel::ID_AUTOSCALE_Y: {
-        dc.DrawLine(8, 1, 8, 15);
-        const wxPoint up[3] = {{8, 1}, {4, 5}, {12, 5}};
-        const wxPoint down[3] = {{8, 15}, {4, 11}, {12, 11}};
-        dc.DrawPolygon(3, up);
-        dc.DrawPolygon(3, down);
-        break;
-    }
-    default:
-        break;
-    }
-    dc.SelectObject(wxNullBitmap);
-    return bmp;
-}
-
-} // namespace
 
 CStatDiagrPanel::CStatDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNotizen* notizen, CConfigMain* cfgMain,
                                  CConfigWindow* cfgWindow)
@@ -122,10 +58,10 @@ void CStatDiagrPanel::CreateControls()
                                    wxSize(m_pToolBar->ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr,
                                    wxCB_SORT, wxDefaultValidator, "choice");
     m_pToolBar->AddControl(m_pProfilChoice);
-    m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), StatToolBitmap(ID_PROFILE_VERWALTEN),
+    m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), ToolPicture(TToolPicture::Bars),
                         _("Profile verwalten") + "...");
-    m_pToolBar->AddCheckTool(ID_GRID, wxString(), StatToolBitmap(ID_GRID), wxNullBitmap, _("Raster ein-/ausblenden"));
-    m_pToolBar->AddCheckTool(ID_NOTIZEN, wxString(), StatToolBitmap(ID_NOTIZEN), wxNullBitmap,
+    m_pToolBar->AddCheckTool(ID_GRID, wxString(), ToolPicture(TToolPicture::Grid), wxNullBitmap, _("Raster ein-/ausblenden"));
+    m_pToolBar->AddCheckTool(ID_NOTIZEN, wxString(), ToolPicture(TToolPicture::Notes), wxNullBitmap,
                              _("Notizen ein-/ausblenden"));
     wxArrayString ranges;
     ranges.Add(wxString::Format(wxPLURAL("%d Woche", "%d Wochen", 1), 1));
@@ -135,10 +71,10 @@ void CStatDiagrPanel::CreateControls()
     m_pXRangeChoice = new wxChoice(m_pToolBar, ID_XRANGE, wxDefaultPosition, wxDefaultSize, ranges, 0,
                                    wxDefaultValidator, "choice");
     m_pToolBar->AddControl(m_pXRangeChoice);
-    m_pToolBar->AddTool(ID_TAG_WAEHLEN, wxString(), StatToolBitmap(ID_TAG_WAEHLEN), _("Tag wählen") + "...");
-    m_pToolBar->AddTool(ID_PREV_ZEITRAUM, wxString(), StatToolBitmap(ID_PREV_ZEITRAUM), _("Vorheriger Zeitraum"));
-    m_pToolBar->AddTool(ID_NEXT_ZEITRAUM, wxString(), StatToolBitmap(ID_NEXT_ZEITRAUM), _("Nächster Zeitraum"));
-    m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), StatToolBitmap(ID_AUTOSCALE_Y), _("Autoskalierung Y-Achse"));
+    m_pToolBar->AddTool(ID_TAG_WAEHLEN, wxString(), ToolPicture(TToolPicture::Calendar), _("Tag wählen") + "...");
+    m_pToolBar->AddTool(ID_PREV_ZEITRAUM, wxString(), ToolPicture(TToolPicture::Previous), _("Vorheriger Zeitraum"));
+    m_pToolBar->AddTool(ID_NEXT_ZEITRAUM, wxString(), ToolPicture(TToolPicture::Next), _("Nächster Zeitraum"));
+    m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), ToolPicture(TToolPicture::AutoScale), _("Autoskalierung Y-Achse"));
     m_pToolBar->Realize();
     sizer->Add(m_pToolBar, 0, wxEXPAND);
 
