@@ -118,6 +118,15 @@ void TLinePointArray::Append(const TPoint& c)
     m_Points.push_back(c);
 }
 
+std::vector<TPolylinePiece> SplitPolyline(size_t points, size_t maxPoints)
+{
+    std::vector<TPolylinePiece> pieces;
+    const size_t step = std::max<size_t>(maxPoints, 2) - 1;  // segments per piece
+    for (size_t first = 0; first + 1 < points; first += step)
+        pieces.push_back({first, std::min(step, points - 1 - first) + 1});
+    return pieces;
+}
+
 TGridPen GetGridPen(int gridLength)
 {
     return gridLength >= 2 ? TGridPen{gridLength / 2, false} : TGridPen{gridLength, true};

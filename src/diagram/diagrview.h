@@ -103,6 +103,17 @@ private:
     std::vector<TPoint> m_Points;
 };
 
+// A long polyline is stroked in pieces of a few hundred points: the rasteriser meets
+// the whole path on every scan line it crosses, so one path of a 7-day curve costs
+// several times its pieces. Each piece starts at the point where the one before ended,
+// so together they hold every segment once and the joins are the same pixels.
+struct TPolylinePiece {
+    size_t first;
+    size_t count;
+    bool operator==(const TPolylinePiece& o) const { return first == o.first && count == o.count; }
+};
+std::vector<TPolylinePiece> SplitPolyline(size_t points, size_t maxPoints);
+
 // Where the view's geometry goes: the window's DC, or a recorder in tests.
 class CDiagrPainter {
 public:
