@@ -105,8 +105,9 @@ private:
 
 // A long polyline is stroked in pieces of a few hundred points: the rasteriser meets
 // the whole path on every scan line it crosses, so one path of a 7-day curve costs
-// several times its pieces. Each piece starts at the point where the one before ended,
-// so together they hold every segment once and the joins are the same pixels.
+// several times its pieces. Each piece starts at the point where the one before ended:
+// together they hold every segment once, and the two line ends where pieces meet
+// cover the pixel the join covered.
 struct TPolylinePiece {
     size_t first;
     size_t count;
