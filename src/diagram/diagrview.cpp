@@ -118,6 +118,15 @@ void TLinePointArray::Append(const TPoint& c)
     m_Points.push_back(c);
 }
 
+std::vector<TPolylinePiece> SplitPolyline(size_t points, size_t maxPoints)
+{
+    std::vector<TPolylinePiece> pieces;
+    const size_t step = std::max<size_t>(maxPoints, 2) - 1;  // segments per piece
+    for (size_t first = 0; first + 1 < points; first += step)
+        pieces.push_back({first, std::min(step, points - 1 - first) + 1});
+    return pieces;
+}
+
 TGridPen GetGridPen(int gridLength)
 {
     return gridLength >= 2 ? TGridPen{gridLength / 2, false} : TGridPen{gridLength, true};
@@ -1463,26 +1472,30 @@ void CDiagrView::DrawDigitalBand(CDiagrPainter& p, const TDrawXData& xd, int k) 
             inRun = false;
             continue;
         }
-        for (size_t i = 0; i < xd.m_Tage[d].m_X.size(); ++i) {
-            const TCurvePt pt = VisPt(xd, int(d), int(i));
-            if (!present(pt)) {
+        // The day's values are read straight: this loop runs for every point of every strip.
+        const TDrawXData::TXTag& xt = xd.m_Tage[d];
+        const TDiagrTag& day = m_pGraphsData->MesswTage().Tag(xt.m_Day);
+        for (size_t i = 0; i < xt.m_X.size(); ++i) {
+            const int zi = xt.m_First + int(i);
+            if (!day.HasDigital(zi, k)) {
                 if (inRun && runOn)
                     fill(runStart, lastX);
                 inRun = false;
                 continue;
             }
-            const bool on = val(pt).m_Wert;
+            const bool on = day.DigitalOn(zi, k);
+            const int64_t x = xt.m_X[i];
             if (!inRun) {
                 inRun = true;
                 runOn = on;
-                runStart = pt.x;
+                runStart = x;
             } else if (on != runOn) {
                 if (runOn)
-                    fill(runStart, pt.x);
+                    fill(runStart, x);
                 runOn = on;
-                runStart = pt.x;
+                runStart = x;
             }
-            lastX = pt.x;
+            lastX = x;
         }
     }
     if (inRun && runOn)
@@ -1524,17 +1537,19 @@ void CDiagrView::DrawGraphDigital(CDiagrPainter& p, const TDrawXData& xd, int k)
                 haveValued = false;
                 continue;
             }
-            const size_t n = xd.m_Tage[d].m_X.size();
+            const TDrawXData::TXTag& xt = xd.m_Tage[d];
+            const TDiagrTag& day = m_pGraphsData->MesswTage().Tag(xt.m_Day);
+            const size_t n = xt.m_X.size();
             for (size_t i = 0; i < n; ++i) {
-                const TCurvePt pt = VisPt(xd, int(d), int(i));
-                if (!present(pt)) {
+                const int zi = xt.m_First + int(i);
+                if (!day.HasDigital(zi, k)) {
                     if (haveValued && !buf.Empty() && !(buf.Last() == lastValued))
                         buf.AddPoint(lastValued.x, lastValued.y, false);
                     flush();
                     haveValued = false;
                     continue;
                 }
-                const TPoint cur{int(pt.x), level(pt)};
+                const TPoint cur{xt.m_X[i], day.DigitalOn(zi, k) ? top : top + m_M.row};
                 if (buf.Empty())
                     buf.AddPoint(cur.x, cur.y, false);
                 else if (cur.y != buf.Last().y)

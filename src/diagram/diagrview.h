@@ -103,6 +103,18 @@ private:
     std::vector<TPoint> m_Points;
 };
 
+// A long polyline is stroked in pieces of a few hundred points: the rasteriser meets
+// the whole path on every scan line it crosses, so one path of a 7-day curve costs
+// several times its pieces. Each piece starts at the point where the one before ended:
+// together they hold every segment once, and the two line ends where pieces meet
+// cover the pixel the join covered.
+struct TPolylinePiece {
+    size_t first;
+    size_t count;
+    bool operator==(const TPolylinePiece& o) const { return first == o.first && count == o.count; }
+};
+std::vector<TPolylinePiece> SplitPolyline(size_t points, size_t maxPoints);
+
 // Where the view's geometry goes: the window's DC, or a recorder in tests.
 class CDiagrPainter {
 public:

@@ -492,6 +492,27 @@ TEST(DiagrCurves, JoiningGapsStepsAndEdges)
     EXPECT_TRUE(edge.polys.empty());
 }
 
+TEST(DiagrCurves, LongPolylinesSplitIntoPiecesSharingTheirEnds)
+{
+    using P = std::vector<TPolylinePiece>;
+    const struct {
+        size_t points, max;
+        P pieces;
+    } cases[] = {
+        {0, 4, {}},
+        {1, 4, {}},
+        {2, 4, {{0, 2}}},
+        {4, 4, {{0, 4}}},
+        {5, 4, {{0, 4}, {3, 2}}},
+        {7, 4, {{0, 4}, {3, 4}}},
+        {8, 4, {{0, 4}, {3, 4}, {6, 2}}},
+        {3, 2, {{0, 2}, {1, 2}}},
+        {3, 0, {{0, 2}, {1, 2}}},  // fewer than two points a piece is no polyline
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SplitPolyline(c.points, c.max), c.pieces) << c.points << " points, " << c.max << " a piece";
+}
+
 TEST(DiagrCurves, NeighbourDaysAndDigitalStrips)
 {
     // The first loaded day in view: its curve reaches the left edge only from the day

@@ -14,40 +14,6 @@ namespace {
 const wxColour Background(235, 235, 235);
 const wxColour GridColour(100, 100, 100);
 
-// Draws the model's geometry with the DC's current pen and brush; thick polylines
-// as shifted one-pixel polylines.
-class TDcPainter : public CDiagrPainter {
-public:
-    explicit TDcPainter(wxDC& dc) : m_Dc(dc) {}
-    void Line(int x1, int y1, int x2, int y2) override { m_Dc.DrawLine(x1, y1, x2, y2); }
-    void Lines(const std::vector<TPoint>& p) override
-    {
-        std::vector<wxPoint> pts;
-        pts.reserve(p.size());
-        for (const TPoint& q : p)
-            pts.emplace_back(q.x, q.y);
-        const wxPen pen = m_Dc.GetPen();
-        const int w = pen.IsOk() ? pen.GetWidth() : 1;
-        if (w < 2) {
-            m_Dc.DrawLines(int(pts.size()), pts.data());
-            return;
-        }
-        wxPen thin(pen);
-        thin.SetWidth(1);
-        m_Dc.SetPen(thin);
-        for (int i = 0; i < w; ++i) {
-            const int s = w / 2 - i;
-            m_Dc.DrawLines(int(pts.size()), pts.data(), 0, s);
-            m_Dc.DrawLines(int(pts.size()), pts.data(), s, 0);
-        }
-        m_Dc.SetPen(pen);
-    }
-    void Rect(int x, int y, int w, int h) override { m_Dc.DrawRectangle(x, y, w, h); }
-
-private:
-    wxDC& m_Dc;
-};
-
 wxColour GraphColour(const TGraphAttr& g)
 {
     return g.m_bColourSet ? ToWxColour(g.m_Colour) : *wxBLACK;
@@ -123,6 +89,34 @@ private:
 };
 
 } // namespace
+
+void CDcDiagrPainter::Lines(const std::vector<TPoint>& p)
+{
+    std::vector<wxPoint> pts;
+    pts.reserve(p.size());
+    for (const TPoint& q : p)
+        pts.emplace_back(q.x, q.y);
+    const std::vector<TPolylinePiece> pieces = SplitPolyline(pts.size(), PiecePoints);
+    const auto draw = [&](int dx, int dy) {
+        for (const TPolylinePiece& piece : pieces)
+            m_Dc.DrawLines(int(piece.count), pts.data() + piece.first, dx, dy);
+    };
+    const wxPen pen = m_Dc.GetPen();
+    const int w = pen.IsOk() ? pen.GetWidth() : 1;
+    if (w < 2) {
+        draw(0, 0);
+        return;
+    }
+    wxPen thin(pen);
+    thin.SetWidth(1);
+    m_Dc.SetPen(thin);
+    for (int i = 0; i < w; ++i) {
+        const int s = w / 2 - i;
+        draw(0, s);
+        draw(s, 0);
+    }
+    m_Dc.SetPen(pen);
+}
 
 CMesswDiagrCanvas::CMesswDiagrCanvas(wxWindow* parent, CDiagrHost* host)
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
@@ -280,7 +274,7 @@ void CMesswDiagrCanvas::DrawDiagr(wxDC& dc)
     if (plot.w > 1 && g) {
         TDrawXData xd;
         v.GetXKoordinaten(xd);
-        TDcPainter painter(dc);
+        CDcDiagrPainter painter(dc);
         const auto digitalPen = [&](int k, const wxColour& c) {
             const TGraphAttrDig& a = *g->m_GraphsAttr.Digital(unsigned(k));
             wxPen pen(c, std::max(a.m_LineState == 2 ? m.thickGraph : m.graph, 1));

@@ -5,10 +5,27 @@
 #include "diagrview.h"
 
 #include <wx/bitmap.h>
+#include <wx/dc.h>
 #include <wx/font.h>
 #include <wx/panel.h>
 
 class wxDC;
+
+// Draws the model's geometry with the DC's current pen and brush; thick polylines as
+// shifted one-pixel polylines, long ones in pieces.
+class CDcDiagrPainter : public CDiagrPainter {
+public:
+    // Points per piece: far fewer and the calls cost more than the stroking saves.
+    static constexpr size_t PiecePoints = 200;
+
+    explicit CDcDiagrPainter(wxDC& dc) : m_Dc(dc) {}
+    void Line(int x1, int y1, int x2, int y2) override { m_Dc.DrawLine(x1, y1, x2, y2); }
+    void Lines(const std::vector<TPoint>& p) override;
+    void Rect(int x, int y, int w, int h) override { m_Dc.DrawRectangle(x, y, w, h); }
+
+private:
+    wxDC& m_Dc;
+};
 
 class CMesswDiagrCanvas : public wxPanel {
 public:
