@@ -72,8 +72,8 @@ wxString CLogFileName::FolderPrefix(const wxString& logFolder)
 void CLogFileName::Assign(const wxString& folder, const TDatum& date)
 {
     char name[64];
-    std::snprintf(name, sizeof name, "%d%c%c%04d-%02d-%02d.log", date.m_Jahr, static_cast<char>(wxFILE_SEP_PATH), TypeChar, date.m_Jahr,
-                  date.m_Monat, date.m_Tag);
+    std::snprintf(name, sizeof name, "%d%c%c%04d-%02d-%02d.log", date.m_Jahr, static_cast<char>(wxFILE_SEP_PATH),
+                  TypeChar, date.m_Jahr, date.m_Monat, date.m_Tag);
     m_Path.reserve(folder.length() + std::strlen(name));
     m_Path = folder;
     m_Path += wxString::FromAscii(name);
