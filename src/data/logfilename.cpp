@@ -1,46 +1,47 @@
 #include "logfilename.h"
 
-#include "safeopen.h"
-
 #include <wx/debug.h>
-#include <wx/dir.h>
 #include <wx/log.h>
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
-#ifdef __linux__
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
-#endif
+#include <unistd.h>
 
-bool ParseDecimalDigits(const wxString& text, size_t pos, size_t len, int& value)
+namespace {
+
+int DigitOf(wxUniChar c) { return c >= '0' && c <= '9' ? static_cast<int>(c.GetValue() - '0') : -1; }
+int DigitOf(char c) { return c >= '0' && c <= '9' ? c - '0' : -1; }
+
+template <class Text>
+bool ParseDigits(const Text& text, size_t pos, size_t len, int& value)
 {
     value = 0;
     if (pos + len > text.length())
         return false;
     for (size_t i = pos; i < pos + len; ++i) {
-        const wxUniChar c = text[i];
-        if (c < '0' || c > '9')
+        const int digit = DigitOf(text[i]);
+        if (digit < 0)
             return false;
-        value = value * 10 + static_cast<int>(c.GetValue() - '0');
+        value = value * 10 + digit;
     }
     return true;
 }
 
-void CLogFileName::Set(const wxString& logFolder, int year, int month, int day)
-{
-    m_FileName.Assign(logFolder + wxFILE_SEP_PATH + wxString::Format("%d", year),
-                      wxString::Format("%c%04d-%02d-%02d.log", TypeChar, year, month, day));
-    m_Datum = TDatum(day, month, year);
-    m_bValid = m_Datum.IsValid();
-}
-
-bool CLogFileName::ParseName(const wxString& name, TDatum& date)
+// "Dyyyy-mm-dd" of a wxString or of a directory entry's bytes alike.
+template <class Text>
+bool ParseDayName(const Text& name, TDatum& date)
 {
     date = TDatum();
-    if (name.length() != 11 || name[0] != TypeChar || name[5] != '-' || name[8] != '-')
+    if (name.length() != 11 || name[0] != CLogFileName::TypeChar || name[5] != '-' || name[8] != '-')
         return false;
     int year, month, day;
-    if (!ParseDecimalDigits(name, 1, 4, year) || !ParseDecimalDigits(name, 6, 2, month)
-        || !ParseDecimalDigits(name, 9, 2, day))
+    if (!ParseDigits(name, 1, 4, year) || !ParseDigits(name, 6, 2, month) || !ParseDigits(name, 9, 2, day))
         return false;
     const TDatum parsed(day, month, year);
     if (!parsed.IsValid())
@@ -49,10 +50,46 @@ bool CLogFileName::ParseName(const wxString& name, TDatum& date)
     return true;
 }
 
+}  // namespace
+
+bool ParseDecimalDigits(const wxString& text, size_t pos, size_t len, int& value)
+{
+    return ParseDigits(text, pos, len, value);
+}
+
+void CLogFileName::Set(const wxString& logFolder, int year, int month, int day)
+{
+    Assign(FolderPrefix(logFolder), TDatum(day, month, year));
+}
+
+wxString CLogFileName::FolderPrefix(const wxString& logFolder)
+{
+    // Separators as wxFileName puts them: doubled ones merged, one at the end.
+    const wxString prefix = wxFileName::DirName(logFolder + wxFILE_SEP_PATH).GetPath(wxPATH_GET_SEPARATOR);
+    return prefix.empty() ? wxString(wxFILE_SEP_PATH) : prefix;
+}
+
+void CLogFileName::Assign(const wxString& folder, const TDatum& date)
+{
+    char name[64];
+    std::snprintf(name, sizeof name, "%d%c%c%04d-%02d-%02d.log", date.m_Jahr, static_cast<char>(wxFILE_SEP_PATH),
+                  TypeChar, date.m_Jahr, date.m_Monat, date.m_Tag);
+    m_Path.reserve(folder.length() + std::strlen(name));
+    m_Path = folder;
+    m_Path += wxString::FromAscii(name);
+    m_Datum = date;
+    m_bValid = m_Datum.IsValid();
+}
+
+bool CLogFileName::ParseName(const wxString& name, TDatum& date)
+{
+    return ParseDayName(name, date);
+}
+
 std::optional<uint64_t> CLogFileName::GetFileSize() const
 {
     wxLogNull noLog;
-    const wxULongLong size = m_FileName.GetSize();
+    const wxULongLong size = wxFileName::GetSize(m_Path);
     if (size == wxInvalidSize)
         return std::nullopt;
     return size.GetValue();
@@ -70,7 +107,7 @@ wxDateTime CLogFileName::GetModificationTime() const
     return time;
 #else
     wxLogNull noLog;
-    return m_FileName.GetModificationTime();
+    return GetFileName().GetModificationTime();
 #endif
 }
 
@@ -79,6 +116,37 @@ void CLogFileList::Init(const wxString& logFolder)
     Init(logFolder, TDatum(), TDatum());
 }
 
+namespace {
+
+struct TDirCloser {
+    void operator()(DIR* dir) const { ::closedir(dir); }
+};
+using TDirHandle = std::unique_ptr<DIR, TDirCloser>;
+
+// The type of an entry as opening it would meet it: symbolic links are followed, and
+// only file systems that leave the type out cost a stat.
+mode_t EntryType(DIR* dir, const dirent& entry)
+{
+    switch (entry.d_type) {
+    case DT_REG:
+        return S_IFREG;
+    case DT_DIR:
+        return S_IFDIR;
+    case DT_LNK:
+    case DT_UNKNOWN: {
+        struct stat st;
+        return ::fstatat(::dirfd(dir), entry.d_name, &st, 0) == 0 ? st.st_mode & S_IFMT : 0;
+    }
+    default:
+        return 0;  // FIFOs, sockets, devices
+    }
+}
+
+// Day numbers that sort like dates.
+int DayKey(const TDatum& date) { return (date.m_Jahr * 100 + date.m_Monat) * 100 + date.m_Tag; }
+
+}  // namespace
+
 void CLogFileList::Init(const wxString& logFolder, const TDatum& first, const TDatum& last)
 {
     m_Files.clear();
@@ -86,49 +154,51 @@ void CLogFileList::Init(const wxString& logFolder, const TDatum& first, const TD
     m_First = first;
     m_Last = last;
 
-    wxLogNull noLog;
-    wxDir dir;
-    if (!wxDir::Exists(logFolder) || !dir.Open(logFolder))
+    const TDirHandle dir(::opendir(logFolder.fn_str()));
+    if (!dir)
         return;
-    std::vector<int> years;
-    wxString sub;
-    for (bool more = dir.GetFirst(&sub, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&sub)) {
+    std::vector<TDatum> dates;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view sub(entry->d_name);
         int year;
-        if (sub.length() == 4 && ParseDecimalDigits(sub, 0, 4, year) && year >= 1900
-            && (!m_First.IsValid() || year >= m_First.m_Jahr) && (!m_Last.IsValid() || year <= m_Last.m_Jahr))
-            years.push_back(year);
+        if (sub.length() == 4 && ParseDigits(sub, 0, 4, year) && year >= 1900
+            && (!m_First.IsValid() || year >= m_First.m_Jahr) && (!m_Last.IsValid() || year <= m_Last.m_Jahr)
+            && EntryType(dir.get(), *entry) == S_IFDIR)
+            ReadYear(::dirfd(dir.get()), entry->d_name, year, dates);
     }
-    std::sort(years.begin(), years.end());
-    for (int year : years)
-        ReadYear(logFolder + wxFILE_SEP_PATH + wxString::Format("%04d", year), year);
+    // Each year's dates lie within the year, so one sort orders the years too.
+    std::sort(dates.begin(), dates.end(), [](const TDatum& a, const TDatum& b) { return DayKey(a) < DayKey(b); });
+    const wxString prefix = CLogFileName::FolderPrefix(m_Folder);
+    m_Files.resize(dates.size());
+    for (size_t i = 0; i < dates.size(); ++i)
+        m_Files[i].Assign(prefix, dates[i]);
 }
 
-void CLogFileList::ReadYear(const wxString& yearFolder, int year)
+void CLogFileList::ReadYear(int logFolderFd, const char* yearName, int year, std::vector<TDatum>& dates) const
 {
-    wxDir dir;
-    if (!dir.Open(yearFolder))
+    const int fd = ::openat(logFolderFd, yearName, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return;
-    const size_t start = m_Files.size();
+    const TDirHandle dir(::fdopendir(fd));
+    if (!dir) {
+        ::close(fd);
+        return;
+    }
     const TDatum epoch(1, 1, 1900);
-    const wxString pattern = wxString::Format("%c*.log", CLogFileName::TypeChar);
-    wxString file;
-    for (bool more = dir.GetFirst(&file, pattern, wxDIR_FILES); more; more = dir.GetNext(&file)) {
-        // The pattern is matched case-sensitively here, but make sure of the extension.
-        if (!file.EndsWith(".log"))
+    static constexpr std::string_view extension = ".log";
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view file(entry->d_name);
+        if (file.length() <= extension.length() || file.substr(file.length() - extension.length()) != extension)
             continue;
         TDatum date;
-        if (!CLogFileName::ParseName(file.Left(file.length() - 4), date) || date.m_Jahr != year
+        if (!ParseDayName(file.substr(0, file.length() - extension.length()), date) || date.m_Jahr != year
             || !(date > epoch) || !InRange(date))
             continue;
-        CLogFileName name;
-        name.Set(m_Folder, date);
         // Reading anything else (a FIFO) could block.
-        if (!IsRegularFile(name.GetFullPath()))
+        if (EntryType(dir.get(), *entry) != S_IFREG)
             continue;
-        m_Files.push_back(name);
+        dates.push_back(date);
     }
-    std::sort(m_Files.begin() + start, m_Files.end(),
-              [](const CLogFileName& a, const CLogFileName& b) { return a.GetDatum() < b.GetDatum(); });
 }
 
 bool CLogFileList::InRange(const TDatum& date) const

@@ -31,8 +31,8 @@ public:
     // ("Dyyyy-mm-dd", digits only). date is 0.0.0 unless the result is true.
     static bool ParseName(const wxString& name, TDatum& date);
 
-    const wxFileName& GetFileName() const { return m_FileName; }
-    wxString GetFullPath() const { return m_FileName.GetFullPath(); }
+    wxFileName GetFileName() const { return wxFileName(m_Path); }
+    const wxString& GetFullPath() const { return m_Path; }
     const TDatum& GetDatum() const { return m_Datum; }
     bool IsValid() const { return m_bValid; }
 
@@ -43,7 +43,14 @@ public:
     wxDateTime GetModificationTime() const;
 
 private:
-    wxFileName m_FileName;
+    friend class CLogFileList;
+    // Folder: the log folder as FolderPrefix gives it.
+    void Assign(const wxString& folder, const TDatum& date);
+    // The log folder in the form the paths take, with a separator at its end.
+    static wxString FolderPrefix(const wxString& logFolder);
+
+    // A plain path: a list holds thousands of names.
+    wxString m_Path;
     TDatum m_Datum;
     bool m_bValid = false;
 };
@@ -71,7 +78,8 @@ public:
     int FindFirstAfter(const TDatum& date) const;
 
 private:
-    void ReadYear(const wxString& yearFolder, int year);
+    // Adds the dates of the day files in the year folder yearName below the open log folder.
+    void ReadYear(int logFolderFd, const char* yearName, int year, std::vector<TDatum>& dates) const;
     bool InRange(const TDatum& date) const;
 
     wxString m_Folder;

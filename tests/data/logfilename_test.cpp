@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,9 +17,9 @@ std::vector<TDatum> Dates(const CLogFileList& list)
     return out;
 }
 
-void Touch(const TTempDir& dir, const wxString& name)
+void Touch(const TTempDir& dir, const char* name)
 {
-    WriteBytes(dir.File(name), {1});
+    WriteBytes(dir.File(wxString::FromUTF8(name)), {1});
 }
 
 }  // namespace
@@ -95,7 +96,12 @@ TEST(LogFileList, ListsExactlyTheWrittenNamesInDateOrder)
                           "2024/D2024-1-08.log", "2024/D2024-02-30.log", "2024/D2024-01-09.log.bak",
                           "2024/X.log", "Backup/D2024-01-10.log", "24/D2024-01-11.log",
                           "1899/D1899-06-01.log", "1900/D1900-01-01.log", "+024/D2024-01-12.log",
-                          "D2024-01-13.log"})
+                          "D2024-01-13.log", "2024/D2024-01-15.logx", "2024/D2024-01-16log", "2024/.log",
+                          "2024/D2024-01-17.log ", "2024/ D2024-01-18.log", "2024/.D2024-01-19.log",
+                          "2024/D2024-1-020.log", "2024/D20240-1-21.log", "2024/D2024-13-01.log",
+                          "2024/D2024-00-10.log", "2024/D2024-01-00.log", "2024/D2O24-01-22.log",
+                          "2024/D\xef\xbc\x92" "024-01-23.log",  // a full-width digit
+                          "2024 /D2024-01-24.log", "02024/D2024-01-25.log", "2O24/D2024-01-26.log"})
         Touch(dir, f);
     ASSERT_TRUE(wxFileName::Mkdir(dir.File("2024/D2024-01-14.log")));  // a folder, not a file
 
@@ -117,6 +123,35 @@ TEST(LogFileList, ListsExactlyTheWrittenNamesInDateOrder)
 
     // Init starts afresh.
     list.Init(dir.File("missing"));
+    EXPECT_TRUE(list.IsEmpty());
+}
+
+TEST(LogFileList, TakesRegularFilesAndFoldersThroughLinksOnly)
+{
+    TTempDir dir;
+    TTempDir other;
+    Touch(dir, "2024/D2024-01-01.log");
+    Touch(other, "D2024-01-02.log");
+    Touch(other, "2025/D2025-01-03.log");
+    Touch(dir, "2023");  // a file named like a year folder
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("2026")));
+    const std::string root(dir.Path().fn_str());
+    const std::string away(other.Path().fn_str());
+    // Links are followed as opening the file would.
+    ASSERT_EQ(symlink((away + "/D2024-01-02.log").c_str(), (root + "/2024/D2024-01-02.log").c_str()), 0);
+    ASSERT_EQ(symlink((away + "/2025").c_str(), (root + "/2025").c_str()), 0);
+    // A dangling link, a link to a folder and a FIFO (reading it would block) are no day files.
+    ASSERT_EQ(symlink((away + "/none.log").c_str(), (root + "/2024/D2024-01-04.log").c_str()), 0);
+    ASSERT_EQ(symlink(away.c_str(), (root + "/2024/D2024-01-05.log").c_str()), 0);
+    ASSERT_EQ(mkfifo((root + "/2026/D2026-01-06.log").c_str(), 0600), 0);
+
+    CLogFileList list;
+    list.Init(dir.Path());
+    EXPECT_EQ(Dates(list), (std::vector<TDatum>{TDatum(1, 1, 2024), TDatum(2, 1, 2024), TDatum(3, 1, 2025)}));
+    EXPECT_EQ(list[2].GetFullPath(), dir.File("2025/D2025-01-03.log"));
+
+    // A file given as the log folder lists nothing.
+    list.Init(dir.File("2023"));
     EXPECT_TRUE(list.IsEmpty());
 }
 

@@ -3,6 +3,7 @@
 #include "interaction.h"
 #include "kundenverw.h"
 #include "logfileoldconvrun.h"
+#include "repaintnow.h"
 #include "wxinteraction.h"
 #include "yield.h"
 
@@ -80,7 +81,7 @@ void CLogFileOldConvertDlg::ResetStatus()
 
 void CLogFileOldConvertDlg::ShowProgress()
 {
-    Update();
+    RepaintNow(this);
     YieldThrottled();
 }
 

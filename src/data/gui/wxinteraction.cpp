@@ -2,6 +2,7 @@
 
 #include "messagequestion.h"
 #include "progressinfoframe.h"
+#include "repaintnow.h"
 
 #include <algorithm>
 #include <wx/app.h>
@@ -31,7 +32,7 @@ public:
             if (auto* label = wxDynamicCast(frame->FindWindow(CProgressInfoFrame::ID_TEXT), wxStaticText))
                 label->SetLabel(text);
         }
-        frame->Update();
+        RepaintNow(frame);
         return true;
     }
 

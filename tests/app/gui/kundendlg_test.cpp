@@ -555,7 +555,7 @@ TEST_F(KundenDlg, ConversionScreenshot)
         }
     } ui;
     wxImage shot;
-    wxRect status;
+    wxRect status, overall;
     ui.m_Before = [&] {
         RunEvents(300);
         const wxString path = SaveScreenshot("logfileoldconvertdlg", &dlg);
@@ -564,13 +564,16 @@ TEST_F(KundenDlg, ConversionScreenshot)
         const wxPoint origin = dlg.GetScreenRect().GetPosition();
         status = dlg.GetStatusGauge()->GetScreenRect();
         status.Offset(-origin);
+        overall = dlg.GetOverallGauge()->GetScreenRect();
+        overall.Offset(-origin);
     };
     TInteractionScope scope(ui);
     // No driver: its calls run inside a yield, where the picture could not be redrawn.
     ASSERT_EQ(dlg.ShowModal(), wxID_OK);
     EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{94});
-    // The status gauge is filled to its right end: the pixel there (the bar lies at
-    // the gauge's foot) has the fill's colour, not the grey of the empty trough.
+    // Both gauges are filled to their right ends: the pixel there (the bar lies at
+    // the gauge's foot) has the fill's colour, not the grey of the empty trough. The
+    // customer gauge's last value was set while no event loop ran.
     ASSERT_TRUE(shot.IsOk());
     const auto filled = [&](const wxRect& r) {
         const int y = r.GetBottom() - 2;
@@ -579,4 +582,5 @@ TEST_F(KundenDlg, ConversionScreenshot)
         return shot.GetBlue(x, y) > shot.GetRed(x, y) + 60;
     };
     EXPECT_TRUE(filled(status));
+    EXPECT_TRUE(filled(overall));
 }
