@@ -1,6 +1,7 @@
 #include "shutdowndlg.h"
 
 #include "poweroff.h"
+#include "repaintnow.h"
 
 #include <wx/button.h>
 #include <wx/gauge.h>
@@ -76,7 +77,7 @@ void CShutdownDlg::Tick()
     if (m_SecondsLeft > 0)
         return;
     m_pText->Update();
-    m_pGauge->Update();
+    RepaintNow(m_pGauge);
     m_Timer.Stop();
     PlatformPowerOff();
     if (IsModal())

@@ -5,6 +5,7 @@
 #include "interaction.h"
 #include "logger.h"
 #include "okcancelsizer.h"
+#include "repaintnow.h"
 #include "yield.h"
 
 #include <wx/button.h>
@@ -91,7 +92,7 @@ void CLoggerSuchenDlg::Search()
             CLoggerSearch::Probe(present, [this](int i, int, int port) {
                 m_pStatus->SetLabel(wxString::Format(_("Suche läuft: %s"), CComPort::GetComBez(port)));
                 m_pGauge->SetValue(i);
-                Update();
+                RepaintNow(this);
                 // Painting only: the buttons stay disabled and input waits.
                 YieldUI();
             });

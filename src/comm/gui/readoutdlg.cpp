@@ -2,6 +2,7 @@
 
 #include "configdabrel.h"
 #include "readout.h"
+#include "repaintnow.h"
 #include "setupfile.h"
 #include "yield.h"
 
@@ -110,7 +111,7 @@ int CReadOutDlg::RdOutCallback(int phase, int done, int total, int kind)
         m_pReadStatus->SetLabel(CReadOut::GetReadStatusTxt(done, total, kind));
         m_pGauge->SetValue(std::min(std::max(done, 0), m_pGauge->GetRange()));
     }
-    Update();
+    RepaintNow(this);
     YieldThrottled();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "autostartdlg.h"
 
+#include "repaintnow.h"
 #include "yield.h"
 
 #include <wx/gauge.h>
@@ -74,7 +75,7 @@ void CAutostartWithinDialog::OnClose(wxCloseEvent& event)
 void CAutostartWithinDialog::Repaint()
 {
     Refresh();
-    Update();
+    RepaintNow(this);
 }
 
 void CAutostartWithinDialog::SetAnzKunden(int anz)

@@ -5,6 +5,7 @@
 #include "exportcsvsel.h"
 #include "okcancelsizer.h"
 #include "rangetexts.h"
+#include "repaintnow.h"
 #include "setupfile.h"
 #include "yield.h"
 
@@ -178,6 +179,6 @@ void ExportCsvDlg::OnProgress(int pos, int total)
     }
     m_pGauge->SetValue(std::min(pos, m_pGauge->GetRange()));
     Refresh();
-    Update();
+    RepaintNow(this);
     YieldThrottled();
 }
