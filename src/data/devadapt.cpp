@@ -43,11 +43,10 @@ void FitMessw(TMesswerte& messw, int nAna, int nDig)
 
 void StoreMessw(const TMesswSlice& messw, const TRawMessw& raw)
 {
+    wxASSERT_MSG(messw.m_Analog.size() == raw.ana.size() && messw.m_Digital.size() == raw.dig.size(),
+                 "the values do not have the device's numbers");
     const std::size_t nAna = std::min(messw.m_Analog.size(), raw.ana.size());
     const std::size_t nDig = std::min(messw.m_Digital.size(), raw.dig.size());
-    wxASSERT_MSG(nAna == raw.ana.size() && nDig == raw.dig.size() && messw.m_Analog.size() == nAna &&
-                     messw.m_Digital.size() == nDig,
-                 "the values do not have the device's numbers");
     for (std::size_t k = 0; k < nAna; ++k)
         StoreAna(messw.m_Analog[k], raw.ana[k]);
     for (std::size_t k = 0; k < nDig; ++k) {
