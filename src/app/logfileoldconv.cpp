@@ -206,7 +206,7 @@ bool CLogFileOldConverter::ReadLogFileOld(TLoggedData& zp, const CDevList& devLi
             const CDevice& dev = devList[i];
             TMesswerte mw(dev.GetAnzAnalog(), dev.GetAnzDigital());
             dev.GetLogMessw(mw, records[i]);
-            TMesswerte& target = z.m_Messw[i];
+            const TMesswSlice target = z.m_Messw[i];
             std::copy_n(mw.m_Analog.begin(), std::min(mw.AnzAnalog(), target.AnzAnalog()), target.m_Analog.begin());
             std::copy_n(mw.m_Digital.begin(), std::min(mw.AnzDigital(), target.AnzDigital()), target.m_Digital.begin());
         }

@@ -363,7 +363,7 @@ int TRavenLogHeader::TDev::GetAnzDigital() const
 }
 
 void TRavenLogHeader::TDev::DecodeValues(const uint8_t* values, size_t n, const CDevice& model,
-                                         TMesswerte& messw) const
+                                         const TMesswSlice& messw) const
 {
     const int nAna = messw.AnzAnalog();
     const int nDig = messw.AnzDigital();

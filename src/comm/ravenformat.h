@@ -5,6 +5,7 @@
 #pragma once
 
 #include "datumuhrzeit.h"
+#include "messwslice.h"
 
 #include <wx/string.h>
 
@@ -13,7 +14,6 @@
 #include <vector>
 
 class CDevice;
-class TMesswerte;
 
 // Bytes owned elsewhere.
 struct TRavenBytes {
@@ -115,7 +115,7 @@ public:
         // Fills messw (sized by the device model) from a record's value bytes; later
         // descriptions of the same value win. Temperatures beyond the model's range
         // become its marks.
-        void DecodeValues(const uint8_t* values, size_t n, const CDevice& model, TMesswerte& messw) const;
+        void DecodeValues(const uint8_t* values, size_t n, const CDevice& model, const TMesswSlice& messw) const;
 
     private:
         void AddAna(int index, int einheit, int size, int pos, const wxString& name, bool bUnsigned = false);

@@ -2,7 +2,9 @@
 
 #include "bytearray.h"
 #include "datumuhrzeit.h"
-#include "messwerte.h"
+#include "messwslice.h"
+
+#include <algorithm>
 
 #include <wx/debug.h>
 
@@ -30,17 +32,24 @@ void StoreAna(TMesswAnalog& out, const TRawAna& raw)
     out.m_Wert = raw.value;
 }
 
-void StoreMessw(TMesswerte& messw, const TRawMessw& raw)
+void FitMessw(TMesswerte& messw, int nAna, int nDig)
 {
-    if (messw.AnzAnalog() != static_cast<int>(raw.ana.size()) ||
-        messw.AnzDigital() != static_cast<int>(raw.dig.size())) {
-        wxFAIL_MSG("the values do not have the device's numbers");
-        messw.m_Analog.resize(raw.ana.size());
-        messw.m_Digital.resize(raw.dig.size());
-    }
-    for (std::size_t k = 0; k < raw.ana.size(); ++k)
+    if (messw.AnzAnalog() == nAna && messw.AnzDigital() == nDig)
+        return;
+    wxFAIL_MSG("the values do not have the device's numbers");
+    messw.m_Analog.resize(nAna);
+    messw.m_Digital.resize(nDig);
+}
+
+void StoreMessw(const TMesswSlice& messw, const TRawMessw& raw)
+{
+    wxASSERT_MSG(messw.m_Analog.size() == raw.ana.size() && messw.m_Digital.size() == raw.dig.size(),
+                 "the values do not have the device's numbers");
+    const std::size_t nAna = std::min(messw.m_Analog.size(), raw.ana.size());
+    const std::size_t nDig = std::min(messw.m_Digital.size(), raw.dig.size());
+    for (std::size_t k = 0; k < nAna; ++k)
         StoreAna(messw.m_Analog[k], raw.ana[k]);
-    for (std::size_t k = 0; k < raw.dig.size(); ++k) {
+    for (std::size_t k = 0; k < nDig; ++k) {
         messw.m_Digital[k].m_Einheit = DevUnit::AusEin;
         messw.m_Digital[k].m_Wert = raw.dig[k];
     }

@@ -9,6 +9,10 @@ class TByteArray;
 struct TDatumUhrzeit;
 struct TMesswAnalog;
 class TMesswerte;
+template <class TAna, class TDig>
+struct TMesswSliceOf;
+struct TMesswDigital;
+using TMesswSlice = TMesswSliceOf<TMesswAnalog, TMesswDigital>;
 
 class CDevice {
 public:
@@ -54,6 +58,9 @@ public:
     virtual int GetLogMesswSize() const = 0;
     // Decodes a stored record into messw (given the model's numbers of values).
     virtual void GetLogMessw(TMesswerte& messw, const TByteArray& record) const = 0;
+    // The same into values held elsewhere (a read-out's storage): values of other
+    // counts assert and get the part of the model's values they hold.
+    virtual void GetLogMessw(const TMesswSlice& messw, const TByteArray& record) const = 0;
     // Bytes of the device's values in a reply of current values.
     virtual int GetLoggerMesswSize() const = 0;
     // Bytes of the device's block in a memory frame (values, then the clock if any).

@@ -76,6 +76,11 @@ void CDevReglerNova::GetLogMessw(TMesswerte&, const TByteArray&) const
     wxFAIL_MSG("CDevReglerNova::GetLogMessw");
 }
 
+void CDevReglerNova::GetLogMessw(const TMesswSlice&, const TByteArray&) const
+{
+    wxFAIL_MSG("CDevReglerNova::GetLogMessw");
+}
+
 int CDevReglerNova::GetLoggerMesswSize() const
 {
     wxFAIL_MSG("CDevReglerNova::GetLoggerMesswSize");

@@ -27,6 +27,7 @@ public:
     // The logger frames of these models are never decoded: each asserts.
     int GetLogMesswSize() const override;
     void GetLogMessw(TMesswerte& messw, const TByteArray& record) const override;
+    void GetLogMessw(const TMesswSlice& messw, const TByteArray& record) const override;
     int GetLoggerMesswSize() const override;
     int GetLoggerFrameSize() const override;
     bool HasDevRTC() const override;

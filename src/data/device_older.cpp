@@ -3,7 +3,7 @@
 #include "bytearray.h"
 #include "datumuhrzeit.h"
 #include "devadapt.h"
-#include "messwerte.h"
+#include "messwslice.h"
 
 #include <wx/debug.h>
 
@@ -90,6 +90,13 @@ int CDevOlder::GetTempMax() const
 }
 
 void CDevOlder::GetLogMessw(TMesswerte& messw, const TByteArray& record) const
+{
+    const TOldModel& m = Model();
+    FitMessw(messw, m.anzAna, m.anzDig);
+    GetLogMessw(TMesswSlice(messw), record);
+}
+
+void CDevOlder::GetLogMessw(const TMesswSlice& messw, const TByteArray& record) const
 {
     const TOldModel& m = Model();
     wxASSERT_MSG(record.GetSize() >= m.logSize, "index < m_Size");

@@ -20,6 +20,7 @@ public:
     int GetLogFileOldType() const override;
     int GetLogMesswSize() const override;
     void GetLogMessw(TMesswerte& messw, const TByteArray& record) const override;
+    void GetLogMessw(const TMesswSlice& messw, const TByteArray& record) const override;
     int GetLoggerMesswSize() const override;
     int GetLoggerFrameSize() const override;
     bool HasDevRTC() const override;

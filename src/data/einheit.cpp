@@ -153,12 +153,6 @@ void TEinheit::InitTexts()
     TxtModusQuelle = BracketedTexts(TxtModusQuelleTab);
 }
 
-TEinheit::TEinheit(int code) : m_Code(code)
-{
-    if (IsValidCode(code))
-        m_pLimits = FormatTab[code].limits;
-}
-
 int TEinheit::Row() const
 {
     wxCHECK_MSG(IsValidCode(m_Code), dimlos, wxString::Format("invalid unit code %d", m_Code));

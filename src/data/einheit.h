@@ -58,7 +58,7 @@ public:
     // Code 0, no limits.
     TEinheit() = default;
     // The code with the display limits of its table row (codes 9, 12, 67..70).
-    explicit TEinheit(int code);
+    explicit TEinheit(int code) : m_Code(code), m_pLimits(IsValidCode(code) ? FormatTab[code].limits : nullptr) {}
     // The code with the given limits (none for a unit read from a log file).
     TEinheit(int code, const TEinheitLimits* limits) : m_Code(code), m_pLimits(limits) {}
 

@@ -207,13 +207,13 @@ int DevIdOf(const TLoggedDevInfoBlock* info, size_t iDev)
 
 }  // namespace
 
-bool CLogFile::TDataHeader::Matches(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info) const
+bool CLogFile::TDataHeader::Matches(const TMesswDevsView& values, const TLoggedDevInfoBlock* info) const
 {
     if (values.size() != m_Devices.size())
         return false;
     for (size_t iDev = 0; iDev < values.size(); ++iDev) {
         const TDevice& dev = m_Devices[iDev];
-        const TMesswerte& mw = values[iDev];
+        const TConstMesswSlice mw = values[iDev];
         if (dev.m_DevID != DevIdOf(info, iDev) || dev.m_Analog.size() != mw.m_Analog.size()
             || dev.m_Digital.size() != mw.m_Digital.size())
             return false;
@@ -231,14 +231,14 @@ bool CLogFile::TDataHeader::Matches(const std::vector<TMesswerte>& values, const
     return true;
 }
 
-CLogFile::TDataHeader CLogFile::GetMwDataSize(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info)
+CLogFile::TDataHeader CLogFile::GetMwDataSize(const TMesswDevsView& values, const TLoggedDevInfoBlock* info)
 {
     wxASSERT_MSG(!info || info->size() == values.size(), "info->size() == values.size()");
     TDataHeader header;
     header.m_Devices.resize(values.size());
     for (size_t iDev = 0; iDev < values.size(); ++iDev) {
         TDataHeader::TDevice& dev = header.m_Devices[iDev];
-        const TMesswerte& mw = values[iDev];
+        const TConstMesswSlice mw = values[iDev];
         dev.m_DevID = DevIdOf(info, iDev);
         dev.m_Analog.resize(mw.m_Analog.size());
         for (size_t i = 0; i < mw.m_Analog.size(); ++i) {
@@ -562,7 +562,7 @@ bool CLogFile::ReadDataFrame(TUhrzeit* time, std::vector<TMesswerte>* values)
 // --- writing ----------------------------------------------------------------------
 
 bool CLogFile::EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
-                           const std::vector<TMesswerte>& values)
+                           const TMesswDevsView& values)
 {
     wxCHECK_MSG(static_cast<int>(values.size()) == layout.AnzDev(), false, "AnzDev == ZpData.AnzDev()");
     out[0] = static_cast<uint8_t>(time.m_Std);
@@ -571,7 +571,7 @@ bool CLogFile::EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrze
     uint8_t* p = out + TimeBytes;
     for (size_t iDev = 0; iDev < values.size(); ++iDev) {
         const TDataHeader::TDevice& dev = layout.m_Devices[iDev];
-        const TMesswerte& mw = values[iDev];
+        const TConstMesswSlice mw = values[iDev];
         wxCHECK_MSG(dev.m_Analog.size() == mw.m_Analog.size(), false, "AnzAna == devMw.AnzAnalog()");
         wxCHECK_MSG(dev.m_Digital.size() == mw.m_Digital.size(), false, "AnzDig == devMw.AnzDigital()");
         for (size_t i = 0; i < dev.m_Analog.size(); ++i) {
@@ -599,6 +599,12 @@ bool CLogFile::WriteDataFrameBuffer(TByteArray& frame, const TUhrzeit& time,
 
 bool CLogFile::WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte>& values,
                               const TLoggedDevInfoBlock* info, bool sameLayout)
+{
+    return WriteDataFrame(time, TMesswDevsView(values), info, sameLayout);
+}
+
+bool CLogFile::WriteDataFrame(const TUhrzeit& time, const TMesswDevsView& values, const TLoggedDevInfoBlock* info,
+                              bool sameLayout)
 {
     wxCHECK_MSG(m_File.IsOpened(), false, "m_File.IsOpened()");
     m_WriteBuf.clear();

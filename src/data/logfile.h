@@ -9,7 +9,7 @@
 #include "einheit.h"
 #include "loggeddevinfo.h"
 #include "logfilename.h"
-#include "messwerte.h"
+#include "messwslice.h"
 
 #include <wx/ffile.h>
 #include <wx/string.h>
@@ -75,7 +75,7 @@ public:
         // Bytes of a frame without its 3 time bytes.
         int GetFrameSize() const;
         // Whether GetMwDataSize(values, info) would give the same layout.
-        bool Matches(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info) const;
+        bool Matches(const TMesswDevsView& values, const TLoggedDevInfoBlock* info) const;
     };
 
     CLogFile() = default;
@@ -110,11 +110,14 @@ public:
     // header record is written first when the layout is new to the file.
     bool WriteDataFrame(const TUhrzeit& time, const std::vector<TMesswerte>& values,
                         const TLoggedDevInfoBlock* info, bool sameLayout);
+    // The same for values held elsewhere (a read-out's storage).
+    bool WriteDataFrame(const TUhrzeit& time, const TMesswDevsView& values, const TLoggedDevInfoBlock* info,
+                        bool sameLayout);
     // Encodes a frame with the current layout; false (asserted) when the counts differ.
     bool WriteDataFrameBuffer(TByteArray& frame, const TUhrzeit& time,
                               const std::vector<TMesswerte>& values) const;
     // The layout of one time point.
-    static TDataHeader GetMwDataSize(const std::vector<TMesswerte>& values, const TLoggedDevInfoBlock* info);
+    static TDataHeader GetMwDataSize(const TMesswDevsView& values, const TLoggedDevInfoBlock* info);
 
     const TDatum& GetDatum() const { return m_Datum; }
     uint16_t GetVersion() const { return m_Version; }
@@ -139,7 +142,7 @@ private:
     bool SyncAndClose();
     void SetHeader(TDataHeader header);
     static bool EncodeFrame(uint8_t* out, const TDataHeader& layout, const TUhrzeit& time,
-                            const std::vector<TMesswerte>& values);
+                            const TMesswDevsView& values);
     bool OpenFile(const wxString& path, const char* mode);
     bool SetFileBuffer();
     // Writes the file head to the open file and makes it the file of that day.

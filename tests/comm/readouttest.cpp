@@ -20,9 +20,10 @@ void FillLoggedData(TLoggedData& data, const std::vector<TTestZeitp>& points, in
         zp.m_Counter = static_cast<int>(i);
         zp.m_Datum = points[i].datum;
         zp.m_Uhrzeit = points[i].zeit;
-        TMesswerte& m = zp.m_Messw[0];
-        m.m_Analog = {TMesswAnalog(TEinheit(4), points[i].value), TMesswAnalog(TEinheit(4), -points[i].value)};
-        m.m_Digital = {TMesswDigital(1, points[i].value % 2 != 0)};
+        const TMesswSlice m = zp.m_Messw[0];
+        m.m_Analog[0] = TMesswAnalog(TEinheit(4), points[i].value);
+        m.m_Analog[1] = TMesswAnalog(TEinheit(4), -points[i].value);
+        m.m_Digital[0] = TMesswDigital(1, points[i].value % 2 != 0);
     }
 }
 

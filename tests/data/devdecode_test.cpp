@@ -2,6 +2,7 @@
 #include "datumuhrzeit.h"
 #include "device.h"
 #include "devtest.h"
+#include "messwslice.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -431,6 +432,38 @@ TEST(DevDecode, BuffersOfWrongSizesAreNeverOverrun)
     TMesswerte none(0, 0);
     osprey->GetLogMessw(none, empty);
     EXPECT_EQ(none.AnzAnalog(), 24);
+}
+
+TEST(DevDecode, ValuesHeldElsewhereGetThePartTheyHold)
+{
+    TDevPtr osprey(CDevice::Create(128));
+    TByteArray record;
+    TBuf(55).U16(6, 0x2123).U16(8, 0x2124).U8(0, 0x05).To(record);
+    TMesswerte whole(24, 13);
+    osprey->GetLogMessw(whole, record);
+
+    // Storage shared with neighbours: a slice of the model's counts gets what a
+    // TMesswerte gets, and nothing beside it is written.
+    std::vector<TMesswAnalog> ana(26, TMesswAnalog(TEinheit(4), 77));
+    std::vector<TMesswDigital> dig(15, TMesswDigital(2, true));
+    osprey->GetLogMessw(TMesswSlice({ana.data() + 1, 24}, {dig.data() + 1, 13}), record);
+    EXPECT_EQ(ana.front().m_Wert, 77);
+    EXPECT_EQ(ana.back().m_Wert, 77);
+    EXPECT_EQ(dig.back().m_Einheit, 2);
+    const TMesswerte held = TConstMesswSlice({ana.data() + 1, 24}, {dig.data() + 1, 13});
+    EXPECT_EQ(AnaOf(held), AnaOf(whole));
+    EXPECT_EQ(DigOf(held), DigOf(whole));
+    EXPECT_EQ(AnaOf(whole)[1], (TRawAna{9, 292}));
+
+    // A slice of other counts asserts and gets its part only.
+    std::vector<TMesswAnalog> few(3, TMesswAnalog(TEinheit(4), 77));
+    {
+        TExpectAsserts expect;
+        osprey->GetLogMessw(TMesswSlice({few.data(), 2}, {}), record);
+        EXPECT_EQ(expect.Count(), 1);
+    }
+    EXPECT_EQ(AnaOf(TConstMesswSlice({few.data(), 2}, {})), (std::vector<TRawAna>{{9, 291}, {9, 292}}));
+    EXPECT_EQ(few[2].m_Wert, 77);
 }
 
 TEST(DevDecode, NovaModelsDecodeNothing)
