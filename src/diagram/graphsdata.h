@@ -7,6 +7,7 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -41,24 +42,31 @@ public:
     int32_t AnalogWert(int i, int k) const { return m_Ana[Ana(i, k)].wert; }
     bool DigitalOn(int i, int k) const { return m_Dig[Dig(i, k)].on; }
     bool HasDigital(int i, int k) const { return m_Dig[Dig(i, k)].code != 0; }
-    // Stores a logged value in display form (TMesswAnalog::Set). Unit codes are bytes
-    // in the day files.
-    void SetAnalog(int i, int k, const TMesswAnalog& logged)
-    {
-        if (logged.m_Einheit.GetCode() == TEinheit::RaumTemperatur)
-            SetAnalogConverted(i, k, logged);
-        else
-            Store(i, k, logged);
-    }
-    void SetDigital(int i, int k, const TMesswDigital& v)
+    // Stores a logged value (a day file's unit code and raw value) in display form
+    // (TMesswAnalog::Set).
+    void SetAnalogLogged(int i, int k, int code, int32_t raw) { m_Ana[Ana(i, k)] = Logged(code, raw); }
+    void SetDigital(int i, int k, const TMesswDigital& v) { SetDigital(i, k, v.m_Einheit, v.m_Wert); }
+    void SetDigital(int i, int k, int unit, bool on)
     {
         TDig& d = m_Dig[Dig(i, k)];
-        d.code = uint8_t(v.m_Einheit);
-        d.on = v.m_Wert;
+        d.code = uint8_t(unit);
+        d.on = on;
     }
 
     // Appends a point at that time without values; returns its index.
-    int AddZeitp(int msOfDay);
+    int AddZeitp(int msOfDay)
+    {
+        const size_t i = m_Ms.size();
+        m_Ms.push_back(msOfDay);
+        // Rows beyond the points stay allocated: a reused day grows without new
+        // allocations, and only the new row is cleared.
+        const size_t ana = (i + 1) * size_t(m_AnzAna), dig = (i + 1) * size_t(m_AnzDig);
+        if (m_Ana.size() < ana || m_Dig.size() < dig)
+            Grow(i + 1);
+        std::fill_n(m_Ana.data() + ana - size_t(m_AnzAna), m_AnzAna, TAna());
+        std::fill_n(m_Dig.data() + dig - size_t(m_AnzDig), m_AnzDig, TDig());
+        return int(i);
+    }
     // Room for n points, so a day read point by point is allocated once.
     void Reserve(int n);
     // No points and the zero date; the room stays.
@@ -67,6 +75,7 @@ public:
     TDatum m_Datum{};
 
 private:
+    friend class TFramePicker;
     struct TAna {
         int32_t wert = 0;
         uint8_t code = 0;
@@ -76,15 +85,16 @@ private:
         uint8_t code = 0;
         bool on = false;
     };
-    size_t Ana(int i, int k) const { return size_t(i) * size_t(m_AnzAna) + size_t(k); }
-    void SetAnalogConverted(int i, int k, const TMesswAnalog& logged);
-    void Store(int i, int k, const TMesswAnalog& v)
+    // A logged value in display form, as TMesswAnalog::Set gives it.
+    static TAna Logged(int code, int32_t raw) { return code == TEinheit::RaumTemperatur ? LoggedRaum(raw) : TAna{raw, uint8_t(code), false}; }
+    static TAna LoggedRaum(int32_t raw)
     {
-        TAna& a = m_Ana[Ana(i, k)];
-        a.wert = v.m_Wert;
-        a.code = uint8_t(v.m_Einheit.GetCode());
-        a.limits = v.m_Einheit.GetLimits() != nullptr;
+        const int display = TEinheit::RaumTemperaturMode0 + TMesswAnalog::RaumMode(raw);
+        return {TMesswAnalog::RaumWert(raw), uint8_t(display), TEinheit::FormatTab[display].limits != nullptr};
     }
+    // Room for n points' values.
+    void Grow(size_t n);
+    size_t Ana(int i, int k) const { return size_t(i) * size_t(m_AnzAna) + size_t(k); }
     size_t Dig(int i, int k) const { return size_t(i) * size_t(m_AnzDig) + size_t(k); }
 
     int m_AnzAna;

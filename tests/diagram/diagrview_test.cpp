@@ -196,6 +196,38 @@ TEST(DiagrData, MinimumIntervalAndLayoutChangesInsideADay)
     EXPECT_EQ(day.Digital(1, 0).m_Einheit, 0);  // first layout had no digital values
 }
 
+TEST(DiagrData, ReusedDayHoldsNoValuesOfItsFormerDay)
+{
+    TViewFix f;
+    // Day 1 has a second device; day 2 lacks it and has no digital values.
+    ASSERT_TRUE(WriteDayFile(f.log, TDatum(1, 5, 2024),
+                             {{Hm(10, 0), {FixDevice({10}, 1, {true}), FixDevice({-20})}},
+                              {Hm(11, 0), {FixDevice({11}, 1, {true}), FixDevice({-21})}}}));
+    ASSERT_TRUE(WriteDayFile(f.log, TDatum(2, 5, 2024),
+                             {{Hm(10, 0), {FixDevice({30})}}, {Hm(11, 0), {FixDevice({31})}},
+                              {Hm(12, 0), {FixDevice({32})}}}));
+    f.host.Rescan(f.log);
+    auto g = FixGraphs(2, 1);
+    g->m_GraphsAttr.Analog(1)->m_Dev = 1;
+    g->m_GraphsAttr.Analog(1)->m_Mw = 0;
+    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 1, 1, true);
+    ASSERT_EQ(g->MesswTage().Tag(0).AnzZeitp(), 2);
+    EXPECT_EQ(g->MesswTage().Tag(0).AnalogWert(1, 1), -21);
+    const TDiagrTag* before = &g->MesswTage().Tag(0);
+
+    f.host.m_Source.LoadMesswTage(*g, TDatum(2, 5, 2024), 1, 1, true);
+    const TDiagrTag& day = g->MesswTage().Tag(0);
+    ASSERT_EQ(&day, before);  // the room of the dropped day is taken over
+    ASSERT_EQ(day.AnzZeitp(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(day.AnalogWert(i, 0), 30 + i);
+        EXPECT_EQ(day.AnalogCode(i, 1), 0) << i;
+        EXPECT_EQ(day.AnalogWert(i, 1), 0) << i;
+        EXPECT_FALSE(day.HasDigital(i, 0)) << i;
+        EXPECT_FALSE(day.DigitalOn(i, 0)) << i;
+    }
+}
+
 TEST(DiagrData, LoadWindowAroundTheVisibleDays)
 {
     TViewFix f;
