@@ -43,8 +43,6 @@ const int8_t CLogFile::MwDataSizeTab[AnzLogEinheiten] = {
 
 namespace {
 
-constexpr uint8_t TagHeader = 'H';
-constexpr uint8_t TagData = 'D';
 constexpr int HeadSize = 20;
 constexpr int TimeBytes = 3;
 constexpr size_t FileBufSize = 64 * 1024;
@@ -499,11 +497,10 @@ int CLogFile::ReadNextDataFrame(TByteArray& frame, int mode)
     return result;
 }
 
-int CLogFile::ReadNextDataFrame(const uint8_t*& frame, int mode)
+int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
 {
     wxCHECK_MSG(m_File.IsOpened() && m_Reading, FrameError, "m_File.IsOpened()");
     wxCHECK_MSG(mode >= ModeNext && mode <= ModeLastOfFile, FrameError, "invalid mode");
-    m_KeepAt = NoKeep;
     bool headerRead = false;
     // The last modes return a frame passed over: it stays in the buffer at m_KeepAt.
     // Mode 3: the layout of that frame, when later headers replaced it.

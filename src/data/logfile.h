@@ -104,7 +104,18 @@ public:
     int ReadNextDataFrame(TByteArray& frame, int mode);
     // The same without a copy: frame points at the frame's GetFrameSize() bytes in
     // the reader's buffer, valid until the next read or Close.
-    int ReadNextDataFrame(const uint8_t*& frame, int mode);
+    int ReadNextDataFrame(const uint8_t*& frame, int mode)
+    {
+        // Most records are frames of the current layout already in the buffer.
+        m_KeepAt = NoKeep;
+        if (mode == ModeNext && m_FrameSize > 0 && m_ReadEnd - m_ReadAt > size_t(m_FrameSize) &&
+            m_ReadBuf[m_ReadAt] == TagData) {
+            frame = m_ReadBuf.get() + m_ReadAt + 1;
+            m_ReadAt += 1 + size_t(m_FrameSize);
+            return FrameRead;
+        }
+        return ReadRecords(frame, mode);
+    }
     // Decodes a frame of the current layout into its time (millisecond 0) and one
     // logged TMesswerte per device; either may be null.
     void ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std::vector<TMesswerte>* values) const;
@@ -138,7 +149,12 @@ public:
 private:
     friend class CLogFileTmp;
 
+    // Record tags.
+    static constexpr uint8_t TagHeader = 'H';
+    static constexpr uint8_t TagData = 'D';
+
     int OpenPath(const wxString& path, const TDatum& date);
+    int ReadRecords(const uint8_t*& frame, int mode);
     // Makes at least n unread bytes available in the read buffer; false at the end
     // of the file before that or on a read error (m_ReadError).
     bool Fill(size_t n) { return m_ReadEnd - m_ReadAt >= n || Refill(n); }

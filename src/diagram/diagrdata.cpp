@@ -107,6 +107,8 @@ void TFramePicker::SetLayout(const CLogFile::TDataHeader& header)
         const int code = dev.m_Analog[size_t(a.mw)].m_Einheit.GetCode();
         m_AnaSlots[bySize][code == TEinheit::RaumTemperatur].push_back({off, int(k), uint8_t(code)});
     }
+    for (int mode = 0; mode < 4; ++mode)
+        m_Raum[mode] = TDiagrTag::LoggedRaum(mode << 9);
     for (size_t k = 0; k < m_Dig.size(); ++k) {
         const TGraph& d = m_Dig[k];
         if (d.dev < 0 || d.dev >= header.AnzDev() || d.mw < 0 || d.mw >= header.m_Devices[size_t(d.dev)].AnzDigital())
@@ -117,7 +119,7 @@ void TFramePicker::SetLayout(const CLogFile::TDataHeader& header)
 }
 
 template <int Size, bool Raum>
-void TFramePicker::PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p, TDiagrTag& day, int i)
+void TFramePicker::PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p, TDiagrTag& day, int i) const
 {
     TDiagrTag::TAna* ana = day.m_Ana.data() + day.Ana(i, 0);
     for (const TAnaSlot& s : slots) {
@@ -128,9 +130,13 @@ void TFramePicker::PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p,
             raw = int16_t(GetLE16(p + s.offset));
         else if constexpr (Size == 4)
             raw = int32_t(GetLE32(p + s.offset));
-        if constexpr (Raum)
-            ana[s.k] = TDiagrTag::LoggedRaum(raw);
-        else
+        if constexpr (Raum) {
+            const TDiagrTag::TAna& unit = m_Raum[TMesswAnalog::RaumMode(raw)];
+            TDiagrTag::TAna& a = ana[s.k];
+            a.wert = TMesswAnalog::RaumWert(raw);
+            a.code = unit.code;
+            a.limits = unit.limits;
+        } else
             ana[s.k] = {raw, s.code, false};
     }
 }

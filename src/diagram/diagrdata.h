@@ -53,12 +53,13 @@ private:
     };
     enum { Size0, Size1, Size2, Size4, AnzSizes };
     template <int Size, bool Raum>
-    static void PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p, TDiagrTag& day, int i);
+    void PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p, TDiagrTag& day, int i) const;
 
     std::vector<TGraph> m_Ana;
     std::vector<TGraph> m_Dig;
     std::vector<TAnaSlot> m_AnaSlots[AnzSizes][2];  // [size][logged room temperature]
     std::vector<TDigSlot> m_DigSlots;
+    TDiagrTag::TAna m_Raum[4];  // display unit of a logged room temperature, by its mode
 };
 
 // The days of one log folder for the diagram.

@@ -42,15 +42,20 @@ public:
     int32_t AnalogWert(int i, int k) const { return m_Ana[Ana(i, k)].wert; }
     bool DigitalOn(int i, int k) const { return m_Dig[Dig(i, k)].on; }
     bool HasDigital(int i, int k) const { return m_Dig[Dig(i, k)].code != 0; }
-    // Stores a logged value (a day file's unit code and raw value) in display form
-    // (TMesswAnalog::Set).
-    void SetAnalogLogged(int i, int k, int code, int32_t raw) { m_Ana[Ana(i, k)] = Logged(code, raw); }
-    void SetDigital(int i, int k, const TMesswDigital& v) { SetDigital(i, k, v.m_Einheit, v.m_Wert); }
-    void SetDigital(int i, int k, int unit, bool on)
+    // Stores a logged value in display form (TMesswAnalog::Set). Unit codes are bytes
+    // in the day files.
+    void SetAnalog(int i, int k, const TMesswAnalog& logged)
+    {
+        const int code = logged.m_Einheit.GetCode();
+        m_Ana[Ana(i, k)] = code == TEinheit::RaumTemperatur
+                               ? LoggedRaum(logged.m_Wert)
+                               : TAna{logged.m_Wert, uint8_t(code), logged.m_Einheit.GetLimits() != nullptr};
+    }
+    void SetDigital(int i, int k, const TMesswDigital& v)
     {
         TDig& d = m_Dig[Dig(i, k)];
-        d.code = uint8_t(unit);
-        d.on = on;
+        d.code = uint8_t(v.m_Einheit);
+        d.on = v.m_Wert;
     }
 
     // Appends a point at that time without values; returns its index.
@@ -85,8 +90,7 @@ private:
         uint8_t code = 0;
         bool on = false;
     };
-    // A logged value in display form, as TMesswAnalog::Set gives it.
-    static TAna Logged(int code, int32_t raw) { return code == TEinheit::RaumTemperatur ? LoggedRaum(raw) : TAna{raw, uint8_t(code), false}; }
+    // A logged room temperature in display form, as TMesswAnalog::Set gives it.
     static TAna LoggedRaum(int32_t raw)
     {
         const int display = TEinheit::RaumTemperaturMode0 + TMesswAnalog::RaumMode(raw);
