@@ -9,6 +9,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -41,30 +43,15 @@ const int8_t CLogFile::MwDataSizeTab[AnzLogEinheiten] = {
 
 namespace {
 
-constexpr uint8_t TagHeader = 'H';
-constexpr uint8_t TagData = 'D';
 constexpr int HeadSize = 20;
 constexpr int TimeBytes = 3;
 constexpr size_t FileBufSize = 64 * 1024;
+constexpr size_t ReadChunk = 256 * 1024;
 const uint8_t HeaderOpen[4] = {'<', '<', '<', '<'};
 const uint8_t HeaderClose[4] = {'>', '>', '>', '>'};
 
 bool IsValidDataSize(int size) { return size == 0 || size == 1 || size == 2 || size == 4; }
 bool IsValidDigitalUnit(int unit) { return unit == 0 || unit == 1 || unit == 2 || unit == 66; }
-
-bool ReadRaw(wxFFile& file, void* buffer, size_t count)
-{
-    return std::fread(buffer, 1, count, file.fp()) == count;
-}
-
-bool ReadByte(wxFFile& file, int& value)
-{
-    uint8_t b;
-    if (!ReadRaw(file, &b, 1))
-        return false;
-    value = b;
-    return true;
-}
 
 template <int Size>
 int32_t DecodeRaw(const uint8_t* p)
@@ -99,47 +86,58 @@ int CLogFile::MwDataSize(int code)
 
 // --- header -----------------------------------------------------------------------
 
-bool CLogFile::TDataHeader::Read(wxFFile& file)
+size_t CLogFile::TDataHeader::GetBodySize(const uint8_t* p, size_t n)
+{
+    // Each count lies in front of what it counts: the size grows as the bytes tell more.
+    size_t need = 5;
+    if (n < need)
+        return need;
+    const int anzDev = p[4];
+    for (int iDev = 0; iDev < anzDev; ++iDev) {
+        need += 3;
+        if (n < need)
+            return need;
+        need += 2 * size_t(p[need - 1]) + 1;
+        if (n < need)
+            return need;
+        need += p[need - 1];
+    }
+    return need + 4;
+}
+
+bool CLogFile::TDataHeader::Decode(const uint8_t* p, size_t n)
 {
     m_Devices.clear();
-    uint8_t bracket[4];
-    int anzDev;
-    if (!ReadRaw(file, bracket, 4) || std::memcmp(bracket, HeaderOpen, 4) != 0 || !ReadByte(file, anzDev))
+    if (n != GetBodySize(p, n) || std::memcmp(p, HeaderOpen, 4) != 0)
         return false;
+    const int anzDev = p[4];
+    p += 5;
     m_Devices.resize(anzDev);
     for (int iDev = 0; iDev < anzDev; ++iDev) {
         TDevice& dev = m_Devices[iDev];
-        uint8_t type[2];
-        int anzAna, anzDig;
-        if (!ReadRaw(file, type, 2) || !ReadByte(file, anzAna))
-            return false;
-        dev.m_DevID = DecodeRaw<2>(type);
+        dev.m_DevID = DecodeRaw<2>(p);
+        const int anzAna = p[2];
+        p += 3;
         dev.m_Analog.resize(anzAna);
-        for (int i = 0; i < anzAna; ++i) {
-            uint8_t entry[2];
-            if (!ReadRaw(file, entry, 2))
-                return false;
-            int unit = entry[0];
+        for (int i = 0; i < anzAna; ++i, p += 2) {
+            int unit = p[0];
             if (unit >= AnzLogEinheiten) {
                 wxFAIL_MSG(wxString::Format("Ungültige Einheit '%d' des Messwertes Analog%d von Gerät%d in der "
                                             "Log-Datei. Es wird stattdessen 'dimlos' verwendet.",
                                             unit, i + 1, iDev + 1));
                 unit = TEinheit::dimlos;
             }
-            if (!IsValidDataSize(entry[1]))
+            if (!IsValidDataSize(p[1]))
                 wxFAIL_MSG(wxString::Format("Ungültige Datengröße '%d Byte' des Messwertes Analog%d von Gerät%d "
                                             "in der Log-Datei.",
-                                            entry[1], i + 1, iDev + 1));
+                                            p[1], i + 1, iDev + 1));
             dev.m_Analog[i].m_Einheit = TEinheit(unit, nullptr);
-            dev.m_Analog[i].m_DataSize = entry[1];
+            dev.m_Analog[i].m_DataSize = p[1];
         }
-        if (!ReadByte(file, anzDig))
-            return false;
+        const int anzDig = *p++;
         dev.m_Digital.resize(anzDig);
         for (int i = 0; i < anzDig; ++i) {
-            int unit;
-            if (!ReadByte(file, unit))
-                return false;
+            int unit = *p++;
             if (!IsValidDigitalUnit(unit)) {
                 wxFAIL_MSG(wxString::Format("Ungültige Einheit '%d' des Messwertes Digital%d von Gerät%d in der "
                                             "Log-Datei. Es wird stattdessen 'AusEin' verwendet.",
@@ -149,7 +147,7 @@ bool CLogFile::TDataHeader::Read(wxFFile& file)
             dev.m_Digital[i] = unit;
         }
     }
-    return ReadRaw(file, bracket, 4) && std::memcmp(bracket, HeaderClose, 4) == 0;
+    return std::memcmp(p, HeaderClose, 4) == 0;
 }
 
 bool CLogFile::TDataHeader::Encode(std::vector<uint8_t>& out) const
@@ -305,14 +303,13 @@ int CLogFile::OpenPath(const wxString& path, const TDatum& date)
         return OpenCannotOpen;
     m_Path = path;
     m_Datum = date;
-    char magic[sizeof(Magic)];
-    uint8_t version[2];
-    if (!ReadRaw(m_File, magic, sizeof(magic)) || std::memcmp(magic, Magic, sizeof(Magic)) != 0
-        || !ReadRaw(m_File, version, 2)) {
+    m_Reading = true;
+    if (!Fill(HeadSize) || std::memcmp(m_ReadBuf.get(), Magic, sizeof(Magic)) != 0) {
         Close();
         return OpenBadHead;
     }
-    m_Version = GetLE16(version);
+    m_Version = GetLE16(m_ReadBuf.get() + sizeof(Magic));
+    m_ReadAt = HeadSize;
     if (m_Version >= 2) {
         Close();
         return OpenBadVersion;
@@ -367,6 +364,7 @@ void CLogFile::Close()
         wxLogNull noLog;
         m_File.Close();
     }
+    ResetRead();
     m_Path.clear();
     m_Datum = TDatum();
     m_Version = 0;
@@ -379,6 +377,7 @@ bool CLogFile::ReopenForAppend()
 {
     wxLogNull noLog;
     m_File.Close();
+    ResetRead();
     // The temporary file this program created: never another file through a link.
     const int fd = ::open(m_Path.fn_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
@@ -437,56 +436,130 @@ void CLogFile::SetHeader(TDataHeader header)
     }
 }
 
+void CLogFile::ResetRead()
+{
+    m_Reading = false;
+    m_ReadError = false;
+    m_ReadAt = m_ReadEnd = 0;
+    m_KeepAt = NoKeep;
+    m_ReadBufPos = 0;
+}
+
+bool CLogFile::Refill(size_t n)
+{
+    if (m_ReadError || !m_File.IsOpened())
+        return false;
+    // Unread bytes, and a frame still to be returned, move to the front.
+    const size_t from = std::min(m_ReadAt, m_KeepAt);
+    const size_t rest = m_ReadEnd - from;
+    const size_t cap = std::max({ReadChunk, n + (m_ReadAt - from), m_ReadCap});
+    if (cap > m_ReadCap) {
+        std::unique_ptr<uint8_t[]> buf(new uint8_t[cap]);
+        if (rest > 0)
+            std::memcpy(buf.get(), m_ReadBuf.get() + from, rest);
+        m_ReadBuf = std::move(buf);
+        m_ReadCap = cap;
+    } else if (from > 0 && rest > 0) {
+        std::memmove(m_ReadBuf.get(), m_ReadBuf.get() + from, rest);
+    }
+    m_ReadBufPos += wxFileOffset(from);
+    m_ReadAt -= from;
+    if (m_KeepAt != NoKeep)
+        m_KeepAt -= from;
+    m_ReadEnd = rest;
+    // Straight from the descriptor: the stream's buffer would copy the bytes twice.
+    const int fd = fileno(m_File.fp());
+    while (m_ReadEnd - m_ReadAt < n) {
+        const ssize_t got = ::read(fd, m_ReadBuf.get() + m_ReadEnd, m_ReadCap - m_ReadEnd);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            m_ReadError = true;
+            return false;
+        }
+        if (got == 0)
+            return false;
+        m_ReadEnd += size_t(got);
+    }
+    return true;
+}
+
 int CLogFile::ReadNextDataFrame(TByteArray& frame, int mode)
 {
-    wxCHECK_MSG(m_File.IsOpened(), FrameError, "m_File.IsOpened()");
+    const uint8_t* p = nullptr;
+    const int result = ReadNextDataFrame(p, mode);
+    if (result == FrameRead) {
+        frame.Create(m_FrameSize);
+        if (frame.GetSize() != m_FrameSize)
+            return FrameError;
+        std::memcpy(frame.GetData(), p, size_t(m_FrameSize));
+    }
+    return result;
+}
+
+int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
+{
+    wxCHECK_MSG(m_File.IsOpened() && m_Reading, FrameError, "m_File.IsOpened()");
     wxCHECK_MSG(mode >= ModeNext && mode <= ModeLastOfFile, FrameError, "invalid mode");
-    FILE* fp = m_File.fp();
-    bool frameRead = false;
     bool headerRead = false;
-    // Mode 3: the layout of the frame in the buffer, when later headers replaced it.
+    // The last modes return a frame passed over: it stays in the buffer at m_KeepAt.
+    // Mode 3: the layout of that frame, when later headers replaced it.
     bool frameLayoutSaved = false;
     TDataHeader frameLayout;
+    const auto kept = [&] {
+        frame = m_ReadBuf.get() + m_KeepAt;
+        return FrameRead;
+    };
 
     for (;;) {
-        const int tag = std::getc(fp);
-        if (tag == EOF) {
-            if (std::ferror(fp))
+        if (!Fill(1)) {
+            if (m_ReadError)
                 return FrameError;
-            if (!frameRead)
+            if (m_KeepAt == NoKeep)
                 return FrameEnd;
             if (mode == ModeLastOfFile) {
                 if (frameLayoutSaved)
                     SetHeader(std::move(frameLayout));
-                return FrameRead;
+                return kept();
             }
-            return mode == ModeLastOfLayout ? FrameRead : FrameEnd;
+            return mode == ModeLastOfLayout ? kept() : FrameEnd;
         }
+        const uint8_t tag = m_ReadBuf[m_ReadAt];
         if (tag == TagHeader) {
-            if (mode == ModeLastOfLayout && frameRead) {
-                // Leave the header for the next call.
-                return m_File.Seek(-1, wxFromCurrent) ? FrameRead : FrameError;
-            }
-            if (mode == ModeLastOfFile && frameRead && !frameLayoutSaved) {
+            // Mode 2 leaves the header for the next call.
+            if (mode == ModeLastOfLayout && m_KeepAt != NoKeep)
+                return kept();
+            if (mode == ModeLastOfFile && m_KeepAt != NoKeep && !frameLayoutSaved) {
                 frameLayout = m_Header;
                 frameLayoutSaved = true;
             }
+            ++m_ReadAt;
+            size_t size = 0;
+            while ((size = TDataHeader::GetBodySize(m_ReadBuf.get() + m_ReadAt, m_ReadEnd - m_ReadAt)) >
+                   m_ReadEnd - m_ReadAt)
+                if (!Fill(size))
+                    return FrameError;
             TDataHeader header;
-            if (!header.Read(m_File))
+            if (!header.Decode(m_ReadBuf.get() + m_ReadAt, size))
                 return FrameError;
+            m_ReadAt += size;
             SetHeader(std::move(header));
             headerRead = true;
             continue;
         }
         if (tag != TagData || !HasHeader())
             return FrameError;  // damaged: an unknown record or data without a layout
-        frame.Create(m_FrameSize);
-        if (frame.GetSize() != m_FrameSize || !ReadRaw(m_File, frame.GetData(), m_FrameSize))
+        if (!Fill(1 + size_t(m_FrameSize)))
             return FrameError;
-        frameRead = true;
-        frameLayoutSaved = false;
-        if (mode == ModeNext || (mode == ModeFirstOfLayout && headerRead))
+        const size_t at = m_ReadAt + 1;
+        m_ReadAt = at + size_t(m_FrameSize);
+        if (mode == ModeNext || (mode == ModeFirstOfLayout && headerRead)) {
+            m_KeepAt = NoKeep;
+            frame = m_ReadBuf.get() + at;
             return FrameRead;
+        }
+        m_KeepAt = at;
+        frameLayoutSaved = false;
     }
 }
 

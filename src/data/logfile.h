@@ -65,9 +65,13 @@ public:
         std::vector<TDevice> m_Devices;
 
         int AnzDev() const { return static_cast<int>(m_Devices.size()); }
-        // The header record's body; false on a short read or missing brackets.
-        // Invalid units are replaced (analog 4, digital 1) with an assertion.
-        bool Read(wxFFile& file);
+        // Bytes of the header record body that starts at p, as far as its first n
+        // bytes tell: its whole size once n holds it, otherwise more than n.
+        static size_t GetBodySize(const uint8_t* p, size_t n);
+        // Decodes a header record body of exactly GetBodySize bytes; false when n is
+        // not its size or the brackets are missing. Invalid units are replaced
+        // (analog 4, digital 1) with an assertion.
+        bool Decode(const uint8_t* p, size_t n);
         // Appends the header record's body to out; false (asserted) when a count does
         // not fit into its byte.
         bool Encode(std::vector<uint8_t>& out) const;
@@ -98,6 +102,20 @@ public:
     // on the way become the current layout. FrameRead, FrameEnd (no frame for this
     // mode before the end) or FrameError (read error, damaged file).
     int ReadNextDataFrame(TByteArray& frame, int mode);
+    // The same without a copy: frame points at the frame's GetFrameSize() bytes in
+    // the reader's buffer, valid until the next read or Close.
+    int ReadNextDataFrame(const uint8_t*& frame, int mode)
+    {
+        // Most records are frames of the current layout already in the buffer.
+        m_KeepAt = NoKeep;
+        if (mode == ModeNext && m_FrameSize > 0 && m_ReadEnd - m_ReadAt > size_t(m_FrameSize) &&
+            m_ReadBuf[m_ReadAt] == TagData) {
+            frame = m_ReadBuf.get() + m_ReadAt + 1;
+            m_ReadAt += 1 + size_t(m_FrameSize);
+            return FrameRead;
+        }
+        return ReadRecords(frame, mode);
+    }
     // Decodes a frame of the current layout into its time (millisecond 0) and one
     // logged TMesswerte per device; either may be null.
     void ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std::vector<TMesswerte>* values) const;
@@ -129,12 +147,22 @@ public:
     // 3 time bytes + payload of the current layout; 0 without a header.
     int GetFrameSize() const { return m_FrameSize; }
     // Current position in the file, in bytes.
-    wxFileOffset GetReadPos() const { return m_File.Tell(); }
+    wxFileOffset GetReadPos() const { return m_Reading ? m_ReadBufPos + wxFileOffset(m_ReadAt) : m_File.Tell(); }
 
 private:
     friend class CLogFileTmp;
 
+    // Record tags.
+    static constexpr uint8_t TagHeader = 'H';
+    static constexpr uint8_t TagData = 'D';
+
     int OpenPath(const wxString& path, const TDatum& date);
+    int ReadRecords(const uint8_t*& frame, int mode);
+    // Makes at least n unread bytes available in the read buffer; false at the end
+    // of the file before that or on a read error (m_ReadError).
+    bool Fill(size_t n) { return m_ReadEnd - m_ReadAt >= n || Refill(n); }
+    bool Refill(size_t n);
+    void ResetRead();
     int CreatePath(const wxString& path, const TDatum& date);
     // Reopens the file for appending; the layout stays.
     bool ReopenForAppend();
@@ -171,6 +199,17 @@ private:
     std::vector<TDecodePlan> m_Plans;  // per device of the header
     int m_FrameSize = 0;
     int m_LayoutCount = 0;
+    // Reading goes through a buffer of our own: frames are walked in place, a day
+    // file costs little more than reading its bytes.
+    std::unique_ptr<uint8_t[]> m_ReadBuf;
+    size_t m_ReadCap = 0;
+    size_t m_ReadAt = 0;   // next unread byte
+    size_t m_ReadEnd = 0;  // end of the bytes read
+    size_t m_KeepAt = NoKeep;  // a frame before m_ReadAt that a refill must keep
+    static constexpr size_t NoKeep = size_t(-1);
+    wxFileOffset m_ReadBufPos = 0;  // file offset of m_ReadBuf[0]
+    bool m_Reading = false;
+    bool m_ReadError = false;
     std::vector<uint8_t> m_WriteBuf;  // tag byte and frame of the time point being written
     static long s_AnzOpened;
 };

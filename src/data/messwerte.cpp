@@ -1,5 +1,4 @@
 #include "messwerte.h"
-#include "emptyobject.h"
 
 #include <wx/debug.h>
 #include <wx/numformatter.h>
@@ -61,85 +60,6 @@ void TMesswerte::Set(const TMesswerte& logMw)
     for (size_t i = 0; i < m_Analog.size(); ++i)
         m_Analog[i].Set(logMw.m_Analog[i]);
     m_Digital = logMw.m_Digital;
-}
-
-TMesswTag::TMesswTag(int nAna, int nDig, int nZeitp) : m_AnzAna(std::max(nAna, 0)), m_AnzDig(std::max(nDig, 0))
-{
-    m_Zeitp.assign(std::max(nZeitp, 0), TMesswZeitp(m_AnzAna, m_AnzDig));
-}
-
-TMesswZeitp& TMesswTag::Zeitp(int i)
-{
-    wxCHECK_MSG(i >= 0 && i < AnzZeitp(), EmptyObject<TMesswZeitp>(), "i < AnzZeitp()");
-    return m_Zeitp[i];
-}
-
-const TMesswZeitp& TMesswTag::Zeitp(int i) const
-{
-    wxCHECK_MSG(i >= 0 && i < AnzZeitp(), EmptyObject<TMesswZeitp>(), "i < AnzZeitp()");
-    return m_Zeitp[i];
-}
-
-TMesswZeitp& TMesswTag::AddZeitp()
-{
-    m_Zeitp.emplace_back(m_AnzAna, m_AnzDig);
-    return m_Zeitp.back();
-}
-
-TMesswTag& TMesswTage::Tag(int i)
-{
-    wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TMesswTag>(), "i < AnzTage()");
-    return *m_Tage[i];
-}
-
-const TMesswTag& TMesswTage::Tag(int i) const
-{
-    wxCHECK_MSG(i >= 0 && i < AnzTage(), EmptyObject<TMesswTag>(), "i < AnzTage()");
-    return *m_Tage[i];
-}
-
-int TMesswTage::FindTag(const TDatum& d) const
-{
-    int lo = 0;
-    int hi = AnzTage() - 1;
-    while (hi >= lo) {
-        const int mid = lo + (hi - lo) / 2;
-        const TDatum& m = m_Tage[mid]->m_Datum;
-        if (m == d)
-            return mid;
-        if (m < d)
-            lo = mid + 1;
-        else
-            hi = mid - 1;
-    }
-    return -1;
-}
-
-TMesswTag& TMesswTage::InsertTag(int pos, std::unique_ptr<TMesswTag> tag)
-{
-    wxASSERT_MSG(pos >= 0 && pos <= AnzTage(), "pos <= AnzTage()");
-    pos = std::clamp(pos, 0, AnzTage());
-    if (!tag)
-        tag = std::make_unique<TMesswTag>(m_AnzAna, m_AnzDig);
-    return **m_Tage.insert(m_Tage.begin() + pos, std::move(tag));
-}
-
-void TMesswTage::DeleteTage(int start, int count)
-{
-    if (count == 0)
-        return;
-    const int n = AnzTage();
-    wxASSERT_MSG(start >= 0 && count > 0 && start <= n - count, "start + count <= AnzTage()");
-    const long long first = std::clamp<long long>(start, 0, n);
-    const long long last = std::clamp<long long>(static_cast<long long>(start) + count, first, n);
-    m_Tage.erase(m_Tage.begin() + first, m_Tage.begin() + last);
-}
-
-std::vector<std::unique_ptr<TMesswTag>> TMesswTage::RemoveAll()
-{
-    std::vector<std::unique_ptr<TMesswTag>> tage;
-    tage.swap(m_Tage);
-    return tage;
 }
 
 const double SkalFaktoren[AnzSkalFaktoren] = {

@@ -1,5 +1,4 @@
-// Measured values (logged and display form), the time points and days loaded for the
-// diagram, and the scaling choices of analog graphs.
+// Measured values (logged and display form) and the scaling choices of analog graphs.
 #pragma once
 
 #include "datumuhrzeit.h"
@@ -8,7 +7,6 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // One analog value: the displayed number is m_Wert / 10^decimals of the unit.
@@ -60,68 +58,6 @@ public:
 
     std::vector<TMesswAnalog> m_Analog;
     std::vector<TMesswDigital> m_Digital;
-};
-
-// One time point of a loaded day: the values of the diagram's graphs, in graph order.
-struct TMesswZeitp {
-    TUhrzeit m_Uhrzeit{};
-    TMesswerte m_Messw;
-
-    explicit TMesswZeitp(int nAna = 0, int nDig = 0) : m_Messw(nAna, nDig) {}
-};
-
-// One loaded day: its time points in ascending time, each with the same numbers of
-// analog and digital values.
-class TMesswTag {
-public:
-    // Date 0.0.0 and nZeitp time points at 00:00:00,000 with default values.
-    explicit TMesswTag(int nAna = 0, int nDig = 0, int nZeitp = 0);
-
-    int AnzAnalog() const { return m_AnzAna; }
-    int AnzDigital() const { return m_AnzDig; }
-    int AnzZeitp() const { return int(m_Zeitp.size()); }
-    // A bad index asserts and gives an empty time point that is not part of the day.
-    TMesswZeitp& Zeitp(int i);
-    const TMesswZeitp& Zeitp(int i) const;
-    // Appends a time point with the day's numbers of values.
-    TMesswZeitp& AddZeitp();
-
-    TDatum m_Datum{};
-
-private:
-    int m_AnzAna;
-    int m_AnzDig;
-    std::vector<TMesswZeitp> m_Zeitp;
-};
-
-// The loaded days in strictly ascending date order. The list owns its days; it records
-// the numbers of analog and digital values its days are made with.
-class TMesswTage {
-public:
-    explicit TMesswTage(int nAna = 0, int nDig = 0) : m_AnzAna(nAna), m_AnzDig(nDig) {}
-
-    int AnzAnalog() const { return m_AnzAna; }
-    int AnzDigital() const { return m_AnzDig; }
-    int AnzTage() const { return int(m_Tage.size()); }
-    // A bad index asserts and gives an empty day that is not part of the list.
-    TMesswTag& Tag(int i);
-    const TMesswTag& Tag(int i) const;
-
-    // Index of the day with that date (binary search), -1 when not loaded.
-    int FindTag(const TDatum& d) const;
-    // Inserts the day at position pos (0..AnzTage); null inserts an empty day made for
-    // the list's numbers of values. The caller keeps the date order.
-    TMesswTag& InsertTag(int pos, std::unique_ptr<TMesswTag> tag);
-    // Deletes the days start..start + count - 1 (a range beyond the list asserts and
-    // is cut to it).
-    void DeleteTage(int start, int count);
-    // Empties the list and hands its days over to the caller.
-    [[nodiscard]] std::vector<std::unique_ptr<TMesswTag>> RemoveAll();
-
-private:
-    int m_AnzAna;
-    int m_AnzDig;
-    std::vector<std::unique_ptr<TMesswTag>> m_Tage;
 };
 
 // Scaling choices of an analog graph: entry 0 "Standard", entry i >= 1 the factor

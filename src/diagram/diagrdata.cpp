@@ -70,18 +70,11 @@ void TFramePicker::SetGraphs(const TGraphsAttribute& attr)
 {
     m_Ana.clear();
     m_Dig.clear();
-    for (int i = 0; i < attr.AnzAnalog(); ++i) {
-        TAna a;
-        a.dev = attr.Analog(unsigned(i))->m_Dev;
-        a.mw = attr.Analog(unsigned(i))->m_Mw;
-        m_Ana.push_back(a);
-    }
-    for (int i = 0; i < attr.AnzDigital(); ++i) {
-        TDig d;
-        d.dev = attr.Digital(unsigned(i))->m_Dev;
-        d.mw = attr.Digital(unsigned(i))->m_Mw;
-        m_Dig.push_back(d);
-    }
+    for (int i = 0; i < attr.AnzAnalog(); ++i)
+        m_Ana.push_back({attr.Analog(unsigned(i))->m_Dev, attr.Analog(unsigned(i))->m_Mw});
+    for (int i = 0; i < attr.AnzDigital(); ++i)
+        m_Dig.push_back({attr.Digital(unsigned(i))->m_Dev, attr.Digital(unsigned(i))->m_Mw});
+    SetLayout(CLogFile::TDataHeader());
 }
 
 void TFramePicker::SetLayout(const CLogFile::TDataHeader& header)
@@ -96,62 +89,71 @@ void TFramePicker::SetLayout(const CLogFile::TDataHeader& header)
         digStart.push_back(pos);
         pos += dev.DigitalBytes();
     }
-    for (TAna& a : m_Ana) {
-        a.offset = -1;
+    for (auto& bySize : m_AnaSlots)
+        for (auto& slots : bySize)
+            slots.clear();
+    m_DigSlots.clear();
+    for (size_t k = 0; k < m_Ana.size(); ++k) {
+        const TGraph& a = m_Ana[k];
         if (a.dev < 0 || a.dev >= header.AnzDev() || a.mw < 0 || a.mw >= header.m_Devices[size_t(a.dev)].AnzAnalog())
             continue;
         const auto& dev = header.m_Devices[size_t(a.dev)];
         int off = anaStart[size_t(a.dev)];
         for (int i = 0; i < a.mw; ++i)
             off += dev.m_Analog[size_t(i)].m_DataSize;
-        a.offset = off;
-        a.size = dev.m_Analog[size_t(a.mw)].m_DataSize;
-        a.unit = dev.m_Analog[size_t(a.mw)].m_Einheit;
+        // Sizes the format does not know read as 0.
+        const int size = dev.m_Analog[size_t(a.mw)].m_DataSize;
+        const int bySize = size == 1 ? Size1 : size == 2 ? Size2 : size == 4 ? Size4 : Size0;
+        const int code = dev.m_Analog[size_t(a.mw)].m_Einheit.GetCode();
+        m_AnaSlots[bySize][code == TEinheit::RaumTemperatur].push_back({off, int(k), uint8_t(code)});
     }
-    for (TDig& d : m_Dig) {
-        d.offset = -1;
+    for (int mode = 0; mode < 4; ++mode)
+        m_Raum[mode] = TDiagrTag::LoggedRaum(mode << 9);
+    for (size_t k = 0; k < m_Dig.size(); ++k) {
+        const TGraph& d = m_Dig[k];
         if (d.dev < 0 || d.dev >= header.AnzDev() || d.mw < 0 || d.mw >= header.m_Devices[size_t(d.dev)].AnzDigital())
             continue;
-        d.offset = digStart[size_t(d.dev)] + d.mw / 8;
-        d.bit = 0x80 >> (d.mw % 8);
-        d.unit = header.m_Devices[size_t(d.dev)].m_Digital[size_t(d.mw)];
+        m_DigSlots.push_back({digStart[size_t(d.dev)] + d.mw / 8, int(k), uint8_t(0x80 >> (d.mw % 8)),
+                              uint8_t(header.m_Devices[size_t(d.dev)].m_Digital[size_t(d.mw)])});
     }
 }
 
-int TFramePicker::MsOfFrame(const TByteArray& frame)
+template <int Size, bool Raum>
+void TFramePicker::PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p, TDiagrTag& day, int i) const
 {
-    const uint8_t* p = frame.GetData();
-    return p[0] * 3600000 + p[1] * 60000 + p[2] * 1000;
-}
-
-void TFramePicker::Pick(const TByteArray& frame, TDiagrTag& day, int i) const
-{
-    const uint8_t* p = frame.GetData();
-    for (size_t k = 0; k < m_Ana.size(); ++k) {
-        const TAna& a = m_Ana[k];
-        if (a.offset < 0)
-            continue;
+    TDiagrTag::TAna* ana = day.m_Ana.data() + day.Ana(i, 0);
+    for (const TAnaSlot& s : slots) {
         int32_t raw = 0;
-        switch (a.size) {
-        case 1:
-            raw = int8_t(p[a.offset]);
-            break;
-        case 2:
-            raw = int16_t(GetLE16(p + a.offset));
-            break;
-        case 4:
-            raw = int32_t(GetLE32(p + a.offset));
-            break;
-        default:
-            break;
-        }
-        day.SetAnalog(i, int(k), TMesswAnalog(a.unit, raw));
+        if constexpr (Size == 1)
+            raw = int8_t(p[s.offset]);
+        else if constexpr (Size == 2)
+            raw = int16_t(GetLE16(p + s.offset));
+        else if constexpr (Size == 4)
+            raw = int32_t(GetLE32(p + s.offset));
+        if constexpr (Raum) {
+            const TDiagrTag::TAna& unit = m_Raum[TMesswAnalog::RaumMode(raw)];
+            TDiagrTag::TAna& a = ana[s.k];
+            a.wert = TMesswAnalog::RaumWert(raw);
+            a.code = unit.code;
+            a.limits = unit.limits;
+        } else
+            ana[s.k] = {raw, s.code, false};
     }
-    for (size_t k = 0; k < m_Dig.size(); ++k) {
-        const TDig& d = m_Dig[k];
-        if (d.offset >= 0)
-            day.SetDigital(i, int(k), TMesswDigital(d.unit, (p[d.offset] & d.bit) != 0));
-    }
+}
+
+void TFramePicker::Pick(const uint8_t* p, TDiagrTag& day, int i) const
+{
+    PickAna<2, true>(m_AnaSlots[Size2][1], p, day, i);
+    PickAna<2, false>(m_AnaSlots[Size2][0], p, day, i);
+    PickAna<4, false>(m_AnaSlots[Size4][0], p, day, i);
+    PickAna<1, false>(m_AnaSlots[Size1][0], p, day, i);
+    PickAna<4, true>(m_AnaSlots[Size4][1], p, day, i);
+    PickAna<1, true>(m_AnaSlots[Size1][1], p, day, i);
+    PickAna<0, true>(m_AnaSlots[Size0][1], p, day, i);
+    PickAna<0, false>(m_AnaSlots[Size0][0], p, day, i);
+    TDiagrTag::TDig* dig = day.m_Dig.data() + day.Dig(i, 0);
+    for (const TDigSlot& d : m_DigSlots)
+        dig[d.k] = {d.unit, (p[d.offset] & d.bit) != 0};
 }
 
 // --- days --------------------------------------------------------------------------
@@ -170,14 +172,14 @@ void CDiagrDataSource::ReadDay(TDiagrTag& day, TFramePicker& picker, int minInte
     if (!name.IsValid() || file.Open(name) != CLogFile::OpenOk)
         return;
     const long long fileSize = static_cast<long long>(name.GetFileSize().value_or(0));
-    TByteArray frame;
+    const uint8_t* frame = nullptr;
     int layout = -1;
     int last = -minIntervalMs;
     while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
         if (layout != file.GetLayoutCount()) {
-            if (layout == -1 && frame.GetSize() > 0) {
+            if (layout == -1) {
                 // Room for every frame of the file at the first layout's size.
-                const long long frames = fileSize / (static_cast<long long>(frame.GetSize()) + 1) + 1;
+                const long long frames = fileSize / (static_cast<long long>(file.GetFrameSize()) + 1) + 1;
                 day.Reserve(int(std::min<long long>(frames, 24 * 3600)));
             }
             layout = file.GetLayoutCount();
@@ -234,7 +236,7 @@ void CDiagrDataSource::LoadMesswTage(TGraphsData& g, const TDatum& first, int n,
         wxLogNull noLog;
         if (file.Open(m_LogFileList[index]) != CLogFile::OpenOk)
             return false;
-        TByteArray frame;
+        const uint8_t* frame = nullptr;
         if (file.ReadNextDataFrame(frame, lastFrame ? CLogFile::ModeLastOfFile : CLogFile::ModeNext) !=
             CLogFile::FrameRead)
             return false;

@@ -29,22 +29,37 @@ public:
     void SetLayout(const CLogFile::TDataHeader& header);
     // Decodes the graphs' values of the frame into point i of day (values the frame
     // lacks stay as they are).
-    void Pick(const TByteArray& frame, TDiagrTag& day, int i) const;
+    void Pick(const uint8_t* frame, TDiagrTag& day, int i) const;
     // Time of the frame in milliseconds since midnight.
-    static int MsOfFrame(const TByteArray& frame);
+    static int MsOfFrame(const uint8_t* frame) { return frame[0] * 3600000 + frame[1] * 60000 + frame[2] * 1000; }
 
 private:
-    struct TAna {
+    // (device, value) of a graph.
+    struct TGraph {
         int dev, mw;
-        int offset = -1, size = 0;
-        TEinheit unit;
     };
-    struct TDig {
-        int dev, mw;
-        int offset = -1, bit = 0, unit = 0;
+    // Where the current layout holds a graph's value. The slots are grouped by data
+    // size and conversion so that each group decodes without a branch per value.
+    struct TAnaSlot {
+        int offset;
+        int k;
+        uint8_t code;
     };
-    std::vector<TAna> m_Ana;
-    std::vector<TDig> m_Dig;
+    struct TDigSlot {
+        int offset;
+        int k;
+        uint8_t bit;
+        uint8_t unit;
+    };
+    enum { Size0, Size1, Size2, Size4, AnzSizes };
+    template <int Size, bool Raum>
+    void PickAna(const std::vector<TAnaSlot>& slots, const uint8_t* p, TDiagrTag& day, int i) const;
+
+    std::vector<TGraph> m_Ana;
+    std::vector<TGraph> m_Dig;
+    std::vector<TAnaSlot> m_AnaSlots[AnzSizes][2];  // [size][logged room temperature]
+    std::vector<TDigSlot> m_DigSlots;
+    TDiagrTag::TAna m_Raum[4];  // display unit of a logged room temperature, by its mode
 };
 
 // The days of one log folder for the diagram.

@@ -18,34 +18,25 @@ TUhrzeit TDiagrTag::GetUhrzeit(int i) const
     return TUhrzeit(ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000);
 }
 
-void TDiagrTag::SetAnalogConverted(int i, int k, const TMesswAnalog& logged)
+void TDiagrTag::Grow(size_t n)
 {
-    TMesswAnalog v;
-    v.Set(logged);
-    Store(i, k, v);
-}
-
-int TDiagrTag::AddZeitp(int msOfDay)
-{
-    m_Ms.push_back(msOfDay);
-    m_Ana.resize(m_Ana.size() + size_t(m_AnzAna));
-    m_Dig.resize(m_Dig.size() + size_t(m_AnzDig));
-    return AnzZeitp() - 1;
+    const size_t points = std::max(n, m_Ms.capacity());
+    if (m_Ana.size() < n * size_t(m_AnzAna))
+        m_Ana.resize(std::max(points * size_t(m_AnzAna), m_Ana.size() * 2));
+    if (m_Dig.size() < n * size_t(m_AnzDig))
+        m_Dig.resize(std::max(points * size_t(m_AnzDig), m_Dig.size() * 2));
 }
 
 void TDiagrTag::Reserve(int n)
 {
     const size_t m = size_t(std::max(n, 0));
     m_Ms.reserve(m);
-    m_Ana.reserve(m * size_t(m_AnzAna));
-    m_Dig.reserve(m * size_t(m_AnzDig));
+    Grow(m);
 }
 
 void TDiagrTag::Clear()
 {
     m_Ms.clear();
-    m_Ana.clear();
-    m_Dig.clear();
     m_Datum = TDatum();
 }
 

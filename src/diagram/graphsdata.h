@@ -7,6 +7,7 @@
 
 #include <wx/debug.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -45,10 +46,10 @@ public:
     // in the day files.
     void SetAnalog(int i, int k, const TMesswAnalog& logged)
     {
-        if (logged.m_Einheit.GetCode() == TEinheit::RaumTemperatur)
-            SetAnalogConverted(i, k, logged);
-        else
-            Store(i, k, logged);
+        const int code = logged.m_Einheit.GetCode();
+        m_Ana[Ana(i, k)] = code == TEinheit::RaumTemperatur
+                               ? LoggedRaum(logged.m_Wert)
+                               : TAna{logged.m_Wert, uint8_t(code), logged.m_Einheit.GetLimits() != nullptr};
     }
     void SetDigital(int i, int k, const TMesswDigital& v)
     {
@@ -58,7 +59,19 @@ public:
     }
 
     // Appends a point at that time without values; returns its index.
-    int AddZeitp(int msOfDay);
+    int AddZeitp(int msOfDay)
+    {
+        const size_t i = m_Ms.size();
+        m_Ms.push_back(msOfDay);
+        // Rows beyond the points stay allocated: a reused day grows without new
+        // allocations, and only the new row is cleared.
+        const size_t ana = (i + 1) * size_t(m_AnzAna), dig = (i + 1) * size_t(m_AnzDig);
+        if (m_Ana.size() < ana || m_Dig.size() < dig)
+            Grow(i + 1);
+        std::fill_n(m_Ana.data() + ana - size_t(m_AnzAna), m_AnzAna, TAna());
+        std::fill_n(m_Dig.data() + dig - size_t(m_AnzDig), m_AnzDig, TDig());
+        return int(i);
+    }
     // Room for n points, so a day read point by point is allocated once.
     void Reserve(int n);
     // No points and the zero date; the room stays.
@@ -67,6 +80,7 @@ public:
     TDatum m_Datum{};
 
 private:
+    friend class TFramePicker;
     struct TAna {
         int32_t wert = 0;
         uint8_t code = 0;
@@ -76,15 +90,15 @@ private:
         uint8_t code = 0;
         bool on = false;
     };
-    size_t Ana(int i, int k) const { return size_t(i) * size_t(m_AnzAna) + size_t(k); }
-    void SetAnalogConverted(int i, int k, const TMesswAnalog& logged);
-    void Store(int i, int k, const TMesswAnalog& v)
+    // A logged room temperature in display form, as TMesswAnalog::Set gives it.
+    static TAna LoggedRaum(int32_t raw)
     {
-        TAna& a = m_Ana[Ana(i, k)];
-        a.wert = v.m_Wert;
-        a.code = uint8_t(v.m_Einheit.GetCode());
-        a.limits = v.m_Einheit.GetLimits() != nullptr;
+        const int display = TEinheit::RaumTemperaturMode0 + TMesswAnalog::RaumMode(raw);
+        return {TMesswAnalog::RaumWert(raw), uint8_t(display), TEinheit::FormatTab[display].limits != nullptr};
     }
+    // Room for n points' values.
+    void Grow(size_t n);
+    size_t Ana(int i, int k) const { return size_t(i) * size_t(m_AnzAna) + size_t(k); }
     size_t Dig(int i, int k) const { return size_t(i) * size_t(m_AnzDig) + size_t(k); }
 
     int m_AnzAna;

@@ -271,6 +271,97 @@ TEST(LogFile, LastFrameKeepsItsLayoutBeforeATrailingHeader)
     ExpectValues(values, {Mw({{3, 42}}, {})});
 }
 
+namespace {
+
+// A time point of a long file's section: large layouts whose size changes from
+// section to section; section 3 has frames larger than the reader's buffer.
+std::vector<TMesswerte> LongFilePoint(int section, int n)
+{
+    const bool huge = section == 3;
+    std::vector<TMesswerte> values(huge ? 255 : size_t(30 + section));
+    for (size_t d = 0; d < values.size(); ++d) {
+        const int anzAna = huge ? 255 : 120 + section, anzDig = huge ? 255 : 9;
+        for (int i = 0; i < anzAna; ++i) {
+            const int unit = huge ? TEinheit::dimlos : i % 3 == 0 ? TEinheit::dimlos : i % 3 == 1 ? 9 : 3;
+            values[d].m_Analog.emplace_back(TEinheit(unit), (n * 7 + int(d) * 3 + i) % 100 - 50);
+        }
+        for (int i = 0; i < anzDig; ++i)
+            values[d].m_Digital.emplace_back(1, (n + int(d) + i) % 3 == 0);
+    }
+    return values;
+}
+
+}  // namespace
+
+TEST(LogFile, LongFilesReadAcrossBufferRefills)
+{
+    TTempDir dir;
+    const CLogFileName name = DayFile(dir);
+    // (section, frame) of each time point; the time point's second of the day is its index.
+    std::vector<std::pair<int, int>> points;
+    {
+        CLogFile out;
+        ASSERT_EQ(out.Create(name), CLogFile::OpenOk);
+        for (int section = 0; section < 7; ++section)
+            for (int n = 0; n < (section == 3 ? 3 : 2 + section * 6); ++n) {
+                const int t = int(points.size());
+                ASSERT_TRUE(out.WriteDataFrame(TUhrzeit(t / 3600, t / 60 % 60, t % 60), LongFilePoint(section, n),
+                                               nullptr, false));
+                points.emplace_back(section, n);
+            }
+    }
+    const wxFileOffset size = wxFileName::GetSize(name.GetFullPath()).GetValue();
+    ASSERT_GT(size, 1000 * 1000);
+
+    CLogFile file;
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    TByteArray frame;
+    for (size_t t = 0; t < points.size(); ++t) {
+        ASSERT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameRead) << t;
+        TUhrzeit time;
+        std::vector<TMesswerte> values;
+        file.ReadDataFrameBuffer(frame, &time, &values);
+        EXPECT_EQ(time.GetMsOfDay(), int(t) * 1000);
+        ExpectValues(values, LongFilePoint(points[t].first, points[t].second));
+    }
+    EXPECT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameEnd);
+    EXPECT_EQ(file.GetReadPos(), size);
+
+    // First and last frame of each section (of at least two), as the statistics read them.
+    std::vector<int> bounds, got;
+    for (size_t t = 0; t < points.size(); ++t) {
+        if (t == 0 || points[t - 1].first != points[t].first)
+            bounds.push_back(int(t));
+        if (t + 1 == points.size() || points[t + 1].first != points[t].first)
+            bounds.push_back(int(t));
+    }
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    for (int mode = CLogFile::ModeFirstOfLayout;
+         file.ReadNextDataFrame(frame, mode) == CLogFile::FrameRead;
+         mode = mode == CLogFile::ModeFirstOfLayout ? CLogFile::ModeLastOfLayout : CLogFile::ModeFirstOfLayout) {
+        TUhrzeit time;
+        file.ReadDataFrameBuffer(frame, &time, nullptr);
+        got.push_back(time.GetMsOfDay() / 1000);
+    }
+    EXPECT_EQ(got, bounds);
+
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    std::vector<TMesswerte> last;
+    ASSERT_TRUE(file.ReadDataFrame(nullptr, &last));
+    ExpectValues(last, LongFilePoint(points.back().first, points.back().second));
+
+    // Cut inside the last frame: every whole frame is read, then the error.
+    std::vector<uint8_t> bytes = ReadBytes(name.GetFullPath());
+    bytes.resize(bytes.size() - 5);
+    WriteBytes(name.GetFullPath(), bytes);
+    ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+    int read = 0, result;
+    while ((result = file.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead)
+        ++read;
+    EXPECT_EQ(result, CLogFile::FrameError);
+    EXPECT_EQ(read, int(points.size()) - 1);
+}
+
 TEST(LogFile, DamagedFilesGiveErrors)
 {
     const std::string cases[] = {

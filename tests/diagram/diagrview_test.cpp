@@ -196,6 +196,68 @@ TEST(DiagrData, MinimumIntervalAndLayoutChangesInsideADay)
     EXPECT_EQ(day.Digital(1, 0).m_Einheit, 0);  // first layout had no digital values
 }
 
+TEST(DiagrData, ReusedDayHoldsNoValuesOfItsFormerDay)
+{
+    TViewFix f;
+    // Day 1 has a second device; day 2 lacks it and has no digital values.
+    ASSERT_TRUE(WriteDayFile(f.log, TDatum(1, 5, 2024),
+                             {{Hm(10, 0), {FixDevice({10}, 1, {true}), FixDevice({-20})}},
+                              {Hm(11, 0), {FixDevice({11}, 1, {true}), FixDevice({-21})}}}));
+    ASSERT_TRUE(WriteDayFile(f.log, TDatum(2, 5, 2024),
+                             {{Hm(10, 0), {FixDevice({30})}}, {Hm(11, 0), {FixDevice({31})}},
+                              {Hm(12, 0), {FixDevice({32})}}}));
+    f.host.Rescan(f.log);
+    auto g = FixGraphs(2, 1);
+    g->m_GraphsAttr.Analog(1)->m_Dev = 1;
+    g->m_GraphsAttr.Analog(1)->m_Mw = 0;
+    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 1, 1, true);
+    ASSERT_EQ(g->MesswTage().Tag(0).AnzZeitp(), 2);
+    EXPECT_EQ(g->MesswTage().Tag(0).AnalogWert(1, 1), -21);
+    const TDiagrTag* before = &g->MesswTage().Tag(0);
+
+    f.host.m_Source.LoadMesswTage(*g, TDatum(2, 5, 2024), 1, 1, true);
+    const TDiagrTag& day = g->MesswTage().Tag(0);
+    ASSERT_EQ(&day, before);  // the room of the dropped day is taken over
+    ASSERT_EQ(day.AnzZeitp(), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(day.AnalogWert(i, 0), 30 + i);
+        EXPECT_EQ(day.AnalogCode(i, 1), 0) << i;
+        EXPECT_EQ(day.AnalogWert(i, 1), 0) << i;
+        EXPECT_FALSE(day.HasDigital(i, 0)) << i;
+        EXPECT_FALSE(day.DigitalOn(i, 0)) << i;
+    }
+}
+
+TEST(DiagrData, LoggedRoomTemperaturesLoadInDisplayForm)
+{
+    TViewFix f;
+    // Raw values of code 10 (mode in bits 9 and 10), each in a two-byte value.
+    const int32_t raws[] = {215, (1 << 9) | 200, (2 << 9) | 511, (3 << 9) | 1, -5, -512};
+    std::vector<TFixZp> zps;
+    for (int i = 0; i < int(std::size(raws)); ++i) {
+        TMesswerte mw;
+        mw.m_Analog.emplace_back(TEinheit(TEinheit::Temperatur), i);
+        mw.m_Analog.emplace_back(TEinheit(TEinheit::RaumTemperatur), raws[i]);
+        zps.push_back({Hm(10, i), {mw}});
+    }
+    ASSERT_TRUE(WriteDayFile(f.log, TDatum(2, 5, 2024), zps));
+    f.host.Rescan(f.log);
+    auto g = FixGraphs(2, 0);
+    f.host.m_Source.LoadMesswTage(*g, TDatum(2, 5, 2024), 1, 1, true);
+    const TDiagrTag& day = g->MesswTage().Tag(0);
+    ASSERT_EQ(day.AnzZeitp(), int(std::size(raws)));
+    for (int i = 0; i < day.AnzZeitp(); ++i) {
+        TMesswAnalog want;
+        want.Set(TMesswAnalog(TEinheit(TEinheit::RaumTemperatur, nullptr), raws[i]));
+        const TMesswAnalog got = day.Analog(i, 1);
+        EXPECT_EQ(got.m_Einheit.GetCode(), want.m_Einheit.GetCode()) << raws[i];
+        EXPECT_EQ(got.m_Wert, want.m_Wert) << raws[i];
+        EXPECT_EQ(got.m_Einheit.GetLimits(), want.m_Einheit.GetLimits()) << raws[i];
+        EXPECT_EQ(day.Analog(i, 0).m_Einheit.GetCode(), TEinheit::Temperatur);
+        EXPECT_EQ(day.Analog(i, 0).m_Einheit.GetLimits(), nullptr);  // units from a file carry no limits
+    }
+}
+
 TEST(DiagrData, LoadWindowAroundTheVisibleDays)
 {
     TViewFix f;
