@@ -579,8 +579,9 @@ TEST(LogFileTmp, LinkAtATemporaryNameIsNotFollowed)
     for (bool dayExists : {false, true}) {
         SCOPED_TRACE(dayExists);
         const CLogFileName name = DayFile(dir, dayExists ? &before : nullptr);
-        if (!dayExists)
+        if (!dayExists) {
             ASSERT_TRUE(wxFileName::Mkdir(dir.File("LogX/2024"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        }
         const wxString link = dir.File("LogX/2024/D2024-03-31.tmp");
         wxRemoveFile(link);
         ASSERT_EQ(symlink(dir.File("outside").fn_str(), link.fn_str()), 0);

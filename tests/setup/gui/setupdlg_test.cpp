@@ -92,8 +92,9 @@ wxString ForwardLabel(wxDialog* dlg)
 void Forward(CSetupDlg* dlg, wxWizardPage* expected)
 {
     Click(dlg->FindWindow(wxID_FORWARD));
-    if (expected)
+    if (expected) {
         EXPECT_TRUE(WaitFor([&] { return dlg->GetCurrentPage() == expected; }));
+    }
     RunEvents(100);
 }
 
