@@ -116,6 +116,11 @@ void TFramePicker::SetLayout(const CLogFile::TDataHeader& header)
         m_DigSlots.push_back({digStart[size_t(d.dev)] + d.mw / 8, int(k), uint8_t(0x80 >> (d.mw % 8)),
                               uint8_t(header.m_Devices[size_t(d.dev)].m_Digital[size_t(d.mw)])});
     }
+    size_t anaSlots = 0;
+    for (const auto& bySize : m_AnaSlots)
+        for (const auto& slots : bySize)
+            anaSlots += slots.size();
+    m_PicksAll = anaSlots == m_Ana.size() && m_DigSlots.size() == m_Dig.size();
 }
 
 template <int Size, bool Raum>
@@ -189,7 +194,7 @@ void CDiagrDataSource::ReadDay(TDiagrTag& day, TFramePicker& picker, int minInte
         if (t - last < minIntervalMs)
             continue;
         last = t;
-        picker.Pick(frame, day, day.AddZeitp(t));
+        picker.Pick(frame, day, day.AddZeitp(t, !picker.PicksAll()));
     }
 }
 

@@ -30,6 +30,8 @@ public:
     // Decodes the graphs' values of the frame into point i of day (values the frame
     // lacks stay as they are).
     void Pick(const uint8_t* frame, TDiagrTag& day, int i) const;
+    // Whether the current layout holds every graph's value, so Pick sets them all.
+    bool PicksAll() const { return m_PicksAll; }
     // Time of the frame in milliseconds since midnight.
     static int MsOfFrame(const uint8_t* frame) { return frame[0] * 3600000 + frame[1] * 60000 + frame[2] * 1000; }
 
@@ -60,6 +62,7 @@ private:
     std::vector<TAnaSlot> m_AnaSlots[AnzSizes][2];  // [size][logged room temperature]
     std::vector<TDigSlot> m_DigSlots;
     TDiagrTag::TAna m_Raum[4];  // display unit of a logged room temperature, by its mode
+    bool m_PicksAll = false;
 };
 
 // The days of one log folder for the diagram.

@@ -1,6 +1,7 @@
 // The graphs of a diagram and its loaded days.
 #pragma once
 
+#include "bigarray.h"
 #include "emptyobject.h"
 #include "graphattr.h"
 #include "messwerte.h"
@@ -58,8 +59,9 @@ public:
         d.on = v.m_Wert;
     }
 
-    // Appends a point at that time without values; returns its index.
-    int AddZeitp(int msOfDay)
+    // Appends a point at that time without values; returns its index. Without clear
+    // the point keeps what its row held before: for a caller that sets every value.
+    int AddZeitp(int msOfDay, bool clear = true)
     {
         const size_t i = m_Ms.size();
         m_Ms.push_back(msOfDay);
@@ -68,8 +70,10 @@ public:
         const size_t ana = (i + 1) * size_t(m_AnzAna), dig = (i + 1) * size_t(m_AnzDig);
         if (m_Ana.size() < ana || m_Dig.size() < dig)
             Grow(i + 1);
-        std::fill_n(m_Ana.data() + ana - size_t(m_AnzAna), m_AnzAna, TAna());
-        std::fill_n(m_Dig.data() + dig - size_t(m_AnzDig), m_AnzDig, TDig());
+        if (clear) {
+            std::fill_n(m_Ana.data() + ana - size_t(m_AnzAna), m_AnzAna, TAna());
+            std::fill_n(m_Dig.data() + dig - size_t(m_AnzDig), m_AnzDig, TDig());
+        }
         return int(i);
     }
     // Room for n points, so a day read point by point is allocated once.
@@ -104,8 +108,9 @@ private:
     int m_AnzAna;
     int m_AnzDig;
     std::vector<int32_t> m_Ms;
-    std::vector<TAna> m_Ana;
-    std::vector<TDig> m_Dig;
+    // Big enough for huge pages: a day of 10-second values fills a MiB and more.
+    TBigArray<TAna> m_Ana;
+    TBigArray<TDig> m_Dig;
 };
 
 // The loaded days in strictly ascending date order, each made for the list's numbers
