@@ -22,6 +22,21 @@ void Triangle(wxGraphicsContext& gc, double tipX, double baseX)
     gc.FillPath(p);
 }
 
+// A triangle on the middle column, tip at tipY and base at baseY, and its mirror
+// image below the picture's middle row.
+void MirroredTriangles(wxGraphicsContext& gc, double tipY, double baseY, double halfWidth)
+{
+    wxGraphicsPath p = gc.CreatePath();
+    for (const double flip : {0.0, double(Size)}) {
+        const auto y = [flip](double v) { return flip == 0 ? v : flip - v; };
+        p.MoveToPoint(8, y(tipY));
+        p.AddLineToPoint(8 - halfWidth, y(baseY));
+        p.AddLineToPoint(8 + halfWidth, y(baseY));
+        p.CloseSubpath();
+    }
+    gc.FillPath(p);
+}
+
 void Magnifier(wxGraphicsContext& gc, bool plus)
 {
     gc.StrokeLine(9.5, 9.5, 14.5, 14.5);
@@ -51,20 +66,10 @@ void Draw(wxGraphicsContext& gc, TToolPicture which)
         gc.DrawRectangle(7, 3, 3, 12);
         gc.DrawRectangle(12, 10, 3, 5);
         break;
-    case TToolPicture::Cursor: {
+    case TToolPicture::Cursor:
         gc.StrokeLine(8, 3, 8, 13);
-        wxGraphicsPath p = gc.CreatePath();
-        p.MoveToPoint(4, 1);
-        p.AddLineToPoint(12, 1);
-        p.AddLineToPoint(8, 5);
-        p.CloseSubpath();
-        p.MoveToPoint(4, 15);
-        p.AddLineToPoint(12, 15);
-        p.AddLineToPoint(8, 11);
-        p.CloseSubpath();
-        gc.FillPath(p);
+        MirroredTriangles(gc, 5, 1, 4);
         break;
-    }
     case TToolPicture::Grid:
         for (double v = 1.5; v < Size; v += 4.5) {
             gc.StrokeLine(0, v, Size, v);
@@ -104,20 +109,10 @@ void Draw(wxGraphicsContext& gc, TToolPicture which)
     case TToolPicture::ZoomOut:
         Magnifier(gc, false);
         break;
-    case TToolPicture::AutoScale: {
+    case TToolPicture::AutoScale:
         gc.StrokeLine(8, 3, 8, 13);
-        wxGraphicsPath p = gc.CreatePath();
-        p.MoveToPoint(8, 0.5);
-        p.AddLineToPoint(3.5, 5.5);
-        p.AddLineToPoint(12.5, 5.5);
-        p.CloseSubpath();
-        p.MoveToPoint(8, 15.5);
-        p.AddLineToPoint(3.5, 10.5);
-        p.AddLineToPoint(12.5, 10.5);
-        p.CloseSubpath();
-        gc.FillPath(p);
+        MirroredTriangles(gc, 0.5, 5.5, 4.5);
         break;
-    }
     case TToolPicture::StdScale:
         // An axis with its ticks.
         gc.StrokeLine(6.5, 1, 6.5, 15);
