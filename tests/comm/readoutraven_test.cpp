@@ -155,7 +155,8 @@ public:
     }
 
     TSetupData& Setup() { return m_Setup; }
-    // The logger was told to clear its memory.
+    // The logger was told to clear its memory. Stops a simulator: all of its reports
+    // are read then, the clear's too.
     bool Cleared()
     {
         if (m_Way == waySd) {
@@ -163,6 +164,7 @@ public:
             wxDir::GetAllFiles(m_Sd + "/LOG", &left, "data_*.log");
             return left.IsEmpty();
         }
+        (m_Way == wayHttp ? m_pDevice->Peer() : m_pPortal->Peer()).Process().Stop();
         for (const std::string& path : Paths())
             if (path.find("/LOG/clear.log") != std::string::npos)
                 return true;

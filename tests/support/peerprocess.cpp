@@ -56,9 +56,15 @@ void TPeerProcess::Spawn(std::vector<std::string> words)
 
 TPeerProcess::~TPeerProcess()
 {
+    Stop();
+}
+
+void TPeerProcess::Stop()
+{
     if (m_Pid > 0) {
         kill(m_Pid, SIGTERM);
         waitpid(m_Pid, nullptr, 0);
+        m_Pid = -1;
     }
     if (m_Reader.joinable())
         m_Reader.join();

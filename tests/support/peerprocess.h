@@ -36,6 +36,10 @@ public:
     // a request before it answers, but its report may come in after the answer).
     std::vector<std::string> LinesWith(const std::string& prefix, size_t atLeast = 0,
                                        int timeoutMs = 5000);
+    // Stops the peer and takes the rest of its output: afterwards the lines are all it
+    // ever reported (a report written before an answer may still be in the pipe when
+    // the answer has arrived).
+    void Stop();
 
 private:
     TPeerProcess() = default;
