@@ -2,10 +2,14 @@
 
 #include "clientdata.h"
 #include "interaction.h"
+#include "notizendsplpanel.h"
 
 #include <wx/choice.h>
 #include <wx/print.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
 #include <wx/translation.h>
 
 void CMainPage::Activate(bool show)
@@ -28,6 +32,40 @@ CMainWindowServices* SetMainWindowServices(CMainWindowServices* services)
     CMainWindowServices* prev = g_MainWindowServices;
     g_MainWindowServices = services;
     return prev;
+}
+
+wxToolBar* CreatePageToolBar(wxWindow* page, int profilChoiceId, wxChoice*& profilChoice)
+{
+    auto* toolBar = new wxToolBar(page, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
+    toolBar->SetToolBitmapSize(wxSize(16, 16));
+    toolBar->AddControl(new wxStaticText(toolBar, wxID_STATIC, " " + _("Anzeigeprofil:")));
+    profilChoice = new wxChoice(toolBar, profilChoiceId, wxDefaultPosition,
+                                wxSize(toolBar->ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr, wxCB_SORT);
+    toolBar->AddControl(profilChoice);
+    return toolBar;
+}
+
+void SetToolState(wxToolBar* toolBar, int id, bool on)
+{
+    if (toolBar->GetToolState(id) != on)
+        toolBar->ToggleTool(id, on);
+}
+
+wxSplitterWindow* CreateCanvasNotesSplitter(wxWindow* page, const std::function<wxWindow*(wxSplitterWindow*)>& makeCanvas,
+                                            CNotizen* notizen, CNotizenDsplPanel*& notesPanel, int& sashPos)
+{
+    const int h = page->ConvertDialogToPixels(wxSize(0, 15)).y;
+    sashPos = int(-2.5 * h);
+    auto* splitter = new wxSplitterWindow(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
+    splitter->SetMinimumPaneSize(h);
+    splitter->SetSashGravity(1.0);
+    wxWindow* canvas = makeCanvas(splitter);
+    notesPanel = new CNotizenDsplPanel(splitter, notizen);
+    notesPanel->Hide();
+    splitter->Initialize(canvas);
+    splitter->SplitHorizontally(canvas, notesPanel, sashPos);
+    return splitter;
 }
 
 bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes, int& sashPos, bool show)

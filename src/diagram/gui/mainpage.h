@@ -2,13 +2,18 @@
 // class, and what the pages and their dialogs may ask of the main window.
 #pragma once
 
+#include <functional>
+
 class wxArrayString;
 class wxChoice;
 class wxPrintDialogData;
 class wxPrintout;
 class wxSplitterWindow;
+class wxToolBar;
 class wxWindow;
 class TDatumUhrzeit;
+class CNotizen;
+class CNotizenDsplPanel;
 
 // Reasons for a refresh, one bit each; a page collects them while it is hidden.
 enum TRefreshFlags {
@@ -65,6 +70,15 @@ CMainWindowServices* GetMainWindowServices();
 CMainWindowServices* SetMainWindowServices(CMainWindowServices* services);
 
 // What the chart pages share.
+// A page's toolbar, begun with "Anzeigeprofil:" and the profile choice (given the id).
+wxToolBar* CreatePageToolBar(wxWindow* page, int profilChoiceId, wxChoice*& profilChoice);
+// Toggles a check tool only when its state differs.
+void SetToolState(wxToolBar* toolBar, int id, bool on);
+// The page's splitter: the canvas (made by makeCanvas inside it) above the notes
+// panel of notizen, the notes a few rows high and kept at the bottom on resizing.
+// sashPos takes the notes' sash position.
+wxSplitterWindow* CreateCanvasNotesSplitter(wxWindow* page, const std::function<wxWindow*(wxSplitterWindow*)>& makeCanvas,
+                                            CNotizen* notizen, CNotizenDsplPanel*& notesPanel, int& sashPos);
 // Shows (splits off below top at sashPos) or hides the notes pane of a page's
 // splitter; hiding remembers the sash position and hands a focus inside the notes to
 // top. False when the pane already was as asked.

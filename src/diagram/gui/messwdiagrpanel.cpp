@@ -20,7 +20,6 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
-#include <wx/stattext.h>
 #include <wx/toolbar.h>
 
 CMesswDiagrPanel::CMesswDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNotizen* notizen, CConfigMain* cfgMain,
@@ -35,17 +34,10 @@ CMesswDiagrPanel::CMesswDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNot
     CreateToolBar();
     sizer->Add(m_pToolBar, 0, wxEXPAND);
 
-    const int h = ConvertDialogToPixels(wxSize(0, 15)).y;
-    m_SashPos = int(-2.5 * h);
-    m_pSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_pSplitter->SetMinimumPaneSize(h);
-    m_pSplitter->SetSashGravity(1.0);
-    m_pCanvas = new CMesswDiagrCanvas(m_pSplitter, this);
-    m_pNotizenPanel = new CNotizenDsplPanel(m_pSplitter, notizen);
-    m_pNotizenPanel->Hide();
-    m_pSplitter->Initialize(m_pCanvas);
+    m_pSplitter = CreateCanvasNotesSplitter(
+        this, [this](wxSplitterWindow* splitter) { return m_pCanvas = new CMesswDiagrCanvas(splitter, this); },
+        notizen, m_pNotizenPanel, m_SashPos);
     sizer->Add(m_pSplitter, 1, wxEXPAND);
-    m_pSplitter->SplitHorizontally(m_pCanvas, m_pNotizenPanel, m_SashPos);
     SetTool(ID_NOTIZEN, true);
     SetTool(ID_CURSOR, m_pCanvas->View().m_bCursor);
     SetTool(ID_GRID, m_pCanvas->View().m_bGrid);
@@ -61,14 +53,7 @@ CMesswDiagrPanel::~CMesswDiagrPanel() = default;
 
 void CMesswDiagrPanel::CreateToolBar()
 {
-    m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
-    m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
-    m_pToolBar->AddControl(new wxStaticText(m_pToolBar, wxID_STATIC, " " + _("Anzeigeprofil:")));
-    m_pProfilChoice = new wxChoice(m_pToolBar, ID_PROFIL_CHOICE, wxDefaultPosition,
-                                   wxSize(m_pToolBar->ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr,
-                                   wxCB_SORT);
-    m_pToolBar->AddControl(m_pProfilChoice);
+    m_pToolBar = CreatePageToolBar(this, ID_PROFIL_CHOICE, m_pProfilChoice);
     m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), ToolPicture(TToolPicture::Curves), _("Profile verwalten") + "...");
     m_pToolBar->AddSeparator();
     m_pToolBar->AddCheckTool(ID_CURSOR, wxString(), ToolPicture(TToolPicture::Cursor), wxNullBitmap, _("Cursor ein-/ausblenden"));
@@ -94,8 +79,7 @@ void CMesswDiagrPanel::CreateToolBar()
 
 void CMesswDiagrPanel::SetTool(int id, bool on)
 {
-    if (m_pToolBar->GetToolState(id) != on)
-        m_pToolBar->ToggleTool(id, on);
+    SetToolState(m_pToolBar, id, on);
 }
 
 // --- refresh ----------------------------------------------------------------------------

@@ -18,7 +18,6 @@
 #include <wx/choice.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
-#include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
 
@@ -50,14 +49,7 @@ void CStatDiagrPanel::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
 
-    m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                               wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
-    m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
-    m_pToolBar->AddControl(new wxStaticText(m_pToolBar, wxID_STATIC, " " + _("Anzeigeprofil:")));
-    m_pProfilChoice = new wxChoice(m_pToolBar, ID_PROFIL_CHOICE, wxDefaultPosition,
-                                   wxSize(m_pToolBar->ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr,
-                                   wxCB_SORT, wxDefaultValidator, "choice");
-    m_pToolBar->AddControl(m_pProfilChoice);
+    m_pToolBar = CreatePageToolBar(this, ID_PROFIL_CHOICE, m_pProfilChoice);
     m_pToolBar->AddTool(ID_PROFILE_VERWALTEN, wxString(), ToolPicture(TToolPicture::Bars),
                         _("Profile verwalten") + "...");
     m_pToolBar->AddCheckTool(ID_GRID, wxString(), ToolPicture(TToolPicture::Grid), wxNullBitmap, _("Raster ein-/ausblenden"));
@@ -78,24 +70,16 @@ void CStatDiagrPanel::CreateControls()
     m_pToolBar->Realize();
     sizer->Add(m_pToolBar, 0, wxEXPAND);
 
-    const int h = ConvertDialogToPixels(wxSize(0, 15)).y;
-    m_SashPos = int(-2.5 * h);
-    m_pSplitter = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_3D, "splitter");
-    m_pSplitter->SetMinimumPaneSize(h);
-    m_pSplitter->SetSashGravity(1.0);
-    m_pCanvas = new CStatDiagrCanvas(m_pSplitter, this);
-    m_pNotizenPanel = new CNotizenDsplPanel(m_pSplitter, m_pNotizen);
-    m_pNotizenPanel->Hide();
-    m_pSplitter->Initialize(m_pCanvas);
+    m_pSplitter = CreateCanvasNotesSplitter(
+        this, [this](wxSplitterWindow* splitter) { return m_pCanvas = new CStatDiagrCanvas(splitter, this); },
+        m_pNotizen, m_pNotizenPanel, m_SashPos);
     sizer->Add(m_pSplitter, 1, wxEXPAND);
-    m_pSplitter->SplitHorizontally(m_pCanvas, m_pNotizenPanel, m_SashPos);
     SetTool(ID_NOTIZEN, true);
 }
 
 void CStatDiagrPanel::SetTool(int id, bool on)
 {
-    if (m_pToolBar->GetToolState(id) != on)
-        m_pToolBar->ToggleTool(id, on);
+    SetToolState(m_pToolBar, id, on);
 }
 
 // --- refresh ----------------------------------------------------------------------------
