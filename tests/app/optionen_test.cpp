@@ -2,6 +2,7 @@
 // the export folder, the language table and its change, the manual's file, the portal
 // login take-over and the move to another data folder against real folders.
 #include "exportnames.h"
+#include "cfgbasestest.h"
 #include "optionen.h"
 
 #include "cfgdir.h"
@@ -115,7 +116,7 @@ TEST(PortalLoginTakeOver, StoresTheNewLoginOwnerOnlyOrReportsIt)
 {
     TTempDir dir;
     // No portal to log out from: the logout's request to a closed loopback port fails quietly.
-    TCfgBasesScope bases({dir.File("prog"), dir.File("cfg"), dir.File("docs"), dir.File("machine")});
+    TCfgBasesScope bases(TempCfgBases(dir));
     TCommSettings closed;
     closed.m_PortalHost = "127.0.0.1:1";
     TCommSettingsScope settings(closed);

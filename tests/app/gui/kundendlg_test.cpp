@@ -1,5 +1,6 @@
 #include "kundendlg.h"
 
+#include "cfgbasestest.h"
 #include "cfgdir.h"
 #include "guitest.h"
 #include "kunden.h"
@@ -90,7 +91,7 @@ std::unique_ptr<TPeerProcess> HoldLock(const wxString& kundeDir)
 class KundenDlg : public ::testing::Test {
 protected:
     KundenDlg()
-        : m_Bases({m_Dir.File("prog"), m_Dir.File("cfg"), m_Dir.File("docs"), m_Dir.File("machine")}),
+        : m_Bases(TempCfgBases(m_Dir)),
           m_Scope(m_Ui)
     {
         m_DataDir = m_Dir.File("data");

@@ -2,6 +2,7 @@
 // against the logger simulator.
 #include "mainframe.h"
 
+#include "cfgbasestest.h"
 #include "cfgdir.h"
 #include "commsettings.h"
 #include "displaypanel.h"
@@ -27,15 +28,8 @@ class MainFrameLogger : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TCfgBases bases;
-        bases.m_ProgramDir = m_Dir.File("prog");
-        bases.m_ConfigBase = m_Dir.File("cfg");
-        bases.m_DocumentsBase = m_Dir.File("docs");
-        bases.m_MachineConfigBase = m_Dir.File("machine");
-        for (const wxString& dir : {bases.m_ProgramDir, bases.m_ConfigBase, bases.m_DocumentsBase,
-                                    bases.m_MachineConfigBase, m_Dir.File("data")})
-            wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        m_pBases = std::make_unique<TCfgBasesScope>(bases);
+        wxFileName::Mkdir(m_Dir.File("data"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        m_pBases = std::make_unique<TCfgBasesScope>(TempCfgBases(m_Dir));
         m_App.m_CfgMain.SetDataDir(m_Dir.File("data"));
         m_pFrame = new CMainFrame(m_App);
         ASSERT_TRUE(m_pFrame->Create());

@@ -5,6 +5,7 @@
 #include "mainframe.h"
 
 #include "autostartcfgdlg.h"
+#include "cfgbasestest.h"
 #include "cfgdir.h"
 #include "configlang.h"
 #include "commtest.h"
@@ -93,15 +94,9 @@ class MainFrameOptions : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TCfgBases bases;
-        bases.m_ProgramDir = m_Dir.File("prog");
-        bases.m_ConfigBase = m_Dir.File("cfg");
-        bases.m_DocumentsBase = m_Dir.File("docs");
-        bases.m_MachineConfigBase = m_Dir.File("machine");
-        for (const wxString& dir : {bases.m_ProgramDir, bases.m_ConfigBase, bases.m_DocumentsBase,
-                                    bases.m_MachineConfigBase, m_Dir.File("data/LogX"), m_Dir.File("out")})
+        for (const wxString& dir : {m_Dir.File("data/LogX"), m_Dir.File("out")})
             wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        m_pBases = std::make_unique<TCfgBasesScope>(bases);
+        m_pBases = std::make_unique<TCfgBasesScope>(TempCfgBases(m_Dir));
         m_App.m_CfgMain.SetDataDir(m_Dir.File("data"));
         m_App.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
     }

@@ -1,5 +1,6 @@
 #include "mainframe.h"
 
+#include "cfgbasestest.h"
 #include "cfgdir.h"
 #include "configwindow.h"
 #include "guitest.h"
@@ -39,7 +40,7 @@ void WriteSetup(const wxString& dir, int logger)
 class MainFrame : public ::testing::Test {
 protected:
     MainFrame()
-        : m_Bases({m_Dir.File("prog"), m_Dir.File("cfg"), m_Dir.File("docs"), m_Dir.File("machine")}),
+        : m_Bases(TempCfgBases(m_Dir)),
           m_Scope(m_Ui)
     {
         m_DataDir = m_Dir.File("data");
