@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/choice.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
 #include <wx/stopwatch.h>
+#include <wx/toolbar.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -46,6 +48,31 @@ void ClickOn(wxWindow* window, double fx)
     RunEvents(50);
     sim.MouseClick();
     RunEvents(150);
+}
+
+void PickChoice(wxChoice* choice, int i)
+{
+    choice->SetSelection(i);
+    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
+    event.SetEventObject(choice);
+    event.SetInt(i);
+    choice->GetEventHandler()->ProcessEvent(event);
+}
+
+bool PickChoice(wxChoice* choice, const wxString& text)
+{
+    const int i = choice->FindString(text);
+    if (i == wxNOT_FOUND)
+        return false;
+    PickChoice(choice, i);
+    return true;
+}
+
+void ClickTool(wxToolBar* toolBar, int id)
+{
+    wxCommandEvent event(wxEVT_TOOL, id);
+    event.SetEventObject(toolBar);
+    toolBar->GetEventHandler()->ProcessEvent(event);
 }
 
 wxString SaveScreenshot(const wxString& name, wxWindow* window)

@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class wxChoice;
 class wxDialog;
+class wxToolBar;
 class wxWindow;
 
 // Lets events run until cond holds or timeoutMs passed; returns cond's last value.
@@ -21,6 +23,14 @@ void RunEvents(int ms);
 // Moves the mouse into window (its middle, or where the fraction fx of its width is)
 // and clicks, as a user would; lets the events of the click run.
 void ClickOn(wxWindow* window, double fx = 0.5);
+
+// Picks item i of choice as a user does: the control changes, then tells its parent
+// (the toolkit's drop-down cannot be driven without a window manager).
+void PickChoice(wxChoice* choice, int i);
+// The same for the item with that text; false, and nothing sent, when there is none.
+bool PickChoice(wxChoice* choice, const wxString& text);
+// Sends the command of a tool as a click on it does.
+void ClickTool(wxToolBar* toolBar, int id);
 
 // Saves what the screen shows of window (the whole screen for nullptr) as
 // <build>/screenshots/<name>.png (or into $DABREL_SCREENSHOT_DIR); returns the path,

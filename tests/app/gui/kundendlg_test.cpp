@@ -60,11 +60,7 @@ void PressKeys(int key, int times)
 // cannot be driven reliably without a window manager).
 void Pick(wxChoice* choice, const wxString& text)
 {
-    choice->SetStringSelection(text);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetEventObject(choice);
-    event.SetInt(choice->GetSelection());
-    choice->GetEventHandler()->ProcessEvent(event);
+    EXPECT_TRUE(PickChoice(choice, text)) << text;
 }
 
 bool Enabled(wxDialog* dlg, int id)

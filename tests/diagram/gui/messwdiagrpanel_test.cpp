@@ -148,11 +148,7 @@ TEST(DiagrPage, ShowsTheNewestDayWithCurveCursorAndNoteScreenshot)
     }
 
     // Three days: the daylight-saving day has its curve, the day without a file breaks it.
-    f.page->m_pStdXRangeChoice->SetSelection(2);
-    wxCommandEvent choice(wxEVT_CHOICE, CMesswDiagrPanel::ID_STDXRANGE);
-    choice.SetEventObject(f.page->m_pStdXRangeChoice);
-    choice.SetInt(2);
-    f.page->m_pStdXRangeChoice->GetEventHandler()->ProcessEvent(choice);
+    PickChoice(f.page->m_pStdXRangeChoice, 2);
     ASSERT_EQ(v.GetStdRangeX(), 2);
     v.SetRangeX(f.LastDayX() - 2 * MsPerDay, f.LastDayX() + MsPerDay - 1);
     ASSERT_EQ(v.GetDatumXMin(), TDatum(31, 3, 2024));
@@ -491,12 +487,7 @@ TEST(DiagrPage, ProfileDialogKeepsTheValueRangeUnlessAnotherProfileIsChosen)
             auto* dlg = dynamic_cast<CProfilDlg*>(d);
             ASSERT_TRUE(dlg);
             if (c.choose) {
-                wxChoice* choice = dlg->GetProfilChoice();
-                ASSERT_TRUE(choice->SetStringSelection(c.choose));
-                wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-                event.SetEventObject(choice);
-                event.SetInt(choice->GetSelection());
-                choice->GetEventHandler()->ProcessEvent(event);
+                ASSERT_TRUE(PickChoice(dlg->GetProfilChoice(), c.choose));
                 RunEvents(50);
             }
             ClickWindow(dlg->FindWindow(c.button));
@@ -531,9 +522,7 @@ TEST(DiagrPage, TagWaehlenShowsTheChosenDayWithTheCursorAtItsPlace)
             dlg->m_pCalendar->SetDate(wxDateTime(31, wxDateTime::Mar, 2024, 12));
             ClickWindow(dlg->FindWindow(c.button));
         });
-        wxCommandEvent event(wxEVT_TOOL, CMesswDiagrPanel::ID_TAG_WAEHLEN);
-        event.SetEventObject(f.page->m_pToolBar);
-        f.page->m_pToolBar->GetEventHandler()->ProcessEvent(event);
+        ClickTool(f.page->m_pToolBar, CMesswDiagrPanel::ID_TAG_WAEHLEN);
         RunEvents(100);
         EXPECT_EQ(driver.Count(), 1);
         EXPECT_EQ(preset, f.kunde.last) << "the dialog starts at the first visible day";

@@ -67,9 +67,7 @@ protected:
     }
     static void Tool(CNotizenVerwDlg* dlg, int id)
     {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(dlg->GetToolBar());
-        dlg->GetToolBar()->GetEventHandler()->ProcessEvent(event);
+        ClickTool(dlg->GetToolBar(), id);
         RunEvents(200);
     }
     static std::vector<bool> ToolStates(CNotizenVerwDlg* dlg)

@@ -72,19 +72,12 @@ protected:
     }
     static void Tool(CProfilDlg* dlg, int id)
     {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(dlg->GetToolBar());
-        dlg->GetToolBar()->GetEventHandler()->ProcessEvent(event);
+        ClickTool(dlg->GetToolBar(), id);
         RunEvents(100);
     }
     static void Choose(CProfilDlg* dlg, const wxString& name)
     {
-        wxChoice* choice = dlg->GetProfilChoice();
-        ASSERT_TRUE(choice->SetStringSelection(name));
-        wxCommandEvent event(wxEVT_CHOICE, ID_PROFIL_CHOICE);
-        event.SetEventObject(choice);
-        event.SetInt(choice->GetSelection());
-        choice->GetEventHandler()->ProcessEvent(event);
+        ASSERT_TRUE(PickChoice(dlg->GetProfilChoice(), name));
         RunEvents(50);
     }
     static std::vector<wxString> ChoiceItems(CProfilDlg* dlg)

@@ -58,13 +58,7 @@ void TypeInto(wxTextCtrl* field, const wxString& text)
 // A choice as the user picks it: the control changes and tells its page.
 void Pick(wxChoice* choice, const wxString& text)
 {
-    const int i = choice->FindString(text);
-    ASSERT_NE(i, wxNOT_FOUND) << text;
-    choice->SetSelection(i);
-    wxCommandEvent event(wxEVT_CHOICE, choice->GetId());
-    event.SetInt(i);
-    event.SetEventObject(choice);
-    choice->GetEventHandler()->ProcessEvent(event);
+    ASSERT_TRUE(PickChoice(choice, text)) << text;
 }
 
 void PickRadio(wxRadioButton* radio)

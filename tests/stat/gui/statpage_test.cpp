@@ -19,11 +19,7 @@ namespace {
 
 void SelectXRange(CStatDiagrPanel* page, int sel)
 {
-    page->m_pXRangeChoice->SetSelection(sel);
-    wxCommandEvent ev(wxEVT_CHOICE, CStatDiagrPanel::ID_XRANGE);
-    ev.SetInt(sel);
-    ev.SetEventObject(page->m_pXRangeChoice);
-    page->m_pXRangeChoice->GetEventHandler()->ProcessEvent(ev);
+    PickChoice(page->m_pXRangeChoice, sel);
     RunEvents(100);
 }
 
@@ -202,8 +198,7 @@ TEST(StatPage, ProfileToolOpensTheProfileDialog)
         click.SetEventObject(ok);
         ok->ProcessWindowEvent(click);
     });
-    wxCommandEvent ev(wxEVT_TOOL, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
-    f.page->m_pToolBar->GetEventHandler()->ProcessEvent(ev);
+    ClickTool(f.page->m_pToolBar, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
     RunEvents(100);
     EXPECT_EQ(driver.Count(), 1);
     EXPECT_EQ(f.kunde.setup.m_StatProfile.Profil(0).DiagrTitel, "Neu");
@@ -256,12 +251,7 @@ TEST(StatPage, ProfileChoiceSwitchesTheCurrentProfile)
 {
     TStatPageFix f;
     CStatDiagrPanel* page = f.page;
-    const int pos = page->m_pProfilChoice->FindString("Leer");
-    page->m_pProfilChoice->SetSelection(pos);
-    wxCommandEvent ev(wxEVT_CHOICE, CStatDiagrPanel::ID_PROFIL_CHOICE);
-    ev.SetInt(pos);
-    ev.SetEventObject(page->m_pProfilChoice);
-    page->m_pProfilChoice->GetEventHandler()->ProcessEvent(ev);
+    ASSERT_TRUE(PickChoice(page->m_pProfilChoice, "Leer"));
     RunEvents(100);
     EXPECT_EQ(f.kunde.setup.m_StatProfile.m_Aktuell, 1);
     // No graphs: title, axes 0 .. 20.0 kWh.

@@ -82,19 +82,12 @@ protected:
     static CStatProfilGraphsList* List(CStatProfilDlg* dlg) { return dlg->GetGraphsCtrl()->GetList(); }
     static void Tool(CStatProfilDlg* dlg, int id)
     {
-        wxCommandEvent event(wxEVT_TOOL, id);
-        event.SetEventObject(dlg->GetToolBar());
-        dlg->GetToolBar()->GetEventHandler()->ProcessEvent(event);
+        ClickTool(dlg->GetToolBar(), id);
         RunEvents(100);
     }
     static void Choose(CStatProfilDlg* dlg, const wxString& name)
     {
-        wxChoice* choice = dlg->GetProfilChoice();
-        ASSERT_TRUE(choice->SetStringSelection(name));
-        wxCommandEvent event(wxEVT_CHOICE, ID_STATPROFIL_CHOICE);
-        event.SetEventObject(choice);
-        event.SetInt(choice->GetSelection());
-        choice->GetEventHandler()->ProcessEvent(event);
+        ASSERT_TRUE(PickChoice(dlg->GetProfilChoice(), name));
         RunEvents(50);
     }
     static std::vector<wxString> ChoiceItems(CStatProfilDlg* dlg)
