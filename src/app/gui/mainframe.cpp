@@ -137,8 +137,8 @@ bool CMainFrame::Create()
 void CMainFrame::CreateMenuBar()
 {
     auto* datei = new wxMenu;
-    datei->Append(ID_KUNDE_NEW, _("&Neuer Kunde...\tStrg+N"), _("Neuen Kunden hinzufügen"));
-    datei->Append(ID_KUNDE_OPEN, _("Kunde &öffnen...\tStrg+O"), _("Kunde öffnen"));
+    datei->Append(ID_KUNDE_NEW, _("&Neuer Kunde...\tCtrl+N"), _("Neuen Kunden hinzufügen"));
+    datei->Append(ID_KUNDE_OPEN, _("Kunde &öffnen...\tCtrl+O"), _("Kunde öffnen"));
     datei->Append(ID_KUNDEN_VERW, _("Kunden verwalten..."), _("Kunden verwalten"));
     datei->AppendSeparator();
     datei->Append(ID_SETUP, _("Setup..."), _("Einstellungen des geöffneten Kunden"));
@@ -151,7 +151,7 @@ void CMainFrame::CreateMenuBar()
     exportMenu->Append(ID_EXPORT_NOTIZEN, _("Notizen..."), _("Notizen in eine CSV-Datei exportieren"));
     datei->AppendSubMenu(exportMenu, _("Exportieren"));
     datei->AppendSeparator();
-    datei->Append(ID_DRUCKEN, _("&Drucken...\tStrg+P"), _("Druckt die aktuelle Ansicht"));
+    datei->Append(ID_DRUCKEN, _("&Drucken...\tCtrl+P"), _("Druckt die aktuelle Ansicht"));
     datei->AppendSeparator();
     datei->Append(ID_BEENDEN, _("&Beenden\tAlt+F4"), _("Beendet das Programm"));
 
