@@ -5,7 +5,9 @@
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <wx/cmdline.h>
+#include <wx/msgout.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -117,13 +119,27 @@ TEST(StartupCmdLine, SplitCustomerList)
 
 TEST(StartupCmdLine, NamesThatLeaveTheDataFolderReachTheRunAsTheyAre)
 {
-    // The automatic read-out records them as failed customers; nothing is dropped.
+    // The automatic read-out records them as failed customers; nothing is dropped, and
+    // each invalid name is reported once.
+    struct TRecorder : wxMessageOutput {
+        wxString m_Text;
+        void Output(const wxString& str) override { m_Text += str; }
+    };
+    auto* recorder = new TRecorder;
+    std::unique_ptr<wxMessageOutput> previous(wxMessageOutput::Set(recorder));
     TDabrelAppData data;
     data.m_CmdLineKunden = SplitCustomerList("A,../x,,/etc,B");
     ReportInvalidCmdLineKunden(data);
+    const wxString printed = recorder->m_Text;
+    delete wxMessageOutput::Set(previous.release());
     ASSERT_EQ(data.m_CmdLineKunden.size(), 5u);
     EXPECT_EQ(data.m_CmdLineKunden[1], "../x");
     EXPECT_EQ(data.m_CmdLineKunden[3], "/etc");
+    EXPECT_NE(printed.Find("\"../x\""), wxNOT_FOUND) << printed;
+    EXPECT_NE(printed.Find("\"/etc\""), wxNOT_FOUND) << printed;
+    EXPECT_EQ(printed.Find("\"A\""), wxNOT_FOUND) << printed;
+    EXPECT_EQ(printed.Find("\"B\""), wxNOT_FOUND) << printed;
+    EXPECT_EQ(printed.Freq('\n'), 2u) << printed; // the empty name is the own data
 }
 
 TEST(Startup, CatalogPrefixes)

@@ -390,7 +390,7 @@ TEST(RavenFormat, DamagedBytesAreReadWithinTheirBounds)
     // decode stays inside the bytes (the sanitizer build checks that).
     const std::string info = "Raven\r\n2.10 1.03 200\r\nstorekrit: 60\r\n";
     TBytes text(info.begin(), info.end());
-    const TBytes block = Block({{128, 0}, {128, 35, 11, 4}, {146, 260, 78, 1}, {133, 40, 1, 2, "", 0, 4, 2}});
+    const TBytes block = Block({{128, 0}, {128, 35, 11, 4}, {146, 260, 78, 1, "", 'C', 2}, {133, 40, 1, 2, "", 0, 4, 2}});
     text.insert(text.end(), block.begin(), block.end());
     TBytes file(10, 0);
     file.insert(file.end(), block.begin(), block.end());
@@ -398,11 +398,19 @@ TEST(RavenFormat, DamagedBytesAreReadWithinTheirBounds)
 
     unsigned seed = 12345;
     auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    {
+        // Undamaged, the file parses with its three whole records.
+        TRavenDataFile whole;
+        ASSERT_TRUE(whole.Parse(View(file)));
+        EXPECT_EQ(whole.GetAnzRecords(), 3u);
+    }
+    int parsedFiles = 0, records = 0;
     for (int round = 0; round < 3000; ++round) {
         TBytes t = round % 2 ? text : file;
         for (int k = next() % 4; k >= 0; --k)
             t[next() % t.size()] = static_cast<uint8_t>(next());
-        t.resize(next() % (t.size() + 1));
+        if (next() % 2)
+            t.resize(next() % (t.size() + 1));
         const TRavenBytes bytes = View(t);
         size_t pos = 0;
         while (pos < bytes.m_Size && !RavenReadTxtLine(bytes, pos).empty()) {
@@ -416,7 +424,16 @@ TEST(RavenFormat, DamagedBytesAreReadWithinTheirBounds)
         TRavenDataFile data;
         if (!data.Parse(bytes))
             continue;
+        ++parsedFiles;
+        const size_t valueBytes = size_t(data.GetHeader().GetValueBytes());
         for (size_t i = 0; i < data.GetAnzRecords(); ++i) {
+            ++records;
+            // Every record the parser hands out, its checksum included, lies inside the bytes.
+            const uint8_t* values = data.GetRecordValues(i);
+            ASSERT_GE(values - TRavenDataFile::ValuesAt, t.data()) << "round " << round;
+            ASSERT_LE(values - TRavenDataFile::ValuesAt + valueBytes + TRavenDataFile::RecordFrame,
+                      t.data() + t.size())
+                << "round " << round;
             data.IsRecordOk(i);
             for (const auto& dev : data.GetHeader().GetDevs()) {
                 if (!CDevice::IsDevType(dev.m_DevID))
@@ -431,4 +448,7 @@ TEST(RavenFormat, DamagedBytesAreReadWithinTheirBounds)
             }
         }
     }
+    // Some damaged files stay readable, so the bounds above were checked on records.
+    EXPECT_GE(parsedFiles, 500);
+    EXPECT_GE(records, 1000);
 }

@@ -140,3 +140,14 @@ void TModalDriver::OnTimeout(wxTimerEvent&)
     ADD_FAILURE() << "modal dialog still open after " << m_TimeoutMs << " ms";
     m_Open.back()->EndModal(wxID_ABORT);
 }
+
+int CountPixelsNot(const wxImage& img, const wxColour& colour)
+{
+    int n = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            if (img.GetRed(x, y) != colour.Red() || img.GetGreen(x, y) != colour.Green() ||
+                img.GetBlue(x, y) != colour.Blue())
+                ++n;
+    return n;
+}

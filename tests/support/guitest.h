@@ -11,6 +11,8 @@
 #include <vector>
 
 class wxChoice;
+class wxColour;
+class wxImage;
 class wxDialog;
 class wxToolBar;
 class wxWindow;
@@ -36,6 +38,9 @@ void ClickTool(wxToolBar* toolBar, int id);
 // <build>/screenshots/<name>.png (or into $DABREL_SCREENSHOT_DIR); returns the path,
 // empty on failure. Tests whose name holds "Screenshot" are what scripts/screenshots.sh runs.
 wxString SaveScreenshot(const wxString& name, wxWindow* window = nullptr);
+
+// The number of pixels of img whose colour is not colour.
+int CountPixelsNot(const wxImage& img, const wxColour& colour);
 
 // While it lives, every modal dialog that is shown (also native ones built on
 // wxDialog, such as the colour dialog) is handed to drive once it is on screen,

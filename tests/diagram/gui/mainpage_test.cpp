@@ -28,9 +28,15 @@ TEST(MainPage, BaseBehaviour)
     TRecordingPage page;
     const CMainPage& base = page;
     EXPECT_FALSE(base.CanPrint());
-    page.EnableAutoRefresh(false); // nothing of its own
+    // The base neither refreshes nor drops pending reasons when asked to switch its
+    // automatic refresh or to print.
+    page.m_RefreshFlags = REFRESH_NOTIZEN;
+    page.EnableAutoRefresh(false);
+    page.EnableAutoRefresh(true);
     page.Print(nullptr);
-    EXPECT_EQ(page.m_RefreshFlags, 0);
+    EXPECT_EQ(page.m_RefreshFlags, REFRESH_NOTIZEN);
+    EXPECT_EQ(page.m_Calls, 0);
+    page.m_RefreshFlags = 0;
 
     // Shown without pending reasons: nothing is applied.
     page.Activate(true);

@@ -6,6 +6,7 @@
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
 #include "profildlg.h"
+#include <wx/textctrl.h>
 #include "scriptedinteraction.h"
 #include "datumdlg.h"
 #include "dlgtesthelpers.h"
@@ -365,9 +366,14 @@ TEST(DiagrPage, PrintsOnePageToAPostScriptFile)
     const int w = v.m_ClientW;
     v.m_ClientW = 0;
     wxBitmap bmp(100, 100);
-    wxMemoryDC dc(bmp);
-    f.page->m_pCanvas->PrintDiagr(dc);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxCYAN_BRUSH);
+        dc.Clear();
+        f.page->m_pCanvas->PrintDiagr(dc);
+    }
     v.m_ClientW = w;
+    EXPECT_EQ(CountPixelsNot(bmp.ConvertToImage(), *wxCYAN), 0);
 }
 
 TEST(DiagrPage, GridIsDottedBelowTwoPixelsAndSolidHalfAsWideAbove)
@@ -461,7 +467,7 @@ TEST(DiagrPage, PrintScalesTheCanvasToThePageAndShowsTheCursorOnlyWhenShown)
     EXPECT_GT(inkRight, 0) << "the full width is used";
 }
 
-TEST(DiagrPage, ProfileDialogKeepsTheValueRangeUnlessAnotherProfileIsChosen)
+TEST(DiagrPage, ProfileDialogKeepsTheValueRangeUnlessAnotherProfileIsChosenAndCancelKeepsNothing)
 {
     struct {
         const char* name;
@@ -490,11 +496,18 @@ TEST(DiagrPage, ProfileDialogKeepsTheValueRangeUnlessAnotherProfileIsChosen)
                 ASSERT_TRUE(PickChoice(dlg->GetProfilChoice(), c.choose));
                 RunEvents(50);
             }
+            dlg->GetTitelField()->SetValue("anders");
             ClickWindow(dlg->FindWindow(c.button));
         });
         f.page->OnProfileVerwalten();
         RunEvents(100);
         EXPECT_EQ(driver.Count(), 1) << c.name;
+        // The edited title reaches the customer's profiles on OK only.
+        int edited = 0;
+        for (const TProfilData& p : f.kunde.setup.m_Profile.m_Profile)
+            edited += p.DiagrTitel == "anders";
+        EXPECT_EQ(edited, c.button == wxID_OK ? 1 : 0) << c.name;
+        EXPECT_GT(f.kunde.cfgWindow.ProfilDlg().m_Width, 0) << c.name << ": the geometry is kept either way";
         EXPECT_NEAR(v.m_YMin, c.yMin, 1e-9) << c.name;
         EXPECT_NEAR(v.m_YMax, c.yMax, 1e-9) << c.name;
         EXPECT_EQ(f.page->m_pProfilChoice->GetStringSelection(), c.shown) << c.name;

@@ -190,16 +190,6 @@ TEST_F(ProfilDlgTest, EditsThroughTheDialogEndInSetupXml)
     EXPECT_TRUE(ui.Shown().empty());
 }
 
-TEST_F(ProfilDlgTest, CancelKeepsNothingButTheGeometry)
-{
-    CProfilDlg* dlg = Open();
-    dlg->GetTitelField()->SetValue("anders");
-    ClickWindow(dlg->FindWindow(wxID_CANCEL));
-    EXPECT_FALSE(dlg->IsShown());
-    EXPECT_GT(m_Geometry.m_Width, 0);
-    dlg->Destroy();
-}
-
 TEST_F(ProfilDlgTest, DeletingProfiles)
 {
     CScriptedInteraction ui;

@@ -13,10 +13,43 @@
 #include "setupdata.h"
 
 #include <wx/frame.h>
+#include <dlfcn.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 namespace {
+
+// Whether the toolkit's drag protocol would offer the list's own row format to it:
+// asked of the tree view's drop-target list itself, since a drop event handed over
+// by hand is taken whether the target is on or off. The toolkit's calls are found at
+// run time: the tests build without its headers.
+bool TakesRowDrops(CGraphsList* list)
+{
+    struct TEntry {
+        char* target;
+        unsigned flags, info;
+    };
+    using TGetList = void* (*)(void*);
+    using TTable = TEntry* (*)(void*, int*);
+    using TFree = void (*)(TEntry*, int);
+    const auto getList = reinterpret_cast<TGetList>(dlsym(RTLD_DEFAULT, "gtk_drag_dest_get_target_list"));
+    const auto table = reinterpret_cast<TTable>(dlsym(RTLD_DEFAULT, "gtk_target_table_new_from_list"));
+    const auto free = reinterpret_cast<TFree>(dlsym(RTLD_DEFAULT, "gtk_target_table_free"));
+    if (!getList || !table || !free) {
+        ADD_FAILURE() << "the toolkit's drag calls are not loaded";
+        return false;
+    }
+    void* targets = getList(list->GtkGetTreeView());
+    if (!targets)
+        return false;
+    int n = 0;
+    TEntry* entries = table(targets, &n);
+    bool found = false;
+    for (int i = 0; i < n; ++i)
+        found |= list->GetRearrangeDataFormat().GetId() == entries[i].target;
+    free(entries, n);
+    return found;
+}
 
 class ProfilGraphsListTest : public ::testing::Test {
 protected:
@@ -265,11 +298,17 @@ TEST_F(ProfilGraphsListTest, ButtonsAndDeleteKey)
 TEST_F(ProfilGraphsListTest, RowDropTargetOffDuringATreeDragAndOnAgain)
 {
     FillAna(3);
+    ASSERT_TRUE(TakesRowDrops(Ana()));
+    ASSERT_TRUE(TakesRowDrops(Dig()));
     Ana()->EnableRearrangeDrop(false);
     Dig()->EnableRearrangeDrop(false);
     RunEvents(50);
+    EXPECT_FALSE(TakesRowDrops(Ana()));
+    EXPECT_FALSE(TakesRowDrops(Dig()));
     Ana()->EnableRearrangeDrop(true);
     Dig()->EnableRearrangeDrop(true);
+    EXPECT_TRUE(TakesRowDrops(Ana()));
+    EXPECT_TRUE(TakesRowDrops(Dig()));
     const TRearrangeDndForm row0{GetDndProcessId(), Ana()->GetListId(), 0};
     EXPECT_TRUE(DropRow(Ana(), Ana()->GetRearrangeDataFormat(), row0, 2));
     EXPECT_EQ(AnaValues(), (std::vector<int>{1, 2, 0}));

@@ -334,7 +334,12 @@ TEST(StatPage, PrintsOnePageToAPostScriptFile)
     // A canvas never laid out prints nothing instead of dividing by zero.
     TStatPageFix g(false);
     wxBitmap bmp(100, 100);
-    wxMemoryDC dc(bmp);
-    g.page->m_pCanvas->PrintDiagr(dc);
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetBackground(*wxCYAN_BRUSH);
+        dc.Clear();
+        g.page->m_pCanvas->PrintDiagr(dc);
+    }
+    EXPECT_EQ(CountPixelsNot(bmp.ConvertToImage(), *wxCYAN), 0);
 }
 
