@@ -33,8 +33,9 @@ int CreateLockedTempFile(const wxString& path, wxString& tmpPath)
     if (fd < 0)
         return -1;
     tmpPath = wxString(buf.data(), wxConvFile);
-    // A new file nobody else knows yet: the lock is free.
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    // Only a cleaner that took the new file for a leftover can hold its lock; a file
+    // system without locks leaves the file unlocked (it is then never removed).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::unlink(buf.data());
         ::close(fd);
         tmpPath.clear();
