@@ -155,6 +155,7 @@ void CKundeSession::Adopt(CConfigMain& cfg, const wxString& name, TSetupFile& se
     m_Notizen.Swap(notizen);
     m_pLckKunde = std::move(lock);
     m_bSetupUnread = setupUnread;
+    m_bSetupCorrected = setup.WasCorrected();
     m_bNotesUnread = notesUnread;
     m_SetupAsLoaded = setup;
 }
@@ -193,7 +194,12 @@ bool CKundeSession::StoreKundeFiles(const wxString& kundeDir, wxWindow* parent)
     const wxString setupPath = KundeFile(kundeDir, "Setup.xml");
     // An unreadable file that the user did not change stays as it is.
     const bool skipSetup = m_bSetupUnread && m_SetupFile == m_SetupAsLoaded;
-    if (!skipSetup && !(PrepareOverwrite(setupPath, m_bSetupUnread) && m_SetupFile.Store(setupPath))) {
+    // Nor are values the checks corrected lost without a copy of the file as it was.
+    bool keepOld = m_bSetupUnread || m_bSetupCorrected;
+    const bool stored = skipSetup || (PrepareOverwrite(setupPath, keepOld) && m_SetupFile.Store(setupPath));
+    if (!skipSetup && (stored || !keepOld))
+        m_bSetupUnread = m_bSetupCorrected = false;
+    if (!stored) {
         busy.End();
         const wxString text = wxString::Format(
             _("Fehler beim Speichern der Einstellungen.\nDie Setupdatei \"%s\" konnte nicht "

@@ -73,6 +73,7 @@ private:
 
     std::unique_ptr<CKundeLock> m_pLckKunde;
     bool m_bSetupUnread = false;
+    bool m_bSetupCorrected = false; // loaded with corrections: keep a copy before the first store
     bool m_bNotesUnread = false;
     TSetupFile m_SetupAsLoaded;
 };

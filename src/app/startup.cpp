@@ -290,6 +290,7 @@ bool OldDataStartupCheck(const wxString& dataDir, bool silent)
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent)
 {
     locale.Init(wxLANGUAGE_DEFAULT, 0);
+    RemoveCfgDirTempLeftovers(GetCfgDir());
     data.m_LangID.Load(GetLangFilePath());
     if (data.m_LangID.GetLangId() == wxLANGUAGE_UNKNOWN)
         data.m_LangID.SetLangId(wxLANGUAGE_GERMAN);

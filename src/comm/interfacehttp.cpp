@@ -2,11 +2,13 @@
 
 #include "commsettings.h"
 #include "curleasy.h"
+#include "safeopen.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/ffile.h>
 #include <wx/file.h>
 
 #include <vector>
@@ -143,16 +145,18 @@ bool CHttpPortSdCard::Open()
 bool CHttpPortSdCard::GetFile(const wxString& path, THttpBuffer& buffer)
 {
     wxLogNull quiet; // a missing file is reported by the result, not by a log window
-    wxFile file;
-    if (!file.Open(GetFullPath(path), wxFile::read))
+    // Not blocking and regular files only: a FIFO in the copy must not hang the read-out.
+    FILE* fp = OpenRegularFileForReading(GetFullPath(path));
+    if (!fp)
         return false;
+    wxFFile file(fp);
     const wxFileOffset length = file.Length();
     if (length > 0)
         buffer.Reserve(buffer.GetSize() + static_cast<unsigned int>(length));
     std::vector<char> chunk(64 * 1024);
     for (;;) {
-        const ssize_t n = file.Read(chunk.data(), chunk.size());
-        if (n == wxInvalidOffset)
+        const size_t n = file.Read(chunk.data(), chunk.size());
+        if (file.Error())
             return false;
         if (n == 0)
             return true;

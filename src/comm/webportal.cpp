@@ -3,6 +3,7 @@
 #include "cfgdir.h"
 #include "commsettings.h"
 #include "curleasy.h"
+#include "safeopen.h"
 #include "version.h"
 
 #include <wx/filefn.h>
@@ -62,11 +63,19 @@ wxString TransferErrTxt(const CCurlEasy& curl, CURLcode code, const THttpBuffer&
 // and again afterwards, in case it was created anew.
 void MakeCookieFileOwnerOnly(const wxString& path)
 {
-    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    // Not blocking: a FIFO in the file's place must not hang the login.
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
     if (fd >= 0) {
         ::fchmod(fd, 0600);
         ::close(fd);
     }
+}
+
+// The cookie file for libcurl to read, which opens it blocking: anything but a
+// regular file (a FIFO would hang the transfer) is left unread.
+wxString CookieFileToRead(const wxString& path)
+{
+    return IsRegularFile(path) ? path : wxString();
 }
 
 const char* HttpStatusLine(int status)
@@ -163,7 +172,7 @@ int CHttpPortWebPortal::PortalGet(const wxString& path, THttpBuffer& buffer, wxS
     }
     SetCommonOptions(curl, GetDeviceUrl(path));
     curl.SetWriteTo(&buffer);
-    curl.SetText(CURLOPT_COOKIEFILE, GetCookieFile());
+    curl.SetText(CURLOPT_COOKIEFILE, CookieFileToRead(GetCookieFile()));
     curl.SetLong(CURLOPT_TCP_KEEPALIVE, 1);
     curl.SetLong(CURLOPT_TCP_KEEPIDLE, 60);
     curl.SetLong(CURLOPT_TCP_KEEPINTVL, 10);
@@ -238,7 +247,7 @@ void CHttpPortWebPortal::PortalLogout()
         if (curl.IsOk()) {
             SetCommonOptions(curl, PortalUrl("/portal/process.php"));
             curl.SetWriteTo(nullptr);
-            curl.SetText(CURLOPT_COOKIEFILE, cookieFile);
+            curl.SetText(CURLOPT_COOKIEFILE, CookieFileToRead(cookieFile));
             CHttpPortBase::SetTransferLimits(curl);
             SetSiteOptions(curl);
             curl.Perform();

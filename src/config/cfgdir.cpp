@@ -1,5 +1,7 @@
 #include "cfgdir.h"
 
+#include "tempfilewriter.h"
+
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -141,4 +143,12 @@ bool IsDirAccessible(const wxString& dir)
 {
     // Listing needs read, opening anything inside needs search permission.
     return wxDirExists(dir) && ::access(dir.fn_str(), R_OK | X_OK) == 0;
+}
+
+int RemoveCfgDirTempLeftovers(const wxString& cfgDir)
+{
+    int removed = 0;
+    for (const char* name : {"Dabrel.xml", "Window.xml", "Lang.xml", "DabrelWpA.cfg"})
+        removed += RemoveTempFileLeftovers(wxFileName(cfgDir, name).GetFullPath(), CfgTempLeftoverAge);
+    return removed;
 }

@@ -46,3 +46,13 @@ wxString GetMachineCfgDir();
 
 // The folder exists and can be listed and entered.
 bool IsDirAccessible(const wxString& dir);
+
+// How long a temporary file in the configuration folder must have been left
+// unchanged before a start removes it as a leftover: several programs may write the
+// folder's files at once, and a writer's lock only holds from just after its file
+// was made.
+constexpr int CfgTempLeftoverAge = 10 * 60;
+
+// Removes what programs killed while storing left beside the settings files of the
+// configuration folder (see RemoveTempFileLeftovers). Returns how many were removed.
+int RemoveCfgDirTempLeftovers(const wxString& cfgDir);

@@ -2,14 +2,18 @@
 
 #include "byteorder.h"
 #include "portalcrypto.h"
+#include "safeopen.h"
 #include "tempfilewriter.h"
 #include "utf16.h"
 #include "xmlsettings.h"
 
+#include <wx/ffile.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/utils.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -137,17 +141,19 @@ int CConfigPortal::Load(const wxString& path)
 {
     Init();
     wxLogNull noLog;
-    wxFile file;
-    if (!wxFileName::FileExists(path))
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
         return LoadMissing;
-    if (!file.Open(path, wxFile::read))
-        return LoadNoAccess;
+    // Not blocking and regular files only: a FIFO in the file's place must not hang the start.
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp)
+        return errno == EINVAL ? LoadDamaged : LoadNoAccess;
+    wxFFile file(fp);
     const wxFileOffset length = file.Length();
     if (length < wxFileOffset(MinSize) || length > wxFileOffset(MaxSize))
         return LoadDamaged;
     std::vector<uint8_t> buffer(static_cast<size_t>(length));
     TWipeOnExit wipe(buffer);
-    if (file.Read(buffer.data(), buffer.size()) != ssize_t(buffer.size()) || !file.Close())
+    if (file.Read(buffer.data(), buffer.size()) != buffer.size() || !file.Close())
         return LoadDamaged;
     if (!Decrypt(buffer))
         return LoadDamaged;

@@ -3,6 +3,7 @@
 #include "interaction.h"
 #include "kunden.h"
 #include "messagequestion.h"
+#include "tempfilewriter.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -20,6 +21,12 @@ bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutosta
     m_pFileLock = std::make_unique<CFileLock>();
     m_bLocked = m_pFileLock->Lock(wxFileName(dir, "Setup.xml").GetFullPath(), owner);
     m_bReadOnlyPossible = m_bLocked || wxIsReadable(dir);
+    if (m_bLocked) {
+        // Only the lock's holder writes these two: a temporary file of theirs still
+        // there was left by a program killed while storing.
+        RemoveTempFileLeftovers(wxFileName(dir, "Setup.xml").GetFullPath());
+        RemoveTempFileLeftovers(wxFileName(dir, "Notes.log").GetFullPath());
+    }
     return m_bLocked;
 }
 

@@ -7,6 +7,7 @@
 #include <wx/xml/xml.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -85,12 +86,27 @@ constexpr TDevAttr DevAttrsFormat1[] = {
     {"CanFrame%d", &TSetupData::GetDatensatz, &TSetupData::SetDatensatz},
 };
 
-void LoadDevEntry(TXmlNodeRef e, TSetupData& setup, int iDev)
+// A number as the file gave it, to be compared with what the checks leave of it.
+struct TValueRead {
+    int (TSetupData::*GetInt)() const;
+    int (TSetupData::*GetDev)(int) const;
+    int iDev;
+    int Value;
+
+    bool Kept(const TSetupData& s) const
+    {
+        return (GetInt ? (s.*GetInt)() : (s.*GetDev)(iDev)) == Value;
+    }
+};
+
+void LoadDevEntry(TXmlNodeRef e, TSetupData& setup, int iDev, std::vector<TValueRead>& read)
 {
     for (const TDevAttr& a : DevAttrs) {
         int v = 0;
-        if (e.GetAttrInt(a.Name, v))
+        if (e.GetAttrInt(a.Name, v)) {
             (setup.*a.Set)(iDev, v);
+            read.push_back({nullptr, a.Get, iDev, v});
+        }
     }
 }
 
@@ -254,6 +270,7 @@ int TSetupFile::Load(const wxString& path)
 {
     m_FilePath = path;
     Init();
+    m_bCorrected = false;
     int result = LoadXmlSettings(path, RootName, Format, [this](const wxXmlNode* root, int format) {
         TXmlChildWalk walk(root);
         LoadFile(walk.Next("File"));
@@ -268,16 +285,23 @@ int TSetupFile::Load(const wxString& path)
     });
     if (result == LoadMissing && ImportSetupIni(wxFileName(path).GetPath()))
         result = LoadOk;
-    if (result == LoadOk)
+    if (result == LoadOk) {
+        const int anzFileDev = m_AnzFileDev;
         FitAnzFileDev();
+        m_bCorrected = m_bCorrected || m_AnzFileDev != anzFileDev;
+    } else {
+        m_bCorrected = false;
+    }
     return result;
 }
 
 void TSetupFile::LoadFile(TXmlNodeRef element)
 {
     int n = 0;
-    if (element.IsNamed("File") && element.GetAttrInt("AnzFileDev", n))
+    if (element.IsNamed("File") && element.GetAttrInt("AnzFileDev", n)) {
         m_AnzFileDev = std::min(n, TAnzDevMax);
+        m_bCorrected = m_bCorrected || m_AnzFileDev != n;
+    }
 }
 
 bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
@@ -285,12 +309,14 @@ bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
     if (!element.IsNamed("Setup"))
         return false;
     TSetupData& s = m_SetupData;
+    std::vector<TValueRead> read;
     for (const TSetupAttr& a : SetupAttrs) {
         int v = 0;
         wxString text;
-        if (a.SetInt && element.GetAttrInt(a.Name, v))
+        if (a.SetInt && element.GetAttrInt(a.Name, v)) {
             (s.*a.SetInt)(v);
-        else if (a.SetText && element.GetAttr(a.Name, text))
+            read.push_back({a.GetInt, nullptr, -1, v});
+        } else if (a.SetText && element.GetAttr(a.Name, text))
             (s.*a.SetText)(text);
     }
     // Only the device entries a store writes back are read: the file's count, at
@@ -301,22 +327,26 @@ bool TSetupFile::LoadSetup(TXmlNodeRef element, int format)
         for (int i = 0; i < anzEntries; ++i) {
             for (const TDevAttr& a : DevAttrsFormat1) {
                 int v = 0;
-                if (element.GetAttrInt(Numbered(a.Name, i + 1), v))
+                if (element.GetAttrInt(Numbered(a.Name, i + 1), v)) {
                     (s.*a.Set)(i, v);
+                    read.push_back({nullptr, a.Get, i, v});
+                }
             }
         }
     } else {
-        ForEachChild(element, [&s, anzEntries](TXmlNodeRef devs) {
+        ForEachChild(element, [&s, &read, anzEntries](TXmlNodeRef devs) {
             if (!devs.IsNamed("Devs"))
                 return;
             int i = 0;
-            ForEachChild(devs, [&s, &i, anzEntries](TXmlNodeRef dev) {
+            ForEachChild(devs, [&s, &read, &i, anzEntries](TXmlNodeRef dev) {
                 if (i < anzEntries)
-                    LoadDevEntry(dev, s, i++);
+                    LoadDevEntry(dev, s, i++, read);
             });
         });
     }
     s.Verify();
+    for (const TValueRead& r : read)
+        m_bCorrected = m_bCorrected || !r.Kept(s);
     return true;
 }
 

@@ -60,6 +60,11 @@ public:
     void StoreStatProfile(TXmlNodeRef root) const;
     void StoreExportCsv(TXmlNodeRef root) const;
 
+    // Whether the last Load found values the setup checks had to correct (a device
+    // count out of range, an unknown model, a value outside its set): the file then
+    // holds settings that a store would not write back as they are.
+    bool WasCorrected() const { return m_bCorrected; }
+
     // The path last given to Load or Store.
     const wxString& GetFilePath() const { return m_FilePath; }
 
@@ -84,4 +89,5 @@ private:
     void LoadFile(TXmlNodeRef element);
 
     wxString m_FilePath;
+    bool m_bCorrected = false;
 };

@@ -1,6 +1,7 @@
 #include "setupimport.h"
 
 #include "bezeichnungen.h"
+#include "safetextfile.h"
 #include "setupdata.h"
 #include "xmlsettings.h"
 
@@ -74,7 +75,7 @@ constexpr TOldNamesUse OldNamesUse[] = {
     {132, 9, 0, 3, 10},  {133, 12, 16, 3, 13}, {144, 6, 3, 1, 19},
 };
 
-bool ReadOldTextFile(wxTextFile& file, const wxString& path)
+bool ReadOldTextFile(CSafeTextFile& file, const wxString& path)
 {
     wxLogNull noLog;
     return wxFileName::FileExists(path) && file.Open(path, TConvCp1252());
@@ -195,7 +196,7 @@ void StoreLine(const wxString& line, wxString& entry)
 
 bool ReadOldNames(const wxString& path, TOldNames& names)
 {
-    wxTextFile file;
+    CSafeTextFile file;
     if (!ReadOldTextFile(file, path))
         return false;
     const size_t n = std::min<size_t>(file.GetLineCount(), 35);
@@ -271,7 +272,7 @@ int GetDevIDOfOldDevNr(int nr)
 
 bool ImportOldSetupFiles(const wxString& folder, TSetupData& setup, TBezeichnungen& bez, int& anzFileDev)
 {
-    wxTextFile file;
+    CSafeTextFile file;
     if (!ReadOldTextFile(file, wxFileName(folder, "Setup.ini").GetFullPath()))
         return false;
     TOldSetup old;

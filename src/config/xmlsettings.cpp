@@ -203,7 +203,8 @@ wxString GetBackupFileName(const wxString& path, const wxDateTime& when)
 
 wxString MakeBackupCopy(const wxString& path)
 {
-    wxLogNull noLog;
+    // Only a regular file has contents worth keeping: a FIFO would hang the copy, a
+    // folder would leave an empty file that looks like a backup.
     const wxString backup = GetBackupFileName(path, wxDateTime::Now());
-    return wxCopyFile(path, backup, true) ? backup : wxString();
+    return CopyRegularFile(path, backup) ? backup : wxString();
 }

@@ -92,5 +92,6 @@ wxString XmlSafeText(const wxString& text);
 // "%Y-%m-%d", "_", the time "%H%M%S" and ".bak".
 wxString GetBackupFileName(const wxString& path, const wxDateTime& when);
 // Copies the file to its backup name for now, overwriting an older copy of that
-// name; the file itself stays. Returns the backup path, empty when copying failed.
+// name; the file itself stays. Returns the backup path, empty when copying failed or
+// path is no regular file.
 wxString MakeBackupCopy(const wxString& path);

@@ -2,6 +2,7 @@
 
 #include "logfile.h"
 #include "logfilename.h"
+#include "safeopen.h"
 
 #include <wx/debug.h>
 #include <wx/dir.h>
@@ -131,8 +132,11 @@ int CLogFileOld::ReadHeader(const CLogFileOldName& name)
     m_DevType = -1;
     {
         wxLogNull noLog;
-        if (!m_File.Open(name.GetFullPath(), "rb"))
+        // Not blocking and regular files only: a FIFO must not hang the conversion.
+        FILE* fp = OpenRegularFileForReading(name.GetFullPath());
+        if (!fp)
             return OpenCannotOpen;
+        m_File.Attach(fp, "rb");
     }
     const int size = FrameSizeOfType(m_Type);
     m_Record.resize(size);

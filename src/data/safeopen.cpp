@@ -30,6 +30,36 @@ FILE* OpenRegularFileForReading(const wxString& path)
     return fp;
 }
 
+bool ReadRegularFile(const wxString& path, std::string& bytes, size_t maxSize)
+{
+    bytes.clear();
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp)
+        return false;
+    char chunk[64 * 1024];
+    bool ok = true;
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, fp);
+        if (bytes.size() + n > maxSize) {
+            ok = false;
+            errno = EFBIG;
+            break;
+        }
+        bytes.append(chunk, n);
+        if (n < sizeof chunk) {
+            if (std::ferror(fp)) {
+                ok = false;
+                errno = EIO;
+            }
+            break;
+        }
+    }
+    std::fclose(fp);
+    if (!ok)
+        bytes.clear();
+    return ok;
+}
+
 bool IsRegularFile(const wxString& path)
 {
     struct stat st;

@@ -6,10 +6,16 @@
 #include <wx/string.h>
 
 #include <cstdio>
+#include <string>
 
 // Opens path for binary reading without blocking; null (errno set, EINVAL for what
 // is not a regular file) unless it is a regular file, also one reached through a link.
 FILE* OpenRegularFileForReading(const wxString& path);
+
+// Reads the whole of a regular file (also one reached through a link) without
+// blocking; false (errno set as for OpenRegularFileForReading, EFBIG above maxSize)
+// when it cannot be opened, is no regular file or a read fails.
+bool ReadRegularFile(const wxString& path, std::string& bytes, size_t maxSize = size_t(-1));
 
 // Whether path is a regular file (links followed).
 bool IsRegularFile(const wxString& path);

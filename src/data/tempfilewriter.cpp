@@ -1,14 +1,48 @@
 #include "tempfilewriter.h"
 
 #include "filesync.h"
+#include "safeopen.h"
 
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <string>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+const char TempSuffix[] = ".tmp";
+constexpr size_t TempRandomLen = 6;
+
+// Creates "<path>.XXXXXX.tmp" exclusively and locks it; the descriptor or -1.
+int CreateLockedTempFile(const wxString& path, wxString& tmpPath)
+{
+    const std::string pattern = std::string(path.fn_str()) + "." + std::string(TempRandomLen, 'X') + TempSuffix;
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int fd = ::mkostemps(buf.data(), int(sizeof TempSuffix - 1), O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    tmpPath = wxString(buf.data(), wxConvFile);
+    // Only a cleaner that took the new file for a leftover can hold its lock; a file
+    // system without locks leaves the file unlocked (it is then never removed).
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        ::unlink(buf.data());
+        ::close(fd);
+        tmpPath.clear();
+        return -1;
+    }
+    return fd;
+}
 
 // Mode of a new file when the caller gives none: that of the file it replaces, else
 // what open() would give.
@@ -30,12 +64,12 @@ CTempFileWriter::CTempFileWriter(const wxString& path, int permissions)
     wxFileName name(path);
     name.MakeAbsolute();
     m_Path = name.GetFullPath();
-    m_TempPath = wxFileName::CreateTempFileName(m_Path, &m_File);
-    if (m_TempPath.empty() || !m_File.IsOpened()) {
-        m_TempPath.clear();
+    const int fd = CreateLockedTempFile(m_Path, m_TempPath);
+    if (fd < 0) {
         m_Failed = true;
         return;
     }
+    m_File.Attach(fd);
     const mode_t mode = permissions >= 0 ? mode_t(permissions) : DefaultMode(m_Path);
     if (::fchmod(m_File.fd(), mode) != 0)
         m_Failed = true;
@@ -98,4 +132,74 @@ void CTempFileWriter::Discard()
         m_TempPath.clear();
     }
     m_Failed = true;
+}
+
+bool IsTempFileNameOf(const wxString& fileName, const wxString& targetName)
+{
+    const size_t head = targetName.length() + 1;
+    const size_t tail = sizeof TempSuffix - 1;
+    if (targetName.empty() || fileName.length() != head + TempRandomLen + tail ||
+        !fileName.StartsWith(targetName + ".") || !fileName.EndsWith(TempSuffix))
+        return false;
+    for (size_t i = head; i < head + TempRandomLen; ++i) {
+        const wxUniChar c = fileName[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
+int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds)
+{
+    wxLogNull noLog;
+    const wxFileName targetName(target);
+    const wxString folder = targetName.GetPath();
+    wxDir dir;
+    if (!wxDir::Exists(folder) || !dir.Open(folder))
+        return 0;
+    wxArrayString leftovers;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, targetName.GetFullName() + ".*" + TempSuffix, wxDIR_FILES | wxDIR_HIDDEN);
+         more; more = dir.GetNext(&name)) {
+        if (IsTempFileNameOf(name, targetName.GetFullName()))
+            leftovers.Add(wxFileName(folder, name).GetFullPath());
+    }
+    int removed = 0;
+    const time_t now = std::time(nullptr);
+    for (const wxString& path : leftovers) {
+        const int fd = ::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            continue;
+        struct stat st;
+        // A writer holds its lock until the file has its final name; a lock we get
+        // belongs to nobody who still writes.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime >= minAgeSeconds &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.fn_str()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
+bool CopyRegularFile(const wxString& from, const wxString& to)
+{
+    wxLogNull noLog;
+    FILE* fp = OpenRegularFileForReading(from);
+    if (!fp)
+        return false;
+    struct stat st;
+    const int mode = ::fstat(::fileno(fp), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    CTempFileWriter out(to, mode);
+    char chunk[64 * 1024];
+    bool ok = out.IsOk();
+    while (ok) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, fp);
+        ok = out.Write(chunk, n);
+        if (n < sizeof chunk) {
+            ok = ok && !std::ferror(fp);
+            break;
+        }
+    }
+    std::fclose(fp);
+    return ok && out.Commit();
 }

@@ -1,6 +1,10 @@
 // Writes a file through a temporary file in the same folder. Commit replaces the
 // target by renaming over it, so a reader sees either the old or the whole new file
 // and a failure at any point leaves the old file as it was.
+//
+// The temporary file is named "<target's name>.XXXXXX.tmp" (six random letters or
+// digits) and stays locked (flock) while it is written, so that the leftover of a
+// killed program can be told from a file another program is still writing.
 #pragma once
 
 #include <wx/file.h>
@@ -40,3 +44,17 @@ private:
     std::unique_ptr<wxFileOutputStream> m_Stream;
     bool m_Failed = false;
 };
+
+// Whether fileName (a name without folder) is that of a temporary file of a writer
+// whose target is named targetName.
+bool IsTempFileNameOf(const wxString& fileName, const wxString& targetName);
+
+// Removes the temporary files that writers of target left behind when they were
+// killed: those beside it named as IsTempFileNameOf says, regular, not locked by a
+// writer and last changed at least minAgeSeconds ago. Returns how many were removed.
+int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds = 0);
+
+// Copies a regular file (opened without blocking, so that a FIFO or a folder is
+// refused) through a temporary file; the copy takes the source's permissions.
+// False, and nothing at to, when anything failed.
+bool CopyRegularFile(const wxString& from, const wxString& to);

@@ -3,6 +3,7 @@
 #include "byteorder.h"
 #include "components.h"
 #include "emptyobject.h"
+#include "safeopen.h"
 #include "tempfilewriter.h"
 #include "xmlsettings.h"
 
@@ -16,6 +17,7 @@
 #include <wx/wfstream.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 wxArrayString NotizKategorien;
@@ -116,12 +118,12 @@ int CNotizen::Load(const wxString& path)
     m_Modified = false;
 
     wxLogNull noLog;
-    // A folder of that name opens on some systems but reads nothing.
-    if (wxDirExists(path))
-        return LoadNoAccess;
-    wxFFile file;
-    if (!file.Open(path, "rb"))
-        return wxFileExists(path) ? LoadNoAccess : LoadMissing;
+    // Not blocking and regular files only: a FIFO must not hang the program, a folder
+    // opens on some systems but reads nothing.
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp)
+        return errno == ENOENT || errno == ENOTDIR ? LoadMissing : LoadNoAccess;
+    wxFFile file(fp);
 
     // Whatever goes wrong from here leaves the collection different from the file.
     m_Modified = true;

@@ -48,7 +48,7 @@ wxArrayString TAsProtocolEntry::GetLines() const
 }
 
 CAsProtocolFile::CAsProtocolFile(const wxString& path, wxFontEncoding encoding)
-    : wxTextFile(path), m_Path(path),
+    : CSafeTextFile(path), m_Path(path),
       m_Encoding(encoding == wxFONTENCODING_SYSTEM ? GetSystemTextEncoding() : encoding),
       m_Conv(MakeTextConv(m_Encoding))
 {

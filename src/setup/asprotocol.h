@@ -3,11 +3,11 @@
 #pragma once
 
 #include "datumuhrzeit.h"
+#include "safetextfile.h"
 
 #include <wx/arrstr.h>
 #include <wx/fontenc.h>
 #include <wx/string.h>
-#include <wx/textfile.h>
 
 #include <memory>
 #include <vector>
@@ -46,7 +46,7 @@ private:
 };
 
 // The file as a buffer of lines, read and written in the system's encoding.
-class CAsProtocolFile : public wxTextFile {
+class CAsProtocolFile : public CSafeTextFile {
 public:
     static constexpr size_t MaxLines = 1000;
 

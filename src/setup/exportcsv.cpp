@@ -601,7 +601,7 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
         const int result = log.Open(name);
         if (result != CLogFile::OpenOk) {
             // The rows of the days before stay in the file.
-            if (!Finish(file, path, 40, pBusy))
+            if (!Finish(file, path, 167, pBusy))
                 return false;
             return Fail(41, wxString::Format(_("Fehler beim Laden der Log-Datei: %s"), name.GetFullPath()) + "\n" +
                                 CLogFile::GetOpenErrTxt(result),
@@ -648,7 +648,7 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
         pos = int(log.GetReadPos() / 1000) + base;
         progress.Report(pos);
     }
-    if (!Finish(file, path, 40, pBusy))
+    if (!Finish(file, path, 167, pBusy))
         return false;
     progress.Done();
     return true;
@@ -688,7 +688,7 @@ bool ExportCsv::ExportNotes(const std::vector<int>& indices, const CNotizen& not
         file.WriteText(line.m_Line);
         progress.Report(i + 1);
     }
-    if (!Finish(file, path, 159, pBusy))
+    if (!Finish(file, path, 168, pBusy))
         return false;
     progress.Done();
     return true;

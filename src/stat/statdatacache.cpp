@@ -1,5 +1,6 @@
 #include "statdatacache.h"
 
+#include "safeopen.h"
 #include "tempfilewriter.h"
 #include "statzeitp.h"
 
@@ -8,6 +9,7 @@
 #include <wx/filefn.h>
 #include <wx/log.h>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -205,17 +207,12 @@ void CStatCacheData::Load(int year)
     m_Year = year;
     m_Filename.SetFullName(wxString::Format("stat%d.lgs", year));
 
-    wxLogNull noLog;
-    wxFFile file(m_Filename.GetFullPath(), "rb");
-    if (!file.IsOpened())
-        return;  // no cache of this year yet
-    const wxFileOffset length = file.Length();
-    if (length < 0)
+    // Not blocking and regular files only: a FIFO in the cache's place must not
+    // freeze the page; whatever cannot be read counts as no cache of this year yet.
+    std::string bytes;
+    if (!ReadRegularFile(m_Filename.GetFullPath(), bytes))
         return;
-    std::vector<uint8_t> bytes(static_cast<size_t>(length));
-    if (!bytes.empty() && file.Read(bytes.data(), bytes.size()) != bytes.size())
-        return;
-    if (Decode(bytes.data(), bytes.size()) != DecodeForeign)
+    if (Decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) != DecodeForeign)
         m_bChanged = false;
 }
 

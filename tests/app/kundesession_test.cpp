@@ -1,5 +1,6 @@
 #include "kundesession.h"
 
+#include "asserts.h"
 #include "configdabrel.h"
 #include "messagequestion.h"
 #include "scriptedinteraction.h"
@@ -332,4 +333,41 @@ TEST_F(KundeSession, NewCustomerNeverGetsThePreviousNotes)
     EXPECT_TRUE(Open(other, "Meier"));
     EXPECT_TRUE(other.IsKundeWriteable());
     EXPECT_EQ(other.m_Notizen.GetAnzNotizen(), 0);
+}
+
+TEST_F(KundeSession, CorrectedSetupIsCopiedBeforeItIsFirstWritten)
+{
+    // A hand-edited device count the checks must correct.
+    const wxString path = File("Meier", "Setup.xml");
+    const std::string edited = "<?xml version=\"1.0\"?><Dabrel_Setup format=\"3\"><File AnzFileDev=\"1\"/>"
+                               "<Setup Logger=\"164\" AnzDev=\"99\"/></Dabrel_Setup>";
+    WriteFile(path, edited);
+    CKundeSession s;
+    {
+        TExpectAsserts expect; // the count's setter may assert
+        ASSERT_TRUE(Open(s, "Meier"));
+    }
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_EQ(CountBackups(path), 0u); // nothing is copied while nothing is written
+    ASSERT_TRUE(s.StoreCfgKunde(m_Cfg, nullptr));
+    wxArrayString backups;
+    wxDir::GetAllFiles(Kunde("Meier"), &backups, "Setup.xml_*.bak", wxDIR_FILES);
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(ReadBytes(backups[0]), std::vector<uint8_t>(edited.begin(), edited.end()));
+    EXPECT_NE(ReadBytes(path).size(), edited.size());
+    // The first copy is the one that counts: later stores make no more.
+    ::unlink(backups[0].fn_str());
+    ASSERT_TRUE(s.StoreCfgKunde(m_Cfg, nullptr));
+    EXPECT_EQ(CountBackups(path), 0u);
+
+    // A file the checks leave as it is gets no copy.
+    {
+        CKundeSession other;
+        ASSERT_TRUE(Open(other, "Schulz"));
+        ASSERT_TRUE(other.StoreCfgKunde(m_Cfg, nullptr));
+    }
+    CKundeSession again;
+    ASSERT_TRUE(Open(again, "Schulz"));
+    ASSERT_TRUE(again.StoreCfgKunde(m_Cfg, nullptr));
+    EXPECT_EQ(CountBackups(File("Schulz", "Setup.xml")), 0u);
 }

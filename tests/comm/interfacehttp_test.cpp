@@ -13,6 +13,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -273,6 +274,9 @@ TEST(HttpPortSdCard, OpenReadsTheInfoTextFromTheFolder)
     EXPECT_EQ(buffer[5], files.Big()[0]);
     EXPECT_FALSE(card.GetFile("/LOG/2024/missing.log", buffer));
     EXPECT_FALSE(card.GetFile("/LOG/2024", buffer)); // a folder
+    // A FIFO is refused at once instead of waiting for a writer.
+    ASSERT_EQ(::mkfifo((files.Path() + "/LOG/2024/fifo.log").fn_str(), 0600), 0);
+    EXPECT_FALSE(card.GetFile("/LOG/2024/fifo.log", buffer));
     EXPECT_EQ(buffer.GetSize(), 5u + files.Big().size());
 }
 

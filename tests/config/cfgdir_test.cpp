@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include <sys/stat.h>
+#include <utime.h>
 
 namespace {
 
@@ -112,4 +113,25 @@ TEST(CfgDir, UnreadableDirIsNotAccessible)
     ::chmod(dir.File("locked").fn_str(), 0600);
     EXPECT_FALSE(IsDirAccessible(dir.File("locked")));
     ::chmod(dir.File("locked").fn_str(), 0700);
+}
+
+TEST(CfgDir, StartRemovesOldLeftoversOfTheSettingsFiles)
+{
+    // Several programs may store here at once: only what nobody changed for a while goes.
+    TTempDir dir;
+    const char* old[] = {"Dabrel.xml.Ab12Cd.tmp", "Window.xml.Ab12Cd.tmp", "Lang.xml.Ab12Cd.tmp",
+                         "DabrelWpA.cfg.Ab12Cd.tmp"};
+    for (const char* name : old) {
+        WriteText(dir.File(name), "half");
+        const time_t then = time(nullptr) - CfgTempLeftoverAge - 1;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(dir.File(name).fn_str(), &times), 0);
+    }
+    WriteText(dir.File("Dabrel.xml.New123.tmp"), "being written");
+    WriteText(dir.File("Dabrel.xml.old.tmp"), "not ours");
+    EXPECT_EQ(RemoveCfgDirTempLeftovers(dir.Path()), 4);
+    for (const char* name : old)
+        EXPECT_FALSE(wxFileName::FileExists(dir.File(name))) << name;
+    EXPECT_TRUE(wxFileName::FileExists(dir.File("Dabrel.xml.New123.tmp")));
+    EXPECT_TRUE(wxFileName::FileExists(dir.File("Dabrel.xml.old.tmp")));
 }

@@ -165,3 +165,28 @@ TEST(KundeLock, FoldersWithoutPermission)
     EXPECT_EQ(scripted.Shown()[0].text,
               "Fehler beim Zugriff auf das Verzeichnis '" + dir + "'.\nLese- und Schreibzugriff erforderlich.");
 }
+
+TEST(KundeLock, TheNewHolderRemovesLeftoversOfAKilledProgram)
+{
+    TKundeFixture f;
+    const wxString dir = f.dir.File("Merikon/Nord/");
+    const char* leftovers[] = {"Setup.xml.Ab12Cd.tmp", "Notes.log.x9Y8z7.tmp"};
+    const char* kept[] = {"Setup.xml.alt.tmp", "Setup.xml_2024-01-01_120000.bak", "stat2024.lgs.Ab12Cd.tmp"};
+    for (const char* name : leftovers)
+        WriteText(dir + name, "half");
+    for (const char* name : kept)
+        WriteText(dir + name, "keep");
+
+    CKundeLock first;
+    ASSERT_TRUE(first.Lock(f.root, "Nord", false));
+    for (const char* name : leftovers)
+        EXPECT_FALSE(wxFileName::Exists(dir + name, wxFILE_EXISTS_ANY)) << name;
+    for (const char* name : kept)
+        EXPECT_EQ(ReadText(dir + name), "keep") << name;
+
+    // Who does not get the lock removes nothing: the holder may be writing.
+    WriteText(dir + leftovers[0], "half");
+    CKundeLock second;
+    EXPECT_FALSE(second.Lock(f.root, "Nord", false));
+    EXPECT_EQ(ReadText(dir + leftovers[0]), "half");
+}

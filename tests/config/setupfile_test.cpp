@@ -536,3 +536,50 @@ TEST(SetupFile, LoadStoreLoadKeepsTheSameEntries)
         EXPECT_TRUE(again == first.file);
     }
 }
+
+TEST(SetupFile, TellsWhenTheChecksCorrectedWhatWasRead)
+{
+    // Files the program wrote, of each layout, are taken as they are.
+    for (const char* name : {"setup-format1.xml", "setup-format2.xml", "setup-format3.xml"}) {
+        TSetupFile f;
+        ASSERT_EQ(f.Load(TestDataPath(wxString("config/data/") + name)), LoadOk) << name;
+        EXPECT_FALSE(f.WasCorrected()) << name;
+        TTempDir dir;
+        ASSERT_TRUE(f.Store(dir.File("Setup.xml")));
+        TSetupFile again;
+        ASSERT_EQ(again.Load(dir.File("Setup.xml")), LoadOk);
+        EXPECT_FALSE(again.WasCorrected()) << name << " stored again";
+    }
+    const struct {
+        const char* what;
+        std::string setup;
+        bool corrected;
+    } cases[] = {
+        {"as the checks leave it", "<File AnzFileDev=\"1\"/><Setup Logger=\"164\" AnzDev=\"1\" AbspKrit=\"1\""
+                                   " AbspWert=\"600\"><Devs><Dev Typ=\"48\"/></Devs></Setup>", false},
+        {"device count 99", "<File AnzFileDev=\"1\"/><Setup Logger=\"164\" AnzDev=\"99\"/>", true},
+        {"99 device entries", "<File AnzFileDev=\"99\"/><Setup Logger=\"164\" AnzDev=\"1\"/>", true},
+        {"unknown device type", "<File AnzFileDev=\"1\"/><Setup Logger=\"164\" AnzDev=\"1\"><Devs>"
+                                "<Dev Typ=\"7\"/></Devs></Setup>", true},
+        {"unknown logger", "<File AnzFileDev=\"1\"/><Setup Logger=\"99\" AnzDev=\"1\"/>", true},
+        {"negative storage value", "<File AnzFileDev=\"1\"/><Setup Logger=\"164\" AnzDev=\"1\" AbspKrit=\"0\""
+                                   " AbspWert=\"-5\"/>", true},
+        {"storage interval rounded", "<File AnzFileDev=\"1\"/><Setup Logger=\"164\" AnzDev=\"1\" AbspKrit=\"1\""
+                                     " AbspWert=\"90\"/>", true},
+    };
+    for (const auto& c : cases) {
+        TExpectAsserts expect; // the setters assert on values outside their sets
+        TLoaded l(SetupXml("3", c.setup));
+        ASSERT_EQ(l.result, LoadOk) << c.what;
+        EXPECT_EQ(l.file.WasCorrected(), c.corrected) << c.what;
+    }
+    // A failed load says nothing was corrected.
+    TExpectAsserts expect;
+    TSetupFile f;
+    TTempDir dir;
+    WriteText(dir.File("Setup.xml"), SetupXml("3", "<File AnzFileDev=\"99\"/>"));
+    ASSERT_EQ(f.Load(dir.File("Setup.xml")), LoadOk);
+    WriteText(dir.File("Setup.xml"), "<kaputt");
+    EXPECT_EQ(f.Load(dir.File("Setup.xml")), LoadDamaged);
+    EXPECT_FALSE(f.WasCorrected());
+}

@@ -3,8 +3,41 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <utime.h>
 
 namespace {
+
+wxArrayString FilesIn(const wxString& dir)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(dir, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (wxString& f : files)
+        f = f.AfterLast('/');
+    files.Sort();
+    return files;
+}
+
+// Whether another open file description can take the file's lock now.
+bool IsUnlocked(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_CLOEXEC);
+    const bool free = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    return free;
+}
+
+void SetAge(const wxString& path, int seconds)
+{
+    const time_t then = time(nullptr) - seconds;
+    const utimbuf times{then, then};
+    ASSERT_EQ(::utime(path.fn_str(), &times), 0);
+}
 
 size_t CountFiles(const wxString& dir)
 {
@@ -70,4 +103,102 @@ TEST(TempFileWriter, MissingFolderFailsCleanly)
     EXPECT_FALSE(out.IsOk());
     EXPECT_FALSE(out.Write("x", 1));
     EXPECT_FALSE(out.Commit());
+}
+
+TEST(TempFileWriter, TemporaryFileIsNamedAfterItsTargetAndLocked)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Setup.xml");
+    CTempFileWriter out(path);
+    ASSERT_TRUE(out.IsOk());
+    const wxArrayString files = FilesIn(dir.Path());
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(IsTempFileNameOf(files[0], "Setup.xml")) << files[0];
+    EXPECT_FALSE(IsUnlocked(dir.File(files[0])));
+    // A writer at work keeps its file, whatever its age.
+    SetAge(dir.File(files[0]), 3600);
+    EXPECT_EQ(RemoveTempFileLeftovers(path), 0);
+    EXPECT_TRUE(out.Write("x", 1));
+    EXPECT_TRUE(out.Commit());
+    EXPECT_EQ(ReadText(path), "x");
+}
+
+TEST(TempFileWriter, NamesOfTemporaryFiles)
+{
+    const struct {
+        const char* name;
+        bool ours;
+    } cases[] = {
+        {"Setup.xml.a1B2c3.tmp", true},   {"Setup.xml.ZZZZZZ.tmp", true},    {"Setup.xml.a1B2c.tmp", false},
+        {"Setup.xml.a1B2c34.tmp", false}, {"Setup.xml.a1-2c3.tmp", false},   {"Setup.xml.a1B2c3.tmp.bak", false},
+        {"Setup.xmla1B2c3", false},       {"Notes.log.a1B2c3.tmp", false},   {"xSetup.xml.a1B2c3.tmp", false},
+        {"Setup.xml.a1B2c3.TMP", false},  {"Setup.xml..a1B2c3.tmp", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(IsTempFileNameOf(c.name, "Setup.xml"), c.ours) << c.name;
+}
+
+TEST(TempFileWriter, LeftoverOfAKilledWriterIsRemovedAndNothingElse)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Setup.xml");
+    WriteText(path, "old");
+    // A program killed while storing: its temporary file stays, its lock goes with it.
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        auto* out = new CTempFileWriter(path);
+        out->Write("half", 4);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_EQ(FilesIn(dir.Path()).size(), 2u);
+    // Files that are not a writer's own, a folder and a FIFO of such a name among them.
+    const char* foreign[] = {"Setup.xml.old.tmp", "Setup.xmlAb12Cd", "Setup.xml.Ab12Cd.tmp.bak", "Notes.log.Ab12Cd.tmp"};
+    for (const char* name : foreign)
+        WriteText(dir.File(name), "keep");
+    ASSERT_TRUE(wxMkdir(dir.File("Setup.xml.Folder.tmp")));
+    ASSERT_EQ(::mkfifo(dir.File("Setup.xml.FiFo00.tmp").fn_str(), 0600), 0);
+    ASSERT_EQ(::symlink(path.fn_str(), dir.File("Setup.xml.Link00.tmp").fn_str()), 0);
+    // A writer of this program at work.
+    CTempFileWriter working(path);
+    ASSERT_TRUE(working.IsOk());
+    const size_t before = FilesIn(dir.Path()).size();
+
+    EXPECT_EQ(RemoveTempFileLeftovers(path), 1);
+    EXPECT_EQ(FilesIn(dir.Path()).size(), before - 1);
+    EXPECT_EQ(ReadText(path), "old");
+    for (const char* name : foreign)
+        EXPECT_EQ(ReadText(dir.File(name)), "keep") << name;
+    EXPECT_TRUE(wxDirExists(dir.File("Setup.xml.Folder.tmp")));
+    EXPECT_TRUE(working.Write("new", 3));
+    EXPECT_TRUE(working.Commit());
+    EXPECT_EQ(ReadText(path), "new");
+}
+
+TEST(TempFileWriter, LeftoverYoungerThanTheAgeLimitStays)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    const wxString leftover = dir.File("Dabrel.xml.Ab12Cd.tmp");
+    WriteText(leftover, "half");
+    EXPECT_EQ(RemoveTempFileLeftovers(path, 600), 0);
+    SetAge(leftover, 601);
+    EXPECT_EQ(RemoveTempFileLeftovers(path, 600), 1);
+    EXPECT_FALSE(wxFileName::Exists(leftover, wxFILE_EXISTS_ANY));
+}
+
+TEST(TempFileWriter, CopyTakesOnlyRegularFiles)
+{
+    TTempDir dir;
+    WriteText(dir.File("from"), "data");
+    ASSERT_EQ(::chmod(dir.File("from").fn_str(), 0640), 0);
+    EXPECT_TRUE(CopyRegularFile(dir.File("from"), dir.File("to")));
+    EXPECT_EQ(ReadText(dir.File("to")), "data");
+    EXPECT_EQ(FileMode(dir.File("to")), 0640);
+    ASSERT_TRUE(wxMkdir(dir.File("folder")));
+    EXPECT_FALSE(CopyRegularFile(dir.File("folder"), dir.File("none")));
+    EXPECT_FALSE(CopyRegularFile(dir.File("missing"), dir.File("none")));
+    EXPECT_FALSE(wxFileName::Exists(dir.File("none"), wxFILE_EXISTS_ANY));
 }

@@ -332,7 +332,7 @@ void CKundenAdminDlg::OnRename(wxCommandEvent&)
     wxString lockErr;
     switch (RenameKundeFolder(m_DataDir, oldName, newName, lockErr)) {
     case KundeFolderLocked:
-        ui.Message(49, lockErr + "\n" + _("Der Name des Kunden konnte nicht geändert werden."),
+        ui.Message(165, lockErr + "\n" + _("Der Name des Kunden konnte nicht geändert werden."),
                    wxOK | wxICON_WARNING, this);
         return;
     case KundeFolderFailed:
@@ -377,7 +377,7 @@ void CKundenAdminDlg::OnDelete(wxCommandEvent&)
     wxString lockErr;
     switch (DeleteKundeFolder(m_DataDir, name, lockErr)) {
     case KundeFolderLocked:
-        ui.Message(52, lockErr + "\n" + _("Der Kunde wurde nicht gelöscht."), wxOK | wxICON_WARNING, this);
+        ui.Message(166, lockErr + "\n" + _("Der Kunde wurde nicht gelöscht."), wxOK | wxICON_WARNING, this);
         return;
     case KundeFolderFailed:
         ui.Message(52,

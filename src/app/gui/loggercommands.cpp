@@ -64,7 +64,7 @@ void LoggerWebUI(wxWindow* frame, const TSetupData& setup)
     wxString url;
     // An address that would not name the logger is not handed to the browser.
     if (!GetLoggerWebUrl(setup, url)) {
-        GetInteraction().Message(113, _("Die Adresse der Web-Oberfläche des Loggers ist ungültig.\nBitte "
+        GetInteraction().Message(164, _("Die Adresse der Web-Oberfläche des Loggers ist ungültig.\nBitte "
                                         "prüfen Sie die Seriennummer bzw. die IP-Adresse im Setup."),
                                  wxOK | wxICON_EXCLAMATION, frame);
         return;

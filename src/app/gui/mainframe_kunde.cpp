@@ -7,6 +7,7 @@
 #include "kundenverw.h"
 #include "setupdlg.h"
 #include "startup.h"
+#include "tempfilewriter.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -19,9 +20,8 @@ bool CopySetupFile(const wxString& dataDir, const TKundenCfgData& kunden)
 {
     if (!IsValidKundeRef(kunden.m_CopyKunde))
         return false;
-    wxLogNull noLog;
-    return wxCopyFile(wxFileName(GetKundeDir(dataDir, kunden.m_CopyKunde), "Setup.xml").GetFullPath(),
-                      wxFileName(GetKundeDir(dataDir, kunden.m_Aktuell), "Setup.xml").GetFullPath(), true);
+    return CopyRegularFile(wxFileName(GetKundeDir(dataDir, kunden.m_CopyKunde), "Setup.xml").GetFullPath(),
+                           wxFileName(GetKundeDir(dataDir, kunden.m_Aktuell), "Setup.xml").GetFullPath());
 }
 
 } // namespace

@@ -319,7 +319,7 @@ TEST_F(KundenDlg, CustomerOfAnotherProgramIsNeitherRenamedNorDeleted)
         dlg.EndModal(wxID_CLOSE);
     });
     dlg.ShowModal();
-    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{51, 52, 49}));
+    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{51, 166, 165}));
     const wxString locked = "Kunde 'Bert' ist zum Bearbeiten durch 'Kollege' gesperrt.";
     EXPECT_EQ(m_Ui.Shown()[1].text, locked + "\nDer Kunde wurde nicht gel\xC3\xB6scht.");
     EXPECT_EQ(m_Ui.Shown()[2].text.BeforeFirst('\n'), locked);

@@ -103,7 +103,7 @@ TEST_F(LoggerCommands, WebInterfaceGoesToTheBrowserAsOneAddress)
     setup.SetLgrSerNo("evil.example/#");
     LoggerWebUI(m_Main, setup);
     EXPECT_EQ(launched.size(), 1u);
-    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{113});
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{164});
 
     starts = false;
     setup.SetInterface(TSetupData::ifEthernet);
@@ -111,7 +111,7 @@ TEST_F(LoggerCommands, WebInterfaceGoesToTheBrowserAsOneAddress)
     setup.SetHttpPort(80);
     LoggerWebUI(m_Main, setup);
     EXPECT_EQ(launched.back(), "http://192.168.0.5:80");
-    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{113, 113}));
+    EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{164, 113}));
     SetBrowserLauncher(prev);
 }
 
