@@ -194,6 +194,15 @@ TEST_F(AutoRunWithoutDisplay, StartUpsThatStop)
         wxFileName::Rmdir(m_Data + "/" + c.oldDir);
         wxFileName::Mkdir(m_Data + "/LogX");
     }
+
+    // Settings of a newer version are not replaced by defaults that read nothing out.
+    const wxString cfg = m_Dir.File("cfg/Quaver Regeltechnik/Dabrel/Dabrel.xml");
+    const std::string newer = "<?xml version=\"1.0\"?><Dabrel_Config format=\"99\"/>";
+    WriteBytes(cfg, std::vector<uint8_t>(newer.begin(), newer.end()));
+    const TRun run = Run({"-a"});
+    EXPECT_EQ(run.exitCode, ExitStartupStopped);
+    EXPECT_EQ(wxJoin(run.err, '\n'),
+              "Dabrel: the settings file \"" + cfg + "\" is of a newer version of Dabrel; nothing was read out.");
 }
 
 TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
