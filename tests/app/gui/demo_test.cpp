@@ -6,8 +6,10 @@
 #include "cfgbasestest.h"
 #include "guitest.h"
 #include "kunden.h"
+#include "lgrgrebe.h"
 #include "loggersim.h"
 #include "scriptedinteraction.h"
+#include "setupfile.h"
 #include "startup.h"
 #include "statdiagrcanvas.h"
 #include "statdiagrpanel.h"
@@ -63,6 +65,21 @@ TEST(Demonstration, StatisticsShowBarsAfterAReadOutScreenshot)
     ASSERT_EQ(app.m_CfgMain.Load(out[0] + "/Quaver Regeltechnik/Dabrel/Dabrel.xml"), 0);
     app.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
     const wxString data = app.m_CfgMain.GetDataDir();
+
+    // The setup stores the storage criterion the logger reports: a record every 10 minutes.
+    {
+        auto ch = sim.Channel(true);
+        ASSERT_TRUE(ch->Open());
+        int kind = 0, value = 0;
+        ASSERT_TRUE(CLgrBaseGrebeStork::GetAbspKrit(*ch, kind, value));
+        ch->Close();
+        TSetupFile setup;
+        ASSERT_EQ(setup.Load(GetKundeDir(data, "Demo") + "/Setup.xml"), 0);
+        EXPECT_EQ(kind, TSetupData::abspZeit);
+        EXPECT_EQ(value, 600);
+        EXPECT_EQ(setup.m_SetupData.GetAbspKrit(), kind);
+        EXPECT_EQ(setup.m_SetupData.GetAbspWert(), value);
+    }
 
     CMainFrame* frame = new CMainFrame(app);
     ASSERT_TRUE(frame->Create());
