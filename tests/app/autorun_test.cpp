@@ -46,7 +46,8 @@ protected:
         wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(cfg.Store(dir + "/Dabrel.xml"));
     }
-    TRun Run(std::vector<wxString> args)
+    // display: the DISPLAY the program gets (none by default).
+    TRun Run(std::vector<wxString> args, const wxString& display = wxString())
     {
         // Parsed by wxExecute itself, no shell.
         wxString command = wxString("\"") + DABREL_BINARY_DIR + "/dabrel\"";
@@ -54,7 +55,7 @@ protected:
             command += " \"" + a + "\"";
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
-        env.env["DISPLAY"] = "";
+        env.env["DISPLAY"] = display;
         env.env.erase("WAYLAND_DISPLAY");
         env.env["HOME"] = m_Dir.File("home");
         env.env["XDG_CONFIG_HOME"] = m_Dir.File("cfg");
@@ -141,7 +142,17 @@ TEST_F(AutoRunWithoutDisplay, WindowsWithoutADisplayAreAnError)
         for (const char* part : {"DISPLAY", "WAYLAND_DISPLAY", "desktop session", "scripts/run.sh", "--auto"})
             EXPECT_NE(err.Find(part), wxNOT_FOUND) << part << "\n" << err;
     }
+    // A display that is named but cannot be opened: the same, and an automatic start
+    // still runs without windows.
+    const wxString gone = ":9999";
+    ASSERT_FALSE(wxFileExists("/tmp/.X11-unix/X9999"));
+    const TRun windows = Run({}, gone);
+    EXPECT_EQ(windows.exitCode, ExitNoDisplay);
+    EXPECT_NE(wxJoin(windows.err, '\n').Find("DISPLAY=:9999 cannot be opened"), wxNOT_FOUND) << wxJoin(windows.err, '\n');
     EXPECT_FALSE(Protocol());
+    const TRun automatic = Run({"-a"}, gone);
+    EXPECT_EQ(automatic.exitCode, ExitKundeFailed) << wxJoin(automatic.err, '\n');
+    EXPECT_TRUE(Protocol());
 }
 
 TEST_F(AutoRunWithoutDisplay, StartUpsThatStop)
