@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# run.sh [--demo] [args...]: installs what is missing, builds and starts the program
+# run.sh [--demo] [args...]: installs what is missing, builds the program and starts it
 # (on a private Xvfb display when there is none).
 # --demo: starts it on a demonstration installation in build/demo (its own settings and
 # data folder, never the user's) whose customer "Demo" has a simulated Stork logger on
@@ -9,12 +9,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 demo=0
 if [ "${1:-}" = "--demo" ]; then demo=1; shift; fi
 "$root/scripts/setup.sh"
-"$root/scripts/build.sh" "$root/build"
+# Only what is started: the program (and the demonstration's tools), not the tests and
+# benchmarks. The same build folder as scripts/test.sh, configured the same way, so
+# neither invalidates the other's build.
+targets=(dabrel)
+if [ $demo -eq 1 ]; then targets+=(dabrel_loggersim dabrel_demodata); fi
+cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target "${targets[@]}"
 prog="$root/build/dabrel"
-if [ ! -x "$prog" ]; then
-  echo "run: the program is not built yet; the libraries and tests are (see README)." >&2
-  exit 0
-fi
 launch() {
   if [ -z "${DISPLAY:-}" ]; then "$root/scripts/run-headless.sh" "$prog" "$@"; else "$prog" "$@"; fi
 }

@@ -1,12 +1,15 @@
 #include "autorun.h"
 
+#include "asprotocol.h"
 #include "autostart.h"
+#include "cfgdir.h"
 #include "poweroff.h"
 #include "startup.h"
 
 #include <curl/curl.h>
 #include <wx/cmdline.h>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/init.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -15,7 +18,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -35,16 +37,6 @@ TShutdownWait& ShutdownWait()
 }
 
 } // namespace
-
-bool WantsAutomaticStart(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (!std::strcmp(a, "--auto") || !std::strcmp(a, "--auto-qv") || !std::strcmp(a, "-a"))
-            return true;
-    }
-    return false;
-}
 
 bool HasDisplay()
 {
@@ -71,12 +63,12 @@ public:
 };
 } // namespace
 
-int RunAutostartWithoutDisplay(int argc, char** argv)
+int RunWithoutDisplay(int argc, char** argv)
 {
     wxAppConsole::SetInstance(new TConsoleApp);
     wxInitializer init(argc, argv);
     if (!init.IsOk())
-        return 1;
+        return ExitStartupStopped;
     wxLogNull noLog;
     curl_global_init(CURL_GLOBAL_ALL);
     struct TCurlCleanup {
@@ -89,24 +81,127 @@ int RunAutostartWithoutDisplay(int argc, char** argv)
     wxCmdLineParser parser(argc, argv);
     AddCmdLineOptions(parser);
     if (parser.Parse(false) != 0)
-        return 1;
+        return ExitCmdLine;
     TDabrelAppData data;
     const int result = ClassifyCmdLine(parser, data);
     if (result != CmdLineOk) {
         std::fprintf(stderr, "%s\n", CmdLineErrorText(result));
-        return 1;
+        return ExitCmdLine;
+    }
+    if (data.m_AutostartMode == AutostartNone) {
+        PrintNoDisplayError();
+        return ExitNoDisplay;
     }
     ReportInvalidCmdLineKunden(data);
     wxLocale locale;
     if (!RunStartupSteps(data, locale, wxStandardPaths::Get().GetExecutablePath(), true))
-        return 0;
+        return EndStoppedAutostart(data);
     const TAutostartPlan plan = PlanAutostart(data.m_AutostartMode, data.m_CfgMain.GetAutostartCfg());
     if (!plan.m_bRun)
-        return 0;
+        return EndSkippedAutostart(data);
     // Nothing can be shown here: the background runner, whatever the setting says.
     CAutostartInBackground runner(&data.m_CfgMain, data.m_CmdLineKunden.empty() ? nullptr : &data.m_CmdLineKunden);
     runner.Run();
+    const int rc = EndAutostartRun(runner, data);
     if (plan.m_bShutdown && ShutdownWait()(30))
         PlatformPowerOff();
-    return 0;
+    return rc;
+}
+
+namespace {
+
+// One line on the error output, whatever the locale (cron mails it, journald keeps it).
+void PrintErr(const wxString& text)
+{
+    std::fprintf(stderr, "Dabrel: %s\n", static_cast<const char*>(text.utf8_str()));
+}
+
+wxString CfgMainPath()
+{
+    return wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath();
+}
+
+} // namespace
+
+int EndStoppedAutostart(const TDabrelAppData& data)
+{
+    const wxString dataDir = data.m_CfgMain.GetDataDir();
+    switch (data.m_StartupStop) {
+    case StartupStopNoSsl:
+        PrintErr("libcurl has no SSL support; nothing was read out.");
+        break;
+    case StartupStopCfgUnreadable:
+        PrintErr(wxString::Format("the settings file \"%s\" cannot be read; nothing was read out.", CfgMainPath()));
+        break;
+    case StartupStopCfgTooNew:
+        PrintErr(wxString::Format("the settings file \"%s\" is of a newer version of Dabrel; nothing was read out.",
+                                  CfgMainPath()));
+        break;
+    case StartupStopDataDir:
+        PrintErr(wxString::Format("the data folder \"%s\" does not exist or cannot be opened; nothing was read out.",
+                                  dataDir));
+        break;
+    case StartupStopOldData: {
+        // Every later run would stop here too: the protocol says what to do.
+        TDatumUhrzeit start;
+        start.Set(wxDateTime::Now());
+        start.m_MSek = 0;
+        TAsProtocolEntry entry(start, data.m_CmdLineKunden.empty() ? "" : "[-c]");
+        entry.AddRunMsg(_("Dabrel nutzt ein neues Datenformat.") + "\n" +
+                        _("Um fortfahren zu können, müssen bereits vorhandene Daten in das neue "
+                          "Datenformat konvertiert werden.") +
+                        "\n" + _("Starten Sie Dabrel dazu einmal normal, ohne Autostart."));
+        WriteAsProtocolEntry(dataDir, entry);
+        PrintErr(wxString::Format("the data in \"%s\" must be converted to the current format first: start Dabrel "
+                                  "once without --auto; nothing was read out.",
+                                  dataDir));
+        break;
+    }
+    default:
+        PrintErr(wxString::Format("the settings file \"%s\" cannot be loaded; nothing was read out.", CfgMainPath()));
+        break;
+    }
+    return ExitStartupStopped;
+}
+
+int EndSkippedAutostart(const TDabrelAppData& data)
+{
+    if (!data.m_CfgMain.GetAutostartCfg().m_bLoggerAuslesen) {
+        PrintErr("the automatic read-out is switched off in the settings (\"Datenlogger auslesen:\" in "
+                 "\"Optionen > Autostart...\"); nothing was read out.");
+        return ExitSwitchedOff;
+    }
+    // The standard autostart that the settings say to ignore: nothing was asked for.
+    PrintErr("the standard autostart is ignored in the settings (\"Standard-Autostart ignorieren\"); nothing "
+             "was read out.");
+    return ExitOk;
+}
+
+int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)
+{
+    const wxArrayString& failed = runner.GetFailedKunden();
+    if (failed.empty())
+        return ExitOk;
+    wxString names;
+    for (const wxString& name : failed)
+        names += (names.empty() ? "" : ", ") + name.Strip(wxString::leading);
+    PrintErr(wxString::Format("automatic read-out: %zu of %d customers failed: %s (details in \"%s\").",
+                              failed.size(), runner.GetAnzKunden(), names,
+                              wxFileName(data.m_CfgMain.GetDataDir(), "Autostarts.txt").GetFullPath()));
+    return ExitKundeFailed;
+}
+
+void PrintNoDisplayError()
+{
+    wxString why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* v = std::getenv(name);
+        if (v && *v) {
+            why = wxString::Format("%s=%s cannot be opened", name, wxString::FromUTF8(v));
+            break;
+        }
+    }
+    PrintErr("no display for the program's window: " + why + ".");
+    std::fprintf(stderr, "Start it in a desktop session, or with scripts/run.sh (which starts a virtual display, "
+                         "Xvfb); \"dabrel --auto\" runs the unattended read-out without a display.\n");
 }

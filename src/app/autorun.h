@@ -1,12 +1,24 @@
 // The automatic read-out started by a scheduler without a display: the same
 // start-up as the windowed program, silent, then the background runner. No window
-// library is initialised on this path.
+// library is initialised on this path. Also how every automatic start ends: its exit
+// code and the line on the error output that says what went wrong.
 #pragma once
 
 #include <functional>
 
-// The command line asks for an automatic read-out ("-a", "--auto", "--auto-qv").
-bool WantsAutomaticStart(int argc, char** argv);
+class CAutostart;
+struct TDabrelAppData;
+
+// The program's exit codes (schedulers act on them).
+enum TExitCode {
+    ExitOk = 0,             // ended normally; an automatic run read out every customer (or found no new data)
+    ExitKundeFailed = 1,    // an automatic run in which at least one customer failed
+    ExitCmdLine = 2,        // a command line the program does not understand
+    ExitStartupStopped = 3, // the start-up ended the program (settings, data folder, old data, libcurl)
+    ExitSwitchedOff = 4,    // "Datenlogger auslesen:" is off: the automatic start read nothing out
+    ExitNoDisplay = 5       // windows wanted, but no display can be opened
+};
+
 // A display to open windows on (X11 or Wayland).
 bool HasDisplay();
 
@@ -15,5 +27,16 @@ bool HasDisplay();
 using TShutdownWait = std::function<bool(int seconds)>;
 TShutdownWait SetShutdownWait(TShutdownWait wait);
 
-// The whole windowless run; the program's exit code.
-int RunAutostartWithoutDisplay(int argc, char** argv);
+// The start without a display: an automatic read-out runs windowless; any other
+// start says that it needs a display. The program's exit code.
+int RunWithoutDisplay(int argc, char** argv);
+
+// Says why the start-up ended an automatic start, on the error output; data that must
+// be converted first also leave an entry in the protocol. ExitStartupStopped.
+int EndStoppedAutostart(const TDabrelAppData& data);
+// An automatic start that the settings keep from running: says so; its exit code.
+int EndSkippedAutostart(const TDabrelAppData& data);
+// After the run: the customers that failed, on the error output; the exit code.
+int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data);
+// The error of a start that needs windows where no display can be opened.
+void PrintNoDisplayError();

@@ -150,6 +150,9 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
             ui.Message(1, _("Fehler beim Öffnen der Konfigurationsdatei.\nDie Programmeinstellungen "
                             "konnten nicht geladen werden."),
                        wxOK | wxICON_WARNING);
+        ok = !silent;
+        if (!ok)
+            data.m_StartupStop = StartupStopCfgUnreadable;
         break;
     case LoadDamaged:
         BackupFile(path);
@@ -167,11 +170,14 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
                             _("Möchten Sie die Programmeinstellungen verwerfen, um das Programm "
                               "ausführen zu können?"),
                         wxYES_NO | wxNO_DEFAULT | wxICON_WARNING) == wxYES;
+        if (!ok)
+            data.m_StartupStop = StartupStopCfgTooNew;
         break;
     default:
         if (!silent)
             ui.Message(4, _("Unbekannter Fehler."), wxOK | wxICON_WARNING);
         ok = false;
+        data.m_StartupStop = StartupStopCfgFailed;
         break;
     }
     // The channels take this installation's settings from here on.
@@ -311,14 +317,21 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
         if (!silent)
             GetInteraction().Message(137, _("Das Programm erfordert 'libcurl' mit SSL Unterstützung."),
                                      wxOK | wxICON_WARNING);
+        data.m_StartupStop = StartupStopNoSsl;
         return false;
     }
     if (!LoadCfgDabrel(data, wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath(), silent))
         return false;
-    if (!CheckDataDir(data, silent))
+    if (!CheckDataDir(data, silent)) {
+        data.m_StartupStop = StartupStopDataDir;
         return false;
+    }
     LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent);
-    return OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent);
+    if (!OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent)) {
+        data.m_StartupStop = StartupStopOldData;
+        return false;
+    }
+    return true;
 }
 
 void ReportInvalidCmdLineKunden(const TDabrelAppData& data)

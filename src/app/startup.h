@@ -20,6 +20,17 @@ enum TAutostartMode {
     AutostartExplicit = 2  // the switch "auto"
 };
 
+// Why the start-up ended the program; an automatic start says so on its error output.
+enum TStartupStop {
+    StartupGoesOn = 0,
+    StartupStopNoSsl,         // libcurl without SSL
+    StartupStopCfgUnreadable, // "Dabrel.xml" exists but cannot be opened
+    StartupStopCfgTooNew,     // "Dabrel.xml" of a newer version, not discarded
+    StartupStopCfgFailed,     // "Dabrel.xml" failed to load otherwise
+    StartupStopDataDir,       // the data folder cannot be used
+    StartupStopOldData        // the data folder holds old data that need the conversion
+};
+
 // What the command line asked for, and what the program holds for its whole run.
 struct TDabrelAppData {
     CConfigLang m_LangID;
@@ -31,6 +42,8 @@ struct TDabrelAppData {
     wxString m_OpenKunde;
     // "Dabrel.xml" existed but could not be read: it is not overwritten blindly.
     bool m_bCfgMainUnread = false;
+    // Set when a start-up step ended the program.
+    int m_StartupStop = StartupGoesOn;
 };
 
 // The four entries of the command line, without the library's help and verbose.
@@ -58,7 +71,8 @@ wxString GetLangFilePath();
 bool BackupFile(const wxString& path);
 
 // Loads "Dabrel.xml" into data with the messages of a normal start (none when
-// silent); false ends the start-up.
+// silent); false ends the start-up. A silent start also ends on a file it cannot
+// open: it would run with none of the user's settings.
 bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent);
 // Loads the portal login file; reports problems unless silent, never stops.
 void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);

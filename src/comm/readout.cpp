@@ -261,6 +261,8 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         m_pCbkFn = nullptr;
         ch->Close();
         if (result != CLogger::rdOk) {
+            // An empty memory (cleared by the last read-out) is no new data, no failure.
+            m_bNoNewData = result == CLogger::rdKeineDaten;
             Report(83, CLogger::GetRdOutErrTxt(result), busy);
             return false;
         }

@@ -19,6 +19,23 @@ const TAsFailedKunde& TAsProtocolEntry::GetFailed(size_t index) const
     return m_Failed[index];
 }
 
+namespace {
+
+// A message as protocol lines: "    - " before its first line, six blanks before the others.
+void AddMsgLines(wxArrayString& lines, const wxString& msg)
+{
+    wxArrayString parts = wxSplit(msg, '\n', '\0');
+    if (parts.empty())
+        parts.Add(wxString());
+    // A line feed at the end closes the last line; it starts none.
+    if (parts.size() > 1 && parts.back().empty())
+        parts.pop_back();
+    for (size_t i = 0; i < parts.size(); ++i)
+        lines.Add((i == 0 ? "    - " : "      ") + parts[i]);
+}
+
+} // namespace
+
 wxArrayString TAsProtocolEntry::GetLines() const
 {
     wxArrayString lines;
@@ -27,21 +44,15 @@ wxArrayString TAsProtocolEntry::GetLines() const
         header += m_Marker + " ";
     header += m_Start.StrIso() + " " + m_Start.Str(2) + " ";
     // A run with failures has no status: its header ends with the blank.
-    if (m_Failed.empty())
+    if (m_Failed.empty() && m_RunMsgs.empty())
         header += wxString::Format("[%s]", _("erfolgreich"));
     lines.Add(header);
+    for (const wxString& msg : m_RunMsgs)
+        AddMsgLines(lines, msg);
     for (const TAsFailedKunde& kunde : m_Failed) {
         lines.Add("  > " + kunde.m_Name);
-        for (const wxString& msg : kunde.m_Msgs) {
-            wxArrayString parts = wxSplit(msg, '\n', '\0');
-            if (parts.empty())
-                parts.Add(wxString());
-            // A line feed at the end closes the last line; it starts none.
-            if (parts.size() > 1 && parts.back().empty())
-                parts.pop_back();
-            for (size_t i = 0; i < parts.size(); ++i)
-                lines.Add((i == 0 ? "    - " : "      ") + parts[i]);
-        }
+        for (const wxString& msg : kunde.m_Msgs)
+            AddMsgLines(lines, msg);
     }
     lines.Add(wxString());
     return lines;

@@ -31,6 +31,9 @@ public:
     TAsProtocolEntry(const TDatumUhrzeit& start, const wxString& marker) : m_Start(start), m_Marker(marker) {}
 
     void AddFailed(const wxString& name, const wxArrayString& msgs) { m_Failed.push_back({name, msgs}); }
+    // A message about the whole run (one that stopped before any customer), written
+    // under the header before the customers; the run then failed.
+    void AddRunMsg(const wxString& msg) { m_RunMsgs.Add(msg); }
     size_t GetAnzFailed() const { return m_Failed.size(); }
     // A bad index asserts and gives an empty record.
     const TAsFailedKunde& GetFailed(size_t index) const;
@@ -42,6 +45,7 @@ public:
     wxString m_Marker;
 
 private:
+    wxArrayString m_RunMsgs;
     std::vector<TAsFailedKunde> m_Failed;
 };
 

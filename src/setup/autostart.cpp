@@ -103,6 +103,8 @@ void CAutostart::Run()
     const wxString dataDir = m_pCfgMain->GetDataDir();
     const wxArrayString kunden = GetKundenList();
     const int anz = int(kunden.size());
+    m_AnzKunden = anz;
+    m_FailedKunden.clear();
     SetAnzKunden(anz);
 
     const TDatumUhrzeit start = GetRunStart();
@@ -114,34 +116,37 @@ void CAutostart::Run()
         m_bFirstExportProgress = true;
         const wxString name = IsAutostartKundeOk(kunde) ? GetAutostartDisplayName(kunde) : Printable(kunde);
         SetKunde(i + 1, wxString::Format(_("Kunde (%1$d von %2$d): %3$s"), i + 1, anz, name));
-        if (!RunKunde(dataDir, kunde, start, msgs) || !msgs.empty())
+        const TKundeResult result = RunKunde(dataDir, kunde, start, msgs);
+        if (result != KundeOk || !msgs.empty())
             entry.AddFailed(name, msgs);
+        if (result == KundeFailed)
+            m_FailedKunden.Add(name);
     }
     SetKunde(anz, wxString());
     // A protocol that cannot be written is not reported: nobody would see it.
     WriteAsProtocolEntry(dataDir, entry);
 }
 
-bool CAutostart::RunKunde(const wxString& dataDir, const wxString& kunde, const TDatumUhrzeit& start,
-                          wxArrayString& msgs)
+CAutostart::TKundeResult CAutostart::RunKunde(const wxString& dataDir, const wxString& kunde,
+                                              const TDatumUhrzeit& start, wxArrayString& msgs)
 {
     if (!IsAutostartKundeOk(kunde)) {
         msgs.Add(wxString::Format(_("Der Kundenname '%s' ist ungültig."), Printable(kunde)));
-        return false;
+        return KundeFailed;
     }
     CKundeLock lock;
     if (!lock.Lock(dataDir, kunde, true)) {
         msgs.Add(lock.GetLockErrTxt());
-        return false;
+        return KundeFailed;
     }
     TSetupFile setupFile;
     if (setupFile.Load(wxFileName(GetKundeDir(dataDir, kunde), "Setup.xml").GetFullPath()) != 0) {
         msgs.Add(_("Fehler beim Laden der Setupdatei."));
-        return false;
+        return KundeFailed;
     }
     auto readOut = std::make_unique<CReadOut>(m_pParent, dataDir, true, &msgs);
     if (!readOut->ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, this, WrapperToObjRdOutCallback))
-        return false;
+        return readOut->m_bNoNewData ? KundeNoNewData : KundeFailed;
 
     const TAutostartCfgData& cfg = m_pCfgMain->GetAutostartCfg();
     if (cfg.m_bExportCsv) {
@@ -155,7 +160,7 @@ bool CAutostart::RunKunde(const wxString& dataDir, const wxString& kunde, const 
                             wxFileName(csvDir, GetAutostartCsvFileName(start)).GetFullPath(),
                             cfg.GetExportCsvType(), this, WrapperToObjExportCsvCallback);
     }
-    return msgs.empty();
+    return msgs.empty() ? KundeOk : KundeFailed;
 }
 
 int CAutostart::WrapperToObjRdOutCallback(void* pCbkObj, int status, int pos, int total, int unit)

@@ -37,6 +37,10 @@ public:
     virtual void Run();
     // The customers of the run in their order; the empty name is the own customer.
     wxArrayString GetKundenList() const;
+    // After Run: how many customers it had, and the display names of those that failed.
+    // A logger that only had no new data is no failure here (the protocol still names it).
+    int GetAnzKunden() const { return m_AnzKunden; }
+    const wxArrayString& GetFailedKunden() const { return m_FailedKunden; }
 
     // Progress callbacks of the read-out engine and the exporter; obj is the runner.
     static int WrapperToObjRdOutCallback(void* pCbkObj, int status, int pos, int total, int unit);
@@ -62,10 +66,13 @@ protected:
     bool m_bFirstExportProgress = true;
 
 private:
-    // Reads out (and exports) one customer; failure texts go to msgs. False when the
-    // customer failed.
-    bool RunKunde(const wxString& dataDir, const wxString& kunde, const TDatumUhrzeit& start,
+    enum TKundeResult { KundeOk, KundeNoNewData, KundeFailed };
+    // Reads out (and exports) one customer; failure texts go to msgs.
+    TKundeResult RunKunde(const wxString& dataDir, const wxString& kunde, const TDatumUhrzeit& start,
                   wxArrayString& msgs);
+
+    int m_AnzKunden = 0;
+    wxArrayString m_FailedKunden;
 };
 
 // Shows nothing; the runner of "Im Hintergrund ausführen" and of runs without a display.

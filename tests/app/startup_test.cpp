@@ -13,6 +13,8 @@
 #include <wx/filename.h>
 #include <wx/ffile.h>
 
+#include <unistd.h>
+
 namespace {
 
 struct TParsed {
@@ -206,6 +208,28 @@ TEST(Startup, LoadCfgDabrelResults)
         if (c.content) { // the damaged file stays where it was
             EXPECT_TRUE(wxFileExists(path));
         }
+    }
+}
+
+TEST(Startup, UnreadableSettingsStopOnlyAnAutomaticStart)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not restrict root";
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    WriteFile(path, "<?xml version=\"1.0\"?><Dabrel_Config format=\"1\"/>");
+    ASSERT_TRUE(wxFileName(path).SetPermissions(0));
+    for (bool silent : {false, true}) {
+        SCOPED_TRACE(silent);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TDabrelAppData data;
+        // A normal start tells and runs on; an automatic one would run with none of the
+        // user's settings (read-out off, the default data folder).
+        EXPECT_EQ(LoadCfgDabrel(data, path, silent), !silent);
+        EXPECT_EQ(ui.ShownNumbers(), silent ? std::vector<int>{} : std::vector<int>{1});
+        EXPECT_EQ(data.m_StartupStop, silent ? StartupStopCfgUnreadable : StartupGoesOn);
+        EXPECT_TRUE(data.m_bCfgMainUnread);
     }
 }
 

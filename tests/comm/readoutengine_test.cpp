@@ -232,6 +232,8 @@ TEST_F(ReadOutEngine, ChecksAgainstTheSetupStopBeforeAnyData)
         EXPECT_FALSE(Run(setup, false));
         EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{c.number});
         EXPECT_EQ(m_Msgs.size(), 1u);
+        // An empty memory is no new data (the automatic read-out counts it as no failure).
+        EXPECT_EQ(m_Ro->m_bNoNewData, c.number == 83);
         EXPECT_TRUE(sim.Requests("AC").empty());
         EXPECT_TRUE(sim.Requests("AF").empty());
         EXPECT_EQ(ui.BusyDepth(), 0);

@@ -74,6 +74,11 @@ TEST_F(AsProtocolTest, EntryLines)
                                        "    - ohne Zeilenende",
                                        ""}));
     EXPECT_EQ(failed.GetAnzFailed(), 2u);
+
+    // A run that stopped before its customers: no status, the message under the header.
+    TAsProtocolEntry stopped(RunStart, "");
+    stopped.AddRunMsg("eins\nzwei");
+    EXPECT_EQ(stopped.GetLines(), Msgs({"# Autostart 2024-05-01 06:00:07 ", "    - eins", "      zwei", ""}));
     EXPECT_EQ(failed.GetFailed(1).m_Name, " eigene Daten");
     TExpectAsserts expect;
     EXPECT_TRUE(failed.GetFailed(2).m_Name.empty());

@@ -13,13 +13,14 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
 {
     TTimeZoneScope tz("Europe/Berlin");
     TAutostartData data;
-    TAutostartStork stork;
+    TAutostartStork stork, later;
     TAutostartRaven raven;
-    const TSetupData a = stork.Setup(), b = raven.Setup();
+    const TSetupData a = stork.Setup(), b = raven.Setup(), c = later.Setup();
     TSetupData dead = a;
     dead.SetPort(1); // nobody listens there
     data.AddKunde("A", &a);
     data.AddKunde("B", &b);
+    data.AddKunde("C", &c);
     data.AddKunde("Tot", &dead);
     data.AddKunde("Gesperrt", &a);
     TAutostartCfgData cfg;
@@ -28,6 +29,7 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
     data.Cfg().SetAutostartCfg(cfg);
 
     ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,B"}, false), 0);
+    EXPECT_EQ(data.ProgramErr(), "");
     EXPECT_EQ(data.StoredZeitp("A"), 20u);
     EXPECT_EQ(data.StoredZeitp("B"), 5u);
     const wxArrayString csvA = data.CsvFiles("A");
@@ -40,10 +42,14 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
     EXPECT_EQ(first.find("\r\n# "), std::string::npos) << first; // one entry
 
     // Again, with a logger nobody answers for, an invalid name and a locked customer
-    // among them: all fail with their texts, the others still run.
+    // among them: all fail with their texts, the others still run. A and B have no
+    // new data, C has: neither counts as failed in the exit code.
     CKundeLock other;
     ASSERT_TRUE(other.Lock(data.Path(), "Gesperrt", false));
-    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,Tot,..,Gesperrt,B"}, false), 0);
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,Tot,..,Gesperrt,B,C"}, false), 1);
+    EXPECT_EQ(data.ProgramErr(), "Invalid customer name: \"..\"\n"
+                                 "Dabrel: automatic read-out: 3 of 6 customers failed: Tot, .., Gesperrt (details in \"" +
+                                     data.Path().utf8_string() + "/Autostarts.txt\").\n");
     const std::string second = data.Protocol();
     EXPECT_EQ(second.substr(second.size() - first.size()), first);
     const std::string entry = second.substr(0, second.size() - first.size());
@@ -52,8 +58,14 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
                              "  > Gesperrt\r\n    - Kunde 'Gesperrt' ist zum Bearbeiten durch",
                              "  > B\r\n    - Logger hat keine neuen Daten.\r\n"})
         EXPECT_NE(entry.find(text), std::string::npos) << text << "\n" << entry;
+    EXPECT_EQ(entry.find("  > C"), std::string::npos) << entry;
     EXPECT_EQ(data.StoredZeitp("A"), 20u);
+    EXPECT_EQ(data.StoredZeitp("C"), 20u);
     EXPECT_FALSE(wxDirExists(GetKundeLogXDir(data.Path(), "Gesperrt")));
+
+    // Only customers without new data: the run did all it could.
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,B"}, false), 0);
+    EXPECT_EQ(data.ProgramErr(), "");
 }
 
 #endif

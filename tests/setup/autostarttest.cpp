@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include <csignal>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -206,8 +207,14 @@ int TAutostartData::RunProgram(const std::string& path, const std::vector<std::s
         cenv.push_back(e.data());
     cenv.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const std::string errPath = m_Home.File("stderr.txt").utf8_string();
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, cargv.data(), cenv.data()) != 0)
+    const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, cargv.data(), cenv.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     for (int waited = 0;; waited += 20) {
         int status = 0;
@@ -220,4 +227,10 @@ int TAutostartData::RunProgram(const std::string& path, const std::vector<std::s
         }
         usleep(20000);
     }
+}
+
+std::string TAutostartData::ProgramErr() const
+{
+    const std::vector<uint8_t> bytes = ReadBytes(m_Home.File("stderr.txt"));
+    return std::string(bytes.begin(), bytes.end());
 }

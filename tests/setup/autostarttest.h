@@ -68,6 +68,8 @@ public:
     // (it is killed then).
     int RunProgram(const std::string& path, const std::vector<std::string>& args, bool display,
                    int timeoutMs = 90000);
+    // What the last RunProgram wrote on its error output.
+    std::string ProgramErr() const;
 
 private:
     TTempDir m_Dir;

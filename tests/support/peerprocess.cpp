@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,7 +14,10 @@ extern char** environ;
 
 wxString PeerPath(const wxString& name)
 {
-    return wxString(DABREL_SOURCE_DIR) + "/tools/peers/" + name;
+    // A run as another user gets a copy it can enter (scripts/run-unprivileged.sh): the
+    // clone may lie where only its owner may go.
+    const char* dir = std::getenv("DABREL_PEER_DIR");
+    return (dir && *dir ? wxString::FromUTF8(dir) : wxString(DABREL_SOURCE_DIR) + "/tools/peers") + "/" + name;
 }
 
 TPeerProcess::TPeerProcess(const std::string& script, const std::vector<std::string>& args)

@@ -56,5 +56,5 @@ private:
     bool m_Ended = false;
 };
 
-// Path of a file under tools/peers.
+// Path of a file under tools/peers (or the copy DABREL_PEER_DIR names).
 wxString PeerPath(const wxString& name);

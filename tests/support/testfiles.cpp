@@ -81,7 +81,9 @@ std::vector<uint8_t> HexBytes(std::initializer_list<const char*> parts)
 
 wxString TestDataPath(const wxString& relative)
 {
-    return wxString(DABREL_SOURCE_DIR) + "/tests/" + relative;
+    // A run as another user reads a copy it can enter (scripts/run-unprivileged.sh).
+    const char* dir = std::getenv("DABREL_TEST_DATA_DIR");
+    return (dir && *dir ? wxString::FromUTF8(dir) : wxString(DABREL_SOURCE_DIR) + "/tests") + "/" + relative;
 }
 
 TTimeZoneScope::TTimeZoneScope(const char* tz)

@@ -28,7 +28,7 @@ void WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
 std::vector<uint8_t> HexBytes(const std::string& hex);
 // The bytes of several such texts in a row (a byte may not be split between two).
 std::vector<uint8_t> HexBytes(std::initializer_list<const char*> parts);
-// Path of a file under tests/ in the source tree.
+// Path of a file under tests/ in the source tree (or the copy DABREL_TEST_DATA_DIR names).
 wxString TestDataPath(const wxString& relative);
 
 // Sets TZ (and tzset) for as long as it lives.

@@ -1,5 +1,6 @@
 #include "dabrel.h"
 
+#include "autorun.h"
 #include "autostart.h"
 #include "autostartdlg.h"
 #include "logfileoldconvdlg.h"
@@ -55,6 +56,14 @@ CDabrelApp::~CDabrelApp()
     SetPortalLoginProvider(std::move(m_PrevLoginProvider));
 }
 
+bool CDabrelApp::Initialize(int& argc, wxChar** argv)
+{
+    if (wxApp::Initialize(argc, argv))
+        return true;
+    s_bNoDisplay = true;
+    return false;
+}
+
 bool CDabrelApp::OnInit()
 {
     SetAppName("Dabrel");
@@ -62,14 +71,17 @@ bool CDabrelApp::OnInit()
     // Command-line complaints go to the terminal; a box would wait for a click that a
     // scheduler never gives.
     delete wxMessageOutput::Set(new wxMessageOutputStderr);
-    if (!wxApp::OnInit())
+    if (!wxApp::OnInit()) {
+        s_InitExitCode = ExitCmdLine;
         return false;
+    }
     const bool silent = m_AutostartMode != AutostartNone;
-    if (!RunStartupSteps(*this, m_Locale, wxStandardPaths::Get().GetExecutablePath(), silent))
+    if (!RunStartupSteps(*this, m_Locale, wxStandardPaths::Get().GetExecutablePath(), silent)) {
+        s_InitExitCode = silent ? EndStoppedAutostart(*this) : ExitStartupStopped;
         return false;
+    }
     if (m_AutostartMode != AutostartNone) {
-        RunAutostart();
-        s_bEndedAutomatically = true;
+        s_InitExitCode = RunAutostart();
         return false;
     }
     m_pMainFrame = new CMainFrame(*this);
@@ -80,6 +92,7 @@ bool CDabrelApp::OnInit()
         else
             delete m_pMainFrame;
         m_pMainFrame = nullptr;
+        s_InitExitCode = ExitStartupStopped;
         return false;
     }
     m_pMainFrame->Freeze();
@@ -89,25 +102,30 @@ bool CDabrelApp::OnInit()
     return true;
 }
 
-bool CDabrelApp::s_bEndedAutomatically = false;
+int CDabrelApp::s_InitExitCode = -1;
+bool CDabrelApp::s_bNoDisplay = false;
 
-void CDabrelApp::RunAutostart()
+int CDabrelApp::RunAutostart()
 {
     const TAutostartPlan plan = PlanAutostart(m_AutostartMode, m_CfgMain.GetAutostartCfg());
     if (!plan.m_bRun)
-        return;
+        return EndSkippedAutostart(*this);
     const wxArrayString* kunden = m_CmdLineKunden.empty() ? nullptr : &m_CmdLineKunden;
+    int rc;
     if (plan.m_bBackground) {
         CAutostartInBackground runner(&m_CfgMain, kunden);
         runner.Run();
+        rc = EndAutostartRun(runner, *this);
     } else {
         CAutostartWithinDialog dlg(&m_CfgMain, kunden);
         dlg.Run();
+        rc = EndAutostartRun(dlg, *this);
     }
     if (plan.m_bShutdown) {
         CShutdownDlg dlg;
         dlg.ShowModal();
     }
+    return rc;
 }
 
 int CDabrelApp::OnExit()

@@ -19,6 +19,8 @@ public:
     CDabrelApp();
     ~CDabrelApp() override;
 
+    // Notes when the window library could not open a display.
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -32,15 +34,19 @@ public:
     CWxInteraction m_Interaction;
 
 private:
-    // The automatic read-out with a display; ends the program afterwards.
-    void RunAutostart();
+    // The automatic read-out with a display; ends the program afterwards. Its exit code.
+    int RunAutostart();
 
 public:
-    // An automatic start ends from its start-up by design; the process still succeeded.
-    static bool EndedAutomatically() { return s_bEndedAutomatically; }
+    // The exit code OnInit chose when it ended the program (an automatic start, a wrong
+    // command line, a stopped start-up); -1 when it did not.
+    static int GetInitExitCode() { return s_InitExitCode; }
+    // The window library could not start: there is no display to show windows on.
+    static bool NoDisplay() { return s_bNoDisplay; }
 
 private:
-    static bool s_bEndedAutomatically;
+    static int s_InitExitCode;
+    static bool s_bNoDisplay;
 
     wxLogNull m_LogNull;
     TPortalLoginProvider m_PrevLoginProvider;

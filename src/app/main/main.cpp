@@ -1,5 +1,6 @@
-// The program's entry: an automatic read-out without a display runs without the
-// window library; everything else is the windowed application.
+// The program's entry: a start without a display runs without the window library
+// (an automatic read-out, or the message that windows need a display); everything
+// else is the windowed application.
 #include "autorun.h"
 #include "dabrel.h"
 #include "processinit.h"
@@ -12,8 +13,13 @@ int main(int argc, char** argv)
     // text is translated or converted.
     InitProcessLocale();
     InstallReleaseAssertHandler();
-    if (WantsAutomaticStart(argc, argv) && !HasDisplay())
-        return RunAutostartWithoutDisplay(argc, argv);
-    const int rc = wxEntry(argc, argv);
-    return CDabrelApp::EndedAutomatically() ? 0 : rc;
+    if (!HasDisplay())
+        return RunWithoutDisplay(argc, argv);
+    int wxArgc = argc;
+    const int rc = wxEntry(wxArgc, argv);
+    // A display was named but cannot be opened.
+    if (CDabrelApp::NoDisplay())
+        return RunWithoutDisplay(argc, argv);
+    const int initRc = CDabrelApp::GetInitExitCode();
+    return initRc >= 0 ? initRc : rc;
 }

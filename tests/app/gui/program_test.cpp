@@ -1,5 +1,6 @@
 // The program itself on a display: command lines it refuses end it with a message
-// on the terminal, never with a box that waits.
+// on the terminal, never with a box that waits, and with their own exit code.
+#include "autorun.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ TEST(Program, RefusedCommandLinesEndWithATerminalMessage)
         wxArrayString out, err;
         const long rc = wxExecute(wxString(DABREL_BINARY_DIR) + "/dabrel " + args, out, err,
                                   wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
-        EXPECT_NE(rc, 0);
+        EXPECT_EQ(rc, ExitCmdLine);
         EXPECT_NE(wxJoin(err, '\n').Find(message), wxNOT_FOUND) << wxJoin(err, '\n');
     }
 }
