@@ -88,9 +88,9 @@ bool IsDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
-wxString ComPortText(int index)
+wxString ComPortText(const TSerialPortTable& table, int index)
 {
-    const wxString device = GetComPortDevice(index + 1);
+    const wxString device = table.Device(index + 1);
     const wxString name = CComPort::GetComBez(index);
     return device.empty() ? name : name + " (" + device + ")";
 }
@@ -209,8 +209,9 @@ void CSetupPage_LoggerVerbindung::InitLoggerChoice()
     UpdateConnectionBook();
 
     wxArrayString ports;
+    const TSerialPortTable table;
     for (int i = 0; i < 256; ++i)
-        ports.Add(ComPortText(i));
+        ports.Add(ComPortText(table, i));
     m_pComPort->Append(ports);
 
     InitResetModeChoice(true);
