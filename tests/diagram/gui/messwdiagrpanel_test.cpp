@@ -575,8 +575,7 @@ TEST(DiagrPage, RealCursorKeysReachTheNewestPoints)
     RunEvents(50);
     wxUIActionSimulator sim;
     sim.Char(WXK_RIGHT, wxMOD_CONTROL);
-    EXPECT_TRUE(WaitFor([&] { return v.GetCursorZeitp() == TDatumUhrzeit(neu, TUhrzeit(0, 30, 0)); }))
-        << v.GetCursorZeitp().Datum().m_Tag;
+    EXPECT_TRUE(WaitFor([&] { return v.GetCursorZeitp() == TDatumUhrzeit(neu, TUhrzeit(0, 30, 0)); }));
 
     // No cursor; the view's centre lies after the newest point, which is in view.
     v.ClearCursor();
