@@ -4,7 +4,6 @@
 #include "logger.h"
 #include "serialport.h"
 
-
 std::vector<int> ListSerialPortCandidates()
 {
     std::vector<int> ports;
