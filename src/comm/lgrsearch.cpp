@@ -1,25 +1,15 @@
 #include "lgrsearch.h"
 
-#include "commsettings.h"
 #include "comport.h"
 #include "logger.h"
 #include "serialport.h"
 
-#include <algorithm>
-#include <set>
-
 std::vector<int> ListSerialPortCandidates()
 {
-    // Only ports that name a device: opening hundreds of names that do not exist
-    // would be wasted work.
-    std::set<int> ports;
-    for (const auto& entry : GetCommSettings().m_ComPortMap)
-        if (entry.first >= 1 && entry.first <= CLoggerSearch::MaxPorts && !entry.second.empty())
-            ports.insert(entry.first - 1);
-    const int byId = static_cast<int>(ListSerialDevices().size());
-    for (int n = 1; n <= std::min(byId, CLoggerSearch::MaxPorts); ++n)
-        ports.insert(n - 1);
-    return std::vector<int>(ports.begin(), ports.end());
+    std::vector<int> ports;
+    for (int number : TSerialPortTable().Numbers(CLoggerSearch::MaxPorts))
+        ports.push_back(number - 1);
+    return ports;
 }
 
 std::vector<int> CLoggerSearch::PresentPorts(const std::vector<int>& candidates)
@@ -35,7 +25,8 @@ std::vector<int> CLoggerSearch::PresentPorts(const std::vector<int>& candidates)
     return present;
 }
 
-std::vector<CLoggerSearch::TFound> CLoggerSearch::Probe(const std::vector<int>& ports, const TProgress& progress)
+std::vector<CLoggerSearch::TFound> CLoggerSearch::Probe(const std::vector<int>& ports, const TProgress& progress,
+                                                         const TOnFound& onFound)
 {
     std::vector<TFound> found;
     const int anz = static_cast<int>(ports.size());
@@ -46,9 +37,13 @@ std::vector<CLoggerSearch::TFound> CLoggerSearch::Probe(const std::vector<int>& 
         if (!ch.Open())
             continue;
         int typ = -1;
-        if (CLogger::DetectType(ch, typ) && typ != -1)
-            found.push_back({ports[i], typ});
+        const bool answered = CLogger::DetectType(ch, typ) && typ != -1;
         ch.Close();
+        if (answered) {
+            found.push_back({ports[i], typ});
+            if (onFound)
+                onFound(found.back());
+        }
     }
     return found;
 }

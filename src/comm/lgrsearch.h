@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-// Port indices (0 is COM1) that the search may probe: those the settings map to a
-// device, then those of the stable names under /dev/serial/by-id; ascending, below
-// MaxPorts. Nothing is opened.
+// Port indices (0 is COM1) that the search may probe: every port number that names a
+// device (the settings' map, /dev/serial/by-id and the other serial devices of /dev,
+// see TSerialPortTable), each device once; ascending, below MaxPorts. Nothing is opened.
 std::vector<int> ListSerialPortCandidates();
 
 class CLoggerSearch {
@@ -19,10 +19,15 @@ public:
     };
     // Before port number i (0-based) of anz is probed.
     using TProgress = std::function<void(int i, int anz, int port)>;
+    // A logger has answered, before the next port is probed.
+    using TOnFound = std::function<void(const TFound& found)>;
 
-    // The candidates that open (each closed again at once).
+    // The candidates that open as serial ports (each closed again at once). The opens
+    // do not block; a device without a serial line behind it does not open.
     static std::vector<int> PresentPorts(const std::vector<int>& candidates);
-    // Probes each port as the serial channel opens it and asks which logger answers;
-    // the ports where a known kind answered, in the order given.
-    static std::vector<TFound> Probe(const std::vector<int>& ports, const TProgress& progress);
+    // Probes each port as the serial channel opens it and asks which logger answers,
+    // each within the exchange's time-outs; the ports where a known kind answered, in
+    // the order given, each also told to onFound as soon as it answered.
+    static std::vector<TFound> Probe(const std::vector<int>& ports, const TProgress& progress,
+                                     const TOnFound& onFound = nullptr);
 };

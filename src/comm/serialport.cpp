@@ -8,7 +8,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
+#include <linux/serial.h>
+#include <memory>
+#include <set>
+#include <tuple>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
@@ -84,18 +89,84 @@ wxArrayString ListSerialDevices(const wxString& dir)
     return names;
 }
 
+wxString ResolvedDevicePath(const wxString& path)
+{
+    std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.fn_str(), nullptr), &std::free);
+    return real ? wxString(real.get(), wxConvFile) : path;
+}
+
+TSerialPortTable::TSerialPortTable()
+    : TSerialPortTable(GetCommSettings().m_SerialDevRoot, GetCommSettings().m_ComPortMap)
+{
+}
+
+TSerialPortTable::TSerialPortTable(const wxString& devRoot, const std::map<int, wxString>& map)
+{
+    for (const auto& [number, device] : map)
+        if (number >= 1 && !device.empty())
+            m_Ports[number] = device;
+    if (devRoot.empty())
+        return;
+    const wxArrayString byId = ListSerialDevices(devRoot + "/serial/by-id");
+    for (size_t i = 0; i < byId.size(); ++i)
+        m_Ports.emplace(static_cast<int>(i) + 1, byId[i]);  // a mapped number keeps its device
+
+    // The other terminal devices: adapters first, as a logger most likely hangs there.
+    struct TTty {
+        int kind;
+        unsigned long number;
+        wxString path;
+    };
+    std::vector<TTty> ttys;
+    static const wxRegEx ttyName("^tty(USB|ACM|S)([0-9]{1,4})$");
+    wxDir folder;
+    wxString name;
+    if (wxDir::Exists(devRoot) && folder.Open(devRoot)) {
+        for (bool more = folder.GetFirst(&name, "tty*", wxDIR_FILES); more; more = folder.GetNext(&name)) {
+            if (!ttyName.Matches(name))
+                continue;
+            const wxString kind = ttyName.GetMatch(name, 1);
+            unsigned long number = 0;
+            ttyName.GetMatch(name, 2).ToULong(&number);
+            ttys.push_back({kind == "USB" ? 0 : kind == "ACM" ? 1 : 2, number, devRoot + "/" + name});
+        }
+    }
+    std::sort(ttys.begin(), ttys.end(),
+              [](const TTty& a, const TTty& b) { return std::tie(a.kind, a.number) < std::tie(b.kind, b.number); });
+    std::set<wxString> reached;
+    for (const auto& port : m_Ports)
+        reached.insert(ResolvedDevicePath(port.second));
+    int next = static_cast<int>(byId.size()) + 1;
+    for (const TTty& tty : ttys) {
+        if (!reached.insert(ResolvedDevicePath(tty.path)).second)
+            continue;
+        while (m_Ports.count(next))
+            ++next;
+        m_Ports[next++] = tty.path;
+    }
+}
+
+wxString TSerialPortTable::Device(int number) const
+{
+    const auto it = m_Ports.find(number);
+    return it == m_Ports.end() ? wxString() : it->second;
+}
+
+std::vector<int> TSerialPortTable::Numbers(int maxNumber) const
+{
+    std::vector<int> numbers;
+    std::set<wxString> seen;
+    for (const auto& [number, device] : m_Ports)
+        if (number <= maxNumber && seen.insert(ResolvedDevicePath(device)).second)
+            numbers.push_back(number);
+    return numbers;
+}
+
 wxString GetComPortDevice(int number)
 {
     if (number < 1)
         return wxString();
-    const auto& map = GetCommSettings().m_ComPortMap;
-    auto it = map.find(number);
-    if (it != map.end())
-        return it->second;
-    const wxArrayString devices = ListSerialDevices();
-    if (static_cast<size_t>(number) > devices.size())
-        return wxString();
-    return devices[number - 1];
+    return TSerialPortTable().Device(number);
 }
 
 wxString ResolveSerialDevice(const wxString& name)
@@ -141,6 +212,10 @@ int CSerialPort::Open(const wxString& name, int baud, const char* protocol, TFlo
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
         return fail(errno);
+    // A serial port the system lists without a chip behind it cannot carry a byte.
+    serial_struct info{};
+    if (::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN)
+        return fail(ENODEV);
     ::ioctl(fd, TIOCEXCL);
 
     speed_t speed;

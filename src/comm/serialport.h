@@ -4,17 +4,47 @@
 // Port names: the program names its ports "com<n>" (also "\\.\com<n>"), n from 1.
 // Port n is the device that the settings map to n (TCommSettings::m_ComPortMap);
 // without such an entry it is the n-th of the sorted names in /dev/serial/by-id, which
-// stay the same for an adapter whatever order the system found the devices in. A name
-// beginning with '/' is taken as the device path itself.
+// stay the same for an adapter whatever order the system found the devices in; the
+// other serial devices of /dev (ttyUSB*, ttyACM*, ttyS*) follow on the numbers left
+// (TSerialPortTable). A name beginning with '/' is taken as the device path itself.
 #pragma once
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <map>
+#include <vector>
+
 // The folder of the stable serial device names.
 extern const char* const SerialByIdDir;
 // Paths of the entries of dir, sorted by name (empty when dir does not exist).
 wxArrayString ListSerialDevices(const wxString& dir = SerialByIdDir);
+// The port numbers of the serial devices: those the map names; then the n-th name of
+// <devRoot>/serial/by-id for each number n the map leaves free; then the terminal
+// devices <devRoot>/ttyUSB*, ttyACM* and ttyS* (in this order, by their number) that
+// none of these reaches, compared by the paths they resolve to, on the free numbers
+// after the last by-id name. Nothing is opened.
+class TSerialPortTable {
+public:
+    // The table of the settings in use.
+    TSerialPortTable();
+    // An empty devRoot gives the map only.
+    TSerialPortTable(const wxString& devRoot, const std::map<int, wxString>& map);
+
+    // Device path of port number n; empty when there is none.
+    wxString Device(int number) const;
+    // The numbers 1 to maxNumber that name a device, ascending, each device once (a
+    // device reached by two names keeps its lowest number).
+    std::vector<int> Numbers(int maxNumber) const;
+
+private:
+    std::map<int, wxString> m_Ports;
+};
+
+// The path a device name resolves to (links followed); the name itself when it
+// cannot be resolved.
+wxString ResolvedDevicePath(const wxString& path);
+
 // Device path of port number n (1 for COM1); empty when there is none.
 wxString GetComPortDevice(int number);
 // Device path for a port name as above; empty when it names no device.

@@ -28,6 +28,9 @@ struct TCommSettings {
 
     // Serial device behind port number n ("com<n>", COM<n>); see GetComPortDevice.
     std::map<int, wxString> m_ComPortMap;
+    // The folder of the device files whose serial devices take the other port numbers
+    // (see TSerialPortTable); empty: only the map above. Not stored.
+    wxString m_SerialDevRoot = "/dev";
 };
 
 // The settings in use (the defaults until SetCommSettings is called).

@@ -807,12 +807,17 @@ void CDiagrView::MoveCursor(bool forward, bool big)
     // Beyond the target in the direction of the move.
     const auto beyond = [&](int64_t t, int64_t target) { return forward ? t < target : t > target; };
     int day = -1, zp = -1;
+    // The day the move reaches: a jump or a cursor-less move may reach another day
+    // than the cursor's even where no point lies beyond.
+    int reached = had ? m_iCursorTag : -1;
     bool found = false;
     if (!had || big) {
         const int64_t jump = Floor((m_XMax - m_XMin) / 24);
         const int64_t target = had ? GetCursorMs() + (forward ? jump : -jump) : Floor(m_XMin + (m_XMax - m_XMin) * 0.5);
         std::tie(day, zp) = FindNearestZp(target, false);
         found = day >= 0;
+        if (found)
+            reached = day;
         if (found && (beyond(GetZpMs(day, zp), target) || (had && day == m_iCursorTag && zp == m_iCursorTZp)))
             found = step(day, zp);
     } else {
@@ -838,9 +843,9 @@ void CDiagrView::MoveCursor(bool forward, bool big)
             zp = forward ? 0 : AnzZeitp(day) - 1;
             reloaded = true;
         } else {
-            if (!had)
+            if (reached < 0)
                 return;  // no point at all
-            day = m_iCursorTag;
+            day = reached;
             zp = forward ? AnzZeitp(day) - 1 : 0;
         }
     }

@@ -126,6 +126,20 @@ bool IsValidSetupSerNo(const wxString& text)
     return text.empty() || CHttpPortWebPortal::IsValidSerNo(text);
 }
 
+bool TSetupVerbindungRules::KeepsPage(TField field, int shownInterface, const wxString& text)
+{
+    int port = 0;
+    switch (field) {
+    case fldHost:
+        return shownInterface == TSetupData::ifEthernet && !IsValidSetupHost(text);
+    case fldSerNo:
+        return shownInterface == TSetupData::ifWebportal && !IsValidSetupSerNo(text);
+    case fldPort:
+        return !SetupParsePort(text, port);
+    }
+    return false;
+}
+
 int AbspZeitValue(int index)
 {
     return index <= 1 ? 20 * (index + 1) : 60 * (index - 1);

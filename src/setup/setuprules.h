@@ -41,6 +41,17 @@ bool IsSetupHostChar(wxUniChar c);
 bool IsValidSetupSerNo(const wxString& text);
 bool IsSetupSerNoChar(wxUniChar c);
 
+// The text fields of page 1 and when their texts keep the wizard on the page: the
+// host only while the Ethernet page is shown, the serial number only while the
+// web-portal page is, the port always (an empty port field keeps the page even where
+// it is hidden). Hidden texts may come unchecked from older setup files; they stay as
+// they are.
+struct TSetupVerbindungRules {
+    enum TField { fldHost, fldPort, fldSerNo };
+    // shownInterface: TSetupData::if* of the shown connection page, -1 for none.
+    static bool KeepsPage(TField field, int shownInterface, const wxString& text);
+};
+
 // --- Page 2: data logging -----------------------------------------------------------
 
 // Storage criterion, kind 1: 20 s, 40 s, then 60 s to 2400 s in minutes (42 values).

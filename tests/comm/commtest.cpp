@@ -17,6 +17,7 @@ TPtyPeer::TPtyPeer(const std::vector<std::string>& steps)
     EXPECT_FALSE(m_Device.empty()) << "pty peer did not start";
     TCommSettings settings = GetCommSettings();
     settings.m_ComPortMap[Index + 1] = m_Device;
+    settings.m_SerialDevRoot.clear();  // no port but the mapped ones
     m_pScope = std::make_unique<TCommSettingsScope>(settings);
 }
 

@@ -2,6 +2,7 @@
 // Raven simulator and byte peers: information, search, the Stork's settings, the
 // web-interface address and clearing.
 #include "commsettings.h"
+#include "commtest.h"
 #include "lgrcommands.h"
 #include "lgrinfo.h"
 #include "lgrsearch.h"
@@ -10,10 +11,14 @@
 #include "ravensim.h"
 #include "scriptedinteraction.h"
 #include "setupdata.h"
+#include "testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/filename.h>
 
 namespace {
 
@@ -124,6 +129,49 @@ TEST_F(LgrTools, SearchFindsTheSimulatorAmongThePorts)
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].m_Port, 4);
     EXPECT_EQ(found[0].m_Typ, 163);
+}
+
+// The search over a folder standing in for /dev: the by-id name and the device name of
+// one logger are one port; 31 ttyS* that are no serial ports and a FIFO cost nothing;
+// each logger is told as soon as it answered, before the next port is probed.
+TEST_F(LgrTools, SearchProbesTheSerialDevicesOfTheDeviceFolderOnce)
+{
+    TLoggerSim stork("logger = stork\ntcp = 0\n");
+    const wxString storkPty = GetCommSettings().m_ComPortMap.at(1);
+    TLoggerSim grebe("logger = grebe\n");
+    const wxString grebePty = GetCommSettings().m_ComPortMap.at(1);
+    TPtyPeer silent({});
+    TTempDir dev;
+    ASSERT_TRUE(wxFileName::Mkdir(dev.File("serial/by-id"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(::symlink(storkPty.fn_str(), dev.File("ttyUSB0").fn_str()), 0);
+    ASSERT_EQ(::symlink("../../ttyUSB0", dev.File("serial/by-id/usb-Maker_Logger-if00").fn_str()), 0);
+    ASSERT_EQ(::symlink(silent.Device().fn_str(), dev.File("ttyACM0").fn_str()), 0);
+    ASSERT_EQ(::symlink(grebePty.fn_str(), dev.File("ttyACM1").fn_str()), 0);
+    for (int i = 0; i < 31; ++i)
+        WriteBytes(dev.File(wxString::Format("ttyS%d", i)), {});
+    ASSERT_EQ(::mkfifo(dev.File("ttyS31").fn_str(), 0600), 0);
+    TCommSettings settings = GetCommSettings();
+    settings.m_ComPortMap.clear();
+    settings.m_SerialDevRoot = dev.Path();
+    TCommSettingsScope scope(settings);
+
+    // COM1 the stable name, COM2 and COM3 the adapters, COM4.. COM35 the ttyS*.
+    const std::vector<int> candidates = ListSerialPortCandidates();
+    ASSERT_EQ(candidates.size(), 35u);
+    EXPECT_EQ(candidates.front(), 0);
+    EXPECT_EQ(candidates.back(), 34);
+    const std::vector<int> present = CLoggerSearch::PresentPorts(candidates);
+    EXPECT_EQ(present, (std::vector<int>{0, 1, 2}));
+
+    std::vector<std::string> events;
+    const auto found = CLoggerSearch::Probe(
+        present, [&](int, int, int port) { events.push_back("probe " + std::to_string(port)); },
+        [&](const CLoggerSearch::TFound& f) {
+            events.push_back("found " + std::to_string(f.m_Port) + " " + std::to_string(f.m_Typ));
+        });
+    EXPECT_EQ(events, (std::vector<std::string>{"probe 0", "found 0 163", "probe 1", "probe 2", "found 2 168"}));
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[1].m_Port, 2);
 }
 
 TEST_F(LgrTools, StorkSettingsInputChecks)

@@ -21,6 +21,7 @@ TLoggerSim::TLoggerSim(const std::string& scenario)
     EXPECT_FALSE(m_Pty.empty()) << "the logger simulator did not start";
     TCommSettings settings = GetCommSettings();
     settings.m_ComPortMap[ComIndex + 1] = wxString::FromUTF8(m_Pty);
+    settings.m_SerialDevRoot.clear();  // no port but the mapped ones
     m_pScope = std::make_unique<TCommSettingsScope>(settings);
 }
 

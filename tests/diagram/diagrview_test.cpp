@@ -380,6 +380,64 @@ TEST(DiagrCursor, MovesThroughEmptyDaysAndIntoLaterFiles)
     EXPECT_EQ(f.CursorMs(), 10 * H);
 }
 
+// The moves that end where no later (earlier) point exists: the last (first) point of
+// the day the move reaches, also from another day or without a cursor.
+TEST(DiagrCursor, MovesEndOnTheLastPointOfTheDayReached)
+{
+    const TDatum mon(6, 5, 2024), tue(7, 5, 2024);
+    struct {
+        const char* name;
+        TDatum firstVisible;  // of a 7-day view
+        int cursorDay;        // 0 Monday, 1 Tuesday, -1 no cursor
+        int cursorZp;
+        int key, mod;
+        int expDay;           // -1: no cursor afterwards
+        int64_t expMs;
+    } cases[] = {
+        // A jump of 7 h from Monday 23:50 lies beyond Tuesday's last point 00:30.
+        {"ctrl-right from the previous day", mon, 0, 1, WXK_RIGHT, wxMOD_CONTROL, 1, 30 * 60000},
+        {"ctrl-left from the next day", mon, 1, 0, WXK_LEFT, wxMOD_CONTROL, 0, 23 * H + 30 * 60000},
+        {"ctrl-right on the newest point", mon, 1, 1, WXK_RIGHT, wxMOD_CONTROL, 1, 30 * 60000},
+        {"left on the oldest point", mon, 0, 0, WXK_LEFT, wxMOD_NONE, 0, 23 * H + 30 * 60000},
+        // No cursor: the centre (Thursday noon) lies days after the newest point, which
+        // is in view and has no later file.
+        {"right, no cursor, newest point in view", mon, -1, 0, WXK_RIGHT, wxMOD_NONE, 1, 30 * 60000},
+        {"ctrl-right, no cursor", mon, -1, 0, WXK_RIGHT, wxMOD_CONTROL, 1, 30 * 60000},
+        // Mirror: the view ends on Tuesday, its centre lies days before the oldest point.
+        {"left, no cursor, oldest point in view", TDatum(1, 5, 2024), -1, 0, WXK_LEFT, wxMOD_NONE, 0,
+         23 * H + 30 * 60000},
+        // The nearest point left of (right of) the view: nothing.
+        {"right, no cursor, newest point out of view", TDatum(8, 5, 2024), -1, 0, WXK_RIGHT, wxMOD_NONE, -1, 0},
+        {"left, no cursor, oldest point out of view", TDatum(29, 4, 2024), -1, 0, WXK_LEFT, wxMOD_NONE, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TViewFix f;
+        f.Day(mon, {{Hm(23, 30), 100}, {Hm(23, 50), 110}});
+        f.Day(tue, {{Hm(0, 0), 120}, {Hm(0, 30), 130}});
+        f.Start();
+        CDiagrView& v = f.view;
+        v.ChangeStandardRangeX(CDiagrView::SXR_7Tage);
+        v.SetFirstDay(c.firstVisible, false, false);
+        v.LoadMesswData(false, false);
+        const auto& tage = v.GetGraphsData()->MesswTage();
+        if (c.cursorDay >= 0)
+            ASSERT_TRUE(v.SetCursorZp(tage.FindTag(c.cursorDay ? tue : mon), c.cursorZp));
+        else
+            v.ClearCursor();
+        ASSERT_TRUE(v.m_bCursor);
+        v.Key(c.key, c.mod);
+        if (c.expDay < 0) {
+            EXPECT_FALSE(v.HasCursor());
+            continue;
+        }
+        ASSERT_TRUE(v.HasCursor());
+        EXPECT_EQ(f.CursorDay(), c.expDay ? tue : mon);
+        EXPECT_EQ(f.CursorMs(), c.expMs);
+        EXPECT_TRUE(v.IsCursorInView());
+    }
+}
+
 TEST(DiagrCursor, DayMovesSkipEmptyDays)
 {
     TViewFix f;

@@ -114,6 +114,41 @@ TEST(SetupRules, HostAndSerialNumberTexts)
     EXPECT_FALSE(IsSetupSerNoChar('.'));
 }
 
+// Texts stored by older setup files stand in fields whose panel is hidden: only the
+// fields of the connection shown keep the wizard on page 1, the port always.
+TEST(SetupRules, OnlyTheShownConnectionsFieldsKeepPage1)
+{
+    using R = TSetupVerbindungRules;
+    constexpr int ser = TSetupData::ifSeriell, eth = TSetupData::ifEthernet, web = TSetupData::ifWebportal,
+                  sd = TSetupData::ifSdCard;
+    const struct {
+        const char* what;
+        int shown;
+        R::TField field;
+        const char* text;
+        bool keeps;
+    } cases[] = {
+        {"Grebe on a serial port, host with '_'", ser, R::fldHost, "my_host", false},
+        {"Grebe on a serial port, host with a port", ser, R::fldHost, "192.168.0.5:80", false},
+        {"Stork on a serial port, host with a scheme", ser, R::fldHost, "http://192.168.0.5", false},
+        {"Stork on a serial port, serial number with '_'", ser, R::fldSerNo, "AB_12", false},
+        {"Raven over the portal, host with a blank", web, R::fldHost, "192.168.0.5 ", false},
+        {"Raven from an SD card, host", sd, R::fldHost, "my_host", false},
+        {"Raven from an SD card, serial number", sd, R::fldSerNo, "AB_12", false},
+        {"no page shown, host", -1, R::fldHost, "my_host", false},
+        {"Ethernet shown: its host counts", eth, R::fldHost, "192.168.0.5:80", true},
+        {"Ethernet shown: a good host", eth, R::fldHost, "192.168.0.5", false},
+        {"Ethernet shown: the hidden serial number", eth, R::fldSerNo, "AB_12", false},
+        {"portal shown: its serial number counts", web, R::fldSerNo, "AB_12", true},
+        {"portal shown: a good serial number", web, R::fldSerNo, "RVN-00042", false},
+        {"an empty port keeps the page even where hidden", ser, R::fldPort, "", true},
+        {"a port over 65535 likewise", web, R::fldPort, "65536", true},
+        {"a hidden good port", sd, R::fldPort, "80", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(R::KeepsPage(c.field, c.shown, c.text), c.keeps) << c.what;
+}
+
 TEST(SetupRules, CriterionIndexAndValue)
 {
     const struct {

@@ -88,20 +88,24 @@ void CLoggerSuchenDlg::Search()
         m_PortLgrTyp.fill(-1);
         const std::vector<int> present = CLoggerSearch::PresentPorts(ListSerialPortCandidates());
         m_pGauge->SetRange(static_cast<int>(present.size()));
-        const std::vector<CLoggerSearch::TFound> found =
-            CLoggerSearch::Probe(present, [this](int i, int, int port) {
+        CLoggerSearch::Probe(
+            present,
+            [this](int i, int, int port) {
                 m_pStatus->SetLabel(wxString::Format(_("Suche läuft: %s"), CComPort::GetComBez(port)));
                 m_pGauge->SetValue(i);
                 RepaintNow(this);
                 // Painting only: the buttons stay disabled and input waits.
                 YieldUI();
+            },
+            [this](const CLoggerSearch::TFound& f) {
+                // Each logger is listed as soon as it answered.
+                const long row = m_pList->InsertItem(m_pList->GetItemCount(), CComPort::GetComBez(f.m_Port));
+                m_pList->SetItem(row, 1, CLogger::GetStdBez(f.m_Typ));
+                m_pList->SetItemData(row, f.m_Port);
+                m_PortLgrTyp[f.m_Port] = f.m_Typ;
+                RepaintNow(this);
+                YieldUI();
             });
-        for (const CLoggerSearch::TFound& f : found) {
-            const long row = m_pList->InsertItem(m_pList->GetItemCount(), CComPort::GetComBez(f.m_Port));
-            m_pList->SetItem(row, 1, CLogger::GetStdBez(f.m_Typ));
-            m_pList->SetItemData(row, f.m_Port);
-            m_PortLgrTyp[f.m_Port] = f.m_Typ;
-        }
         m_pGauge->SetValue(m_pGauge->GetRange());
     }
     const int n = m_pList->GetItemCount();

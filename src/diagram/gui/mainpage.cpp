@@ -46,6 +46,19 @@ wxToolBar* CreatePageToolBar(wxWindow* page, int profilChoiceId, wxChoice*& prof
     return toolBar;
 }
 
+void BindChartChoice(wxChoice* choice, wxWindow* chart, std::function<void()> handler)
+{
+    choice->Bind(wxEVT_CHOICE, [chart, handler = std::move(handler)](wxCommandEvent&) {
+        handler();
+        // After the event: the toolkit's drop-down hands the focus back to the choice
+        // while it closes.
+        chart->CallAfter([chart] {
+            if (chart->IsShownOnScreen())
+                chart->SetFocus();
+        });
+    });
+}
+
 void SetToolState(wxToolBar* toolBar, int id, bool on)
 {
     if (toolBar->GetToolState(id) != on)

@@ -72,6 +72,9 @@ CMainWindowServices* SetMainWindowServices(CMainWindowServices* services);
 // What the chart pages share.
 // A page's toolbar, begun with "Anzeigeprofil:" and the profile choice (given the id).
 wxToolBar* CreatePageToolBar(wxWindow* page, int profilChoiceId, wxChoice*& profilChoice);
+// Binds a choice of a page's toolbar: handler runs on each choice, then the keyboard
+// goes back to chart, so that the chart's keys work without a click into it.
+void BindChartChoice(wxChoice* choice, wxWindow* chart, std::function<void()> handler);
 // Toggles a check tool only when its state differs.
 void SetToolState(wxToolBar* toolBar, int id, bool on);
 // The page's splitter: the canvas (made by makeCanvas inside it) above the notes

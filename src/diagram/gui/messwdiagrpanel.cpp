@@ -44,8 +44,8 @@ CMesswDiagrPanel::CMesswDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNot
     m_pStdXRangeChoice->SetSelection(m_pCanvas->View().GetStdRangeX());
 
     Bind(wxEVT_TOOL, &CMesswDiagrPanel::OnTool, this);
-    m_pProfilChoice->Bind(wxEVT_CHOICE, &CMesswDiagrPanel::OnProfilChoice, this);
-    m_pStdXRangeChoice->Bind(wxEVT_CHOICE, &CMesswDiagrPanel::OnStdXRangeChoice, this);
+    BindChartChoice(m_pProfilChoice, m_pCanvas, [this] { OnProfilChoice(); });
+    BindChartChoice(m_pStdXRangeChoice, m_pCanvas, [this] { OnStdXRangeChoice(); });
     Bind(wxEVT_LIST_ITEM_SELECTED, &CMesswDiagrPanel::OnNotizSelected, this, CNotizenDsplPanel::ID_LIST);
 }
 
@@ -165,7 +165,7 @@ void CMesswDiagrPanel::CreateGraphsData()
     view.SetGraphsData(::CreateGraphsData(p, *m_DevList, m_pSetupFile->m_SetupData, m_pSetupFile->m_Bezeichnungen));
 }
 
-void CMesswDiagrPanel::OnProfilChoice(wxCommandEvent&)
+void CMesswDiagrPanel::OnProfilChoice()
 {
     const int pos = m_pProfilChoice->GetSelection();
     if (pos < 0)
@@ -233,7 +233,7 @@ void CMesswDiagrPanel::AddNotiz(const TDatumUhrzeit& zeitp)
 
 // --- commands ---------------------------------------------------------------------------
 
-void CMesswDiagrPanel::OnStdXRangeChoice(wxCommandEvent&)
+void CMesswDiagrPanel::OnStdXRangeChoice()
 {
     int sel = m_pStdXRangeChoice->GetSelection();
     if (sel < 0 || sel > 3) {

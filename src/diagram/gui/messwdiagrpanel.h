@@ -79,8 +79,8 @@ private:
     void CreateToolBar();
     void SetTool(int id, bool on);
     void OnTool(wxCommandEvent& event);
-    void OnProfilChoice(wxCommandEvent& event);
-    void OnStdXRangeChoice(wxCommandEvent& event);
+    void OnProfilChoice();
+    void OnStdXRangeChoice();
     void OnTagWaehlen();
     void OnNotizSelected(wxListEvent& event);
 

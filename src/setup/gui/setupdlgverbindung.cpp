@@ -25,18 +25,20 @@
 
 namespace {
 
-// A text field whose typed characters and final text follow a rule. A text that
-// breaks the rule keeps the wizard on the page, marked, without a message. With a
+// A text field whose typed characters and final text follow a rule of its field. A
+// text that breaks the rule keeps the wizard on the page, marked, without a message,
+// while the field is checked at all (shown() tells the connection page shown). With a
 // port variable the field is bound to it as a port number.
 class CRuleTextValidator : public wxValidator {
 public:
-    CRuleTextValidator(std::function<bool(wxUniChar)> isChar, std::function<bool(const wxString&)> isValid,
+    using TField = TSetupVerbindungRules::TField;
+    CRuleTextValidator(std::function<bool(wxUniChar)> isChar, TField field, std::function<int()> shown,
                        int* port = nullptr)
-        : m_IsChar(std::move(isChar)), m_IsValid(std::move(isValid)), m_pPort(port)
+        : m_IsChar(std::move(isChar)), m_Field(field), m_Shown(std::move(shown)), m_pPort(port)
     {
         Bind(wxEVT_CHAR, &CRuleTextValidator::OnChar, this);
     }
-    CRuleTextValidator(const CRuleTextValidator& o) : CRuleTextValidator(o.m_IsChar, o.m_IsValid, o.m_pPort) {}
+    CRuleTextValidator(const CRuleTextValidator& o) : CRuleTextValidator(o.m_IsChar, o.m_Field, o.m_Shown, o.m_pPort) {}
     wxObject* Clone() const override { return new CRuleTextValidator(*this); }
 
     bool TransferToWindow() override
@@ -50,9 +52,11 @@ public:
     bool Validate(wxWindow*) override
     {
         wxTextCtrl* text = Text();
-        if (!text || m_IsValid(text->GetValue())) {
-            if (text)
+        if (!text || !TSetupVerbindungRules::KeepsPage(m_Field, m_Shown(), text->GetValue())) {
+            if (text && text->UseBgCol()) {
                 text->SetBackgroundColour(wxNullColour);
+                text->Refresh();
+            }
             return true;
         }
         text->SetBackgroundColour(wxColour(255, 200, 200));
@@ -74,7 +78,8 @@ private:
     }
 
     std::function<bool(wxUniChar)> m_IsChar;
-    std::function<bool(const wxString&)> m_IsValid;
+    TField m_Field;
+    std::function<int()> m_Shown;
     int* m_pPort;
 };
 
@@ -83,15 +88,9 @@ bool IsDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
-bool IsPortText(const wxString& text)
+wxString ComPortText(const TSerialPortTable& table, int index)
 {
-    int port = 0;
-    return SetupParsePort(text, port);
-}
-
-wxString ComPortText(int index)
-{
-    const wxString device = GetComPortDevice(index + 1);
+    const wxString device = table.Device(index + 1);
     const wxString name = CComPort::GetComBez(index);
     return device.empty() ? name : name + " (" + device + ")";
 }
@@ -118,6 +117,7 @@ CSetupPage_LoggerVerbindung::CSetupPage_LoggerVerbindung(wxWizard* parent, TSetu
 void CSetupPage_LoggerVerbindung::CreateControls()
 {
     const int b = FromDIP(5);
+    const auto shown = [this] { return ShownInterface(); };
     auto* top = new wxBoxSizer(wxVERTICAL);
     AddTitle(top, _("Datenlogger / Verbindung:"));
 
@@ -151,12 +151,12 @@ void CSetupPage_LoggerVerbindung::CreateControls()
     grid->Add(new wxStaticText(p, wxID_STATIC, _("IP / Domain:")), wxGBPosition(0, 0), wxDefaultSpan,
               wxALIGN_CENTER_VERTICAL | wxALL, b);
     m_pIP = new wxTextCtrl(p, ID_IP);
-    m_pIP->SetValidator(CRuleTextValidator(IsSetupHostChar, IsValidSetupHost));
+    m_pIP->SetValidator(CRuleTextValidator(IsSetupHostChar, TSetupVerbindungRules::fldHost, shown));
     grid->Add(m_pIP, wxGBPosition(0, 1), wxGBSpan(1, 4), wxEXPAND | wxALL, b);
     grid->Add(new wxStaticText(p, wxID_STATIC, _("Port:")), wxGBPosition(1, 0), wxDefaultSpan,
               wxALIGN_CENTER_VERTICAL | wxALL, b);
     m_pPort = new wxTextCtrl(p, ID_PORT);
-    m_pPort->SetValidator(CRuleTextValidator(IsDigit, IsPortText, &m_PortValue));
+    m_pPort->SetValidator(CRuleTextValidator(IsDigit, TSetupVerbindungRules::fldPort, shown, &m_PortValue));
     grid->Add(m_pPort, wxGBPosition(1, 1), wxDefaultSpan, wxEXPAND | wxALL, b);
     grid->Add(new wxButton(p, ID_TESTEN_ETH, _("Testen")), wxGBPosition(1, 4), wxDefaultSpan, wxALIGN_CENTER | wxALL, b);
     grid->AddGrowableCol(1);
@@ -167,7 +167,7 @@ void CSetupPage_LoggerVerbindung::CreateControls()
     row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(p, wxID_STATIC, _("Seriennummer:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
     m_pSerNo = new wxTextCtrl(p, ID_SERNO);
-    m_pSerNo->SetValidator(CRuleTextValidator(IsSetupSerNoChar, IsValidSetupSerNo));
+    m_pSerNo->SetValidator(CRuleTextValidator(IsSetupSerNoChar, TSetupVerbindungRules::fldSerNo, shown));
     row->Add(m_pSerNo, 1, wxALIGN_CENTER_VERTICAL | wxALL, b);
     row->Add(new wxButton(p, ID_TESTEN_WEB, _("Testen")), 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
     p->SetSizer(row);
@@ -209,8 +209,9 @@ void CSetupPage_LoggerVerbindung::InitLoggerChoice()
     UpdateConnectionBook();
 
     wxArrayString ports;
+    const TSerialPortTable table;
     for (int i = 0; i < 256; ++i)
-        ports.Add(ComPortText(i));
+        ports.Add(ComPortText(table, i));
     m_pComPort->Append(ports);
 
     InitResetModeChoice(true);
@@ -239,6 +240,15 @@ void CSetupPage_LoggerVerbindung::UpdateConnectionBook()
         m_pPanels[iface]->Show();
         m_pBook->AddPage(m_pPanels[iface], titles[iface], false);
     }
+}
+
+int CSetupPage_LoggerVerbindung::ShownInterface() const
+{
+    const wxWindow* shown = m_pBook->GetCurrentPage();
+    for (int i = 0; i < 4; ++i)
+        if (shown && shown == m_pPanels[i])
+            return i;
+    return -1;
 }
 
 int CSetupPage_LoggerVerbindung::SelectedLogger() const
@@ -278,10 +288,8 @@ void CSetupPage_LoggerVerbindung::UpdatePageData(bool quick)
 {
     const int oldType = m_Setup.GetLogger();
     m_Setup.SetLogger(SelectedLogger());
-    wxWindow* shown = m_pBook->GetCurrentPage();
-    for (int i = 0; i < 4; ++i)
-        if (shown && shown == m_pPanels[i])
-            m_Setup.SetInterface(i);
+    if (ShownInterface() >= 0)
+        m_Setup.SetInterface(ShownInterface());
     if (m_pComPort->GetSelection() != wxNOT_FOUND)
         m_Setup.SetUsbCom(m_pComPort->GetSelection());
     m_Setup.SetIP(m_pIP->GetValue());

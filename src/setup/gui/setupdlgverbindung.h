@@ -52,6 +52,8 @@ private:
     void UpdateConnectionBook();
     void AfterLoggerFound();
     int SelectedLogger() const;
+    // TSetupData::if* of the book's selected page, -1 for none.
+    int ShownInterface() const;
 
     void OnLoggerChoice(wxCommandEvent& event);
     void OnTesten(wxCommandEvent& event);

@@ -38,8 +38,8 @@ CStatDiagrPanel::CStatDiagrPanel(wxWindow* parent, TSetupFile* setupFile, CNotiz
     UpdateToolGrid();
 
     Bind(wxEVT_TOOL, &CStatDiagrPanel::OnTool, this);
-    m_pProfilChoice->Bind(wxEVT_CHOICE, &CStatDiagrPanel::OnProfilChoice, this);
-    m_pXRangeChoice->Bind(wxEVT_CHOICE, &CStatDiagrPanel::OnXRangeChoice, this);
+    BindChartChoice(m_pProfilChoice, m_pCanvas, [this] { OnProfilChoice(); });
+    BindChartChoice(m_pXRangeChoice, m_pCanvas, [this] { OnXRangeChoice(); });
 }
 
 CStatDiagrPanel::~CStatDiagrPanel() = default;
@@ -178,7 +178,7 @@ void CStatDiagrPanel::LoadStatData()
     loader.LoadGraphsData(*graphs, arr);
 }
 
-void CStatDiagrPanel::OnProfilChoice(wxCommandEvent&)
+void CStatDiagrPanel::OnProfilChoice()
 {
     const int pos = m_pProfilChoice->GetSelection();
     if (pos < 0)
@@ -202,7 +202,7 @@ void CStatDiagrPanel::SetXRange(int xRange)
     m_pCanvas->RefreshDiagr(IsXRangeZtAuflEqual(old, m_XRange) ? 3 : 4);
 }
 
-void CStatDiagrPanel::OnXRangeChoice(wxCommandEvent&)
+void CStatDiagrPanel::OnXRangeChoice()
 {
     SetXRange(m_pXRangeChoice->GetSelection());
 }

@@ -78,8 +78,8 @@ private:
     void CreateControls();
     void SetTool(int id, bool on);
     void OnTool(wxCommandEvent& event);
-    void OnProfilChoice(wxCommandEvent& event);
-    void OnXRangeChoice(wxCommandEvent& event);
+    void OnProfilChoice();
+    void OnXRangeChoice();
     void OnDatumWaehlen();
     // After the current date changed: the new period, y axis kept.
     void ShowDatum(const TDatum& datum);

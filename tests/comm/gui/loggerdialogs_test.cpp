@@ -9,9 +9,11 @@
 #include "setupdata.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
 
@@ -146,4 +148,53 @@ TEST_F(LoggerDialogs, SearchFindsTheSimulatorScreenshot)
     EXPECT_EQ(dlg.GetSelPort(), 6);
     EXPECT_EQ(dlg.GetPortLgrTyp(6), 163);
     EXPECT_EQ(dlg.GetPortLgrTyp(2), -1);
+}
+
+// A logger's row is listed as soon as it answered: while the next port is searched.
+TEST_F(LoggerDialogs, SearchListsEachLoggerAsItAnswers)
+{
+    TLoggerSim sim("logger = stork\ntcp = 0\n");
+    const wxString storkDevice = GetCommSettings().m_ComPortMap.at(1);
+    TPtyPeer silent({});
+    TCommSettings settings = GetCommSettings();
+    settings.m_ComPortMap.clear();
+    settings.m_ComPortMap[2] = storkDevice;
+    settings.m_ComPortMap[5] = silent.Device();
+    TCommSettingsScope scope(settings);
+
+    // What the dialog shows each time it lets the window be drawn.
+    struct TWatch : CScriptedInteraction {
+        std::function<void()> m_OnYield;
+        bool YieldUI() override
+        {
+            if (m_OnYield)
+                m_OnYield();
+            return CScriptedInteraction::YieldUI();
+        }
+    } watch;
+    TInteractionScope watchScope(watch);
+    CLoggerSuchenDlg dlg(m_Main);
+    auto* list = dynamic_cast<wxListCtrl*>(dlg.FindWindow(CLoggerSuchenDlg::ID_LIST));
+    ASSERT_TRUE(list);
+    // The gauge counts the ports searched before the one now searched.
+    std::function<wxGauge*(wxWindow*)> findGauge = [&](wxWindow* w) -> wxGauge* {
+        if (auto* g = dynamic_cast<wxGauge*>(w))
+            return g;
+        for (wxWindow* child : w->GetChildren())
+            if (wxGauge* g = findGauge(child))
+                return g;
+        return nullptr;
+    };
+    wxGauge* gauge = findGauge(&dlg);
+    ASSERT_TRUE(gauge);
+    std::vector<wxString> seen;
+    watch.m_OnYield = [&] { seen.push_back(wxString::Format("%d/%d", gauge->GetValue(), list->GetItemCount())); };
+    TModalDriver driver([&](wxDialog* shown) {
+        ASSERT_TRUE(WaitFor([&] { return !dlg.IsSearching(); }, 20000));
+        shown->EndModal(wxID_CANCEL);
+    });
+    dlg.ShowModal();
+    // Searching COM2 (no row yet), its row, then searching COM6 with the row shown.
+    EXPECT_EQ(seen, (std::vector<wxString>{"0/0", "0/1", "1/1"}));
+    EXPECT_EQ(list->GetItemCount(), 1);
 }

@@ -566,3 +566,75 @@ TEST(DiagrPage, ACancelledPrintKeepsThePrintSettingsAndShowsNothing)
     EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
     EXPECT_TRUE(ui.Shown().empty());
 }
+
+// Ctrl+Right from the last point of a day reaches the newest points of the next day,
+// and Right without a cursor takes the newest point when it is in view.
+TEST(DiagrPage, RealCursorKeysReachTheNewestPoints)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    // A read-out brings a day with two points just after midnight.
+    const TDatum neu(3, 4, 2024);
+    ASSERT_TRUE(WriteDayFile(f.kunde.log, neu,
+                             {{TUhrzeit(0, 0, 0), {FixDevice({500}), FixDevice({300})}},
+                              {TUhrzeit(0, 30, 0), {FixDevice({510}), FixDevice({310})}}}));
+    f.page->m_RefreshFlags = REFRESH_READOUT;
+    f.page->DoRefresh();
+    RunEvents(100);
+    const TDiagrTage& tage = v.GetGraphsData()->MesswTage();
+    ASSERT_EQ(v.GetCursorZeitp(), TDatumUhrzeit(neu, TUhrzeit(0, 30, 0)));
+    ASSERT_TRUE(v.SetCursorZp(tage.FindTag(f.kunde.last), tage.Tag(tage.FindTag(f.kunde.last)).AnzZeitp() - 1));
+    f.page->m_pCanvas->SetFocus();
+    RunEvents(50);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_RIGHT, wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([&] { return v.GetCursorZeitp() == TDatumUhrzeit(neu, TUhrzeit(0, 30, 0)); }));
+
+    // No cursor; the view's centre lies after the newest point, which is in view.
+    v.ClearCursor();
+    const int64_t day = int64_t(tage.FindTag(neu)) * MsPerDay;
+    v.SetRangeX(day, day + 6 * H);
+    f.page->m_pCanvas->Refresh();
+    RunEvents(50);
+    sim.Char(WXK_RIGHT);
+    EXPECT_TRUE(WaitFor([&] { return v.GetCursorZeitp() == TDatumUhrzeit(neu, TUhrzeit(0, 30, 0)); }));
+    EXPECT_TRUE(v.IsCursorInView());
+}
+
+// After a choice in the toolbar the canvas has the keyboard again: the grid key and
+// the cursor keys work without a click into the diagram.
+TEST(DiagrPage, KeysWorkAfterAToolbarChoice)
+{
+    TPageFix f;
+    CDiagrView& v = f.View();
+    wxUIActionSimulator sim;
+    wxChoice* range = f.page->m_pStdXRangeChoice;
+    const int old = range->GetSelection();
+    // The drop-down opens under the mouse; the keys pick the next entry.
+    ClickOn(range);
+    sim.Char(WXK_DOWN);
+    RunEvents(100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return range->GetSelection() == old + 1 && v.GetStdRangeX() == old + 1; }));
+    RunEvents(200);
+    EXPECT_TRUE(f.page->m_pCanvas->HasFocus());
+    const bool grid = v.m_bGrid;
+    sim.Char('g');
+    EXPECT_TRUE(WaitFor([&] { return v.m_bGrid != grid; }));
+    EXPECT_EQ(f.page->m_pToolBar->GetToolState(CMesswDiagrPanel::ID_GRID), v.m_bGrid);
+
+    // The same after a choice of profile.
+    wxChoice* profil = f.page->m_pProfilChoice;
+    ASSERT_EQ(profil->GetCount(), 2u);
+    const int sel = profil->GetSelection();
+    ClickOn(profil);
+    sim.Char(sel == 0 ? WXK_DOWN : WXK_UP);
+    RunEvents(100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return profil->GetSelection() == 1 - sel; }));
+    RunEvents(200);
+    EXPECT_TRUE(f.page->m_pCanvas->HasFocus());
+    const int zp = v.m_iCursorTZp;
+    sim.Char(WXK_LEFT);
+    EXPECT_TRUE(WaitFor([&] { return v.m_iCursorTZp == zp - 1; }));
+}

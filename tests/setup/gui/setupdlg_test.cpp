@@ -335,6 +335,37 @@ TEST_F(SetupWizard, HostAndSerialNumberAreCheckedWhereTyped)
     }));
 }
 
+// Old setup files hold host and serial-number texts that today's fields would not take;
+// where their panel is hidden they neither keep the wizard on page 1 nor get changed.
+TEST_F(SetupWizard, OddTextsOfHiddenConnectionsDoNotKeepPage1)
+{
+    const struct {
+        int logger, iface;
+        const char *host, *serNo;
+    } setups[] = {
+        {Grebe, TSetupData::ifSeriell, "192.168.0.5:80", ""},
+        {Stork, TSetupData::ifSeriell, "http://192.168.0.5", "AB_12"},
+        {Raven, TSetupData::ifWebportal, "192.168.0.5 ", "RVN-00042"},
+    };
+    for (const auto& c : setups) {
+        SCOPED_TRACE(c.host);
+        m_File.m_SetupData = StorkSetup();
+        m_File.m_SetupData.SetLogger(c.logger);
+        m_File.m_SetupData.SetInterface(c.iface);
+        m_File.m_SetupData.Verify();
+        m_File.m_SetupData.SetIP(c.host);
+        m_File.m_SetupData.SetLgrSerNo(c.serNo);
+        EXPECT_FALSE(RunWizard([&](CSetupDlg* dlg) {
+            auto* p1 = dlg->GetPageVerbindung();
+            ASSERT_EQ(p1->GetBook()->GetCurrentPage(), p1->GetPanel(c.iface));
+            Forward(dlg, dlg->GetPageDatenlogging());
+            EXPECT_EQ(dlg->GetSetupData().GetIP(), c.host);
+            EXPECT_EQ(dlg->GetSetupData().GetLgrSerNo(), c.serNo);
+            Click(dlg->FindWindow(wxID_CANCEL));
+        }));
+    }
+}
+
 TEST_F(SetupWizard, DataLoggingPageFollowsSourceAndCriterion)
 {
     TSetupData s = StorkSetup();

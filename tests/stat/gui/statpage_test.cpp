@@ -260,6 +260,32 @@ TEST(StatPage, ProfileChoiceSwitchesTheCurrentProfile)
     EXPECT_GT(f.Chart().m_PlotRect.w, 100);
 }
 
+// After a choice in the toolbar the keys reach the chart without a click into it.
+TEST(StatPage, KeysWorkAfterAToolbarChoice)
+{
+    TStatPageFix f;
+    CStatDiagrPanel* page = f.page;
+    wxUIActionSimulator sim;
+    // The drop-down opens under the mouse; the keys pick the month.
+    ClickOn(page->m_pXRangeChoice);
+    sim.Char(WXK_DOWN);
+    RunEvents(100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return page->m_pXRangeChoice->GetSelection() == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return page->m_pCanvas->HasFocus(); }));
+    Key('G');
+    EXPECT_FALSE(f.Chart().m_bGrid);
+
+    ClickOn(page->m_pProfilChoice);
+    sim.Char(page->m_pProfilChoice->GetStringSelection() == "Energie" ? WXK_DOWN : WXK_UP);
+    RunEvents(100);
+    sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return f.kunde.setup.m_StatProfile.m_Aktuell == 1; }));
+    EXPECT_TRUE(WaitFor([&] { return page->m_pCanvas->HasFocus(); }));
+    Key('G');
+    EXPECT_TRUE(f.Chart().m_bGrid);
+}
+
 // The loader lets size and paint events in between the day files; a size event
 // that reached the old bar set would read freed memory (the sanitizer build).
 TEST(StatPage, ResizeDuringALongLoad)
