@@ -17,6 +17,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/log.h>
 
 #include <algorithm>
@@ -283,6 +284,11 @@ int main(int argc, char** argv)
     }, &shownCpu);
     std::printf("redraw 7 days, shown  %8.1f ms (%5.1f)  (window %d x %d, to the painted window)\n", shown * 1e3,
                 shownCpu * 1e3, shownSize.x, shownSize.y);
+    const wxSize screen = wxGetDisplaySize();
+    if (screen.x < 1920 || screen.y < 1080)
+        std::printf("  the screen (%d x %d) cuts the window off: use one of 1920 x 1080 or more, e.g.\n"
+                    "  xvfb-run -a -s \"-screen 0 1920x1200x24\" diagram_bench <folder>\n",
+                    screen.x, screen.y);
     if (const char* png = std::getenv("DIAGRAM_BENCH_PNG"))
         if (!SaveWindowPng(frame, wxString::FromUTF8(png)))
             std::fprintf(stderr, "cannot save %s\n", png);
