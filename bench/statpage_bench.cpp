@@ -106,7 +106,8 @@ int main(int argc, char** argv)
                 FramesPerDay, AnzAna - FirstCounter);
     std::printf("ten years, cold cache  %9.1f ms to the painted page\n", cold * 1e3);
     std::printf("ten years, warm cache  %9.1f ms to the painted page (aim: below 100 ms)\n", warm * 1e3);
-    std::printf("year view, redraw      %9.1f ms\n", redraw * 1e3);
+    std::printf("year view, redraw      %9.1f ms (axis in %s)\n", redraw * 1e3,
+                static_cast<const char*>(page->m_pCanvas->Chart().m_SkalY.GetDsplEinheit().GetTextEinheit().utf8_str()));
     if (const char* png = std::getenv("STATPAGE_BENCH_PNG")) {
         wxTheApp->Yield();
         page->m_pCanvas->Update();
