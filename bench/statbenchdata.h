@@ -1,5 +1,6 @@
 // Ten years of one-minute day files of one device with two temperatures and four
-// counters, for the statistics benchmarks.
+// energy counters of comparable daily increase (288-504 kWh, in two units of one
+// group), for the statistics benchmarks.
 #pragma once
 
 #include "benchclock.h"
@@ -24,8 +25,10 @@ constexpr int DevType = 135;
 constexpr int FramesPerDay = 24 * 60;
 constexpr int FirstYear = 2015;
 constexpr int AnzYears = 10;
-// Unit codes of the device's analog values: two temperatures, then the counters.
-const int Units[] = {9, 9, 35, 36, 35, 48};
+// Unit codes of the device's analog values: two temperatures, then the counters
+// (kWh with one and with two decimals), and the counters' increase per minute.
+const int Units[] = {9, 9, 35, 35, 34, 34};
+const int Increase[] = {0, 0, 3, 2, 25, 35};
 constexpr int AnzAna = sizeof(Units) / sizeof(Units[0]);
 constexpr int FirstCounter = 2;
 
@@ -51,7 +54,7 @@ inline bool WriteTenYears(const wxString& logFolder, long long& frames, double& 
             a[0].m_Wert = 200 + f % 300;
             a[1].m_Wert = 500 - f % 200;
             for (int i = FirstCounter; i < AnzAna; ++i)
-                a[i].m_Wert += i - 1;  // running meters
+                a[i].m_Wert += Increase[i];  // running meters
             if (!file.WriteDataFrame(TUhrzeit(f / 60, f % 60, 0), values, &info, f > 0)) {
                 std::fprintf(stderr, "write error\n");
                 return false;

@@ -1,13 +1,17 @@
 // The statistics page over ten years of one-minute day files: the ten-year view
 // from the week view with empty (cold) and valid (warm) cache files, each to the
-// painted page, and a redraw of the year view.
+// painted page, and a redraw of the year view. The unit texts are filled as at the
+// program's start.
 //
 //   statpage_bench <folder> [--keep]     (needs a display: scripts/run-headless.sh)
+//   STATPAGE_BENCH_PNG=<file> saves a picture of the page's year view.
+#include "benchshot.h"
 #include "configdabrel.h"
 #include "configwindow.h"
 #include "kunden.h"
 #include "notizen.h"
 #include "setupfile.h"
+#include "startup.h"
 #include "statbenchdata.h"
 #include "statdiagrpanel.h"
 
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <cstdlib>
 #include <functional>
 
 namespace {
@@ -59,6 +64,7 @@ int main(int argc, char** argv)
     }
     setlocale(LC_CTYPE, "C.UTF-8");
     wxLog::EnableLogging(false);
+    InitTextTables();
     TTenYearsCustomer kunde;
     if (!kunde.Init(argc, argv, "statpage_bench"))
         return 2;
@@ -100,7 +106,14 @@ int main(int argc, char** argv)
                 FramesPerDay, AnzAna - FirstCounter);
     std::printf("ten years, cold cache  %9.1f ms to the painted page\n", cold * 1e3);
     std::printf("ten years, warm cache  %9.1f ms to the painted page (aim: below 100 ms)\n", warm * 1e3);
-    std::printf("year view, redraw      %9.1f ms\n", redraw * 1e3);
+    std::printf("year view, redraw      %9.1f ms (axis in %s)\n", redraw * 1e3,
+                static_cast<const char*>(page->m_pCanvas->Chart().m_SkalY.GetDsplEinheit().GetTextEinheit().utf8_str()));
+    if (const char* png = std::getenv("STATPAGE_BENCH_PNG")) {
+        wxTheApp->Yield();
+        page->m_pCanvas->Update();
+        if (!SaveWindowPng(frame, wxString::FromUTF8(png)))
+            std::fprintf(stderr, "cannot save %s\n", png);
+    }
     if (result != 0)
         std::printf("FAILED: the warm ten-year view differs from the cold one\n");
 
