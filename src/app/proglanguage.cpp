@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/translation.h>
+#include <wx/utils.h>
 
 #include <clocale>
 #include <cstdlib>
