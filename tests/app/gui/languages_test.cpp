@@ -200,7 +200,11 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
                 EXPECT_TRUE(menus.back().insert(mnemonic).second) << "mnemonic twice: " << l;
         }
     }
-    SaveScreenshot(wxString("mainwindow-") + lang.code);
+    wxString shots;
+    if (!wxGetEnv("DABREL_SCREENSHOT_DIR", &shots) || shots.empty())
+        shots = wxString(DABREL_BINARY_DIR) + "/screenshots";
+    wxFileName::Mkdir(shots, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_EQ(RunCommand("import -window " + wxString(window) + " " + shots + "/mainwindow-" + lang.code + ".png"), 0);
 
     // Keys with the page tabs focused: plain n, o, p open nothing; with Ctrl their dialogs.
     const wxString key = "xdotool windowfocus --sync " + wxString(window) + " key ";
