@@ -2,12 +2,17 @@
 // that writes what its windows show (tests/support/uidump): menus, toolbar tips, a
 // message box with the toolkit's stock buttons, the toolkit's catalog, the menu
 // accelerators, and real keys on the page tabs.
+#include "configportal.h"
+#include "grundeinstellungendlg.h"
 #include "guitest.h"
 #include "peerprocess.h"
+#include "realcatalog.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/filefn.h>
+#include <wx/textctrl.h>
 #include <wx/filename.h>
 #include <wx/menuitem.h>
 #include <wx/translation.h>
@@ -231,3 +236,25 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
 
 INSTANTIATE_TEST_SUITE_P(Languages, RealProgram, ::testing::ValuesIn(Languages),
                          [](const ::testing::TestParamInfo<TLanguage>& info) { return std::string(info.param.code); });
+
+// The basic settings show a long data path whole, in German and in the language with
+// the longest texts.
+class GrundeinstellungenLanguage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(GrundeinstellungenLanguage, LongDataPathShowsWholeScreenshot)
+{
+    TRealCatalog catalog(GetParam());
+    ASSERT_TRUE(catalog.IsLoaded());
+    const wxString path = "/home/heizungsbau-mustermann/Dokumente/Quaver Regeltechnik/Dabrel/Kunden 2024";
+    CGrundeinstellungenDlg dlg(nullptr, path, CConfigPortal(), nullptr, nullptr);
+    dlg.Show();
+    RunEvents(300);
+    wxTextCtrl* field = dlg.m_pDataDir;
+    EXPECT_EQ(field->GetValue(), path);
+    // The path and the field's inner margins on both sides.
+    EXPECT_GE(field->GetSize().x, field->GetTextExtent(path).x + 10);
+    EXPECT_FALSE(SaveScreenshot(wxString("grundeinstellungen-") + GetParam(), &dlg).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, GrundeinstellungenLanguage, ::testing::Values("de", "fr"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
