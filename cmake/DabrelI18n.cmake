@@ -84,3 +84,8 @@ if(DABREL_TESTS)
     target_compile_definitions(test_app_gui PRIVATE DABREL_UIDUMP_MODULE="$<TARGET_FILE:dabrel_uidump>")
   endif()
 endif()
+# The locale test of the automatic read-out starts the program's language the way
+# the program does.
+if(TARGET test_setup AND TARGET dabrel_app)
+  target_link_libraries(test_setup PRIVATE dabrel_app)
+endif()

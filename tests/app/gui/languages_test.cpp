@@ -7,6 +7,7 @@
 #include "guitest.h"
 #include "peerprocess.h"
 #include "realcatalog.h"
+#include "envscope.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -43,40 +44,6 @@ void PrintTo(const TLanguage& lang, std::ostream* os)
 {
     *os << lang.code;
 }
-
-// Sets environment variables for the program started while it lives.
-class TEnvScope {
-public:
-    void Set(const char* name, const wxString& value)
-    {
-        Remember(name);
-        setenv(name, value.utf8_str(), 1);
-    }
-    void Unset(const char* name)
-    {
-        Remember(name);
-        unsetenv(name);
-    }
-    ~TEnvScope()
-    {
-        for (const auto& [name, value] : m_Old) {
-            if (value.first)
-                setenv(name.c_str(), value.second.c_str(), 1);
-            else
-                unsetenv(name.c_str());
-        }
-    }
-
-private:
-    void Remember(const char* name)
-    {
-        if (m_Old.count(name))
-            return;
-        const char* v = std::getenv(name);
-        m_Old[name] = {v != nullptr, v ? v : ""};
-    }
-    std::map<std::string, std::pair<bool, std::string>> m_Old;
-};
 
 // The program's catalog of a language as the test reads it (German: the sources).
 class TCatalog {
