@@ -125,6 +125,12 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
         env.Set("LANG", "C");
         for (const char* name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
             env.Unset(name);
+        wxString shots;
+        if (!wxGetEnv("DABREL_SCREENSHOT_DIR", &shots) || shots.empty())
+            shots = wxString(DABREL_BINARY_DIR) + "/screenshots";
+        wxFileName::Mkdir(shots, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The windows that appear, for a look at their layout in this language.
+        env.Set("DABREL_UIDUMP_SHOTS", shots + "/real-" + lang.code + "-");
         program = TPeerProcess::Program(std::string(DABREL_BINARY_DIR) + "/dabrel", {});
     }
     std::string window;

@@ -15,6 +15,8 @@
 #include <wx/translation.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <cstring>
 #include <set>
 #include <string>
@@ -62,6 +64,11 @@ struct GtkAccelKey {
 GList* gtk_widget_list_accel_closures(void*);
 void* gtk_accel_group_from_accel_closure(void*);
 GtkAccelKey* gtk_accel_group_find(void*, int (*)(GtkAccelKey*, void*, void*), void*);
+void* gdk_pixbuf_get_from_window(void*, int, int, int, int);
+int gdk_pixbuf_save(void*, const char*, const char*, void**, ...);
+int gdk_window_get_width(void*);
+int gdk_window_get_height(void*);
+void g_object_unref(void*);
 unsigned g_timeout_add(unsigned, int (*)(void*), void*);
 void g_free(void*);
 }
@@ -186,7 +193,28 @@ bool HasMenuBar(void* widget)
 }
 
 std::set<void*> g_Seen;
+// Windows that appeared, with the ticks since: they are looked at once painted.
+std::map<void*, int> g_Appeared;
 void* g_Main = nullptr;
+int g_Shots = 0;
+
+// With DABREL_UIDUMP_SHOTS=<prefix>, a picture of each window that appeared
+// ("SHOT <prefix><n>.png").
+void SaveShot(void* w)
+{
+    const char* prefix = std::getenv("DABREL_UIDUMP_SHOTS");
+    void* window = prefix && *prefix ? gtk_widget_get_window(w) : nullptr;
+    if (!window)
+        return;
+    void* pixbuf = gdk_pixbuf_get_from_window(window, 0, 0, gdk_window_get_width(window),
+                                              gdk_window_get_height(window));
+    if (!pixbuf)
+        return;
+    const std::string path = prefix + std::to_string(++g_Shots) + ".png";
+    if (gdk_pixbuf_save(pixbuf, path.c_str(), "png", nullptr, nullptr))
+        Line("SHOT", path);
+    g_object_unref(pixbuf);
+}
 int g_MainTicks = 0;
 
 void FocusTabs()
@@ -222,9 +250,13 @@ int Tick(void*)
         const char* title = gtk_window_get_title(w);
         if (!message && !g_Main)
             continue; // a window of the start that is not a message box: left alone
+        if (++g_Appeared[w] < 3)
+            continue;
         g_Seen.insert(w);
+        g_Appeared.erase(w);
         Line("WINDOW", title ? title : "");
         Dump(w, nullptr);
+        SaveShot(w);
         if (message) {
             const int yes = -8, ok = -5;
             gtk_dialog_response(w, gtk_dialog_get_widget_for_response(w, yes) ? yes : ok);
