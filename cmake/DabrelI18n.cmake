@@ -8,7 +8,11 @@ find_program(MSGMERGE msgmerge)
 find_program(MSGATTRIB msgattrib)
 find_program(MSGEN msgen)
 
-file(GLOB_RECURSE DABREL_I18N_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+# Relative to the source folder, where every extraction runs: the template names
+# src/... and not this checkout's place.
+file(GLOB_RECURSE DABREL_I18N_SOURCES CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}
+     ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+list(SORT DABREL_I18N_SOURCES)
 # The one extraction call, shared by the target and the test.
 set(DABREL_XGETTEXT_ARGS --language=C++ --from-code=UTF-8 --add-comments=TRANSLATORS
     -k_ -kwxTRANSLATE -kwxPLURAL:1,2 -kwxGETTEXT_IN_CONTEXT:1c,2 -kwxGetTranslation:1
