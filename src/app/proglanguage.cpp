@@ -67,7 +67,7 @@ bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxStri
     // GTK's own texts (its dialogs, stock buttons, key names in the menus) come from
     // its catalogs through the C library, which reads LANGUAGE first.
     const wxString code = lang.GetLangCode();
-    if (code.length() == 2)
+    if (code.length() == 2 && code != "??")
         wxSetEnv("LANGUAGE", code);
     for (const wxString& prefix : GetCatalogPrefixes(exePath))
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);

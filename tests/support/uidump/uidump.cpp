@@ -43,7 +43,6 @@ const char* gtk_label_get_text(void*);
 unsigned gtk_label_get_mnemonic_keyval(void*);
 void gtk_container_forall(void*, void (*)(void*, void*), void*);
 void* gtk_menu_item_get_submenu(void*);
-void gtk_accel_label_get_accel(void*, unsigned*, unsigned*);
 char* gtk_accelerator_get_label(unsigned, unsigned);
 char* gtk_widget_get_tooltip_text(void*);
 int gtk_widget_get_mapped(void*);
