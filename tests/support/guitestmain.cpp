@@ -1,9 +1,13 @@
 #include "asserts.h"
 #include "processinit.h"
+#include "realcatalog.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/image.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace {
 class TTestApp : public wxApp {
@@ -30,7 +34,13 @@ int main(int argc, char** argv)
     // After wx (and GTK) initialisation, which sets the locale from the environment.
     InitProcessLocale();
     wxTheApp->CallOnInit();
+    // DABREL_TEST_LANG=fr: the windows in that language, to look at their screenshots
+    // (tests that compare German texts fail then).
+    std::unique_ptr<TRealCatalog> catalog;
+    if (const char* lang = std::getenv("DABREL_TEST_LANG"); lang && *lang)
+        catalog = std::make_unique<TRealCatalog>(lang);
     int rc = RUN_ALL_TESTS();
+    catalog.reset();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return rc;
