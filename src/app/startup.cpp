@@ -7,6 +7,7 @@
 #include "logfileoldconvrun.h"
 #include "messwerte.h"
 #include "notizen.h"
+#include "proglanguage.h"
 #include "xmlsettings.h"
 
 #include <curl/curl.h>
@@ -289,17 +290,10 @@ bool OldDataStartupCheck(const wxString& dataDir, bool silent)
 
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent)
 {
-    locale.Init(wxLANGUAGE_DEFAULT, 0);
     data.m_LangID.Load(GetLangFilePath());
     if (data.m_LangID.GetLangId() == wxLANGUAGE_UNKNOWN)
         data.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
-    if (wxTranslations* translations = wxTranslations::Get())
-        translations->SetLanguage(wxLanguage(data.m_LangID.GetLangId()));
-    for (const wxString& prefix : GetCatalogPrefixes(exePath))
-        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
-    // The texts in the sources are German: German needs no catalog.
-    const bool catalog =
-        wxTranslations::Get() && wxTranslations::Get()->AddCatalog("Dabrel", wxLANGUAGE_GERMAN);
+    const bool catalog = InitProgramLanguage(data.m_LangID, locale, exePath);
     if (!catalog && !silent)
         GetInteraction().Message(5,
                                  "Language file couldn't be loaded!\nMaybe not all required "

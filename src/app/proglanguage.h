@@ -1,0 +1,29 @@
+// The program's language at start-up: which locale the process runs in, and the
+// catalogs (the program's own and the toolkit's) that follow the chosen language.
+#pragma once
+
+#include <functional>
+
+#include <wx/string.h>
+
+class CConfigLang;
+class wxLocale;
+
+// Reads an environment variable as getenv does (null when unset).
+using TGetEnv = std::function<const char*(const char*)>;
+
+// True when the environment chooses a locale for numbers or dates: the value the C
+// library takes for LC_NUMERIC or LC_TIME (LC_ALL, else the category's own variable,
+// else LANG) is set and is not the C locale ("C", "POSIX", "C.UTF-8").
+bool EnvNamesLocale(const TGetEnv& getEnv);
+
+// The language whose locale the process runs in: wxLANGUAGE_DEFAULT (the
+// environment's) when the environment names one, else the program's language, so a
+// run from a scheduler writes the same number and date forms as the user's session.
+int LocaleLanguage(int langId, const TGetEnv& getEnv);
+
+// Sets the locale by that rule, the translations to the program's language with the
+// toolkit's catalog and the program's catalog "Dabrel" from the folders of
+// GetCatalogPrefixes(exePath). The toolkit's own dialogs (GTK) follow the language
+// too. False when the program's catalog could not be loaded.
+bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxString& exePath);
