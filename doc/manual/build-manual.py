@@ -23,7 +23,7 @@ def main(argv):
     with open(os.path.join(root, text_lang, "manual.md"), encoding="utf-8") as f:
         source = f.read()
     body = markdown.markdown(source, extensions=["extra", "toc", "sane_lists"],
-                             extension_configs={"toc": {"toc_depth": "2"}})
+                             extension_configs={"toc": {"toc_depth": "2-2"}})
 
     missing = []
 
