@@ -30,3 +30,24 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wx3.2-i18n")
 set(CPACK_GENERATOR DEB)
 include(CPack)
+
+# The manuals cover their topics with pictures; F1 opens the chosen language's manual
+# from the build folder and from an installation; the package holds all of it.
+if(DABREL_TESTS AND DABREL_MANUAL_PDFS)
+  add_test(NAME Manual.EveryLanguageCoversTheTopicsWithPictures
+    COMMAND ${DABREL_MANUAL_PYTHON} ${CMAKE_SOURCE_DIR}/tests/install/check-manuals.py
+            ${CMAKE_BINARY_DIR}/res ${CMAKE_SOURCE_DIR}/doc/manual)
+  set_tests_properties(Manual.EveryLanguageCoversTheTopicsWithPictures PROPERTIES
+    TIMEOUT 120 LABELS "core;manual")
+  if(TARGET dabrel)
+    add_test(NAME Manual.F1OpensTheChosenLanguageFromBuildAndInstallation
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/install/f1-opens-manual.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    set_tests_properties(Manual.F1OpensTheChosenLanguageFromBuildAndInstallation PROPERTIES
+      TIMEOUT 180 LABELS "gui;manual;install")
+    add_test(NAME Install.DebianPackageHoldsProgramCatalogsManualsAndDesktopEntry
+      COMMAND ${CMAKE_SOURCE_DIR}/tests/install/check-package.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+    # Strips and packs the whole program: some seconds; "ctest -LE package" leaves it out.
+    set_tests_properties(Install.DebianPackageHoldsProgramCatalogsManualsAndDesktopEntry PROPERTIES
+      TIMEOUT 600 LABELS "package;install")
+  endif()
+endif()

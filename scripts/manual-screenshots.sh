@@ -14,6 +14,10 @@ if [ "${1:-}" != "--inner" ]; then
   cmake --build "$build" --target dabrel dabrel_loggersim dabrel_demodata
   for code in "$@"; do
     case "$code" in de|en|fr|it|es|da|nl|cs) ;; *) echo "unknown language $code" >&2; exit 2;; esac
+    # Without a catalog the program speaks German: such a manual keeps the English pictures.
+    if [ "$code" != de ] && [ ! -f "$root/po/$code.po" ]; then
+      echo "manual-screenshots: no po/$code.po yet, $code skipped" >&2; continue
+    fi
     "$root/scripts/run-headless.sh" "$0" --inner "$code"
   done
   exit 0
@@ -39,7 +43,7 @@ read -r ready _pty port < <(grep '^READY' "$work/sim.out" || true)
 [ "${ready:-}" = READY ] || { echo "manual-screenshots: the logger simulator did not start" >&2; exit 1; }
 cfg=$("$build/tools/dabrel_demodata" "$work/demo" "$port")
 mkdir -p "$cfg/Quaver Regeltechnik/Dabrel"
-printf '<?xml version="1.0" encoding="UTF-8"?>\n<Dabrel_Lang><Sprache LangID="%s"/></Dabrel_Lang>\n' "$code" \
+printf '<?xml version="1.0" encoding="UTF-8"?>\n<Dabrel_Lang format="1"><Sprache LangID="%s"/></Dabrel_Lang>\n' "$code" \
   >"$cfg/Quaver Regeltechnik/Dabrel/Lang.xml"
 export XDG_CONFIG_HOME="$cfg" HOME="$work/home"
 mkdir -p "$HOME"
