@@ -103,7 +103,23 @@ shot "$main" main-diagram
 xdotool mousemove --window "$main" 40 85 click 1; sleep 0.5
 key Right
 shot "$main" statistics
-key Right
+# The statistics profile tool sits behind the label of the profile choice, whose width
+# depends on the language: found by its picture in the toolbar strip.
+convert "$work/statistics.png" -crop 700x40+0+106 +repage "$work/strip.png"
+at=$( { compare -metric RMSE -subimage-search "$work/strip.png" "$root/doc/manual/tool-statprofile.png" null: 2>&1 || true; } |
+     sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
+if [ -n "$at" ]; then
+  read -r tx ty <<<"$at"
+  xdotool mousemove --window "$main" $((tx + 9)) $((106 + ty + 9)) click 1
+  profile=$(wait_new_window "$main")
+  shot "$profile" statprofile
+  xdotool windowfocus --sync "$profile"; key Escape
+  sleep 1
+else
+  echo "manual-screenshots: the statistics profile tool was not found" >&2
+fi
+xdotool mousemove --window "$main" 40 85 click 1; sleep 0.5
+key Right; key Right
 shot "$main" current-values
 menu 0 4
 wizard=$(wait_new_window "$main")

@@ -21,6 +21,11 @@ def flat(text):
     return re.sub(r"\s+", " ", unicodedata.normalize("NFKC", text)).strip()
 
 
+def picture_count(md_path):
+    with open(md_path, encoding="utf-8") as f:
+        return len(re.findall(r"!\[[^\]]*\]\(img/", f.read()))
+
+
 def headings(md_path):
     found = {}
     with open(md_path, encoding="utf-8") as f:
@@ -52,8 +57,10 @@ def main(res_dir, source_dir):
         listing = subprocess.run(["pdfimages", "-list", pdf], check=True, capture_output=True,
                                  text=True).stdout.splitlines()[2:]
         pictures = [l for l in listing if l.split()[2:3] == ["image"]]
-        if len(pictures) < MIN_PICTURES:
-            faults.append("%s: %d pictures, at least %d expected" % (code, len(pictures), MIN_PICTURES))
+        # Every picture of the text is in the PDF, and the text has a few.
+        wanted = max(MIN_PICTURES, picture_count(md))
+        if len(pictures) < wanted:
+            faults.append("%s: %d pictures, at least %d expected" % (code, len(pictures), wanted))
         print("%s: %s, %d topics, %d pictures" % (code, os.path.relpath(md, source_dir), len(heads),
                                                   len(pictures)))
     for f in faults:
