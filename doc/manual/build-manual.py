@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""build-manual.py CODE SOURCE-ROOT CSS OUTPUT: makes the manual "Dabrel.pdf" of one
-language from SOURCE-ROOT/CODE/manual.md (Markdown, rendered to HTML, laid out by
-WeasyPrint). A language without a text of its own gets the English one; a picture
-"img/NAME" comes from the language's own img folder, else from the English one."""
+"""build-manual.py CODE SOURCE-ROOT CSS OUTPUT [TEXT-CODE]: makes the manual "Dabrel.pdf"
+of one language from SOURCE-ROOT/TEXT-CODE/manual.md (Markdown, rendered to HTML, laid
+out by WeasyPrint). TEXT-CODE defaults to CODE when that language has a text of its own,
+else to English; a picture "img/NAME" comes from the language's own img folder, else
+from the text's, else from the English one."""
 import html
 import os
 import re
@@ -15,11 +16,14 @@ TITLES = {"de": "Dabrel – Handbuch", "en": "Dabrel – Manual"}
 
 
 def main(argv):
-    if len(argv) != 5:
+    if len(argv) not in (5, 6):
         sys.stderr.write(__doc__ + "\n")
         return 2
-    code, root, css, out = argv[1:]
-    text_lang = code if os.path.isfile(os.path.join(root, code, "manual.md")) else "en"
+    code, root, css, out = argv[1:5]
+    if len(argv) == 6:
+        text_lang = argv[5]
+    else:
+        text_lang = code if os.path.isfile(os.path.join(root, code, "manual.md")) else "en"
     with open(os.path.join(root, text_lang, "manual.md"), encoding="utf-8") as f:
         source = f.read()
     body = markdown.markdown(source, extensions=["extra", "toc", "sane_lists"],
