@@ -72,6 +72,12 @@ bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxStri
     for (const wxString& prefix : GetCatalogPrefixes(exePath))
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
     translations->AddStdCatalog();
-    // The texts in the sources are German: German needs no catalog.
+    // The texts in the sources are German and need no catalog; the German one only
+    // keeps them from the toolkit's translations of the same words ("Setup...").
+    // Catalogs added later are searched first.
+    if (langId == wxLANGUAGE_GERMAN) {
+        translations->AddCatalog("Dabrel", wxLANGUAGE_ENGLISH_US);
+        return true;
+    }
     return translations->AddCatalog("Dabrel", wxLANGUAGE_GERMAN);
 }

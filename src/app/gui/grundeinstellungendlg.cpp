@@ -2,6 +2,7 @@
 
 #include "busycursor.h"
 #include "configportal.h"
+#include "fittext.h"
 #include "interaction.h"
 #include "okcancelsizer.h"
 #include "startup.h"
@@ -14,6 +15,7 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <cmath>
@@ -68,7 +70,7 @@ CGrundeinstellungenDlg::CGrundeinstellungenDlg(wxWindow* parent, const wxString&
 {
     CreateControls();
     // Filling the fields is no edit by the user.
-    m_pDataDir->ChangeValue(m_DataDir);
+    ShowDataDir(m_DataDir);
     m_pUser->ChangeValue(m_User);
     m_pPassword->ChangeValue(m_Password);
     m_pLoginOk->Hide();
@@ -119,6 +121,16 @@ void CGrundeinstellungenDlg::CreateControls()
         ok->SetFocus();
 }
 
+void CGrundeinstellungenDlg::ShowDataDir(const wxString& dir)
+{
+    m_pDataDir->ChangeValue(dir);
+    // The whole path shows, up to two thirds of the screen.
+    const int most = wxGetDisplaySize().x * 2 / 3;
+    const int width = std::min(most, WidthForText(m_pDataDir, dir, FromDIP(180)));
+    m_pDataDir->SetMinSize(wxSize(width, -1));
+    m_pDataDir->SetInsertionPointEnd();
+}
+
 void CGrundeinstellungenDlg::ShowLoginOk(bool show)
 {
     if (m_pLoginOk->IsShown() == show)
@@ -133,8 +145,10 @@ void CGrundeinstellungenDlg::OnChangeDataDir(wxCommandEvent&)
     TDataDirQuestion question;
     question.m_Title = _("Hauptverzeichnis für die Daten von Dabrel wählen:");
     question.m_Dir = m_pDataDir->GetValue();
-    if (GetInteraction().Ask(question, this))
-        m_pDataDir->ChangeValue(question.m_Dir);
+    if (GetInteraction().Ask(question, this)) {
+        ShowDataDir(question.m_Dir);
+        GetSizer()->Fit(this);
+    }
 }
 
 void CGrundeinstellungenDlg::OnTestLogin(wxCommandEvent&)

@@ -38,6 +38,8 @@ public:
 private:
     void CreateControls();
     void ShowLoginOk(bool show);
+    // Shows the data folder, the field wide enough for it.
+    void ShowDataDir(const wxString& dir);
     void OnChangeDataDir(wxCommandEvent& event);
     void OnTestLogin(wxCommandEvent& event);
     void OnZugangChanged(wxCommandEvent& event);

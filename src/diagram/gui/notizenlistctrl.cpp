@@ -1,5 +1,6 @@
 #include "notizenlistctrl.h"
 
+#include "fittext.h"
 #include "notizenlistpos.h"
 
 CNotizenListCtrl::CNotizenListCtrl(wxWindow* parent, wxWindowID id, CNotizen* notizen, bool compact)
@@ -10,7 +11,8 @@ CNotizenListCtrl::CNotizenListCtrl(wxWindow* parent, wxWindowID id, CNotizen* no
 {
     const int charWidth = GetCharWidth();
     for (const TNotizenListColumn& c : GetNotizenListColumns(compact)) {
-        m_InitialWidths.push_back(c.m_Zeichen * charWidth);
+        // The head shows whole in every language ("CAN-Knoten").
+        m_InitialWidths.push_back(WidthForText(this, c.m_Titel, c.m_Zeichen * charWidth));
         AppendColumn(c.m_Titel, wxLIST_FORMAT_LEFT, m_InitialWidths.back());
     }
     Bind(wxEVT_SIZE, &CNotizenListCtrl::OnSize, this);

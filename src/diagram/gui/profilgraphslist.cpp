@@ -4,6 +4,7 @@
 #include "customcolors.h"
 #include "devlist.h"
 #include "dvcolorrenderer.h"
+#include "fittext.h"
 #include "messwerte.h"
 #include "setupdata.h"
 #include "wxrgb.h"
@@ -43,14 +44,17 @@ CProfilGraphsList::CProfilGraphsList(wxWindow* parent, wxWindowID id, const TPro
     : CGraphsList(parent, id), m_Source(source), m_bAnalog(analog)
 {
     const auto width = [this](int dlgUnits) { return ConvertDialogToPixels(wxSize(dlgUnits, 0)).x; };
-    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, width(145), wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
-    AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(source.m_pCustomColors), ColFarbe, width(46),
+    // Heads whole in every language.
+    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, WidthForText(this, _("Messwert"), width(145)),
+                     wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(source.m_pCustomColors), ColFarbe,
+                                      WidthForText(this, _("Farbe"), width(46)),
                                       wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE),
                  "wxColour");
     if (analog)
         AppendColumn(new wxDataViewColumn(_("Skalierung"),
                                           new wxDataViewChoiceByIndexRenderer(TxtSkalierungen), ColSkalierung,
-                                          width(60), wxALIGN_LEFT,
+                                          WidthForText(this, _("Skalierung"), width(60)), wxALIGN_LEFT,
                                           wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE),
                      "long");
     AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, 0);

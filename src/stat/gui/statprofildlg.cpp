@@ -1,6 +1,7 @@
 #include "statprofildlg.h"
 
 #include "bezeichnungen.h"
+#include "configwindow.h"
 #include "devlist.h"
 #include "interaction.h"
 #include "messwtreepane.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <wx/artprov.h>
+#include <wx/utils.h>
 #include <wx/bmpbuttn.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
@@ -44,6 +46,19 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
                  });
     m_Flows.Refresh();
     TransferProfil(false);
+    // Without a stored size the list shows its columns whole: the heads and the names
+    // of the shown profile in the language in use.
+    if (!m_pGeometry || m_pGeometry->m_Width < 1 || m_pGeometry->m_Height < 1) {
+        Layout();
+        CStatProfilGraphsList* list = m_pGraphs->GetList();
+        const int scrollBar = FromDIP(20);
+        const int missing = list->GetColumnsWidth() + scrollBar - list->GetClientSize().x;
+        const int most = wxGetDisplaySize().x * 9 / 10;
+        if (missing > 0 && GetSize().x < most) {
+            SetSize(std::min(most, GetSize().x + missing), GetSize().y);
+            Centre();
+        }
+    }
 
     Bind(wxEVT_TREE_BEGIN_DRAG, &CStatProfilDlg::OnTreeBeginDrag, this, ID_STATPROFIL_TREE);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {

@@ -4,6 +4,7 @@
 #include "customcolors.h"
 #include "devlist.h"
 #include "dvcolorrenderer.h"
+#include "fittext.h"
 #include "profile.h"
 #include "setupdata.h"
 #include "wxrgb.h"
@@ -40,8 +41,12 @@ CStatProfilGraphsList::CStatProfilGraphsList(wxWindow* parent, wxWindowID id, co
       m_pCustomColors(customColors)
 {
     InitDnd();
-    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, FromDIP(145), wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
-    AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(m_pCustomColors), ColFarbe, FromDIP(46),
+    // Widths in dialog units, as in the display-profile lists; heads whole in every language.
+    const auto width = [this](int dlgUnits) { return ConvertDialogToPixels(wxSize(dlgUnits, 0)).x; };
+    m_NameColWidth = WidthForText(this, _("Messwert"), width(145));
+    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, m_NameColWidth, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    m_ColourColWidth = WidthForText(this, _("Farbe"), width(46));
+    AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(m_pCustomColors), ColFarbe, m_ColourColWidth,
                                       wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE),
                  "wxColour");
     AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, 0, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
@@ -89,7 +94,15 @@ void CStatProfilGraphsList::AppendGraphs(const std::vector<TStatProfilGraph>& gr
             graph.Col = DefaultColour(int(m_Graphs.size()));
         m_Graphs.push_back(graph);
         wxVector<wxVariant> row;
-        row.push_back(wxVariant(MesswText(graph.Dev, graph.Mw)));
+        const wxString text = MesswText(graph.Dev, graph.Mw);
+        // The column grows to show the graph's name whole.
+        const int width = WidthForText(this, text, m_NameColWidth);
+        if (width > m_NameColWidth) {
+            m_NameColWidth = width;
+            if (wxDataViewColumn* column = GetColumn(ColMesswert))
+                column->SetWidth(width);
+        }
+        row.push_back(wxVariant(text));
         wxVariant colour;
         colour << ToWxColour(graph.Col);
         row.push_back(colour);

@@ -62,6 +62,9 @@ public:
     TMesswDndDataObject* NewMesswDataObject() const override { return new TStatProfilMesswDndData; }
     void AddDroppedMessw(const TMesswDndForm& form) override;
 
+    // What the name and colour columns need to show whole.
+    int GetColumnsWidth() const { return m_NameColWidth + m_ColourColWidth; }
+
 private:
     bool IsStatMessw(int dev, int mw) const;
     // "%d/" for several devices, the short default name, " - %s" with the user's name.
@@ -71,6 +74,10 @@ private:
     const CDevList* m_pDevList;
     const TBezeichnungen* m_pBezeichnungen;
     TCustomColors* m_pCustomColors;
+    // Width of the names' column: grows to the widest name (the toolkit reports
+    // a column's width only once it is shown).
+    int m_NameColWidth = 0;
+    int m_ColourColWidth = 0;
     std::vector<TStatProfilGraph> m_Graphs;  // one per row, in row order
 };
 

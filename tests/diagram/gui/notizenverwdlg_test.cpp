@@ -8,6 +8,7 @@
 #include "mainpage.h"
 #include "notizeditdlg.h"
 #include "notizenlistctrl.h"
+#include "realcatalog.h"
 #include "scriptedinteraction.h"
 #include "testfiles.h"
 
@@ -300,3 +301,33 @@ TEST_F(NotizenVerwDlgTest, ScreenshotWithNotes)
     EXPECT_FALSE(SaveScreenshot("notizen-verw-dlg", dlg).empty());
     dlg->Destroy();
 }
+
+// In German and in the language with the longest texts every column head shows whole.
+class NotizenVerwDlgLanguage : public NotizenVerwDlgTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NotizenVerwDlgLanguage, ColumnHeadsShowWholeScreenshot)
+{
+    TRealCatalog catalog(GetParam());
+    ASSERT_TRUE(catalog.IsLoaded());
+    InitNotizKategorien();
+    TNotiz n = Notiz(10, 9, "Kessel gereinigt");
+    n.m_CanKnoten = 12;
+    n.m_Autor = "Ute";
+    m_Notizen.Add(n);
+    CNotizenVerwDlg* dlg = Open();
+    RunEvents(300);
+    auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("listCtrl", dlg));
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < list->GetColumnCount(); ++i) {
+        wxListItem column;
+        column.SetMask(wxLIST_MASK_TEXT);
+        list->GetColumn(i, column);
+        // The head's text and its margins on both sides.
+        EXPECT_GE(list->GetColumnWidth(i), list->GetTextExtent(column.GetText()).x + 10) << column.GetText();
+    }
+    EXPECT_FALSE(SaveScreenshot(wxString("notizen-verw-dlg-") + GetParam(), dlg).empty());
+    dlg->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NotizenVerwDlgLanguage, ::testing::Values("de", "fr"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

@@ -6,6 +6,7 @@
 #include "configwindow.h"
 #include "devlist.h"
 #include "profile.h"
+#include "realcatalog.h"
 #include "scriptedinteraction.h"
 #include "setupfile.h"
 #include "statprofilgraphslist.h"
@@ -479,6 +480,38 @@ TEST_F(StatProfilDlgTest, ScreenshotWithFiveGraphs)
 
     dlg->Destroy();
 }
+
+// In German and in the language with the longest texts the column heads and the
+// graph names show whole.
+class StatProfilDlgLanguage : public StatProfilDlgTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StatProfilDlgLanguage, HeadsAndNamesShowWholeScreenshot)
+{
+    TRealCatalog catalog(GetParam());
+    ASSERT_TRUE(catalog.IsLoaded());
+    m_Setup.m_Bezeichnungen.Dev(0).SetBezAnalog(m_Counters[1], "Wärmemenge Fußbodenheizung Erdgeschoss");
+    m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
+                                               {1, m_Counters[2], TRgb(0, 128, 0)}};
+    CStatProfilDlg* dlg = Open();
+    RunEvents(300);
+    CStatProfilGraphsList* list = List(dlg);
+    // The head's text and its margins on both sides.
+    const int margin = 10;
+    for (unsigned i = 0; i < 2; ++i)
+        EXPECT_GE(list->GetColumn(i)->GetWidth(), list->GetTextExtent(list->GetColumn(i)->GetTitle()).x + margin)
+            << list->GetColumn(i)->GetTitle();
+    for (int row = 0; row < list->GetItemCount(); ++row) {
+        const wxString name = list->GetTextValue(row, 0);
+        EXPECT_GE(list->GetColumn(0)->GetWidth(), list->GetTextExtent(name).x + margin) << name;
+    }
+    // Both columns lie inside the list at the default size.
+    EXPECT_LE(int(list->GetColumn(0)->GetWidth() + list->GetColumn(1)->GetWidth()), list->GetClientSize().x);
+    EXPECT_FALSE(SaveScreenshot(wxString("stat-profil-dlg-") + GetParam(), dlg).empty());
+    dlg->Destroy();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, StatProfilDlgLanguage, ::testing::Values("de", "fr"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(StatProfilDlgTest, ScreenshotOfTheNameDialog)
 {
