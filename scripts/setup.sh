@@ -9,6 +9,7 @@ PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev
   socat gettext python3 curl locales
+  python3-markdown weasyprint poppler-utils desktop-file-utils
 )
 is_installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"

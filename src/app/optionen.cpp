@@ -5,6 +5,7 @@
 #include "configportal.h"
 #include "interaction.h"
 #include "kunden.h"
+#include "startup.h"
 #include "webportal.h"
 
 #include <wx/filefn.h>
@@ -61,8 +62,15 @@ bool StoreLanguageChoice(CConfigLang& lang, const TLanguageEntry& entry, const w
 
 wxString GetManualPath(const wxString& programDir, const wxString& langCode)
 {
-    wxFileName name(programDir, "Dabrel.pdf");
-    name.AppendDir("res");
+    // The executable's name does not matter to the folders, only its place.
+    const wxArrayString prefixes = GetCatalogPrefixes(wxFileName(programDir, "dabrel").GetFullPath());
+    for (const wxString& prefix : prefixes) {
+        wxFileName name(prefix, "Dabrel.pdf");
+        name.AppendDir(langCode);
+        if (name.FileExists())
+            return name.GetFullPath();
+    }
+    wxFileName name(prefixes[0], "Dabrel.pdf");
     name.AppendDir(langCode);
     return name.GetFullPath();
 }

@@ -33,7 +33,9 @@ const TLanguageEntry* FindLanguageByMenuId(int menuId);
 bool StoreLanguageChoice(CConfigLang& lang, const TLanguageEntry& entry, const wxString& path,
                          wxWindow* parent);
 
-// "<programDir>/res/<langCode>/Dabrel.pdf".
+// "<langCode>/Dabrel.pdf" in the first of the catalog folders (GetCatalogPrefixes) that
+// holds it, so an installed program finds it under share/dabrel/res; when none does,
+// the one beside the program: "<programDir>/res/<langCode>/Dabrel.pdf".
 wxString GetManualPath(const wxString& programDir, const wxString& langCode);
 
 // True when user or password differ (exactly) from the login held.

@@ -86,6 +86,39 @@ TEST(LanguageTable, EntriesCodesAndManualFolders)
     EXPECT_FALSE(FindLanguageByMenuId(6020));
 }
 
+TEST(ManualPath, FollowsTheCatalogFoldersBesideFirst)
+{
+    // Where the manual lies (relative to the temporary folder) and where the program is.
+    const struct {
+        std::vector<const char*> manuals;
+        const char* programDir;
+        const char* expected;
+    } cases[] = {
+        // Installed: <prefix>/bin/dabrel finds <prefix>/share/dabrel/res.
+        {{"usr/share/dabrel/res/fr/Dabrel.pdf"}, "usr/bin", "usr/share/dabrel/res/fr/Dabrel.pdf"},
+        // The build folder's top: res beside the program.
+        {{"build/res/fr/Dabrel.pdf"}, "build", "build/res/fr/Dabrel.pdf"},
+        // A program in a subfolder of the build folder: <build>/res.
+        {{"build/res/fr/Dabrel.pdf"}, "build/tools", "build/res/fr/Dabrel.pdf"},
+        // Beside the program wins over the installed one.
+        {{"usr/bin/res/fr/Dabrel.pdf", "usr/share/dabrel/res/fr/Dabrel.pdf"}, "usr/bin",
+         "usr/bin/res/fr/Dabrel.pdf"},
+        // Another language's manual is not taken; nowhere: the name beside the program.
+        {{"usr/share/dabrel/res/de/Dabrel.pdf"}, "usr/bin", "usr/bin/res/fr/Dabrel.pdf"},
+        {{}, "usr/bin", "usr/bin/res/fr/Dabrel.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        TTempDir dir;
+        for (const char* m : c.manuals) {
+            wxFileName::Mkdir(wxFileName(dir.File(m)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            WriteBytes(dir.File(m), {'%', 'P', 'D', 'F'});
+        }
+        wxFileName::Mkdir(dir.File(c.programDir), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        EXPECT_EQ(GetManualPath(dir.File(c.programDir), "fr"), dir.File(c.expected));
+    }
+}
+
 TEST(LanguageTable, ChoiceIsStoredAndReportedInTheChosenLanguage)
 {
     TTempDir dir;

@@ -13,6 +13,6 @@ class wxWindow;
 using TDocumentLauncher = std::function<bool(const wxString& path)>;
 TDocumentLauncher SetDocumentLauncher(TDocumentLauncher launcher);
 
-// Opens "res/<langCode>/Dabrel.pdf" beside the program: message 1.027 when it is
+// Opens "<langCode>/Dabrel.pdf" of the catalog folders (GetManualPath): message 1.027 when it is
 // missing, 1.028 when no application opened it.
 void OpenManual(wxWindow* parent, const wxString& langCode);

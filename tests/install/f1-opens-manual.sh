@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# f1-opens-manual.sh BUILD-DIR SOURCE-DIR: the real program, started from the build folder
+# and from an installation made with "cmake --install" into a temporary prefix, opens the
+# manual of the language chosen in "Lang.xml" when F1 is pressed. The desktop's opener
+# (xdg-open, which the program starts for documents) is replaced by a recorder in PATH.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+src=$(cd "$2" && pwd)
+if [ "${3:-}" != "--inner" ]; then
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  cmake --install "$build" --prefix "$tmp/prefix" >"$tmp/install.log" 2>&1 || { cat "$tmp/install.log"; exit 1; }
+  exec "$src/scripts/run-headless.sh" "$0" "$build" "$src" --inner "$tmp"
+fi
+
+tmp=$4
+mkdir -p "$tmp/bin"
+cat >"$tmp/bin/xdg-open" <<'REC'
+#!/bin/sh
+printf '%s\n' "$1" >>"$DABREL_TEST_RECORD"
+REC
+chmod +x "$tmp/bin/xdg-open"
+export PATH="$tmp/bin:$PATH"
+
+fails=0
+# program, language, the manual it must open
+run_case() {
+  local prog=$1 code=$2 expected=$3 n=$4
+  local home="$tmp/home$n" record="$tmp/record$n" pid main="" w
+  mkdir -p "$home/cfg/Quaver Regeltechnik/Dabrel"
+  printf '<?xml version="1.0" encoding="UTF-8"?>\n<Dabrel_Lang format="1"><Sprache LangID="%s"/></Dabrel_Lang>\n' "$code" \
+    >"$home/cfg/Quaver Regeltechnik/Dabrel/Lang.xml"
+  : >"$record"
+  HOME="$home" XDG_CONFIG_HOME="$home/cfg" DABREL_TEST_RECORD="$record" "$prog" &
+  pid=$!
+  for _ in $(seq 1 200); do
+    for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
+      case "$(xdotool getwindowname "$w")" in
+        "Dabrel - Message"*) xdotool windowfocus --sync "$w" key Return ;;   # e.g. a missing catalog
+        Dabrel*) main=$w ;;
+      esac
+    done
+    [ -n "$main" ] && break; sleep 0.1
+  done
+  if [ -z "$main" ]; then
+    echo "FAULT $prog ($code): no main window"; fails=$((fails + 1)); kill "$pid"; wait "$pid" || true; return
+  fi
+  sleep 0.5
+  xdotool windowfocus --sync "$main" key F1
+  for _ in $(seq 1 100); do [ -s "$record" ] && break; sleep 0.1; done
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+  local got
+  got=$(cat "$record")
+  if [ "$(realpath -m "$got")" = "$(realpath -m "$expected")" ] && [ -f "$got" ]; then
+    echo "ok $prog ($code): $got"
+  else
+    echo "FAULT $prog ($code): opened '$got', expected '$expected'"; fails=$((fails + 1))
+  fi
+}
+
+run_case "$build/dabrel" de "$build/res/de/Dabrel.pdf" 1
+run_case "$build/dabrel" fr "$build/res/fr/Dabrel.pdf" 2
+run_case "$tmp/prefix/bin/dabrel" en "$tmp/prefix/share/dabrel/res/en/Dabrel.pdf" 3
+run_case "$tmp/prefix/bin/dabrel" cs "$tmp/prefix/share/dabrel/res/cs/Dabrel.pdf" 4
+# The installed program must not reach back into the build folder.
+case "$(cat "$tmp/record3" "$tmp/record4")" in *"$build"*) echo "FAULT: the installation opened a manual of the build folder"; fails=$((fails + 1));; esac
+[ $fails -eq 0 ]
