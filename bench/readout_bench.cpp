@@ -214,20 +214,21 @@ int main(int argc, char** argv)
 
     std::printf("\nOutside the channel over %d runs in percent, median (best): of the read-out call as before; "
                 "of the whole run, all but the blocks; of the whole run, all but the exchange with the logger; "
-                "the whole run's time\n",
+                "the whole run's time and the program's start and end in it\n",
                 runs);
     for (const TCase& c : cases) {
-        std::vector<double> tool, whole, noQuestions, secs;
+        std::vector<double> tool, whole, noQuestions, secs, startEnd;
         for (const TRunTimes& t : c.times) {
             tool.push_back(t.toolShare);
             whole.push_back(t.WholeShare());
             noQuestions.push_back(t.WholeShareNoQuestions());
             secs.push_back(t.whole);
+            startEnd.push_back(t.whole - t.readOut);
         }
         const auto best = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-        std::printf("%-46s %5.1f (%5.1f) %5.1f (%5.1f) %5.1f (%5.1f) %6.3f s (%.3f)\n", c.what, Median(tool),
-                    best(tool), Median(whole), best(whole), Median(noQuestions), best(noQuestions), Median(secs),
-                    best(secs));
+        std::printf("%-46s %5.1f (%5.1f) %5.1f (%5.1f) %5.1f (%5.1f) %6.3f s (%.3f) %6.3f s (%.3f)\n", c.what,
+                    Median(tool), best(tool), Median(whole), best(whole), Median(noQuestions), best(noQuestions),
+                    Median(secs), best(secs), Median(startEnd), best(startEnd));
     }
     return 0;
 }
