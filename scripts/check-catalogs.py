@@ -2,7 +2,8 @@
 """Checks the message catalogs against the sources: extracts the template again
 (the same xgettext call as the "pot" target), and fails, listing the texts, when a
 catalog lacks a text of the sources, leaves one empty or fuzzy, changes the key of
-a menu accelerator, or does not pass msgfmt --check."""
+a menu accelerator, drops the brackets of a short text ("[Aus]"), or does not pass
+msgfmt --check (which also checks the printf placeholders)."""
 import argparse
 import os
 import re
@@ -68,6 +69,10 @@ def accel(text):
     return text.split("\\t", 1)[1] if "\\t" in text else None
 
 
+def bracketed(text):
+    return text.startswith("[") and text.endswith("]")
+
+
 def main():
     ap = argparse.ArgumentParser()
     for opt in ("xgettext", "msgmerge", "msgattrib", "msgfmt", "out", "source-dir"):
@@ -92,7 +97,7 @@ def main():
         merged = os.path.join(a.out, os.path.basename(po) + ".merged")
         subprocess.run([a.msgmerge, "--quiet", "--no-fuzzy-matching", "--no-wrap", "-o", merged, po, pot],
                        check=True)
-        missing, fuzzy, keys = [], [], []
+        missing, fuzzy, keys, brackets = [], [], [], []
         for e in parse_po(merged):
             if e["obsolete"] or not e["msgid"]:
                 continue
@@ -103,14 +108,17 @@ def main():
                 fuzzy.append(text)
             elif accel(e["msgid"]) is not None and any(accel(s) != accel(e["msgid"]) for s in e["msgstr"].values()):
                 keys.append(f'{text}  ->  {e["msgstr"][0]}')
+            elif bracketed(e["msgid"]) and not all(bracketed(s) for s in e["msgstr"].values()):
+                brackets.append(f'{text}  ->  {e["msgstr"][0]}')
         for what, texts in (("missing or empty", missing), ("fuzzy", fuzzy),
-                            ("with another accelerator than the source", keys)):
+                            ("with another accelerator than the source", keys),
+                            ("that lose the brackets of a short text", brackets)):
             if texts:
                 failed = True
                 print(f"{name}: {len(texts)} texts {what}:")
                 for t in texts:
                     print(f'  "{t}"')
-        if not (missing or fuzzy or keys):
+        if not (missing or fuzzy or keys or brackets):
             print(f"{name}: complete")
     return 1 if failed else 0
 
