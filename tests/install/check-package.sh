@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check-package.sh BUILD-DIR SOURCE-DIR: "cpack -G DEB" makes the package "dabrel" whose
-# files hold the program, every language's catalog and manual, the desktop entry and
-# the icon, with the libraries' packages among its dependencies.
+# files hold the program, the eight languages' catalogs and manuals, the desktop entry
+# and the icon, with the libraries' packages among its dependencies.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -18,8 +18,7 @@ need() { grep -qx "$1" "$tmp/files" || { echo "FAULT missing $1"; fails=$((fails
 need /usr/bin/dabrel
 for code in de en fr it es da nl cs; do
   need "/usr/share/dabrel/res/$code/Dabrel.pdf"
-  # A catalog for every translation the sources have (German is the sources' own).
-  if [ -f "$src/po/$code.po" ]; then need "/usr/share/dabrel/res/$code/Dabrel.mo"; fi
+  need "/usr/share/dabrel/res/$code/Dabrel.mo"
 done
 need /usr/share/applications/dabrel.desktop
 need /usr/share/icons/hicolor/scalable/apps/dabrel.svg
