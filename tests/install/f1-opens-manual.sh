@@ -33,7 +33,8 @@ run_case() {
   : >"$record"
   HOME="$home" XDG_CONFIG_HOME="$home/cfg" DABREL_TEST_RECORD="$record" "$prog" &
   pid=$!
-  for _ in $(seq 1 200); do
+  # Generous waits: a sanitizer build on a loaded machine starts slowly.
+  for _ in $(seq 1 600); do
     for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null || true); do
       case "$(xdotool getwindowname "$w")" in
         "Dabrel - Message"*) xdotool windowfocus --sync "$w" key Return ;;   # e.g. a missing catalog
@@ -45,12 +46,14 @@ run_case() {
   if [ -z "$main" ]; then
     echo "FAULT $prog ($code): no main window"; fails=$((fails + 1)); kill "$pid"; wait "$pid" || true; return
   fi
-  sleep 0.5
-  xdotool windowfocus --sync "$main" key F1
-  for _ in $(seq 1 100); do [ -s "$record" ] && break; sleep 0.1; done
+  # F1 again every 5 s while nothing was opened: a key before the window takes input is lost.
+  for i in $(seq 0 299); do
+    [ $((i % 50)) -eq 0 ] && xdotool windowfocus --sync "$main" key F1
+    sleep 0.1; [ -s "$record" ] && break
+  done
   kill "$pid"; wait "$pid" 2>/dev/null || true
   local got
-  got=$(cat "$record")
+  got=$(head -n 1 "$record")
   if [ "$(realpath -m "$got")" = "$(realpath -m "$expected")" ] && [ -f "$got" ]; then
     echo "ok $prog ($code): $got"
   else
