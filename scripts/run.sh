@@ -15,6 +15,8 @@ if [ "${1:-}" = "--demo" ]; then demo=1; shift; fi
 targets=(dabrel)
 if [ $demo -eq 1 ]; then targets+=(dabrel_loggersim dabrel_demodata); fi
 cmake -S "$root" -B "$root/build" -G Ninja >/dev/null
+# The manual, so that F1 finds it (a few seconds a language).
+if ninja -C "$root/build" -t targets all 2>/dev/null | grep -q '^manual:'; then targets+=(manual); fi
 cmake --build "$root/build" -j"$(nproc)" --target "${targets[@]}"
 prog="$root/build/dabrel"
 launch() {
