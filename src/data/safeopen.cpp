@@ -66,15 +66,23 @@ bool IsRegularFile(const wxString& path)
     return ::stat(path.fn_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+int CreateUniqueFile(const wxString& stem, const wxString& suffix, wxString& tmpPath)
+{
+    const std::string suffixBytes(suffix.fn_str());
+    std::string pattern = std::string(stem.fn_str()) + ".XXXXXX" + suffixBytes;
+    std::vector<char> buf(pattern.begin(), pattern.end());
+    buf.push_back('\0');
+    const int fd = ::mkostemps(buf.data(), static_cast<int>(suffixBytes.size()), O_CLOEXEC);
+    if (fd >= 0)
+        tmpPath = wxString(buf.data(), wxConvFile);
+    return fd;
+}
+
 int CreateTempFileBeside(const wxString& path, const wxString& suffix, wxString& tmpPath)
 {
     wxFileName name(path);
     name.ClearExt();
-    const std::string suffixBytes(suffix.fn_str());
-    std::string pattern = std::string(name.GetFullPath().fn_str()) + ".XXXXXX" + suffixBytes;
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const int fd = ::mkostemps(buf.data(), static_cast<int>(suffixBytes.size()), O_CLOEXEC);
+    const int fd = CreateUniqueFile(name.GetFullPath(), suffix, tmpPath);
     if (fd < 0)
         return -1;
     mode_t mode;
@@ -87,6 +95,5 @@ int CreateTempFileBeside(const wxString& path, const wxString& suffix, wxString&
         mode = 0666 & ~mask;
     }
     ::fchmod(fd, mode);
-    tmpPath = wxString(buf.data(), wxConvFile);
     return fd;
 }

@@ -20,6 +20,11 @@ bool ReadRegularFile(const wxString& path, std::string& bytes, size_t maxSize = 
 // Whether path is a regular file (links followed).
 bool IsRegularFile(const wxString& path);
 
+// Creates a new file named "<stem>.XXXXXX<suffix>" (six random letters or digits)
+// exclusively: never through a link, never an existing file. The open descriptor, or
+// -1; tmpPath gets the name.
+int CreateUniqueFile(const wxString& stem, const wxString& suffix, wxString& tmpPath);
+
 // Creates a new file beside path, named "<path without extension>.XXXXXX<suffix>",
 // exclusively (never through a link, never an existing file) with the mode of an
 // existing path, or 0666 less the umask. The open descriptor, or -1; tmpPath gets the name.

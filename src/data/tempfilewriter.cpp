@@ -12,11 +12,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -26,17 +24,13 @@ constexpr size_t TempRandomLen = 6;
 // Creates "<path>.XXXXXX.tmp" exclusively and locks it; the descriptor or -1.
 int CreateLockedTempFile(const wxString& path, wxString& tmpPath)
 {
-    const std::string pattern = std::string(path.fn_str()) + "." + std::string(TempRandomLen, 'X') + TempSuffix;
-    std::vector<char> buf(pattern.begin(), pattern.end());
-    buf.push_back('\0');
-    const int fd = ::mkostemps(buf.data(), int(sizeof TempSuffix - 1), O_CLOEXEC);
+    const int fd = CreateUniqueFile(path, TempSuffix, tmpPath);
     if (fd < 0)
         return -1;
-    tmpPath = wxString(buf.data(), wxConvFile);
     // Only a cleaner that took the new file for a leftover can hold its lock; a file
     // system without locks leaves the file unlocked (it is then never removed).
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::unlink(buf.data());
+        ::unlink(tmpPath.fn_str());
         ::close(fd);
         tmpPath.clear();
         return -1;
