@@ -75,19 +75,27 @@ void ClickTool(wxToolBar* toolBar, int id)
     toolBar->GetEventHandler()->ProcessEvent(event);
 }
 
-wxString SaveScreenshot(const wxString& name, wxWindow* window)
+wxBitmap GrabScreen(wxWindow* window)
 {
     wxScreenDC screen;
     wxRect rect(wxPoint(0, 0), screen.GetSize());
     if (window)
         rect = window->GetScreenRect().Intersect(rect);
     if (rect.IsEmpty())
-        return wxString();
+        return wxNullBitmap;
     wxBitmap bitmap(rect.GetSize(), 24);
     {
         wxMemoryDC mem(bitmap);
         mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
     }
+    return bitmap;
+}
+
+wxString SaveScreenshot(const wxString& name, wxWindow* window)
+{
+    const wxBitmap bitmap = GrabScreen(window);
+    if (!bitmap.IsOk())
+        return wxString();
     wxString dir;
     if (!wxGetEnv("DABREL_SCREENSHOT_DIR", &dir) || dir.empty())
         dir = wxString(DABREL_BINARY_DIR) + "/screenshots";

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+class wxBitmap;
 class wxChoice;
 class wxColour;
 class wxImage;
@@ -33,6 +34,11 @@ void PickChoice(wxChoice* choice, int i);
 bool PickChoice(wxChoice* choice, const wxString& text);
 // Sends the command of a tool as a click on it does.
 void ClickTool(wxToolBar* toolBar, int id);
+
+// What the screen shows of window (the whole screen for nullptr); not ok when the
+// window lies off the screen. Checks of pixels take this, not a saved file: test
+// processes running side by side may write a file of the same name.
+wxBitmap GrabScreen(wxWindow* window = nullptr);
 
 // Saves what the screen shows of window (the whole screen for nullptr) as
 // <build>/screenshots/<name>.png (or into $DABREL_SCREENSHOT_DIR); returns the path,

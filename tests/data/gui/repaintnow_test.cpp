@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/image.h>
@@ -52,7 +53,8 @@ protected:
     // its bar, which lies at the gauge's foot, at the fractions of its width.
     std::vector<bool> FilledAt(const std::vector<double>& fractions) const
     {
-        const wxImage shot(SaveScreenshot("repaintnow", m_Frame), wxBITMAP_TYPE_PNG);
+        const wxBitmap grab = GrabScreen(m_Frame);
+        const wxImage shot = grab.IsOk() ? grab.ConvertToImage() : wxImage();
         wxRect r = m_Gauge->GetScreenRect();
         r.Offset(-m_Frame->GetScreenRect().GetPosition());
         std::vector<bool> filled;
