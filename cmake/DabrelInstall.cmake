@@ -31,6 +31,16 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "wx3.2-i18n")
 set(CPACK_GENERATOR DEB)
 include(CPack)
 
+# Every message number the sources can show is explained in every language's manual;
+# this reads the texts only, so it runs without the tools that make the PDFs.
+if(DABREL_TESTS AND DABREL_MANUAL_PYTHON)
+  add_test(NAME Manual.EveryLanguageNamesEveryMessageNumber
+    COMMAND ${DABREL_MANUAL_PYTHON} ${CMAKE_SOURCE_DIR}/tests/install/check-manual-messages.py
+            ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Manual.EveryLanguageNamesEveryMessageNumber PROPERTIES
+    TIMEOUT 60 LABELS "core;manual")
+endif()
+
 # The manuals cover their topics with pictures; F1 opens the chosen language's manual
 # from the build folder and from an installation; the package holds all of it.
 if(DABREL_TESTS AND DABREL_MANUAL_PDFS)

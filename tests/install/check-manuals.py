@@ -10,9 +10,9 @@ import unicodedata
 
 LANGS = ["de", "en", "fr", "it", "es", "da", "nl", "cs"]
 # The topics every manual has, by the id its heading carries in the Markdown text.
-TOPICS = ["purpose", "install", "first-customer", "readout", "diagram", "notes",
-          "display-profiles", "statistics", "current-values", "csv-export",
-          "automatic-readout", "settings", "files", "messages"]
+TOPICS = ["purpose", "first-readout", "install", "first-customer", "readout", "diagram",
+          "notes", "display-profiles", "statistics", "current-values", "csv-export",
+          "automatic-readout", "settings", "files", "troubleshooting", "messages"]
 MIN_PICTURES = 5
 
 
