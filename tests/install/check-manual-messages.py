@@ -13,6 +13,14 @@ LANGS = ["de", "en", "fr", "it", "es", "da", "nl", "cs"]
 # ReportLgrMessage(n, ...) and Finish(file, path, n, ...).
 CALL = re.compile(r"\b(?:Message|Report|Fail|ReportLgrMessage)\(\s*(\d+)\s*,")
 FINISH = re.compile(r"\bFinish\(\s*\w+\s*,\s*\w+\s*,\s*(\d+)\s*,")
+# And the other places that write a number out: a title made by hand, a question's
+# number, the read-out's ReportMsg(silent, msgs, parent, busy, n, ...), and the numbers
+# a command hands to the code that connects (msgs.open = 18), to a drop rule
+# (rule.m_MsgFull = 122) or to a message chosen by case (number = 114).
+EXTRA = [re.compile(r"\bMessageTitle\(\s*([1-9]\d*)\s*\)"),
+         re.compile(r"\bm_Number\s*=\s*([1-9]\d*)\s*;"),
+         re.compile(r"\bReportMsg\((?:[^,;()]*,){4}\s*([1-9]\d*)\s*,"),
+         re.compile(r"\b(?:msgs\.\w+|m_Msg\w+|number)\s*=\s*([1-9]\d*)\s*;")]
 # "1.071" in the text, not part of a longer number or a version such as "1.0712".
 NAMED = re.compile(r"(?<![\d.])1\.(\d{3})(?![\d])")
 
@@ -26,7 +34,7 @@ def source_numbers(src_dir):
             path = os.path.join(folder, name)
             with open(path, encoding="utf-8") as f:
                 text = f.read()
-            for pattern in (CALL, FINISH):
+            for pattern in [CALL, FINISH] + EXTRA:
                 for m in pattern.finditer(text):
                     numbers.setdefault(int(m.group(1)), os.path.relpath(path, src_dir))
     return numbers
