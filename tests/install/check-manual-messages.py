@@ -197,7 +197,8 @@ def main(source_dir, manual_dir):
         if not os.path.isfile(md):
             continue  # the build gives that language the English text
         missing = sorted(set(wanted) - manual_numbers(md))
-        print("%s: %d of %d message numbers named" % (code, len(wanted) - len(missing), len(wanted)))
+        print("%s: %d of %d message numbers named"
+              % (code, len(wanted) - len(missing), len(wanted)))
         if missing:
             faults.append("%s: %s lacks %s" % (
                 code, md, ", ".join("1.%03d (%s)" % (n, wanted[n]) for n in missing)))
@@ -210,4 +211,5 @@ if __name__ == "__main__":
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
     source = sys.argv[1]
-    sys.exit(main(source, sys.argv[2] if len(sys.argv) == 3 else os.path.join(source, "doc", "manual")))
+    manuals = sys.argv[2] if len(sys.argv) == 3 else os.path.join(source, "doc", "manual")
+    sys.exit(main(source, manuals))
