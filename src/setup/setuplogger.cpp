@@ -15,7 +15,10 @@ namespace {
 // the busy cursor first.
 class TLoggerAction {
 public:
-    TLoggerAction(const TSetupData& setup, wxWindow* parent) : m_Setup(setup), m_pParent(parent), m_Busy(parent) {}
+    TLoggerAction(const TSetupData& setup, wxWindow* parent, wxWindow* busyWindow)
+        : m_Setup(setup), m_pParent(parent), m_Busy(busyWindow)
+    {
+    }
 
     bool Fail(int number, const wxString& text)
     {
@@ -51,9 +54,9 @@ public:
 
 } // namespace
 
-bool FetchLoggerCfg(TSetupData& setup, wxWindow* parent)
+bool FetchLoggerCfg(TSetupData& setup, wxWindow* parent, wxWindow* busyWindow)
 {
-    TLoggerAction a(setup, parent);
+    TLoggerAction a(setup, parent, busyWindow);
     if (!a.Connect(97, 98, 99))
         return false;
     int mode = -1;
@@ -72,9 +75,9 @@ bool FetchLoggerCfg(TSetupData& setup, wxWindow* parent)
     return true;
 }
 
-bool WriteLoggerCfg(const TSetupData& setup, wxWindow* parent)
+bool WriteLoggerCfg(const TSetupData& setup, wxWindow* parent, wxWindow* busyWindow)
 {
-    TLoggerAction a(setup, parent);
+    TLoggerAction a(setup, parent, busyWindow);
     if (!a.Connect(105, 106, 107))
         return false;
     int mode = -1;
@@ -104,7 +107,7 @@ bool WriteLoggerCfg(const TSetupData& setup, wxWindow* parent)
 bool ReadLoggerBez(const TSetupData& setup, bool anySet, wxWindow* parent, CLogger::TLoggingInfo& info,
                    bool& replaceAll)
 {
-    TLoggerAction a(setup, parent);
+    TLoggerAction a(setup, parent, parent);
     if (!a.Connect(127, 128, 129))
         return false;
     if (!a.m_pLgr || !a.m_pLgr->GetLoggingInfo(*a.m_pCh, info))

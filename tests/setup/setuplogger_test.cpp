@@ -74,7 +74,7 @@ TEST_F(SetupLogger, FetchTakesModeDevicesAndCriterion)
     TLoggerSim sim("logger = stork\nmode = can\ndevices = 128 132\ncan.nodes = 3 17\ncan.frames = 1 2\n"
                    "abspkrit = 86\n");
     TSetupData s = StorkTcp(sim);
-    ASSERT_TRUE(FetchLoggerCfg(s, nullptr));
+    ASSERT_TRUE(FetchLoggerCfg(s, nullptr, nullptr));
     EXPECT_TRUE(m_Ui.Shown().empty());
     EXPECT_EQ(s.GetLogMode(), TSetupData::logCAN);
     ASSERT_EQ(s.GetAnzDev(), 2);
@@ -107,7 +107,7 @@ TEST_F(SetupLogger, FetchFailuresLeaveTheSetupUnchanged)
         s.SetUsbCom(TLoggerSim::ComIndex);
         const TSetupData before = s;
         m_Ui = CScriptedInteraction();
-        EXPECT_FALSE(FetchLoggerCfg(s, nullptr)) << c.scenario;
+        EXPECT_FALSE(FetchLoggerCfg(s, nullptr, nullptr)) << c.scenario;
         EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{c.message}) << c.scenario;
         EXPECT_EQ(s, before) << c.scenario;
         EXPECT_EQ(m_Ui.BusyDepth(), 0);
@@ -121,7 +121,7 @@ TEST_F(SetupLogger, FetchWithoutALoggerReportsTheChannel)
     s.SetInterface(TSetupData::ifEthernet);
     s.SetIP("127.0.0.1");
     s.SetPort(1);   // nobody listens
-    EXPECT_FALSE(FetchLoggerCfg(s, nullptr));
+    EXPECT_FALSE(FetchLoggerCfg(s, nullptr, nullptr));
     ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{97});
     EXPECT_FALSE(m_Ui.Shown()[0].text.empty());
 }
@@ -139,7 +139,7 @@ TEST_F(SetupLogger, WriteSendsModeCanConfigurationAndCriterion)
     s.SetDatensatz(1, 2);
     s.SetAbspKrit(TSetupData::abspZeit);
     s.SetAbspWert(120);
-    ASSERT_TRUE(WriteLoggerCfg(s, nullptr));
+    ASSERT_TRUE(WriteLoggerCfg(s, nullptr, nullptr));
     EXPECT_TRUE(m_Ui.Shown().empty());
     EXPECT_EQ(sim.Requests("22"), TStrings{"22 8C"});
     EXPECT_EQ(sim.Requests("98"), TStrings{"98 02 05 01 06 02 00 00 00 00 00 00 00 00 00 00 00 00 A8"});
@@ -153,7 +153,7 @@ TEST_F(SetupLogger, WriteSendsModeCanConfigurationAndCriterion)
     d.SetDevID(0, 48);
     d.SetAbspKrit(TSetupData::abspTempDiff);
     d.SetAbspWert(30);
-    ASSERT_TRUE(WriteLoggerCfg(d, nullptr));
+    ASSERT_TRUE(WriteLoggerCfg(d, nullptr, nullptr));
     EXPECT_EQ(dl.Requests("22"), TStrings{"22 80"});
     EXPECT_TRUE(dl.Requests("98").empty());
     EXPECT_EQ(dl.Requests("96"), TStrings{"96 1E"});
@@ -167,7 +167,7 @@ TEST_F(SetupLogger, WriteToATransferModeLoggerAsksFirst)
         s.SetLogMode(TSetupData::logDL);
         m_Ui = CScriptedInteraction();
         m_Ui.AnswerFor(109, answer);
-        EXPECT_EQ(WriteLoggerCfg(s, nullptr), answer == wxYES);
+        EXPECT_EQ(WriteLoggerCfg(s, nullptr, nullptr), answer == wxYES);
         ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{109});
         EXPECT_TRUE(m_Ui.Shown()[0].style & wxNO_DEFAULT);
         EXPECT_EQ(sim.Requests("22").size(), answer == wxYES ? 1u : 0u);
@@ -189,7 +189,7 @@ TEST_F(SetupLogger, WriteFailuresNameTheStep)
         s.SetAnzDev(1);
         s.SetDevID(0, 128);
         m_Ui = CScriptedInteraction();
-        EXPECT_FALSE(WriteLoggerCfg(s, nullptr)) << c.fault;
+        EXPECT_FALSE(WriteLoggerCfg(s, nullptr, nullptr)) << c.fault;
         EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{c.message}) << c.fault;
     }
 }

@@ -31,7 +31,7 @@ int CScriptedInteraction::Message(int number, const wxString& text, long style, 
         CSilentInteraction silent;
         answer = silent.Message(number, text, style, parent);
     }
-    m_Shown.push_back({number, text, style, answer});
+    m_Shown.push_back({number, text, style, answer, parent});
     return answer;
 }
 
@@ -42,8 +42,9 @@ bool CScriptedInteraction::Ask(CQuestion& question, wxWindow*)
     return it != m_Handlers.end() && it->second(question);
 }
 
-void CScriptedInteraction::BeginBusy(wxWindow*)
+void CScriptedInteraction::BeginBusy(wxWindow* window)
 {
+    m_BusyWindows.push_back(window);
     ++m_BusyDepth;
     ++m_BusyBegins;
 }

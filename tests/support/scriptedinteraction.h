@@ -15,6 +15,7 @@ public:
         wxString text;
         long style;
         int answer;
+        wxWindow* parent = nullptr;
     };
     struct TProgressEvent {
         wxString text;
@@ -53,6 +54,8 @@ public:
     const std::vector<TProgressEvent>& Progress() const { return m_Progress; }
     int BusyDepth() const { return m_BusyDepth; }
     int BusyBegins() const { return m_BusyBegins; }
+    // The window of each busy cursor begun, in order (null: none).
+    const std::vector<wxWindow*>& BusyWindows() const { return m_BusyWindows; }
     int Yields() const { return m_Yields; }
 
 private:
@@ -66,6 +69,7 @@ private:
     int m_CancelAt = -1;
     int m_BusyDepth = 0;
     int m_BusyBegins = 0;
+    std::vector<wxWindow*> m_BusyWindows;
     int m_Yields = 0;
     int m_UIYields = 0;
 };

@@ -57,19 +57,48 @@ CDisplayDevPage::CDisplayDevPage(wxWindow* parent, CDevice* dev, TBezDev* bez, i
 void CDisplayDevPage::CreateControls()
 {
     const int b = FromDIP(5);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+    m_pSizer = new wxBoxSizer(wxHORIZONTAL);
     auto addGroup = [&](wxListCtrl*& list) {
         auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
         list = CreateValueList(box->GetStaticBox());
         box->Add(list, 0, wxALL | wxEXPAND, b);
-        sizer->Add(box, 0, wxALL | wxEXPAND, b);
+        m_pSizer->Add(box, 0, wxALL | wxEXPAND, b);
     };
     addGroup(m_pListAna);
-    sizer->AddSpacer(4 * b);
+    m_pSizer->Add(4 * b, 4 * b);
     addGroup(m_pListDig);
-    SetSizer(sizer);
-    sizer->Fit(this);
+    SetSizer(m_pSizer);
+    ApplyLayout();
+}
+
+void CDisplayDevPage::ApplyLayout()
+{
+    const bool stacked = m_Layout == TGroupsLayout::Stacked;
+    const int b = FromDIP(5);
+    m_pSizer->SetOrientation(stacked ? wxVERTICAL : wxHORIZONTAL);
+    // Stacked, the groups share the height and stand closer.
+    for (size_t i : {0, 2}) {
+        wxSizerItem* group = m_pSizer->GetItem(i);
+        group->SetProportion(stacked ? 1 : 0);
+        group->SetFlag(stacked ? wxALL : wxALL | wxEXPAND);
+    }
+    m_pSizer->GetItem(size_t(1))->AssignSpacer(stacked ? wxSize(b, b) : wxSize(4 * b, 4 * b));
+    SetMinSize(wxDefaultSize);
+    m_pSizer->Fit(this);
     SetMinSize(GetSize());
+}
+
+bool CDisplayDevPage::Arrange(int available)
+{
+    const int b = FromDIP(5);
+    auto groupWidth = [&](size_t i) { return m_pSizer->GetItem(i)->GetSizer()->GetMinSize().x + 2 * b; };
+    const int border = GetWindowBorderSize().x;
+    const TGroupsLayout layout = GroupsLayout(available - border, groupWidth(0), 4 * b, groupWidth(2));
+    if (layout == m_Layout)
+        return false;
+    m_Layout = layout;
+    ApplyLayout();
+    return true;
 }
 
 void CDisplayDevPage::SetDsplBez()
@@ -110,6 +139,7 @@ CDisplayPanel::CDisplayPanel(wxWindow* parent, TSetupFile* setupFile)
     CreateControls();
     Bind(wxEVT_CHOICEBOOK_PAGE_CHANGED, &CDisplayPanel::OnBookPageChanged, this, ID_BOOK);
     Bind(wxEVT_TIMER, &CDisplayPanel::OnTimer, this, ID_TIMER);
+    Bind(wxEVT_SIZE, &CDisplayPanel::OnSize, this);
 }
 
 CDisplayPanel::~CDisplayPanel()
@@ -167,7 +197,6 @@ void CDisplayPanel::ReCreateDevPages()
     m_pBook->Freeze();
     m_pBook->DeleteAllPages();
     TBezeichnungen& bez = m_pSetupFile->m_Bezeichnungen;
-    wxSize minSize(0, 0);
     for (int i = 0; i < anz; ++i) {
         CDevice& dev = m_DevList[i];
         TBezDev* bezDev = i < bez.AnzDev() ? &bez.Dev(i) : nullptr;
@@ -178,14 +207,37 @@ void CDisplayPanel::ReCreateDevPages()
         page->CreateControls();
         page->SetDsplBez();
         m_pBook->InsertPage(i, page, title, false);
-        minSize.IncTo(page->GetMinSize());
     }
     m_pBook->Thaw();
+    ArrangeDevPages();
+    if (anz > 0 && m_pBook->GetSelection() != sel)
+        m_pBook->SetSelection(sel);
+}
+
+void CDisplayPanel::ArrangeDevPages()
+{
+    // The book stands within the border b on both sides.
+    const int available = GetClientSize().x - 2 * FromDIP(5);
+    wxSize minSize(0, 0);
+    for (size_t i = 0; i < m_pBook->GetPageCount(); ++i) {
+        CDisplayDevPage* page = DevPage(int(i));
+        page->Arrange(available);
+        minSize.IncTo(page->GetMinSize());
+    }
     m_pBook->SetMinSize(minSize);
     Layout();
     FitInside();
-    if (anz > 0 && m_pBook->GetSelection() != sel)
-        m_pBook->SetSelection(sel);
+}
+
+void CDisplayPanel::OnSize(wxSizeEvent& event)
+{
+    event.Skip();
+    bool changed = false;
+    const int available = GetClientSize().x - 2 * FromDIP(5);
+    for (size_t i = 0; i < m_pBook->GetPageCount(); ++i)
+        changed = DevPage(int(i))->Arrange(available) || changed;
+    if (changed)
+        CallAfter([this] { ArrangeDevPages(); });
 }
 
 void CDisplayPanel::InitAutoRefresh()

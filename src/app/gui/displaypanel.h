@@ -5,6 +5,7 @@
 
 #include "aktmessw.h"
 #include "devlist.h"
+#include "fitlayout.h"
 #include "mainpage.h"
 
 #include <wx/panel.h>
@@ -16,6 +17,7 @@ class TBezDev;
 class TMesswerte;
 class TSetupFile;
 class wxBookCtrlEvent;
+class wxBoxSizer;
 class wxChoicebook;
 class wxListCtrl;
 class wxStaticText;
@@ -30,15 +32,25 @@ public:
     void ClearDsplMessw();
     void SetDsplMessw(const TMesswerte& messw);
 
+    // Side by side when both groups fit into available pixels (the page's own border
+    // included), else the digital group under the analog one, both sharing the height.
+    // True when the arrangement changed; the page's minimum size follows it.
+    bool Arrange(int available);
+    TGroupsLayout GetLayout() const { return m_Layout; }
+
     wxListCtrl* GetListAna() const { return m_pListAna; }
     wxListCtrl* GetListDig() const { return m_pListDig; }
 
 private:
+    void ApplyLayout();
+
     CDevice* m_pDev;
     TBezDev* m_pBezDev;
     int m_DevLogMode;
     wxListCtrl* m_pListAna = nullptr;
     wxListCtrl* m_pListDig = nullptr;
+    wxBoxSizer* m_pSizer = nullptr;
+    TGroupsLayout m_Layout = TGroupsLayout::SideBySide;
 };
 
 class CDisplayPanel : public wxScrolledWindow, public CMainPage {
@@ -66,6 +78,10 @@ public:
 private:
     void CreateControls();
     void ReCreateDevPages();
+    // Arranges the device pages for the page's width: every value and the device
+    // choice within the window, without scrolling sideways where that is possible.
+    void ArrangeDevPages();
+    void OnSize(wxSizeEvent& event);
     void InitAutoRefresh();
     void UpdateStatusTxt();
     // One request; the next timer period in ms, 0 when the refresh stops.

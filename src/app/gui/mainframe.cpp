@@ -297,6 +297,8 @@ CMainPage* CMainFrame::RefreshControlsPage(int flags)
             m_pNotizenVerwDlg->SetReadOnly(!IsKundeWriteable());
         UpdateNotizControls();
         EnableCommand(ID_LOGGER_AUSLESEN, IsKundeWriteable());
+        // Another program holding the customer may be reading the logger right now.
+        EnableCommand(ID_LOGGER_LOESCHEN, IsKundeWriteable());
     }
     if (flags & (REFRESH_START | REFRESH_KUNDE | REFRESH_SETUP))
         ShowDisplayPage(HasDisplayPage(m_SetupFile.m_SetupData.GetLogger()));

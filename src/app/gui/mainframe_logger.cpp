@@ -20,6 +20,8 @@ void CMainFrame::OnLoggerReadOut(wxCommandEvent& event)
 void CMainFrame::OnLoggerDelete(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
+    if (!IsKundeWriteable())
+        return;
     TAutoRefreshPause pause(GetCurrentMainPage());
     LoggerDelete(this, m_SetupFile.m_SetupData);
 }

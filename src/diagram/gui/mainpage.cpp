@@ -59,6 +59,15 @@ void BindChartChoice(wxChoice* choice, wxWindow* chart, std::function<void()> ha
     });
 }
 
+void NameToolsByTips(wxToolBar* toolBar)
+{
+    for (size_t i = 0; i < toolBar->GetToolsCount(); ++i) {
+        wxToolBarToolBase* tool = toolBar->GetToolByPos(int(i));
+        if (tool->IsButton() && tool->GetLabel().empty())
+            tool->SetLabel(tool->GetShortHelp());
+    }
+}
+
 void SetToolState(wxToolBar* toolBar, int id, bool on)
 {
     if (toolBar->GetToolState(id) != on)

@@ -75,6 +75,10 @@ wxToolBar* CreatePageToolBar(wxWindow* page, int profilChoiceId, wxChoice*& prof
 // Binds a choice of a page's toolbar: handler runs on each choice, then the keyboard
 // goes back to chart, so that the chart's keys work without a click into it.
 void BindChartChoice(wxChoice* choice, wxWindow* chart, std::function<void()> handler);
+// Names every button tool of toolBar by its tip: a toolbar shorter than its tools
+// (a small window, a language with long texts) shows the rest in the toolkit's
+// overflow menu, which lists them by name. The toolbar shows no text itself.
+void NameToolsByTips(wxToolBar* toolBar);
 // Toggles a check tool only when its state differs.
 void SetToolState(wxToolBar* toolBar, int id, bool on);
 // The page's splitter: the canvas (made by makeCanvas inside it) above the notes

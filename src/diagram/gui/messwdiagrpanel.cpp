@@ -74,6 +74,7 @@ void CMesswDiagrPanel::CreateToolBar()
     m_pToolBar->AddSeparator();
     m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), ToolPicture(TToolPicture::AutoScale), _("Autoskalierung Y-Achse"));
     m_pToolBar->AddTool(ID_STDSCALE_Y, wxString(), ToolPicture(TToolPicture::StdScale), _("Standardskalierung Y-Achse"));
+    NameToolsByTips(m_pToolBar);
     m_pToolBar->Realize();
 }
 

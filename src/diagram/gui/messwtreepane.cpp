@@ -1,5 +1,7 @@
 #include "messwtreepane.h"
 
+#include "fitlayout.h"
+
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
 #include <wx/intl.h>
@@ -8,12 +10,23 @@
 #include <wx/stattext.h>
 #include <wx/treectrl.h>
 
+namespace {
+
+// Between the label and the add button, however narrow the pane.
+int LabelGap(const wxWindow* pane)
+{
+    return pane->FromDIP(5);
+}
+
+} // namespace
+
 wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, wxTreeCtrl*& tree)
 {
     auto* pane = new wxPanel(parent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(pane, wxID_ANY, _("Verfügbare Messwerte:")), 0, wxALIGN_CENTER_VERTICAL);
+    row->AddSpacer(LabelGap(pane));
     row->AddStretchSpacer();
     auto* add = new wxBitmapButton(pane, addId, wxArtProvider::GetBitmapBundle(wxART_GO_FORWARD, wxART_BUTTON));
     add->SetToolTip(_("Hinzufügen"));
@@ -25,4 +38,16 @@ wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border
     sizer->Add(tree, 1, wxEXPAND);
     pane->SetSizer(sizer);
     return pane;
+}
+
+int MesswTreePaneWidth(wxPanel* pane, int least)
+{
+    int label = 0, button = 0;
+    for (wxWindow* child : pane->GetChildren()) {
+        if (dynamic_cast<wxStaticText*>(child))
+            label = child->GetBestSize().x;
+        else if (dynamic_cast<wxBitmapButton*>(child))
+            button = child->GetBestSize().x;
+    }
+    return RowPaneWidth(least, label, LabelGap(pane), button);
 }

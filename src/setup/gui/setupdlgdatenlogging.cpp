@@ -414,7 +414,8 @@ void CSetupPage_Datenlogging::OnGridChanged(wxGridEvent& event)
 void CSetupPage_Datenlogging::OnFetchLoggerCfg(wxCommandEvent&)
 {
     wxWindowDisabler disabler;
-    if (!FetchLoggerCfg(m_Setup, GetParent()))
+    // The messages belong to the page, the busy cursor to the whole wizard.
+    if (!FetchLoggerCfg(m_Setup, this, GetParent()))
         return;
     m_DevList.Create(m_Setup);
     InitControls();
@@ -425,5 +426,5 @@ void CSetupPage_Datenlogging::OnWriteLoggerCfg(wxCommandEvent&)
 {
     UpdatePageData();
     wxWindowDisabler disabler;
-    WriteLoggerCfg(m_Setup, this);
+    WriteLoggerCfg(m_Setup, this, GetParent());
 }

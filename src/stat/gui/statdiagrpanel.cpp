@@ -67,6 +67,7 @@ void CStatDiagrPanel::CreateControls()
     m_pToolBar->AddTool(ID_PREV_ZEITRAUM, wxString(), ToolPicture(TToolPicture::Previous), _("Vorheriger Zeitraum"));
     m_pToolBar->AddTool(ID_NEXT_ZEITRAUM, wxString(), ToolPicture(TToolPicture::Next), _("Nächster Zeitraum"));
     m_pToolBar->AddTool(ID_AUTOSCALE_Y, wxString(), ToolPicture(TToolPicture::AutoScale), _("Autoskalierung Y-Achse"));
+    NameToolsByTips(m_pToolBar);
     m_pToolBar->Realize();
     sizer->Add(m_pToolBar, 0, wxEXPAND);
 

@@ -111,7 +111,8 @@ void CStatProfilDlg::CreateControls()
     wxPanel* left = CreateMesswTreePane(splitter, ID_STATPROFIL_MESSW_ADD, ID_STATPROFIL_TREE, b, m_pTree);
 
     m_pGraphs = new CStatProfilGraphsCtrl(splitter, m_pSetupData, m_pDevList, m_pBezeichnungen, &m_CustomColors);
-    splitter->SplitVertically(left, m_pGraphs, FromDIP(190));
+    // The value pane shows its label and add button whole in every language.
+    splitter->SplitVertically(left, m_pGraphs, MesswTreePaneWidth(left, FromDIP(190)));
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
     top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);

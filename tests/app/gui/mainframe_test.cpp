@@ -395,7 +395,9 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     EXPECT_EQ(m_Ui.Asked().size(), 1u);
     EXPECT_FALSE(m_pFrame->IsKundeWriteable());
     EXPECT_EQ(m_pFrame->GetTitle(), wxString::FromUTF8("Dabrel - Meier [Schreibgeschützt]"));
-    for (int id : {ID_LOGGER_AUSLESEN, ID_NOTIZ_ADD}) {
+    // Nothing that writes the customer's data or clears its logger, which the other
+    // program may be reading.
+    for (int id : {ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN, ID_NOTIZ_ADD}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
         EXPECT_FALSE(ToolEnabled(id)) << id;
     }
@@ -404,6 +406,12 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     m_pFrame->m_LastCommand = 0;
     ClickTool(ID_LOGGER_AUSLESEN);
     EXPECT_EQ(m_pFrame->m_LastCommand, 0);
+    ClickTool(ID_LOGGER_LOESCHEN);
+    EXPECT_EQ(m_pFrame->m_LastCommand, 0);
+    // Nor does the clearing command sent by other means: it asks nothing.
+    wxCommandEvent clear(wxEVT_MENU, ID_LOGGER_LOESCHEN);
+    m_pFrame->GetEventHandler()->ProcessEvent(clear);
+    EXPECT_TRUE(m_Ui.Shown().empty());
     // Closing writes nothing of the customer's and asks nothing about it. The second
     // program's window may hold the keyboard: take it back first.
     m_pFrame->Raise();

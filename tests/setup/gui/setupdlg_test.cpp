@@ -552,6 +552,11 @@ TEST_F(SetupWizard, NewStorkSwitchedToCanMode)
         SetCell(grid, 1, 2, "2");
         Click(p2->GetWriteButton());
         EXPECT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 2; }));
+        // The read's and the write's messages belong to the page; their busy cursors
+        // (the write's begun again after the question) to the wizard.
+        for (const auto& shown : m_Ui.Shown())
+            EXPECT_EQ(shown.parent, p2) << shown.number;
+        EXPECT_EQ(m_Ui.BusyWindows(), (std::vector<wxWindow*>{dlg, dlg, dlg}));
         Forward(dlg, dlg->GetPageMesswBez());
         EXPECT_EQ(dlg->GetPageMesswBez()->GetGrid()->GetRoot()->Item(1)->GetLabel(),
                   wxString::FromUTF8("Gerät2 (Curlew, CAN 4/2)"));

@@ -1,0 +1,319 @@
+// The main window at its default size, 800 x 600, on the demonstration installation
+// in German, French and Czech (the longest texts): every tool of the diagram page can
+// be reached, every current value is seen, and the statistics-profile dialog's add
+// button is there to be clicked.
+#include "mainframe.h"
+
+#include "cfgbasestest.h"
+#include "displaypanel.h"
+#include "guitest.h"
+#include "loggersim.h"
+#include "messwdiagrpanel.h"
+#include "realcatalog.h"
+#include "scriptedinteraction.h"
+#include "startup.h"
+#include "statdiagrpanel.h"
+#include "statprofildlg.h"
+#include "statprofilgraphslist.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+#include <wx/choicebk.h>
+#include <wx/ffile.h>
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/splitter.h>
+#include <wx/stattext.h>
+#include <wx/toolbar.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <dlfcn.h>
+
+#if defined(DABREL_DEMODATA)
+
+namespace {
+
+// The toolkit's functions the test looks through, from the running process (the
+// toolkit comes with the window library; the build has no headers of it).
+template <typename F>
+F Gtk(const char* name)
+{
+    auto* f = reinterpret_cast<F>(dlsym(RTLD_DEFAULT, name));
+    EXPECT_TRUE(f) << name;
+    return f;
+}
+
+struct TGtkRect {
+    int x, y, width, height;
+};
+
+// Where a toolkit widget is on the screen.
+wxRect GtkScreenRect(void* widget)
+{
+    TGtkRect alloc{};
+    Gtk<void (*)(void*, TGtkRect*)>("gtk_widget_get_allocation")(widget, &alloc);
+    int x = 0, y = 0;
+    void* window = Gtk<void* (*)(void*)>("gtk_widget_get_window")(widget);
+    Gtk<int (*)(void*, int*, int*)>("gdk_window_get_origin")(window, &x, &y);
+    return wxRect(x + alloc.x, y + alloc.y, alloc.width, alloc.height);
+}
+
+// Pixels of a part of img darker than text's grey.
+int DarkPixels(const wxImage& img, const wxRect& part)
+{
+    int n = 0;
+    for (int y = std::max(0, part.y); y < std::min(img.GetHeight(), part.GetBottom() + 1); ++y)
+        for (int x = std::max(0, part.x); x < std::min(img.GetWidth(), part.GetRight() + 1); ++x)
+            n += img.GetRed(x, y) + img.GetGreen(x, y) + img.GetBlue(x, y) < 3 * 110;
+    return n;
+}
+
+// The entries (not the separators) of the menu that is open; none when none is.
+std::vector<void*> OpenMenuEntries()
+{
+    struct TList {
+        void* data;
+        TList* next;
+        TList* prev;
+    };
+    using TType = unsigned long;
+    auto isA = Gtk<int (*)(void*, TType)>("g_type_check_instance_is_a");
+    const TType menuType = Gtk<TType (*)()>("gtk_menu_get_type")();
+    const TType itemType = Gtk<TType (*)()>("gtk_menu_item_get_type")();
+    const TType separatorType = Gtk<TType (*)()>("gtk_separator_menu_item_get_type")();
+    auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    auto childOf = Gtk<void* (*)(void*)>("gtk_bin_get_child");
+    auto children = Gtk<TList* (*)(void*)>("gtk_container_get_children");
+    auto freeList = Gtk<void (*)(TList*)>("g_list_free");
+    std::vector<void*> entries;
+    TList* all = Gtk<TList* (*)()>("gtk_window_list_toplevels")();
+    for (TList* w = all; w && entries.empty(); w = w->next) {
+        void* menu = mapped(w->data) ? childOf(w->data) : nullptr;
+        if (!menu || !isA(menu, menuType))
+            continue;
+        TList* items = children(menu);
+        for (TList* i = items; i; i = i->next)
+            if (isA(i->data, itemType) && !isA(i->data, separatorType) && mapped(i->data))
+                entries.push_back(i->data);
+        freeList(items);
+    }
+    freeList(all);
+    return entries;
+}
+
+class DefaultSize : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Catalog.IsLoaded());
+        InitTextTables();
+        wxString scenario;
+        ASSERT_TRUE(wxFFile(wxString(DABREL_SOURCE_DIR) + "/tools/demodata/demo.scenario").ReadAll(&scenario));
+        m_Sim = std::make_unique<TLoggerSim>(scenario.utf8_string());
+        ASSERT_TRUE(m_Sim->IsReady());
+        wxArrayString out, err;
+        ASSERT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\" %d", DABREL_DEMODATA, m_Dir.File("demo"), m_Sim->Port()),
+                            out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
+                  0)
+            << wxJoin(err, '\n');
+        ASSERT_EQ(out.size(), 1u);
+        ASSERT_EQ(m_App.m_CfgMain.Load(out[0] + "/Quaver Regeltechnik/Dabrel/Dabrel.xml"), 0);
+        m_pFrame = new CMainFrame(m_App);
+        ASSERT_TRUE(m_pFrame->Create());
+        m_pFrame->SetSize(800, 600);
+        m_pFrame->Show();
+        RunEvents(300);
+        ASSERT_EQ(m_pFrame->GetTitle(), "Dabrel - Demo");
+    }
+    void TearDown() override
+    {
+        if (m_pFrame)
+            m_pFrame->Destroy();
+        // Gone from the screen before the next window is looked at.
+        WaitFor([] { return wxTopLevelWindows.empty(); });
+        RunEvents(100);
+    }
+    wxString Shot(const char* what) const { return wxString(what) + "-" + GetParam(); }
+    // The frame's inside on the screen.
+    wxRect Inside() const
+    {
+        return wxRect(m_pFrame->ClientToScreen(wxPoint(0, 0)), m_pFrame->GetClientSize());
+    }
+
+    TRealCatalog m_Catalog{GetParam()};
+    TTimeZoneScope m_Tz{"Europe/Berlin"};
+    TTempDir m_Dir;
+    TCfgBasesScope m_Bases{TempCfgBases(m_Dir)};
+    CScriptedInteraction m_Ui;
+    TInteractionScope m_Scope{m_Ui};
+    std::unique_ptr<TLoggerSim> m_Sim;
+    TDabrelAppData m_App;
+    CMainFrame* m_pFrame = nullptr;
+};
+
+} // namespace
+
+TEST_P(DefaultSize, EveryDiagramToolShownOrNamedInTheOverflowMenuScreenshot)
+{
+    auto* page = dynamic_cast<CMesswDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(0));
+    ASSERT_TRUE(page);
+    wxToolBar* toolBar = page->m_pToolBar;
+    void* gtkBar = toolBar->GTKGetToolbar();
+    auto nthItem = Gtk<void* (*)(void*, int)>("gtk_toolbar_get_nth_item");
+    auto shown = Gtk<int (*)(void*)>("gtk_widget_get_child_visible");
+    auto proxyOf = Gtk<void* (*)(void*)>("gtk_tool_item_retrieve_proxy_menu_item");
+    auto labelOf = Gtk<const char* (*)(void*)>("gtk_menu_item_get_label");
+    ASSERT_EQ(Gtk<int (*)(void*)>("gtk_toolbar_get_n_items")(gtkBar), int(toolBar->GetToolsCount()));
+
+    // A tool the toolbar has no room for is in the overflow menu under its name; the
+    // choices stay on the toolbar (the menu could not hold them).
+    std::vector<std::pair<int, void*>> overflow;  // the tool's id, its toolkit item
+    for (size_t i = 0; i < toolBar->GetToolsCount(); ++i) {
+        const wxToolBarToolBase* tool = toolBar->GetToolByPos(int(i));
+        void* item = nthItem(gtkBar, int(i));
+        if (tool->IsSeparator())
+            continue;
+        if (tool->IsControl()) {
+            EXPECT_TRUE(shown(item)) << tool->GetControl()->GetName();
+            continue;
+        }
+        if (shown(item))
+            continue;
+        void* proxy = proxyOf(item);
+        ASSERT_TRUE(proxy) << tool->GetShortHelp();
+        const char* label = labelOf(proxy);
+        EXPECT_EQ(std::string(label ? label : ""), tool->GetShortHelp().utf8_string());
+        overflow.emplace_back(tool->GetId(), item);
+    }
+    // French leaves the last tools to the menu.
+    if (std::string(GetParam()) == "fr") {
+        EXPECT_GE(overflow.size(), 3u);
+    }
+    if (overflow.empty()) {
+        EXPECT_FALSE(SaveScreenshot(Shot("diagram-toolbar"), m_pFrame).empty());
+        return;
+    }
+
+    // A click on the toolbar's arrow opens the menu; it lists those tools by their
+    // names, which it shows, and a click on the last one runs that tool.
+    std::vector<int> tools;
+    toolBar->Bind(wxEVT_TOOL, [&](wxCommandEvent& e) {
+        tools.push_back(e.GetId());
+        e.Skip();
+    });
+    wxUIActionSimulator sim;
+    sim.MouseMove(toolBar->ClientToScreen(wxPoint(toolBar->GetClientSize().x - 12, toolBar->GetClientSize().y / 2)));
+    RunEvents(100);
+    sim.MouseClick();
+    std::vector<void*> entries;
+    ASSERT_TRUE(WaitFor([&] { return !(entries = OpenMenuEntries()).empty(); })) << "the overflow menu did not open";
+    RunEvents(300);
+    ASSERT_EQ(entries.size(), overflow.size());
+    const wxImage screen = GrabScreen().ConvertToImage();
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const char* label = labelOf(entries[i]);
+        EXPECT_EQ(std::string(label ? label : ""), toolBar->FindById(overflow[i].first)->GetShortHelp().utf8_string());
+        const wxRect r = GtkScreenRect(entries[i]);
+        EXPECT_GT(DarkPixels(screen, r), 30) << label << " shows no text at " << r.x << "," << r.y;
+    }
+    EXPECT_FALSE(SaveScreenshot(Shot("diagram-overflow")).empty());
+    const wxRect r = GtkScreenRect(entries.back());
+    sim.MouseMove(r.GetLeft() + r.width / 2, r.GetTop() + r.height / 2);
+    RunEvents(200);
+    sim.MouseClick();
+    EXPECT_TRUE(WaitFor([&] { return !tools.empty(); }));
+    EXPECT_EQ(tools, std::vector<int>{overflow.back().first});
+}
+
+TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
+{
+    m_pFrame->GetNotebook()->SetSelection(2);
+    auto* panel = dynamic_cast<CDisplayPanel*>(m_pFrame->GetNotebook()->GetPage(2));
+    ASSERT_TRUE(panel);
+    wxChoicebook* book = panel->GetBook();
+    ASSERT_EQ(book->GetPageCount(), 1u);
+    auto* page = static_cast<CDisplayDevPage*>(book->GetPage(0));
+    // The simulator's values arrive.
+    ASSERT_TRUE(WaitFor([&] { return !page->GetListDig()->GetItemText(0, 2).empty(); }, 15000));
+    RunEvents(500);
+    EXPECT_EQ(page->GetLayout(), TGroupsLayout::Stacked);
+
+    // The device choice and both lists, each with its value column, lie in the window.
+    const wxRect inside = Inside();
+    EXPECT_TRUE(inside.Contains(book->GetChoiceCtrl()->GetScreenRect()));
+    const wxImage screen = GrabScreen().ConvertToImage();
+    for (wxListCtrl* list : {page->GetListAna(), page->GetListDig()}) {
+        const wxRect rect = list->GetScreenRect();
+        EXPECT_TRUE(inside.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+        const int valueLeft = list->GetColumnWidth(0) + list->GetColumnWidth(1);
+        EXPECT_LE(valueLeft + list->GetTextExtent(list->GetItemText(0, 2)).x, list->GetClientSize().x);
+        // The first value's text is drawn there.
+        wxRect row;
+        ASSERT_TRUE(list->GetItemRect(0, row));
+        const wxPoint at = list->ClientToScreen(wxPoint(valueLeft, row.y));
+        EXPECT_GT(DarkPixels(screen, wxRect(at, wxSize(list->GetColumnWidth(2), row.height))), 15)
+            << list->GetItemText(0, 2);
+    }
+    EXPECT_FALSE(SaveScreenshot(Shot("currentvalues"), m_pFrame).empty());
+
+    // A window wide enough puts the groups side by side again.
+    m_pFrame->SetSize(1400, 700);
+    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::SideBySide; }));
+    RunEvents(300);
+    EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
+}
+
+TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
+{
+    m_pFrame->GetNotebook()->SetSelection(1);
+    auto* stat = dynamic_cast<CStatDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(1));
+    ASSERT_TRUE(stat);
+    RunEvents(300);
+    int added = -1;
+    TModalDriver driver([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<CStatProfilDlg*>(d);
+        ASSERT_TRUE(dlg);
+        wxWindow* button = dlg->FindWindow(ID_STATPROFIL_MESSW_ADD);
+        ASSERT_TRUE(button);
+        wxWindow* pane = button->GetParent();
+        wxStaticText* label = nullptr;
+        for (wxWindow* child : pane->GetChildren())
+            if (auto* text = dynamic_cast<wxStaticText*>(child))
+                label = text;
+        ASSERT_TRUE(label);
+        // The label whole, then the button whole, within the pane.
+        EXPECT_GE(label->GetSize().x, label->GetBestSize().x);
+        EXPECT_LT(label->GetRect().GetRight(), button->GetRect().GetLeft());
+        EXPECT_LE(button->GetRect().GetRight(), pane->GetClientSize().x);
+        EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+
+        // A counter chosen in the tree, the button clicked: one more bar.
+        wxTreeCtrl* tree = dlg->GetTree();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId dev = tree->GetFirstChild(tree->GetRootItem(), cookie);
+        wxTreeItemIdValue cookie2;
+        tree->SelectItem(tree->GetFirstChild(dev, cookie2));
+        RunEvents(300);
+        ASSERT_TRUE(button->IsEnabled());
+        // The arrow is drawn on it.
+        const wxImage img = GrabScreen(button).ConvertToImage();
+        EXPECT_GT(CountPixelsNot(img, wxColour(img.GetRed(2, 2), img.GetGreen(2, 2), img.GetBlue(2, 2))), 40);
+        EXPECT_FALSE(SaveScreenshot(Shot("statprofile"), dlg).empty());
+        CStatProfilGraphsList* list = dlg->GetGraphsCtrl()->GetList();
+        const int before = list->GetItemCount();
+        ClickOn(button);
+        added = list->GetItemCount() - before;
+        dlg->EndModal(wxID_CANCEL);
+    });
+    ClickTool(stat->m_pToolBar, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, DefaultSize, ::testing::Values("de", "fr", "cs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+#endif
