@@ -3,8 +3,8 @@
 # and from an installation made with "cmake --install" into a temporary prefix, opens the
 # manual of the language chosen in "Lang.xml" when F1 is pressed. The desktop's opener
 # (xdg-open, which the program starts for documents) is replaced by a recorder in PATH,
-# which also records the LANGUAGE it was given: the viewer comes up in the language the
-# desktop chose, not in the program's.
+# which also records the LANGUAGE and LC_CTYPE it was given: the viewer gets the
+# environment the program was started with (the desktop's language, not the program's).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -19,7 +19,7 @@ tmp=$4
 mkdir -p "$tmp/bin"
 cat >"$tmp/bin/xdg-open" <<'REC'
 #!/bin/sh
-printf '%s\nLANGUAGE=%s\n' "$1" "${LANGUAGE-(unset)}" >>"$DABREL_TEST_RECORD"
+printf '%s\nLANGUAGE=%s LC_CTYPE=%s\n' "$1" "${LANGUAGE-(unset)}" "${LC_CTYPE-(unset)}" >>"$DABREL_TEST_RECORD"
 REC
 chmod +x "$tmp/bin/xdg-open"
 export PATH="$tmp/bin:$PATH"
@@ -67,8 +67,9 @@ run_case() {
   fi
   local language
   language=$(sed -n 2p "$record")
-  if [ "$language" != "LANGUAGE=${desktop:-(unset)}" ]; then
-    echo "FAULT $prog ($code): the viewer got $language, the desktop has LANGUAGE=${desktop:-(unset)}"; fails=$((fails + 1))
+  local want="LANGUAGE=${desktop:-(unset)} LC_CTYPE=${LC_CTYPE-(unset)}"
+  if [ "$language" != "$want" ]; then
+    echo "FAULT $prog ($code): the viewer got $language, the desktop has $want"; fails=$((fails + 1))
   fi
 }
 
