@@ -38,10 +38,11 @@ wxString MissingLocaleAdvice(const wxString& locale);
 // GTK's own texts (its dialogs, stock buttons, key names in the menus) come from its
 // catalogs through the C library, which reads LANGUAGE first. Sets LANGUAGE to the
 // program's language. Call it before the toolkit starts: its threads read the
-// environment. The value found first is kept for ChildEnvironment.
+// environment. The value it was started with is kept for ChildEnvironment.
 void SetProgramLanguageEnv(const CConfigLang& lang);
 
 // The environment for a program the program starts (the document viewer, the
-// browser): the current one with LANGUAGE as the program was started with, so that
-// it comes up in the desktop's language, not the program's.
+// browser): the current one with the variables the program set for itself (LANGUAGE,
+// the character type) as it was started with, so that it comes up in the desktop's
+// language, not the program's.
 wxEnvVariableHashMap ChildEnvironment();

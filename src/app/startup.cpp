@@ -311,7 +311,8 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
     const bool catalog = InitProgramLanguage(data.m_LangID, locale, exePath, &missingLocale);
     // A scheduler's run has no window to say it in: its error output, once.
     if (silent && !missingLocale.empty())
-        std::fprintf(stderr, "Dabrel: %s\n", static_cast<const char*>(MissingLocaleAdvice(missingLocale).utf8_str()));
+        std::fprintf(stderr, "Dabrel: %s\n",
+                     static_cast<const char*>(MissingLocaleAdvice(missingLocale).utf8_str()));
     if (!catalog && !silent)
         GetInteraction().Message(5,
                                  "Language file couldn't be loaded!\nMaybe not all required "
