@@ -1,6 +1,7 @@
 #include "proglanguage.h"
 
 #include "configlang.h"
+#include "processinit.h"
 #include "startup.h"
 
 #include <wx/intl.h>
@@ -30,6 +31,15 @@ bool IsCLocale(const char* v)
     return !v || !*v || !std::strcmp(v, "C") || !std::strcmp(v, "POSIX") || !std::strncmp(v, "C.", 2);
 }
 
+// "de_DE.UTF-8" for German, "cs_CZ.UTF-8" for Czech (whose canonical name is "cs").
+wxString InstallableLocaleName(int lang)
+{
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(lang);
+    if (!info)
+        return wxString();
+    return (info->CanonicalRef.empty() ? info->CanonicalName : info->CanonicalRef) + ".UTF-8";
+}
+
 } // namespace
 
 bool EnvNamesLocale(const TGetEnv& getEnv)
@@ -44,31 +54,45 @@ int LocaleLanguage(int langId, const TGetEnv& getEnv)
     return langId;
 }
 
-bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxString& exePath)
+bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxString& exePath,
+                         wxString* missingLocale)
 {
     const int langId = lang.GetLangId();
+    wxString missing;
     {
         // A locale that is not installed leaves the environment's forms.
         wxLogNull noLog;
-        int localeLang = LocaleLanguage(langId, [](const char* name) { return std::getenv(name); });
-        if (localeLang != wxLANGUAGE_DEFAULT && !wxLocale::IsAvailable(localeLang))
+        const TGetEnv getEnv = [](const char* name) { return std::getenv(name); };
+        int localeLang = LocaleLanguage(langId, getEnv);
+        if (localeLang != wxLANGUAGE_DEFAULT && !wxLocale::IsAvailable(localeLang)) {
+            missing = InstallableLocaleName(localeLang);
             localeLang = wxLANGUAGE_DEFAULT;
-        locale.Init(localeLang, 0);
+        }
+        if (!locale.Init(localeLang, 0) && missing.empty() && localeLang == wxLANGUAGE_DEFAULT) {
+            // The environment's locale for numbers and dates is not installed.
+            for (const char* category : {"LC_NUMERIC", "LC_TIME"}) {
+                const char* named = CategoryValue(getEnv, category);
+                if (!IsCLocale(named) && missing.empty())
+                    missing = wxString::FromUTF8(named);
+            }
+        }
     }
+    if (missingLocale)
+        *missingLocale = missing;
+    // The library's set-up took the character type back to "C" where the locale is
+    // missing, and every text with an umlaut would come out empty.
+    KeepUtf8CharType();
     // The C library ignores LANGUAGE (below) under the plain C locale.
     const char* messages = std::setlocale(LC_MESSAGES, nullptr);
     if (messages && (!std::strcmp(messages, "C") || !std::strcmp(messages, "POSIX")))
-        std::setlocale(LC_MESSAGES, "C.UTF-8");
+        UseUtf8FallbackLocale(LC_MESSAGES);
     // Under the C locale the library makes no translations object.
     if (!wxTranslations::Get())
         wxTranslations::Set(new wxTranslations);
     wxTranslations* translations = wxTranslations::Get();
     translations->SetLanguage(wxLanguage(langId));
-    // GTK's own texts (its dialogs, stock buttons, key names in the menus) come from
-    // its catalogs through the C library, which reads LANGUAGE first.
-    const wxString code = lang.GetLangCode();
-    if (code.length() == 2 && code != "??")
-        wxSetEnv("LANGUAGE", code);
+    // Set already when the toolkit runs; a program without windows sets it here.
+    SetProgramLanguageEnv(lang);
     for (const wxString& prefix : GetCatalogPrefixes(exePath))
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(prefix);
     translations->AddStdCatalog();
@@ -80,4 +104,40 @@ bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxStri
         return true;
     }
     return translations->AddCatalog("Dabrel", wxLANGUAGE_GERMAN);
+}
+
+wxString MissingLocaleAdvice(const wxString& locale)
+{
+    // "de_DE.UTF-8", "de_DE.utf8", "de_DE@euro": localedef wants the name without
+    // charset and modifier.
+    const wxString base = locale.BeforeFirst('.').BeforeFirst('@');
+    return wxString::Format("the locale %s is not installed, so numbers and dates take the forms of the "
+                            "C locale (texts are not affected). Install it as root with "
+                            "\"localedef -i %s -f UTF-8 %s.UTF-8\", or add it to /etc/locale.gen "
+                            "and run locale-gen.",
+                            locale, base, base);
+}
+
+void SetProgramLanguageEnv(const CConfigLang& lang)
+{
+    const wxString code = lang.GetLangCode();
+    if (code.length() != 2 || code == "??")
+        return;
+    const char* now = std::getenv("LANGUAGE");
+    if (now && code == now)
+        return;
+    SetEnvRemembered("LANGUAGE", code.utf8_str());
+}
+
+wxEnvVariableHashMap ChildEnvironment()
+{
+    wxEnvVariableHashMap env;
+    wxGetEnvMap(&env);
+    for (const auto& [name, value] : GetStartEnvChanges()) {
+        if (value)
+            env[name] = wxString::FromUTF8(*value);
+        else
+            env.erase(name);
+    }
+    return env;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include <wx/string.h>
+#include <wx/utils.h>
 
 class CConfigLang;
 class wxLocale;
@@ -25,5 +26,23 @@ int LocaleLanguage(int langId, const TGetEnv& getEnv);
 // Sets the locale by that rule, the translations to the program's language with the
 // toolkit's catalog and the program's catalog "Dabrel" from the folders of
 // GetCatalogPrefixes(exePath). The toolkit's own dialogs (GTK) follow the language
-// too. False when the program's catalog could not be loaded.
-bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxString& exePath);
+// too. The character type stays UTF-8 whatever locale is missing. False when the
+// program's catalog could not be loaded. missingLocale (when given) receives the name
+// of the locale that was wanted and is not installed, else an empty text.
+bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxString& exePath,
+                         wxString* missingLocale = nullptr);
+
+// One line for the error output: which locale is missing, what follows, how to install it.
+wxString MissingLocaleAdvice(const wxString& locale);
+
+// GTK's own texts (its dialogs, stock buttons, key names in the menus) come from its
+// catalogs through the C library, which reads LANGUAGE first. Sets LANGUAGE to the
+// program's language. Call it before the toolkit starts: its threads read the
+// environment. The value it was started with is kept for ChildEnvironment.
+void SetProgramLanguageEnv(const CConfigLang& lang);
+
+// The environment for a program the program starts (the document viewer, the
+// browser): the current one with the variables the program set for itself (LANGUAGE,
+// the character type) as it was started with, so that it comes up in the desktop's
+// language, not the program's.
+wxEnvVariableHashMap ChildEnvironment();

@@ -18,6 +18,8 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
+#include <cstdio>
+
 namespace {
 const char* const OptAutoQv = "auto-qv";
 const char* const OptAuto = "auto";
@@ -129,6 +131,13 @@ wxString GetLangFilePath()
         return own;
     const wxString machine = wxFileName(GetMachineCfgDir(), "Lang.xml").GetFullPath();
     return wxFileExists(machine) ? machine : own;
+}
+
+void LoadProgramLanguage(CConfigLang& lang)
+{
+    lang.Load(GetLangFilePath());
+    if (lang.GetLangId() == wxLANGUAGE_UNKNOWN)
+        lang.SetLangId(wxLANGUAGE_GERMAN);
 }
 
 bool BackupFile(const wxString& path)
@@ -297,10 +306,13 @@ bool OldDataStartupCheck(const wxString& dataDir, bool silent)
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent)
 {
     RemoveCfgDirTempLeftovers(GetCfgDir());
-    data.m_LangID.Load(GetLangFilePath());
-    if (data.m_LangID.GetLangId() == wxLANGUAGE_UNKNOWN)
-        data.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
-    const bool catalog = InitProgramLanguage(data.m_LangID, locale, exePath);
+    LoadProgramLanguage(data.m_LangID);
+    wxString missingLocale;
+    const bool catalog = InitProgramLanguage(data.m_LangID, locale, exePath, &missingLocale);
+    // A scheduler's run has no window to say it in: its error output, once.
+    if (silent && !missingLocale.empty())
+        std::fprintf(stderr, "Dabrel: %s\n",
+                     static_cast<const char*>(MissingLocaleAdvice(missingLocale).utf8_str()));
     if (!catalog && !silent)
         GetInteraction().Message(5,
                                  "Language file couldn't be loaded!\nMaybe not all required "

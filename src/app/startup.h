@@ -66,6 +66,9 @@ wxArrayString GetCatalogPrefixes(const wxString& exePath);
 // "Lang.xml" in the configuration folder, or the machine's when only that one exists.
 wxString GetLangFilePath();
 
+// The program's language from GetLangFilePath(); German when it names none.
+void LoadProgramLanguage(CConfigLang& lang);
+
 // Copies a damaged or unreadable file beside itself under its backup name
 // (GetBackupFileName).
 bool BackupFile(const wxString& path);

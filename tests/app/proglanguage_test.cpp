@@ -43,3 +43,21 @@ TEST(ProgramLocale, TheEnvironmentsLocaleStandsElseTheLanguageDecides)
     // Without a language of its own the program takes the environment's.
     EXPECT_EQ(LocaleLanguage(wxLANGUAGE_UNKNOWN, [](const char*) { return nullptr; }), env);
 }
+
+// The advice for a missing locale names the command that installs it, whatever the
+// spelling of the name the environment or the language gave.
+TEST(ProgramLocale, MissingLocaleAdviceNamesTheInstallCommand)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"de_DE.UTF-8", "localedef -i de_DE -f UTF-8 de_DE.UTF-8"},
+        {"cs_CZ.utf8", "localedef -i cs_CZ -f UTF-8 cs_CZ.UTF-8"},
+        {"fr_FR@euro", "localedef -i fr_FR -f UTF-8 fr_FR.UTF-8"},
+        {"nl_NL", "localedef -i nl_NL -f UTF-8 nl_NL.UTF-8"},
+    };
+    for (const auto& [locale, command] : cases) {
+        const wxString advice = MissingLocaleAdvice(locale);
+        EXPECT_TRUE(advice.StartsWith(wxString("the locale ") + locale + " is not installed")) << advice;
+        EXPECT_NE(advice.Find(command), wxNOT_FOUND) << advice;
+        EXPECT_EQ(advice.Find('\n'), wxNOT_FOUND) << advice;
+    }
+}

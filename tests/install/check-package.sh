@@ -31,6 +31,13 @@ dpkg-deb -x "$deb" "$tmp/root"
 # The entry starts what the package installed, with the icon it installed.
 grep -qx 'Exec=dabrel' "$tmp/root/usr/share/applications/dabrel.desktop" || { echo "FAULT Exec"; fails=$((fails + 1)); }
 grep -qx 'Icon=dabrel' "$tmp/root/usr/share/applications/dabrel.desktop" || { echo "FAULT Icon"; fails=$((fails + 1)); }
+# A desktop in any of the program's languages names and describes it in that language.
+for code in de fr it es da nl cs; do
+  for key in GenericName Comment; do
+    grep -q "^$key\[$code\]=." "$tmp/root/usr/share/applications/dabrel.desktop" ||
+      { echo "FAULT $key[$code] missing"; fails=$((fails + 1)); }
+  done
+done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$tmp/root/usr/share/applications/dabrel.desktop" || fails=$((fails + 1))
 fi

@@ -2,7 +2,9 @@
 # f1-opens-manual.sh BUILD-DIR SOURCE-DIR: the real program, started from the build folder
 # and from an installation made with "cmake --install" into a temporary prefix, opens the
 # manual of the language chosen in "Lang.xml" when F1 is pressed. The desktop's opener
-# (xdg-open, which the program starts for documents) is replaced by a recorder in PATH.
+# (xdg-open, which the program starts for documents) is replaced by a recorder in PATH,
+# which also records the LANGUAGE and LC_CTYPE it was given: the viewer gets the
+# environment the program was started with (the desktop's language, not the program's).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
@@ -17,21 +19,25 @@ tmp=$4
 mkdir -p "$tmp/bin"
 cat >"$tmp/bin/xdg-open" <<'REC'
 #!/bin/sh
-printf '%s\n' "$1" >>"$DABREL_TEST_RECORD"
+printf '%s\nLANGUAGE=%s LC_CTYPE=%s\n' "$1" "${LANGUAGE-(unset)}" "${LC_CTYPE-(unset)}" >>"$DABREL_TEST_RECORD"
 REC
 chmod +x "$tmp/bin/xdg-open"
 export PATH="$tmp/bin:$PATH"
 
 fails=0
-# program, language, the manual it must open
+# program, language, the manual it must open, the case's number, LANGUAGE of the desktop
 run_case() {
-  local prog=$1 code=$2 expected=$3 n=$4
+  local prog=$1 code=$2 expected=$3 n=$4 desktop=${5-}
   local home="$tmp/home$n" record="$tmp/record$n" pid main="" w
   mkdir -p "$home/cfg/Quaver Regeltechnik/Dabrel"
   printf '<?xml version="1.0" encoding="UTF-8"?>\n<Dabrel_Lang format="1"><Sprache LangID="%s"/></Dabrel_Lang>\n' "$code" \
     >"$home/cfg/Quaver Regeltechnik/Dabrel/Lang.xml"
   : >"$record"
-  HOME="$home" XDG_CONFIG_HOME="$home/cfg" DABREL_TEST_RECORD="$record" "$prog" &
+  if [ -n "$desktop" ]; then
+    HOME="$home" XDG_CONFIG_HOME="$home/cfg" DABREL_TEST_RECORD="$record" LANGUAGE="$desktop" "$prog" &
+  else
+    HOME="$home" XDG_CONFIG_HOME="$home/cfg" DABREL_TEST_RECORD="$record" env -u LANGUAGE "$prog" &
+  fi
   pid=$!
   # Generous waits: a sanitizer build on a loaded machine starts slowly.
   for _ in $(seq 1 600); do
@@ -59,12 +65,18 @@ run_case() {
   else
     echo "FAULT $prog ($code): opened '$got', expected '$expected'"; fails=$((fails + 1))
   fi
+  local language
+  language=$(sed -n 2p "$record")
+  local want="LANGUAGE=${desktop:-(unset)} LC_CTYPE=${LC_CTYPE-(unset)}"
+  if [ "$language" != "$want" ]; then
+    echo "FAULT $prog ($code): the viewer got $language, the desktop has $want"; fails=$((fails + 1))
+  fi
 }
 
 run_case "$build/dabrel" de "$build/res/de/Dabrel.pdf" 1
-run_case "$build/dabrel" fr "$build/res/fr/Dabrel.pdf" 2
+run_case "$build/dabrel" fr "$build/res/fr/Dabrel.pdf" 2 nl:en
 run_case "$tmp/prefix/bin/dabrel" en "$tmp/prefix/share/dabrel/res/en/Dabrel.pdf" 3
-run_case "$tmp/prefix/bin/dabrel" cs "$tmp/prefix/share/dabrel/res/cs/Dabrel.pdf" 4
+run_case "$tmp/prefix/bin/dabrel" cs "$tmp/prefix/share/dabrel/res/cs/Dabrel.pdf" 4 da
 # The installed program must not reach back into the build folder.
 case "$(cat "$tmp/record3" "$tmp/record4")" in *"$build"*) echo "FAULT: the installation opened a manual of the build folder"; fails=$((fails + 1));; esac
 [ $fails -eq 0 ]

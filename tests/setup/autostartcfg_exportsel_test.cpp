@@ -31,30 +31,38 @@ TDatum D(int d, int m) { return TDatum(d, m, 2024); }
 
 } // namespace
 
-TEST(AutostartKundenChoice, OwnDataFirstCaseInsensitiveLookupAndStoredNames)
+TEST(AutostartKundenChoice, OwnDataFirstThenCustomersCaseInsensitiveLookupAndStoredNames)
 {
-    const wxArrayString folders = Names({"meier", "Zenker", "Anna"});
+    // "Anna" and "Demo" sort before "eigene Daten"; a folder may carry the own entry's
+    // text, and two folders may differ only in case.
+    const wxArrayString folders = Names({"meier", "Zenker", "eigene Daten", "Anna", "Demo", "Meier"});
+    const wxArrayString entries = Names({"eigene Daten", "Anna", "Demo", "eigene Daten", "Meier", "meier", "Zenker"});
+    const wxArrayString stored = Names({"", "Anna", "Demo", "eigene Daten", "Meier", "meier", "Zenker"});
     struct {
         wxArrayString configured;
-        wxArrayString checked; // entries with a check mark
+        std::vector<bool> checked;
     } cases[] = {
-        {Names({}), Names({})},
-        {Names({""}), Names({" eigene Daten"})},
-        // A name that differs only in case is found; one without a folder is dropped.
-        {Names({"Meier", "Weg", "anna"}), Names({"Anna", "meier"})},
-        {Names({"Zenker", "", "Anna"}), Names({" eigene Daten", "Anna", "Zenker"})},
+        {Names({}), {0, 0, 0, 0, 0, 0, 0}},
+        {Names({""}), {1, 0, 0, 0, 0, 0, 0}},
+        {Names({"eigene Daten"}), {0, 0, 0, 1, 0, 0, 0}},
+        // The exact spelling wins; otherwise a name that differs only in case is
+        // found; one without a folder is dropped.
+        {Names({"meier", "Weg", "anna", "ZENKER"}), {0, 1, 0, 0, 0, 1, 1}},
+        {Names({"Zenker", "", "Demo"}), {1, 0, 1, 0, 0, 0, 1}},
     };
     for (const auto& c : cases) {
         const TAutostartKundenChoice choice(folders, c.configured);
-        EXPECT_EQ(choice.GetEntries(), Names({" eigene Daten", "Anna", "Zenker", "meier"}));
-        wxArrayString checked;
-        for (const wxString& e : choice.GetEntries())
-            if (choice.IsChecked(e))
-                checked.Add(e);
+        EXPECT_EQ(choice.GetEntries(), entries);
+        std::vector<bool> checked;
+        for (size_t i = 0; i < entries.size(); ++i)
+            checked.push_back(choice.IsChecked(i));
         EXPECT_EQ(checked, c.checked) << wxJoin(c.configured, ',').utf8_string();
     }
-    // Stored as the list shows them; the own entry as the empty name.
-    EXPECT_EQ(TAutostartKundenChoice::NamesOf(Names({" eigene Daten", "Anna", "meier"})), Names({"", "Anna", "meier"}));
+    // Stored by place in the list; the own entry as the empty name.
+    const TAutostartKundenChoice choice(folders, Names({}));
+    EXPECT_EQ(choice.NamesOf({1, 1, 1, 1, 1, 1, 1}), stored);
+    EXPECT_EQ(choice.NamesOf({0, 0, 0, 1, 0, 1}), Names({"eigene Daten", "meier"}));
+    EXPECT_FALSE(choice.IsChecked(entries.size()));
 }
 
 TEST(ExportCsvSelection, DayFilesBetweenTwoDates)

@@ -41,7 +41,81 @@ TDecimals CountDecimals(const std::string& csv)
     return d;
 }
 
+// The newest protocol entry without its head line (which holds the run's time).
+std::string EntryTexts(const std::string& protocol)
+{
+    std::string texts;
+    std::istringstream lines(protocol);
+    bool first = true;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("# ", 0) == 0) {
+            if (!first)
+                break;
+            first = false;
+            continue;
+        }
+        texts += line + "\n";
+    }
+    return texts;
+}
+
 } // namespace
+
+// Installed as a package on a system with only C.UTF-8 and started by a scheduler: the
+// language's locale is missing. The texts stay whole, and the error output says once
+// what is missing and how to install it.
+TEST(AutostartProgram, WithoutTheLanguagesLocaleTheProtocolKeepsItsTexts)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TTempDir noLocales;
+    struct TCase {
+        const char* code;
+        const char* locale;
+        const char* text; // a text of the protocol with a letter beyond ASCII
+    } cases[] = {
+        {"de", "de_DE", "Der Kundenname '..' ist ungültig."},
+        {"it", "it_IT", "Il nome cliente '..' non è valido."},
+        {"cs", "cs_CZ", "Název zákazníka '..' je neplatný."},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        std::string entries[2], errs[2];
+        for (int missing = 0; missing < 2; ++missing) {
+            TEnvScope env;
+            env.Set("LANG", "C");
+            for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_NUMERIC", "LC_TIME", "LC_MESSAGES", "LANGUAGE"})
+                env.Unset(name);
+            if (missing)
+                env.Set("LOCPATH", noLocales.Path());
+            TAutostartData data;
+            data.SetLanguage(c.code);
+            TAutostartStork stork;
+            const TSetupData setup = stork.Setup();
+            data.AddKunde("Müller", &setup);
+            data.AddKunde("Zoë", nullptr);
+            TAutostartCfgData cfg;
+            cfg.m_bLoggerAuslesen = true;
+            data.Cfg().SetAutostartCfg(cfg);
+            EXPECT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=Müller,..,Zoë"}, false), 1);
+            EXPECT_EQ(data.StoredZeitp("Müller"), 20u);
+            entries[missing] = EntryTexts(data.Protocol());
+            errs[missing] = data.ProgramErr();
+        }
+        EXPECT_EQ(entries[1], entries[0]);
+        // "Müller" was read out and has no line of its own.
+        for (const std::string& text : {std::string("  > Zoë\r\n"), std::string(c.text)})
+            EXPECT_NE(entries[1].find(text), std::string::npos) << "[" << text << "] in\n" << entries[1];
+        const std::string advice = std::string("localedef -i ") + c.locale + " -f UTF-8 " + c.locale + ".UTF-8";
+        EXPECT_EQ(errs[0].find(advice), std::string::npos) << errs[0];
+        EXPECT_NE(errs[1].find(std::string("Dabrel: the locale ") + c.locale + ".UTF-8 is not installed"),
+                  std::string::npos)
+            << errs[1];
+        EXPECT_NE(errs[1].find(advice), std::string::npos) << errs[1];
+        // Once, and besides that the same lines.
+        EXPECT_EQ(errs[1].find(advice), errs[1].rfind(advice));
+        EXPECT_NE(errs[1].find("customers failed: .., Zoë"), std::string::npos) << errs[1];
+    }
+}
 
 TEST(AutostartProgram, WithoutALocaleTheLanguageGivesNumbersAndDates)
 {

@@ -103,6 +103,16 @@ void TAutostartData::AddKunde(const wxString& name, const TSetupData* setup)
     ASSERT_TRUE(file.Store(wxFileName(dir, "Setup.xml").GetFullPath()));
 }
 
+void TAutostartData::SetLanguage(const char* code)
+{
+    const wxString cfgDir = m_Home.File("config/Quaver Regeltechnik/Dabrel");
+    wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string xml = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                        "<Dabrel_Lang format=\"1\"><Sprache LangID=\"") +
+                            code + "\"/></Dabrel_Lang>\n";
+    WriteBytes(cfgDir + "/Lang.xml", std::vector<uint8_t>(xml.begin(), xml.end()));
+}
+
 void TAutostartData::SetExport(bool on, int type)
 {
     TAutostartCfgData cfg = m_Cfg.GetAutostartCfg();

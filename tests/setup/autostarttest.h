@@ -50,6 +50,8 @@ public:
     CConfigMain& Cfg() { return m_Cfg; }
     // A customer folder with "Setup.xml" holding setup (or no setup file).
     void AddKunde(const wxString& name, const TSetupData* setup);
+    // The program's language ("Lang.xml" of the configuration folder), e.g. "fr".
+    void SetLanguage(const char* code);
     // Export after the read-out, as type.
     void SetExport(bool on, int type = 0);
 

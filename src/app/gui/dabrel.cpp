@@ -5,12 +5,14 @@
 #include "autostartdlg.h"
 #include "logfileoldconvdlg.h"
 #include "mainframe.h"
+#include "proglanguage.h"
 #include "readoutdialogs.h"
 #include "shutdowndlg.h"
 
 #include <curl/curl.h>
 #include <wx/cmdline.h>
 #include <wx/dirdlg.h>
+#include <wx/log.h>
 #include <wx/msgout.h>
 #include <wx/stdpaths.h>
 
@@ -58,6 +60,13 @@ CDabrelApp::~CDabrelApp()
 
 bool CDabrelApp::Initialize(int& argc, wxChar** argv)
 {
+    // The toolkit reads LANGUAGE for its own texts, and its threads read the
+    // environment, which must not change beside them: set it before it starts.
+    {
+        wxLogNull noLog;
+        LoadProgramLanguage(m_LangID);
+        SetProgramLanguageEnv(m_LangID);
+    }
     if (wxApp::Initialize(argc, argv))
         return true;
     s_bNoDisplay = true;

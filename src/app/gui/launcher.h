@@ -8,6 +8,11 @@
 
 using TLauncher = std::function<bool(const wxString& arg)>;
 
+// Hands arg to the desktop's opener (xdg-open in PATH) with the environment the program
+// was started with (ChildEnvironment): the viewer or browser it starts comes up in the
+// desktop's language, not the program's. Without an opener, fallback (the library's).
+bool LaunchWithStartEnvironment(const wxString& arg, bool (*fallback)(const wxString&));
+
 class TLauncherSlot {
 public:
     explicit TLauncherSlot(bool (*standard)(const wxString&)) : m_Standard(standard), m_Current(standard) {}

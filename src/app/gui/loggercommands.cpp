@@ -19,9 +19,14 @@ bool LaunchDefaultBrowser(const wxString& url)
     return wxLaunchDefaultBrowser(url);
 }
 
+bool LaunchBrowser(const wxString& url)
+{
+    return LaunchWithStartEnvironment(url, LaunchDefaultBrowser);
+}
+
 TLauncherSlot& Launcher()
 {
-    static TLauncherSlot launcher(LaunchDefaultBrowser);
+    static TLauncherSlot launcher(LaunchBrowser);
     return launcher;
 }
 

@@ -16,9 +16,14 @@ bool LaunchDefaultApplication(const wxString& path)
     return wxLaunchDefaultApplication(path);
 }
 
+bool LaunchDocument(const wxString& path)
+{
+    return LaunchWithStartEnvironment(path, LaunchDefaultApplication);
+}
+
 TLauncherSlot& Launcher()
 {
-    static TLauncherSlot launcher(LaunchDefaultApplication);
+    static TLauncherSlot launcher(LaunchDocument);
     return launcher;
 }
 

@@ -10,8 +10,8 @@ wxIMPLEMENT_APP_NO_MAIN(CDabrelApp);
 int main(int argc, char** argv)
 {
     // Narrow German literals are UTF-8; the character type must say so before any
-    // text is translated or converted.
-    InitProcessLocale();
+    // text is translated or converted, also after the libraries set their locales.
+    InitProgramProcessLocale();
     InstallReleaseAssertHandler();
     if (!HasDisplay())
         return RunWithoutDisplay(argc, argv);

@@ -58,7 +58,7 @@ void CAutostartCfgDlg::CreateControls()
     column->Add(m_pAlleAnderen, 0, wxLEFT | wxRIGHT | wxBOTTOM, b);
 
     m_pKunden = new wxCheckListBox(panel, IdKunden, wxDefaultPosition, wxDefaultSize, 0, nullptr,
-                                   wxLB_SORT | wxLB_SINGLE | wxLB_ALWAYS_SB);
+                                   wxLB_SINGLE | wxLB_ALWAYS_SB);
     m_pKunden->SetMinSize(FromDIP(wxSize(110, 75)));
     column->Add(m_pKunden, 1, wxEXPAND | wxLEFT | wxRIGHT, b);
 
@@ -102,13 +102,11 @@ void CAutostartCfgDlg::Fill()
     m_pLoggerAuslesen->SetValue(m_CfgData.m_bLoggerAuslesen);
     (m_CfgData.m_bAlleAnderen ? m_pAlleAnderen : m_pNurAusgewaehlte)->SetValue(true);
 
-    const TAutostartKundenChoice choice(TKundenList(m_DataDir).GetNames(), m_CfgData.m_Kunden);
-    m_pKunden->Clear();
-    for (const wxString& entry : choice.GetEntries())
-        m_pKunden->Append(entry);
-    // The list keeps its own order: look every entry up by its text.
+    // Unsorted: the toolkit's sorting would ignore the own data's place at the top.
+    m_KundenChoice = TAutostartKundenChoice(TKundenList(m_DataDir).GetNames(), m_CfgData.m_Kunden);
+    m_pKunden->Set(m_KundenChoice.GetEntries());
     for (unsigned i = 0; i < m_pKunden->GetCount(); ++i)
-        m_pKunden->Check(i, choice.IsChecked(m_pKunden->GetString(i)));
+        m_pKunden->Check(i, m_KundenChoice.IsChecked(i));
 
     m_pExportCsv->SetValue(m_CfgData.m_bExportCsv);
     m_pCsvType->SetSelection(m_CfgData.GetExportCsvType());
@@ -154,11 +152,10 @@ void CAutostartCfgDlg::OnOK(wxCommandEvent& event)
 {
     m_CfgData.m_bLoggerAuslesen = m_pLoggerAuslesen->GetValue();
     m_CfgData.m_bAlleAnderen = m_pAlleAnderen->GetValue();
-    wxArrayString checked;
+    std::vector<bool> checked;
     for (unsigned i = 0; i < m_pKunden->GetCount(); ++i)
-        if (m_pKunden->IsChecked(i))
-            checked.Add(m_pKunden->GetString(i));
-    m_CfgData.m_Kunden = TAutostartKundenChoice::NamesOf(checked);
+        checked.push_back(m_pKunden->IsChecked(i));
+    m_CfgData.m_Kunden = m_KundenChoice.NamesOf(checked);
     m_CfgData.m_bExportCsv = m_pExportCsv->GetValue();
     m_CfgData.SetExportCsvType(m_pCsvType->GetSelection());
     m_CfgData.m_bPcShutdown = m_pPcShutdown->GetValue();

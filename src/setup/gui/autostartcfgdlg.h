@@ -2,6 +2,7 @@
 // caller takes the copy back after OK.
 #pragma once
 
+#include "autostartcfg.h"
 #include "configdabrel.h"
 
 #include <wx/dialog.h>
@@ -49,6 +50,8 @@ public:
     wxCheckBox* m_pBgProcess = nullptr;
 
 private:
+    TAutostartKundenChoice m_KundenChoice{wxArrayString(), wxArrayString()};
+
     void CreateControls();
     void Fill();
     void UpdateEnabling();

@@ -210,6 +210,44 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
 INSTANTIATE_TEST_SUITE_P(Languages, RealProgram, ::testing::ValuesIn(Languages),
                          [](const ::testing::TestParamInfo<TLanguage>& info) { return std::string(info.param.code); });
 
+// Started by a scheduler on a system with none of the language's locale (only the C
+// locale's UTF-8 form): the menus and tips keep every letter, and the toolkit's own
+// words still follow the language.
+TEST(RealProgramWithoutItsLocale, MenusAndTipsKeepTheirLetters)
+{
+    TTempDir dir;
+    const wxString cfg = dir.File("cfg/Quaver Regeltechnik/Dabrel");
+    WriteText(cfg + "/Lang.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                                 "<Dabrel_Lang format=\"1\"><Sprache LangID=\"de\"/></Dabrel_Lang>\n");
+    WriteText(cfg + "/Dabrel.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dabrel_Config format=\"99\"/>\n");
+    wxFileName::Mkdir(dir.File("home"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(dir.File("nolocales"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    std::unique_ptr<TPeerProcess> program;
+    {
+        TEnvScope env;
+        env.Set("HOME", dir.File("home"));
+        env.Set("XDG_CONFIG_HOME", dir.File("cfg"));
+        env.Set("GTK_MODULES", DABREL_UIDUMP_MODULE);
+        env.Set("LANG", "C");
+        env.Set("LOCPATH", dir.File("nolocales"));
+        for (const char* name : {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LC_TIME", "LANGUAGE"})
+            env.Unset(name);
+        program = TPeerProcess::Program(std::string(DABREL_BINARY_DIR) + "/dabrel", {});
+    }
+    std::string window;
+    ASSERT_TRUE(program->WaitLine("READY", &window, 30000)) << "the main window did not appear";
+    const std::vector<std::string> lines = program->Lines();
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    SCOPED_TRACE(all);
+    for (const char* line : {"ITEM Notiz hinzufügen...\t\t", "ITEM Kunde öffnen...\tStrg+O\tö",
+                             "TIP Notiz hinzufügen...", "TIP Kunde öffnen...", "LABEL Ja"})
+        EXPECT_NE(all.find(std::string("\n") + line), std::string::npos) << line;
+    EXPECT_EQ(all.find("Öffnen ..."), std::string::npos);
+    program->Stop();
+}
+
 // The basic settings show a long data path whole, in German and in the language with
 // the longest texts.
 class GrundeinstellungenLanguage : public ::testing::TestWithParam<const char*> {};

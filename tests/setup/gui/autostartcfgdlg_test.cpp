@@ -58,8 +58,10 @@ TEST_F(AutostartCfgDlg, ScreenshotFillEditByHandAndStoreIntoDabrelXml)
     CAutostartCfgDlg dlg(nullptr, m_Dir.Path(), cfg);
     EXPECT_EQ(dlg.GetTitle(), "Autostart konfigurieren");
     EXPECT_TRUE(dlg.HasFlag(wxRESIZE_BORDER));
-    EXPECT_EQ(Entries(dlg.m_pKunden), Names({" eigene Daten", "Anna", "meier"}));
-    EXPECT_EQ(Checked(dlg.m_pKunden), Names({" eigene Daten", "meier"}));
+    // Own data first, though "Anna" sorts before it and the toolkit would sort.
+    EXPECT_EQ(Entries(dlg.m_pKunden), Names({"eigene Daten", "Anna", "meier"}));
+    EXPECT_FALSE(dlg.m_pKunden->HasFlag(wxLB_SORT));
+    EXPECT_EQ(Checked(dlg.m_pKunden), Names({"eigene Daten", "meier"}));
     EXPECT_TRUE(dlg.m_pNurAusgewaehlte->GetValue());
     EXPECT_EQ(dlg.m_pCsvType->GetSelection(), 1);
     EXPECT_TRUE(dlg.m_pExportCsv->IsEnabled());
@@ -76,7 +78,7 @@ TEST_F(AutostartCfgDlg, ScreenshotFillEditByHandAndStoreIntoDabrelXml)
         // The same list becomes the excluded customers; the marks stay.
         ClickOn(dlg.m_pAlleAnderen, 0.1);
         WaitFor([&] { return dlg.m_pAlleAnderen->GetValue(); }, 3000);
-        EXPECT_EQ(Checked(dlg.m_pKunden), Names({" eigene Daten", "meier"}));
+        EXPECT_EQ(Checked(dlg.m_pKunden), Names({"eigene Daten", "meier"}));
         // A double click on "Anna" ticks it. Two clicks that arrive too far apart
         // select only, so try again once the double-click time is over.
         const wxPoint anna = ListEntryOnScreen(dlg.m_pKunden, 1);
