@@ -195,7 +195,7 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
         "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
     const std::vector<std::string> login{
         "URL=https://" + portal.Host() + "/portal/dbrl.php?mode=qv", "SSL_VERIFYPEER=1", agent,
-        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEJAR=" + cookieFile,
+        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEFILE=",
         "POSTFIELDS=***", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
     std::vector<std::string> expected = get;
     expected.insert(expected.end(), login.begin(), login.end());

@@ -456,7 +456,7 @@ TEST(LogFileTmp, NewDayIsWrittenOnCommit)
     const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
     CLogFileTmp tmp;
     ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
-    EXPECT_TRUE(wxRegEx("/LogX/2024/D2024-03-31\\.[A-Za-z0-9]{6}\\.tmp$").Matches(tmp.GetTmpPath()))
+    EXPECT_TRUE(wxRegEx("/LogX/2024/D2024-03-31\\.log\\.[A-Za-z0-9]{6}\\.tmp$").Matches(tmp.GetTmpPath()))
         << tmp.GetTmpPath();
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 30), TimePoint1(), &info, false));
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, true));
