@@ -23,7 +23,7 @@ bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutosta
     m_bLocked = m_pFileLock->Lock(wxFileName(dir, "Setup.xml").GetFullPath(), owner);
     m_bReadOnlyPossible = m_bLocked || wxIsReadable(dir);
     if (m_bLocked) {
-        // Only the lock's holder writes these files, the day files and the
+        // Only the lock's holder writes the customer's settings, notes, day files and
         // statistics caches: a temporary file of theirs still there was left by a
         // program killed while storing.
         RemoveTempFileLeftovers(wxFileName(dir, "Setup.xml").GetFullPath());
