@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "asprotocol.h"
 #include "cfgdir.h"
 #include "commsettings.h"
 #include "einheit.h"
@@ -332,6 +333,7 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
         data.m_StartupStop = StartupStopDataDir;
         return false;
     }
+    RemoveAsProtocolTempLeftovers(data.m_CfgMain.GetDataDir());
     LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent);
     if (!OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent)) {
         data.m_StartupStop = StartupStopOldData;

@@ -156,6 +156,18 @@ long CCurlEasy::GetResponseCode()
     return status;
 }
 
+std::vector<std::string> CCurlEasy::GetCookieList()
+{
+    std::vector<std::string> lines;
+    curl_slist* list = nullptr;
+    if (curl_easy_getinfo(m_pHandle, CURLINFO_COOKIELIST, &list) != CURLE_OK)
+        return lines;
+    for (const curl_slist* item = list; item; item = item->next)
+        lines.emplace_back(item->data);
+    curl_slist_free_all(list);
+    return lines;
+}
+
 wxString CCurlEasy::GetTransferErrTxt(const wxString& head, CURLcode code) const
 {
     wxString text = head + "\n" + wxString::Format(_("Fehlercode %d"), static_cast<int>(code));

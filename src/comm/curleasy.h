@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class THttpBuffer;
 
@@ -48,6 +49,9 @@ public:
     CURLcode Perform();
     // CURLINFO_RESPONSE_CODE; -1 when there is none.
     long GetResponseCode();
+    // CURLINFO_COOKIELIST: the cookies the handle holds, one line each as a cookie
+    // file has them; none without the cookie engine.
+    std::vector<std::string> GetCookieList();
     // The text of a failed transfer: head, then "Fehlercode %d" with libcurl's text
     // for the code, then what libcurl wrote into the error buffer.
     wxString GetTransferErrTxt(const wxString& head, CURLcode code) const;

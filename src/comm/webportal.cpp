@@ -4,6 +4,7 @@
 #include "commsettings.h"
 #include "curleasy.h"
 #include "safeopen.h"
+#include "tempfilewriter.h"
 #include "version.h"
 
 #include <wx/filefn.h>
@@ -11,8 +12,9 @@
 #include <wx/log.h>
 #include <wx/platinfo.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include <string>
+#include <vector>
+
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -58,17 +60,16 @@ wxString TransferErrTxt(const CCurlEasy& curl, CURLcode code, const THttpBuffer&
     return CHttpPortBase::GetTransferErrTxt(curl, _("Fehler beim Verbindungsaufbau zum Webportal."), code, buffer);
 }
 
-// The portal's session cookies may only be read by the user: the file is made
-// owner-only before libcurl writes it (libcurl keeps the mode of a file it replaces)
-// and again afterwards, in case it was created anew.
-void MakeCookieFileOwnerOnly(const wxString& path)
+// Keeps the cookies of a "remember me" login: written by the program's own writer
+// (libcurl would open the file blocking, so that a FIFO there hung the login),
+// owner-only since they open the user's portal account.
+bool WriteCookieFile(const wxString& path, const std::vector<std::string>& cookies)
 {
-    // Not blocking: a FIFO in the file's place must not hang the login.
-    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::fchmod(fd, 0600);
-        ::close(fd);
-    }
+    std::string text = "# Netscape HTTP Cookie File\n";
+    for (const std::string& line : cookies)
+        text += line + "\n";
+    CTempFileWriter out(path, 0600);
+    return out.Write(text.data(), text.size()) && out.Commit();
 }
 
 // The cookie file for libcurl to read, which opens it blocking: anything but a
@@ -214,10 +215,9 @@ bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& passw
 
         SetCommonOptions(curl, PortalUrl("/portal/dbrl.php?mode=qv"));
         curl.SetWriteTo(nullptr);
-        if (remember) {
-            MakeCookieFileOwnerOnly(cookieFile);
-            curl.SetText(CURLOPT_COOKIEJAR, cookieFile);
-        }
+        // The cookie engine without a file: the cookies are kept in memory.
+        if (remember)
+            curl.SetText(CURLOPT_COOKIEFILE, wxString());
         curl.SetPostFields(form);
         CHttpPortBase::SetTransferLimits(curl);
         SetSiteOptions(curl);
@@ -225,9 +225,11 @@ bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& passw
         status = code == CURLE_OK ? static_cast<int>(curl.GetResponseCode()) : -1;
         if (code != CURLE_OK && pErrTxt)
             *pErrTxt = TransferErrTxt(curl, code);
-    } // libcurl writes the cookie file when the handle goes
-    if (remember)
-        MakeCookieFileOwnerOnly(cookieFile);
+        // A login that could not be kept works for this session all the same: the
+        // next request that finds the session gone logs in anew.
+        if (remember && status == 200)
+            WriteCookieFile(cookieFile, curl.GetCookieList());
+    }
 
     if (code != CURLE_OK)
         return false;

@@ -2,6 +2,7 @@
 
 #include "interaction.h"
 #include "kunden.h"
+#include "logfile.h"
 #include "messagequestion.h"
 #include "tempfilewriter.h"
 
@@ -22,10 +23,16 @@ bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutosta
     m_bLocked = m_pFileLock->Lock(wxFileName(dir, "Setup.xml").GetFullPath(), owner);
     m_bReadOnlyPossible = m_bLocked || wxIsReadable(dir);
     if (m_bLocked) {
-        // Only the lock's holder writes these two: a temporary file of theirs still
-        // there was left by a program killed while storing.
+        // Only the lock's holder writes the customer's settings, notes, day files and
+        // statistics caches: a temporary file of theirs still there was left by a
+        // program killed while storing.
         RemoveTempFileLeftovers(wxFileName(dir, "Setup.xml").GetFullPath());
         RemoveTempFileLeftovers(wxFileName(dir, "Notes.log").GetFullPath());
+        RemoveDayFileTempLeftovers(GetKundeLogXDir(root, kunde));
+        RemoveLeftoversNamed(wxFileName(dir, "stat").GetFullPath(), [](const wxString& file) {
+            wxString target;
+            return IsTempFileName(file, &target) && target.StartsWith("stat") && target.EndsWith(".lgs");
+        });
     }
     return m_bLocked;
 }

@@ -3,8 +3,10 @@
 #include "byteorder.h"
 #include "filesync.h"
 #include "safeopen.h"
+#include "tempfilewriter.h"
 
 #include <wx/debug.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -707,42 +709,32 @@ bool CLogFile::WriteDataFrame(const TUhrzeit& time, const TMesswDevsView& values
 
 // --- writing through a temporary file ----------------------------------------------
 
+CLogFileTmp::CLogFileTmp() = default;
+
+CLogFileTmp::~CLogFileTmp()
+{
+    Discard();
+}
+
 void CLogFileTmp::SetFileName(const CLogFileName& name)
 {
+    Discard();
     m_DayPath = name.GetFullPath();
-    m_TmpPath.clear();
     m_Datum = name.GetDatum();
+}
+
+const wxString& CLogFileTmp::GetTmpPath() const
+{
+    static const wxString none;
+    return m_pWriter ? m_pWriter->GetTempPath() : none;
 }
 
 void CLogFileTmp::Discard()
 {
     if (m_LogFile.IsOpened())
         m_LogFile.Close();
-    if (m_TmpPath.empty())
-        return;
-    wxLogNull noLog;
-    wxRemoveFile(m_TmpPath);
-    m_TmpPath.clear();
+    m_pWriter.reset();
 }
-
-namespace {
-
-bool CopyFileData(FILE* from, int to)
-{
-    char buf[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof(buf), from)) > 0) {
-        for (size_t done = 0; done < n;) {
-            const ssize_t w = ::write(to, buf + done, n - done);
-            if (w <= 0)
-                return false;
-            done += static_cast<size_t>(w);
-        }
-    }
-    return !std::ferror(from);
-}
-
-}  // namespace
 
 int CLogFileTmp::Open(const CLogFileName& name)
 {
@@ -753,40 +745,38 @@ int CLogFileTmp::Open(const CLogFileName& name)
     SetFileName(name);
     MakeYearFolder(m_DayPath);
 
-    // A name of its own, created new: a file or link someone left at a temporary
-    // name is never written through, and two writers never share one.
-    const int fd = CreateTempFileBeside(m_DayPath, ".tmp", m_TmpPath);
-    if (fd < 0)
-        return CLogFile::OpenCannotOpen;
-    FILE* day = nullptr;
-    {
-        wxLogNull noLog;
-        if (wxFileName::Exists(m_DayPath, wxFILE_EXISTS_ANY))
-            day = OpenRegularFileForReading(m_DayPath);
-        else {
-            FILE* fp = ::fdopen(fd, "wb");
-            if (!fp) {
-                ::close(fd);
-                Discard();
-                return CLogFile::OpenCannotOpen;
-            }
-            m_LogFile.Close();
-            m_LogFile.m_File.Attach(fp, "wb");
-            const int result = m_LogFile.SetFileBuffer() ? m_LogFile.WriteHead(m_TmpPath, m_Datum)
-                                                         : CLogFile::OpenCannotOpen;
-            if (result != CLogFile::OpenOk)
-                Discard();
-            return result;
-        }
-    }
-    const bool copied = day && CopyFileData(day, fd);
-    if (day)
-        std::fclose(day);
-    if (::close(fd) != 0 || !copied) {
+    // A locked name of its own, created new: a file or link someone left at a
+    // temporary name is never written through, two writers never share one, and the
+    // start after a crash tells the leftover from a file being written.
+    m_pWriter = std::make_unique<CTempFileWriter>(m_DayPath);
+    if (!m_pWriter->IsOk()) {
         Discard();
         return CLogFile::OpenCannotOpen;
     }
-    int result = m_LogFile.OpenPath(m_TmpPath, m_Datum);
+    const wxString tmpPath = m_pWriter->GetTempPath();
+    bool exists;
+    {
+        wxLogNull noLog;
+        exists = wxFileName::Exists(m_DayPath, wxFILE_EXISTS_ANY);
+    }
+    if (!exists) {
+        m_LogFile.Close();
+        m_LogFile.m_Path = tmpPath;
+        const int result = m_LogFile.ReopenForAppend() ? m_LogFile.WriteHead(tmpPath, m_Datum)
+                                                       : CLogFile::OpenCannotOpen;
+        if (result != CLogFile::OpenOk)
+            Discard();
+        return result;
+    }
+    FILE* day = OpenRegularFileForReading(m_DayPath);
+    const bool copied = day && m_pWriter->CopyFrom(day);
+    if (day)
+        std::fclose(day);
+    if (!copied) {
+        Discard();
+        return CLogFile::OpenCannotOpen;
+    }
+    int result = m_LogFile.OpenPath(tmpPath, m_Datum);
     if (result == CLogFile::OpenOk) {
         // Read it through: a damaged file is never appended to, and the last layout
         // decides whether the next frame needs a header.
@@ -814,13 +804,38 @@ bool CLogFileTmp::IsNewerThanStored(const TUhrzeit& time) const
 
 bool CLogFileTmp::Commit()
 {
-    wxCHECK_MSG(m_LogFile.IsOpened(), false, "no open temporary file");
+    wxCHECK_MSG(m_LogFile.IsOpened() && m_pWriter, false, "no open temporary file");
     // The day file is replaced only by a complete copy that has reached the disk; it
     // is never deleted first, so a failure keeps the old day.
-    const bool ok = m_LogFile.SyncAndClose() && ReplaceFileDurably(m_TmpPath, m_DayPath);
-    if (ok)
-        m_TmpPath.clear();
-    else
-        Discard();
+    const bool ok = m_LogFile.SyncAndClose() && m_pWriter->Commit();
+    Discard();
     return ok;
+}
+
+int RemoveDayFileTempLeftovers(const wxString& logFolder)
+{
+    wxLogNull noLog;
+    wxDir dir;
+    if (!wxDir::Exists(logFolder) || !dir.Open(logFolder))
+        return 0;
+    std::vector<wxString> years;
+    wxString name;
+    for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name)) {
+        int year;
+        if (name.length() == 4 && ParseDecimalDigits(name, 0, 4, year))
+            years.push_back(wxFileName(logFolder, name).GetFullPath());
+    }
+    const auto isDayTemp = [](const wxString& file) {
+        wxString target;
+        TDatum date;
+        if (!IsTempFileName(file, &target))
+            return false;
+        // "D2024-03-31.log.a1B2c3.tmp", or "D2024-03-31.a1B2c3.tmp" of the earlier naming.
+        target.EndsWith(".log", &target);
+        return CLogFileName::ParseName(target, date);
+    };
+    int removed = 0;
+    for (const wxString& year : years)
+        removed += RemoveLeftoversNamed(year, isDayTemp);
+    return removed;
 }

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+class CTempFileWriter;
+
 class CLogFile {
 public:
     // Results of Open, Create and CLogFileTmp::Open.
@@ -214,14 +216,14 @@ private:
     static long s_AnzOpened;
 };
 
-// Writes a day file through a temporary copy beside it ("D2024-03-31.a1B2c3.tmp", a
-// new file of its own which the day-file lists never show) that replaces the day file
-// only on Commit.
+// Writes a day file through a temporary copy beside it ("D2024-03-31.log.a1B2c3.tmp",
+// a locked file of its own which the day-file lists never show) that replaces the day
+// file only on Commit.
 class CLogFileTmp {
 public:
-    CLogFileTmp() = default;
+    CLogFileTmp();
     // Without a commit the temporary file is removed; the day file stays as it was.
-    ~CLogFileTmp() { Discard(); }
+    ~CLogFileTmp();
     CLogFileTmp(const CLogFileTmp&) = delete;
     CLogFileTmp& operator=(const CLogFileTmp&) = delete;
 
@@ -238,7 +240,8 @@ public:
 
     CLogFile& GetLogFile() { return m_LogFile; }
     const wxString& GetDayPath() const { return m_DayPath; }
-    const wxString& GetTmpPath() const { return m_TmpPath; }
+    // The open temporary file; empty when there is none.
+    const wxString& GetTmpPath() const;
 
 private:
     // Closes and removes a temporary file not committed.
@@ -247,7 +250,13 @@ private:
     CLogFile m_LogFile;
     TDatum m_Datum;
     wxString m_DayPath;
-    wxString m_TmpPath;
+    std::unique_ptr<CTempFileWriter> m_pWriter;
     bool m_HasLastTime = false;
     TUhrzeit m_LastTime;
 };
+
+// Removes the temporary files that day-file writers killed while writing left in the
+// year folders of logFolder (see RemoveTempFileLeftovers), also those of the earlier
+// naming "D2024-03-31.a1B2c3.tmp". Only the holder of the customer's lock writes day
+// files: it calls this. Returns how many were removed.
+int RemoveDayFileTempLeftovers(const wxString& logFolder);

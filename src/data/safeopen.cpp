@@ -1,7 +1,5 @@
 #include "safeopen.h"
 
-#include <wx/filename.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -30,31 +28,40 @@ FILE* OpenRegularFileForReading(const wxString& path)
     return fp;
 }
 
+bool ReadChunks(FILE* fp, const std::function<bool(const char* data, size_t size)>& take)
+{
+    char chunk[64 * 1024];
+    for (;;) {
+        const size_t n = std::fread(chunk, 1, sizeof chunk, fp);
+        if (n > 0 && !take(chunk, n))
+            return false;
+        if (n < sizeof chunk)
+            break;
+    }
+    if (std::ferror(fp)) {
+        errno = EIO;
+        return false;
+    }
+    return true;
+}
+
 bool ReadRegularFile(const wxString& path, std::string& bytes, size_t maxSize)
 {
     bytes.clear();
     FILE* fp = OpenRegularFileForReading(path);
     if (!fp)
         return false;
-    char chunk[64 * 1024];
-    bool ok = true;
-    for (;;) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, fp);
-        if (bytes.size() + n > maxSize) {
-            ok = false;
+    const bool ok = ReadChunks(fp, [&](const char* data, size_t size) {
+        if (bytes.size() + size > maxSize) {
             errno = EFBIG;
-            break;
+            return false;
         }
-        bytes.append(chunk, n);
-        if (n < sizeof chunk) {
-            if (std::ferror(fp)) {
-                ok = false;
-                errno = EIO;
-            }
-            break;
-        }
-    }
+        bytes.append(data, size);
+        return true;
+    });
+    const int err = errno;
     std::fclose(fp);
+    errno = err;
     if (!ok)
         bytes.clear();
     return ok;
@@ -75,25 +82,5 @@ int CreateUniqueFile(const wxString& stem, const wxString& suffix, wxString& tmp
     const int fd = ::mkostemps(buf.data(), static_cast<int>(suffixBytes.size()), O_CLOEXEC);
     if (fd >= 0)
         tmpPath = wxString(buf.data(), wxConvFile);
-    return fd;
-}
-
-int CreateTempFileBeside(const wxString& path, const wxString& suffix, wxString& tmpPath)
-{
-    wxFileName name(path);
-    name.ClearExt();
-    const int fd = CreateUniqueFile(name.GetFullPath(), suffix, tmpPath);
-    if (fd < 0)
-        return -1;
-    mode_t mode;
-    struct stat st;
-    if (::stat(path.fn_str(), &st) == 0) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::fchmod(fd, mode);
     return fd;
 }

@@ -5,7 +5,9 @@
 
 #include <wx/string.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 // Opens path for binary reading without blocking; null (errno set, EINVAL for what
@@ -17,6 +19,10 @@ FILE* OpenRegularFileForReading(const wxString& path);
 // when it cannot be opened, is no regular file or a read fails.
 bool ReadRegularFile(const wxString& path, std::string& bytes, size_t maxSize = size_t(-1));
 
+// Reads fp to its end in chunks, handing each to take: the one copy loop of the
+// program's files. False (errno EIO) on a read error, or when take returned false.
+bool ReadChunks(FILE* fp, const std::function<bool(const char* data, size_t size)>& take);
+
 // Whether path is a regular file (links followed).
 bool IsRegularFile(const wxString& path);
 
@@ -24,8 +30,3 @@ bool IsRegularFile(const wxString& path);
 // exclusively: never through a link, never an existing file. The open descriptor, or
 // -1; tmpPath gets the name.
 int CreateUniqueFile(const wxString& stem, const wxString& suffix, wxString& tmpPath);
-
-// Creates a new file beside path, named "<path without extension>.XXXXXX<suffix>",
-// exclusively (never through a link, never an existing file) with the mode of an
-// existing path, or 0666 less the umask. The open descriptor, or -1; tmpPath gets the name.
-int CreateTempFileBeside(const wxString& path, const wxString& suffix, wxString& tmpPath);

@@ -24,18 +24,27 @@ constexpr size_t TempRandomLen = 6;
 // Creates "<path>.XXXXXX.tmp" exclusively and locks it; the descriptor or -1.
 int CreateLockedTempFile(const wxString& path, wxString& tmpPath)
 {
-    const int fd = CreateUniqueFile(path, TempSuffix, tmpPath);
-    if (fd < 0)
-        return -1;
-    // Only a cleaner that took the new file for a leftover can hold its lock; a file
-    // system without locks leaves the file unlocked (it is then never removed).
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        ::unlink(tmpPath.fn_str());
+    // A cleaner may take a file for a leftover in the moment between its creation
+    // and its lock, and remove it: then the file under the name is no longer ours,
+    // and a new one is made.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        const int fd = CreateUniqueFile(path, TempSuffix, tmpPath);
+        if (fd < 0)
+            return -1;
+        // A file system without locks leaves the file unlocked (it is then never removed).
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK)
+            return fd;
+        struct stat mine, named;
+        if (locked && ::fstat(fd, &mine) == 0 && ::stat(tmpPath.fn_str(), &named) == 0 &&
+            mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+            return fd;
+        // The cleaner that holds the lock, or held it, removes the name.
         ::close(fd);
         tmpPath.clear();
-        return -1;
     }
-    return fd;
+    errno = EEXIST;
+    return -1;
 }
 
 // Mode of a new file when the caller gives none: that of the file it replaces, else
@@ -99,19 +108,39 @@ wxOutputStream& CTempFileWriter::GetStream()
     return *m_Stream;
 }
 
+bool CTempFileWriter::CopyFrom(FILE* fp)
+{
+    if (!IsOk())
+        return false;
+    if (!ReadChunks(fp, [this](const char* data, size_t size) { return Write(data, size); }))
+        m_Failed = true;
+    return !m_Failed;
+}
+
 bool CTempFileWriter::Commit()
 {
     wxLogNull noLog;
+    // The lock goes with the descriptor: it stays open until the file has its
+    // final name, so that no cleaner takes it for a leftover before.
     bool ok = IsOk() && m_File.Flush();
-    ok = m_File.Close() && ok;
-    if (ok)
-        ok = ReplaceFileDurably(m_TempPath, m_Path);
+    int err = errno;
     if (ok) {
-        m_TempPath.clear();
-        m_Stream.reset();
-        return true;
+        ok = ReplaceFileDurably(m_TempPath, m_Path);
+        err = errno;
+        if (ok)
+            m_TempPath.clear();
     }
+    m_Stream.reset();
+    if (m_File.IsOpened() && !m_File.Close() && ok) {
+        // The rename has happened; a file system that reports a write error only
+        // at the close (network folders) may have lost the data.
+        err = errno;
+        ok = false;
+    }
+    if (ok)
+        return true;
     Discard();
+    errno = err ? err : EIO;
     return false;
 }
 
@@ -119,43 +148,53 @@ void CTempFileWriter::Discard()
 {
     wxLogNull noLog;
     m_Stream.reset();
-    if (m_File.IsOpened())
-        m_File.Close();
+    // The name goes while the lock is still held.
     if (!m_TempPath.empty()) {
         wxRemoveFile(m_TempPath);
         m_TempPath.clear();
     }
+    if (m_File.IsOpened())
+        m_File.Close();
     m_Failed = true;
 }
 
-bool IsTempFileNameOf(const wxString& fileName, const wxString& targetName)
+bool IsTempFileName(const wxString& fileName, wxString* targetName)
 {
-    const size_t head = targetName.length() + 1;
-    const size_t tail = sizeof TempSuffix - 1;
-    if (targetName.empty() || fileName.length() != head + TempRandomLen + tail ||
-        !fileName.StartsWith(targetName + ".") || !fileName.EndsWith(TempSuffix))
+    const size_t tail = TempRandomLen + sizeof TempSuffix - 1;
+    // At least one character of the target and the dot before the random part.
+    if (fileName.length() < tail + 2 || !fileName.EndsWith(TempSuffix))
+        return false;
+    const size_t head = fileName.length() - tail;
+    if (fileName[head - 1] != '.')
         return false;
     for (size_t i = head; i < head + TempRandomLen; ++i) {
         const wxUniChar c = fileName[i];
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
             return false;
     }
+    if (targetName)
+        *targetName = fileName.Left(head - 1);
     return true;
 }
 
-int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds)
+bool IsTempFileNameOf(const wxString& fileName, const wxString& targetName)
+{
+    wxString target;
+    return !targetName.empty() && IsTempFileName(fileName, &target) && target == targetName;
+}
+
+int RemoveLeftoversNamed(const wxString& folder, const std::function<bool(const wxString&)>& isLeftover,
+                         int minAgeSeconds)
 {
     wxLogNull noLog;
-    const wxFileName targetName(target);
-    const wxString folder = targetName.GetPath();
     wxDir dir;
     if (!wxDir::Exists(folder) || !dir.Open(folder))
         return 0;
     wxArrayString leftovers;
     wxString name;
-    for (bool more = dir.GetFirst(&name, targetName.GetFullName() + ".*" + TempSuffix, wxDIR_FILES | wxDIR_HIDDEN);
-         more; more = dir.GetNext(&name)) {
-        if (IsTempFileNameOf(name, targetName.GetFullName()))
+    for (bool more = dir.GetFirst(&name, "*" + wxString(TempSuffix), wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&name)) {
+        if (isLeftover(name))
             leftovers.Add(wxFileName(folder, name).GetFullPath());
     }
     int removed = 0;
@@ -175,6 +214,14 @@ int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds)
     return removed;
 }
 
+int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds)
+{
+    const wxFileName targetName(target);
+    const wxString name = targetName.GetFullName();
+    return RemoveLeftoversNamed(
+        targetName.GetPath(), [&](const wxString& file) { return IsTempFileNameOf(file, name); }, minAgeSeconds);
+}
+
 bool CopyRegularFile(const wxString& from, const wxString& to)
 {
     wxLogNull noLog;
@@ -184,16 +231,7 @@ bool CopyRegularFile(const wxString& from, const wxString& to)
     struct stat st;
     const int mode = ::fstat(::fileno(fp), &st) == 0 ? int(st.st_mode & 07777) : -1;
     CTempFileWriter out(to, mode);
-    char chunk[64 * 1024];
-    bool ok = out.IsOk();
-    while (ok) {
-        const size_t n = std::fread(chunk, 1, sizeof chunk, fp);
-        ok = out.Write(chunk, n);
-        if (n < sizeof chunk) {
-            ok = ok && !std::ferror(fp);
-            break;
-        }
-    }
+    const bool copied = out.CopyFrom(fp);
     std::fclose(fp);
-    return ok && out.Commit();
+    return copied && out.Commit();
 }

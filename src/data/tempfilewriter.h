@@ -3,8 +3,9 @@
 // and a failure at any point leaves the old file as it was.
 //
 // The temporary file is named "<target's name>.XXXXXX.tmp" (six random letters or
-// digits) and stays locked (flock) while it is written, so that the leftover of a
-// killed program can be told from a file another program is still writing.
+// digits) and stays locked (flock) from its creation until it has its final name, so
+// that the leftover of a killed program can be told from a file another program is
+// still writing.
 #pragma once
 
 #include <wx/file.h>
@@ -12,6 +13,8 @@
 #include <wx/wfstream.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 class CTempFileWriter {
@@ -26,16 +29,22 @@ public:
     // The temporary file is open and nothing written so far failed.
     bool IsOk() const;
     bool Write(const void* data, size_t size);
+    // Appends the rest of fp; false (and the writer failed) on a read or write error.
+    bool CopyFrom(FILE* fp);
     // For writers that take a stream (wxXmlDocument::Save); its errors count at Commit.
     wxOutputStream& GetStream();
 
-    // Flushes the data to the disk and renames the temporary file over the target.
-    // False (target untouched, temporary file removed) when anything failed.
+    // Flushes the data to the disk and renames the temporary file over the target,
+    // still locked. False (target untouched, temporary file removed, errno set) when
+    // anything failed. Data written to the temporary file through another descriptor
+    // must have been flushed by its writer before.
     bool Commit();
     // Removes the temporary file; also done by the destructor unless committed.
     void Discard();
 
     const wxString& GetPath() const { return m_Path; }
+    // The temporary file; empty once committed or discarded.
+    const wxString& GetTempPath() const { return m_TempPath; }
 
 private:
     wxString m_Path;
@@ -49,10 +58,18 @@ private:
 // whose target is named targetName.
 bool IsTempFileNameOf(const wxString& fileName, const wxString& targetName);
 
+// Whether fileName is that of a writer's temporary file; targetName (if given) gets
+// the name of its target.
+bool IsTempFileName(const wxString& fileName, wxString* targetName = nullptr);
+
 // Removes the temporary files that writers of target left behind when they were
 // killed: those beside it named as IsTempFileNameOf says, regular, not locked by a
 // writer and last changed at least minAgeSeconds ago. Returns how many were removed.
 int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds = 0);
+// The same for the files in folder whose names isLeftover accepts (IsTempFileName
+// with a test of the target's name, or an earlier naming of temporary files).
+int RemoveLeftoversNamed(const wxString& folder, const std::function<bool(const wxString&)>& isLeftover,
+                         int minAgeSeconds = 0);
 
 // Copies a regular file (opened without blocking, so that a FIFO or a folder is
 // refused) through a temporary file; the copy takes the source's permissions.

@@ -2,6 +2,7 @@
 
 #include "bezeichnungen.h"
 #include "byteorder.h"
+#include "damageddayfiles.h"
 #include "devlist.h"
 #include "profile.h"
 #include "setupdata.h"
@@ -174,13 +175,19 @@ void CDiagrDataSource::ReadDay(TDiagrTag& day, TFramePicker& picker, int minInte
     name.Set(m_LogFileList.GetFolder(), day.m_Datum);
     CLogFile file;
     wxLogNull noLog;
-    if (!name.IsValid() || file.Open(name) != CLogFile::OpenOk)
+    if (!name.IsValid())
         return;
+    const int opened = file.Open(name);
+    if (opened != CLogFile::OpenOk) {
+        GetDamagedDayFiles().NoteOpenResult(name, opened);
+        return;
+    }
     const long long fileSize = static_cast<long long>(name.GetFileSize().value_or(0));
     const uint8_t* frame = nullptr;
     int layout = -1;
     int last = -minIntervalMs;
-    while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
+    int read;
+    while ((read = file.ReadNextDataFrame(frame, CLogFile::ModeNext)) == CLogFile::FrameRead) {
         if (layout != file.GetLayoutCount()) {
             if (layout == -1) {
                 // Room for every frame of the file at the first layout's size.
@@ -196,6 +203,8 @@ void CDiagrDataSource::ReadDay(TDiagrTag& day, TFramePicker& picker, int minInte
         last = t;
         picker.Pick(frame, day, day.AddZeitp(t, !picker.PicksAll()));
     }
+    // What was read before the damage is shown.
+    GetDamagedDayFiles().NoteReadResult(name, read);
 }
 
 void CDiagrDataSource::LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs,

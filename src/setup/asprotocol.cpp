@@ -1,5 +1,6 @@
 #include "asprotocol.h"
 
+#include "cfgdir.h"
 #include "emptyobject.h"
 #include "tempfilewriter.h"
 #include "textconv.h"
@@ -132,4 +133,9 @@ bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry
     file.LimitLineCount();
     file.AddEntry(entry);
     return file.WriteFile();
+}
+
+int RemoveAsProtocolTempLeftovers(const wxString& dataDir)
+{
+    return RemoveTempFileLeftovers(wxFileName(dataDir, "Autostarts.txt").GetFullPath(), CfgTempLeftoverAge);
 }

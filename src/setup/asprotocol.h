@@ -80,3 +80,8 @@ private:
 // existing file that cannot be read is left alone (false).
 bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry,
                           wxFontEncoding encoding = wxFONTENCODING_SYSTEM);
+
+// Removes what programs killed while writing "Autostarts.txt" left beside it in the
+// data folder: the automatic read-outs and the window write it, so the rules of the
+// configuration folder hold (see RemoveCfgDirTempLeftovers). Returns how many were removed.
+int RemoveAsProtocolTempLeftovers(const wxString& dataDir);

@@ -3,6 +3,7 @@
 // reading's unit.
 #include "statcachezeitp.h"
 
+#include "damageddayfiles.h"
 #include "logfile.h"
 #include "logfilename.h"
 #include "statdataloader.h"
@@ -184,16 +185,21 @@ void TStatCacheZeitp::CalcFromLogFiles(int iLogBeg, int iLogEnd, const CLogFileL
                 break;
             }
         }
-        if (file.Open(logFiles[pos]) == CLogFile::OpenOk) {
+        const int opened = file.Open(logFiles[pos]);
+        if (opened == CLogFile::OpenOk) {
             t.BeginFile();
             int mode = CLogFile::ModeFirstOfLayout;
-            while (file.ReadNextDataFrame(frame, mode) == CLogFile::FrameRead) {
+            int read;
+            while ((read = file.ReadNextDataFrame(frame, mode)) == CLogFile::FrameRead) {
                 file.ReadDataFrameBuffer(frame, nullptr, &values);
                 t.TakeBackward(values);
                 mode = mode == CLogFile::ModeFirstOfLayout ? CLogFile::ModeLastOfLayout : CLogFile::ModeFirstOfLayout;
             }
             file.Close();
             t.EndFile();
+            GetDamagedDayFiles().NoteReadResult(logFiles[pos], read);
+        } else {
+            GetDamagedDayFiles().NoteOpenResult(logFiles[pos], opened);
         }
         if (t.AllEnds()) {
             stop = pos;
@@ -211,13 +217,18 @@ void TStatCacheZeitp::CalcFromLogFiles(int iLogBeg, int iLogEnd, const CLogFileL
             if (t.AllStarts())
                 break;
         }
-        if (file.Open(logFiles[g]) != CLogFile::OpenOk)
+        const int opened = file.Open(logFiles[g]);
+        if (opened != CLogFile::OpenOk) {
+            GetDamagedDayFiles().NoteOpenResult(logFiles[g], opened);
             continue;
-        while (!t.AllStarts() && file.ReadNextDataFrame(frame, CLogFile::ModeFirstOfLayout) == CLogFile::FrameRead) {
+        }
+        int read = CLogFile::FrameRead;
+        while (!t.AllStarts() && (read = file.ReadNextDataFrame(frame, CLogFile::ModeFirstOfLayout)) == CLogFile::FrameRead) {
             file.ReadDataFrameBuffer(frame, nullptr, &values);
             t.TakeForward(values);
         }
         file.Close();
+        GetDamagedDayFiles().NoteReadResult(logFiles[g], read);
     }
 
     int i = 0;

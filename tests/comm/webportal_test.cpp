@@ -7,7 +7,13 @@
 #include <wx/filename.h>
 #include <wx/platinfo.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +58,56 @@ std::string SessionCookie(const std::string& request)
     const size_t at = request.find("cookie=");
     return request.substr(at + 7, request.find(' ', at) - at - 7);
 }
+
+// Reads the FIFO from the other side when the case is not done within some seconds:
+// a writer blocked in its open() then goes on, and the case is marked as hung.
+class TFifoReader {
+public:
+    explicit TFifoReader(const wxString& fifo) : m_Fifo(fifo.fn_str()), m_Thread([this] { Watch(); }) {}
+    ~TFifoReader()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Done = true;
+        }
+        m_Cond.notify_all();
+        m_Thread.join();
+    }
+    bool Fired()
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        return m_Fired;
+    }
+
+private:
+    void Watch()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        if (m_Cond.wait_for(lock, std::chrono::seconds(10), [this] { return m_Done; }))
+            return;
+        m_Fired = true;
+        lock.unlock();
+        const int fd = ::open(m_Fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        char buf[4096];
+        // Until the writer is done: a reader gone early would kill it with SIGPIPE.
+        for (int idle = 0; idle < 50;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            idle = n > 0 ? 0 : idle + 1;
+            if (n <= 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        ::close(fd);
+    }
+
+    std::string m_Fifo;
+    std::mutex m_Mutex;
+    std::condition_variable m_Cond;
+    bool m_Done = false;
+    bool m_Fired = false;
+    std::thread m_Thread;
+};
 
 } // namespace
 
@@ -195,7 +251,7 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
         "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
     const std::vector<std::string> login{
         "URL=https://" + portal.Host() + "/portal/dbrl.php?mode=qv", "SSL_VERIFYPEER=1", agent,
-        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEJAR=" + cookieFile,
+        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEFILE=",
         "POSTFIELDS=***", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
     std::vector<std::string> expected = get;
     expected.insert(expected.end(), login.begin(), login.end());
@@ -257,6 +313,35 @@ TEST(WebPortal, LoginWithoutRememberStoresNothing)
               (std::vector<std::string>{"username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3"}));
     EXPECT_FALSE(CHttpPortWebPortal::PortalLogin(User, "falsch", false, &text));
     EXPECT_EQ(text, CHttpPortWebPortal::GetHttpStatusTxt(401));
+}
+
+// A FIFO where the cookie file belongs: the "remember me" login neither hangs nor
+// fails; the cookies take the FIFO's place as an owner-only file and serve the next request.
+TEST(WebPortal, RememberedLoginReplacesAFifoAtTheCookieFile)
+{
+    TPortal portal;
+    ASSERT_EQ(::mkfifo(portal.CookieFile().fn_str(), 0644), 0);
+    wxString text;
+    bool loggedIn, hung;
+    {
+        TFifoReader reader(portal.CookieFile());
+        loggedIn = CHttpPortWebPortal::PortalLogin(User, Password, true, &text);
+        hung = reader.Fired();
+    }
+    EXPECT_FALSE(hung) << "the login blocked on the FIFO";
+    EXPECT_TRUE(loggedIn) << text;
+    struct stat st {};
+    ASSERT_EQ(::lstat(portal.CookieFile().fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(FileMode(portal.CookieFile()), 0600);
+
+    CHttpPortWebPortal channel("ABC123");
+    ASSERT_TRUE(channel.Open()) << channel.GetErrTxt();
+    const auto requests = Requests(portal, 2);
+    ASSERT_EQ(requests.size(), 2u);  // the login and one fetch with its session
+    const std::string session = SessionCookie(requests[1]);
+    EXPECT_NE(session, "-");
+    EXPECT_NE(ReadText(portal.CookieFile()).find(session.substr(session.find('=') + 1)), std::string::npos);
 }
 
 TEST(WebPortal, LogoutEndsTheSessionAndDeletesTheCookieFile)

@@ -136,6 +136,21 @@ TEST(TempFileWriter, NamesOfTemporaryFiles)
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsTempFileNameOf(c.name, "Setup.xml"), c.ours) << c.name;
+
+    const struct {
+        const char* name;
+        const char* target;  // null: no temporary file's name
+    } targets[] = {
+        {"D2024-03-31.log.a1B2c3.tmp", "D2024-03-31.log"}, {"D2024-03-31.a1B2c3.tmp", "D2024-03-31"},
+        {"x.a1B2c3.tmp", "x"},                             {".a1B2c3.tmp", nullptr},
+        {"a1B2c3.tmp", nullptr},                           {"stat2024.lgs.a1B2c3.tmp.tmp", nullptr},
+    };
+    for (const auto& t : targets) {
+        wxString target;
+        EXPECT_EQ(IsTempFileName(t.name, &target), t.target != nullptr) << t.name;
+        if (t.target)
+            EXPECT_EQ(target, t.target);
+    }
 }
 
 TEST(TempFileWriter, LeftoverOfAKilledWriterIsRemovedAndNothingElse)
@@ -187,6 +202,23 @@ TEST(TempFileWriter, LeftoverYoungerThanTheAgeLimitStays)
     SetAge(leftover, 601);
     EXPECT_EQ(RemoveTempFileLeftovers(path, 600), 1);
     EXPECT_FALSE(wxFileName::Exists(leftover, wxFILE_EXISTS_ANY));
+}
+
+// A read that fails while copying fails the writer: the target stays as it was.
+TEST(TempFileWriter, FailedReadOfACopyKeepsTheTarget)
+{
+    TTempDir dir;
+    const wxString path = dir.File("data.bin");
+    WriteText(path, "old");
+    ASSERT_TRUE(wxMkdir(dir.File("folder")));
+    FILE* fp = std::fopen(dir.File("folder").fn_str(), "rb");
+    ASSERT_NE(fp, nullptr);
+    CTempFileWriter out(path);
+    EXPECT_FALSE(out.CopyFrom(fp));
+    std::fclose(fp);
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(CountFiles(dir.Path()), 1u);
 }
 
 TEST(TempFileWriter, CopyTakesOnlyRegularFiles)

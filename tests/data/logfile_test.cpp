@@ -8,6 +8,8 @@
 #include <wx/regex.h>
 #include <wx/filename.h>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -456,7 +458,7 @@ TEST(LogFileTmp, NewDayIsWrittenOnCommit)
     const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
     CLogFileTmp tmp;
     ASSERT_EQ(tmp.Open(name), CLogFile::OpenOk);
-    EXPECT_TRUE(wxRegEx("/LogX/2024/D2024-03-31\\.[A-Za-z0-9]{6}\\.tmp$").Matches(tmp.GetTmpPath()))
+    EXPECT_TRUE(wxRegEx("/LogX/2024/D2024-03-31\\.log\\.[A-Za-z0-9]{6}\\.tmp$").Matches(tmp.GetTmpPath()))
         << tmp.GetTmpPath();
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 30), TimePoint1(), &info, false));
     EXPECT_TRUE(tmp.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, true));
@@ -464,6 +466,44 @@ TEST(LogFileTmp, NewDayIsWrittenOnCommit)
     ASSERT_TRUE(tmp.Commit());
     EXPECT_EQ(ReadBytes(name.GetFullPath()), HexBytes({Head, HeaderA, Frame1, Frame2}));
     EXPECT_FALSE(Exists(tmp.GetTmpPath()));
+}
+
+// What writers killed while writing left in the year folders goes, also in the earlier
+// naming; a writer at work keeps its locked file, and nothing else is touched.
+TEST(LogFileTmp, LeftoversOfKilledWritersGoAndAWriterAtWorkKeepsItsFile)
+{
+    TTempDir dir;
+    const std::vector<uint8_t> before = HexBytes({Head, HeaderA, Frame1});
+    const CLogFileName name = DayFile(dir, &before);
+    const char* leftovers[] = {"LogX/2024/D2024-03-30.log.Ab12Cd.tmp", "LogX/2023/D2023-12-31.x9Y8z7.tmp"};
+    const char* kept[] = {"LogX/2024/D2024-03-29.log", "LogX/2024/D2024-03-29.log.old.tmp",
+                          "LogX/2024/Notes.log.Ab12Cd.tmp", "LogX/Kopie/D2024-03-30.log.Ab12Cd.tmp",
+                          "LogX/D2024-03-30.log.Ab12Cd.tmp"};
+    for (const char* file : leftovers) {
+        wxFileName::Mkdir(wxFileName(dir.File(file)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(dir.File(file), {1, 2});
+    }
+    for (const char* file : kept) {
+        wxFileName::Mkdir(wxFileName(dir.File(file)).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        WriteBytes(dir.File(file), {3});
+    }
+    CLogFileTmp working;
+    ASSERT_EQ(working.Open(name), CLogFile::OpenOk);
+    const int fd = ::open(working.GetTmpPath().fn_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0) << "the temporary file is not locked";
+    ::close(fd);
+
+    EXPECT_EQ(RemoveDayFileTempLeftovers(dir.File("LogX")), 2);
+    for (const char* file : leftovers)
+        EXPECT_FALSE(wxFileExists(dir.File(file))) << file;
+    for (const char* file : kept)
+        EXPECT_EQ(ReadBytes(dir.File(file)), std::vector<uint8_t>{3}) << file;
+    const TLoggedDevInfoBlock info = {TLoggedDevInfo(128, 2, 3)};
+    EXPECT_TRUE(working.GetLogFile().WriteDataFrame(TUhrzeit(10, 20, 40), TimePoint2(), &info, false));
+    ASSERT_TRUE(working.Commit());
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), HexBytes({Head, HeaderA, Frame1, Frame2}));
+    EXPECT_EQ(RemoveDayFileTempLeftovers(dir.File("gone")), 0);
 }
 
 TEST(LogFileTmp, AppendsToAnExistingDay)

@@ -1,5 +1,6 @@
 #include "asserts.h"
 #include "bezeichnungen.h"
+#include "damageddayfiles.h"
 #include "devlist.h"
 #include "diagrfixture.h"
 #include "profile.h"
@@ -166,6 +167,49 @@ TEST(DiagrData, LoadsOnlyMissingDaysAndTheNeighbours)
     EXPECT_EQ(src.GetLastLogDay(), TDatum(10, 5, 2024));
     EXPECT_EQ(src.GetNextLogDay(TDatum(10, 5, 2024)), TDatum());
     EXPECT_EQ(src.GetLogDayOnOrAfter(TDatum(4, 4, 2024)), TDatum(1, 5, 2024));
+}
+
+// Day files that cannot be read are noted once per session for the user to be told,
+// and are never touched; what a file holds before its damage is shown.
+TEST(DiagrData, DamagedDayFilesAreNotedOnceAndLeftAsTheyAre)
+{
+    TViewFix f;
+    for (int d = 1; d <= 6; ++d)
+        f.Day(TDatum(d, 5, 2024), {{Hm(10, 0), 100 + d}, {Hm(14, 0), 200 + d}});
+    const auto path = [&](int d) {
+        CLogFileName name;
+        name.Set(f.log, TDatum(d, 5, 2024));
+        return name.GetFullPath();
+    };
+    const std::vector<uint8_t> good = ReadBytes(path(1));
+    // 2: cut inside the head, 3: the last frame cut short, 4: random bytes, 5: a
+    // newer format, 6: empty.
+    WriteBytes(path(2), std::vector<uint8_t>(good.begin(), good.begin() + 10));
+    WriteBytes(path(3), std::vector<uint8_t>(good.begin(), good.end() - 2));
+    WriteBytes(path(4), std::vector<uint8_t>(300, 0x5A));
+    std::vector<uint8_t> newer = good;
+    newer[18] = 2;
+    WriteBytes(path(5), newer);
+    WriteBytes(path(6), {});
+    std::vector<std::vector<uint8_t>> before;
+    for (int d = 1; d <= 6; ++d)
+        before.push_back(ReadBytes(path(d)));
+    f.host.Rescan(f.log);
+    GetDamagedDayFiles().TakeNew();
+
+    auto g = FixGraphs(1, 1);
+    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 6, 1, false);
+    EXPECT_EQ(GetDamagedDayFiles().TakeNew(), (std::vector<wxString>{path(2), path(3), path(4), path(5), path(6)}));
+    EXPECT_EQ(g->MesswTage().Tag(0).AnzZeitp(), 2);
+    EXPECT_EQ(g->MesswTage().Tag(1).AnzZeitp(), 0);
+    EXPECT_EQ(g->MesswTage().Tag(2).AnzZeitp(), 1);  // the frame before the cut
+    for (int d = 1; d <= 6; ++d)
+        EXPECT_EQ(ReadBytes(path(d)), before[size_t(d - 1)]) << d;
+
+    // Shown again: nothing new to tell.
+    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 6, 1, true);
+    EXPECT_TRUE(GetDamagedDayFiles().TakeNew().empty());
+    EXPECT_FALSE(GetDamagedDayFiles().HasNew());
 }
 
 TEST(DiagrData, MinimumIntervalAndLayoutChangesInsideADay)

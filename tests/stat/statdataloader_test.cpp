@@ -1,5 +1,6 @@
 #include "asserts.h"
 #include "configdabrel.h"
+#include "damageddayfiles.h"
 #include "devlist.h"
 #include "kunden.h"
 #include "logfile.h"
@@ -15,6 +16,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -370,6 +372,33 @@ TEST_F(StatDataLoader, DamagedCacheIsComputedAgainAndReplaced)
     cache.Load(2024);
     EXPECT_NE(cache.GetSlot(TStatZeitpArr::Woche, {6, 3, 2024})->get(), nullptr);
     EXPECT_EQ(Load(TStatZeitpArr::Woche, {4, 3, 2024}, ThreeGraphs).opened, 0);
+}
+
+// Day files that cannot be read are noted for the user once per session and left
+// as they are.
+TEST_F(StatDataLoader, DamagedDayFilesAreNotedOnceAndLeftAsTheyAre)
+{
+    WriteMonth(3, 2024, 4, 7);
+    const wxString random = Name({5, 3, 2024}).GetFullPath();
+    const wxString cut = Name({7, 3, 2024}).GetFullPath();
+    WriteBytes(random, std::vector<uint8_t>(200, 0xA5));
+    std::vector<uint8_t> bytes = ReadBytes(cut);
+    bytes.resize(bytes.size() - 3);
+    WriteBytes(cut, bytes);
+    m_Files.Init(GetKundeLogXDir(m_Dir.Path(), wxString()));
+    GetDamagedDayFiles().TakeNew();
+
+    Load(TStatZeitpArr::Woche, {4, 3, 2024}, ThreeGraphs);
+    std::vector<wxString> noted = GetDamagedDayFiles().TakeNew();
+    std::sort(noted.begin(), noted.end());
+    EXPECT_EQ(noted, (std::vector<wxString>{random, cut}));
+    EXPECT_EQ(ReadBytes(random), std::vector<uint8_t>(200, 0xA5));
+    EXPECT_EQ(ReadBytes(cut), bytes);
+
+    // Computed again without the cache: known files are not noted twice.
+    wxRemoveFile(CachePath(2024));
+    Load(TStatZeitpArr::Woche, {4, 3, 2024}, ThreeGraphs);
+    EXPECT_FALSE(GetDamagedDayFiles().HasNew());
 }
 
 // The progress window only from 32 units, and yields only with it, at each file step.

@@ -3,6 +3,7 @@
 #include "clientdata.h"
 #include "configdabrel.h"
 #include "configwindow.h"
+#include "damageddayfiles.h"
 #include "datumdlg.h"
 #include "devlist.h"
 #include "interaction.h"
@@ -310,6 +311,14 @@ void CMesswDiagrPanel::OnTool(wxCommandEvent& event)
         return;
     }
     m_pCanvas->Sync();
+}
+
+void CMesswDiagrPanel::LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll)
+{
+    CDiagrSourceHost::LoadMesswTage(g, first, n, minIntervalMs, dropAll);
+    // Told once the load and the event that started it (a scroll, a drag) are over.
+    if (GetDamagedDayFiles().HasNew())
+        CallAfter([this] { ShowDamagedDayFiles(this); });
 }
 
 void CMesswDiagrPanel::OnTagWaehlen()

@@ -52,6 +52,7 @@ public:
     void Print(wxPrintDialogData* data) override;
 
     // CDiagrHost (the day files come from CDiagrSourceHost)
+    void LoadMesswTage(TGraphsData& g, const TDatum& first, int n, int minIntervalMs, bool dropAll) override;
     void OnDsplDaysChanged(const TDatum& first, const TDatum& last) override;
     void UpdateToolCursor() override;
     void UpdateToolGrid() override;

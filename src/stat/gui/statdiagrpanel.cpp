@@ -3,6 +3,7 @@
 #include "clientdata.h"
 #include "configdabrel.h"
 #include "configwindow.h"
+#include "damageddayfiles.h"
 #include "datumdlg.h"
 #include "devlist.h"
 #include "kunden.h"
@@ -177,6 +178,9 @@ void CStatDiagrPanel::LoadStatData()
     static const CConfigMain noCfg;
     CStatDataLoader loader(this, readOnly, m_pCfgMain ? *m_pCfgMain : noCfg, *m_pSetupFile, m_LogFiles, *m_DevList);
     loader.LoadGraphsData(*graphs, arr);
+    // Told once the load and the event that started it are over.
+    if (GetDamagedDayFiles().HasNew())
+        CallAfter([this] { ShowDamagedDayFiles(this); });
 }
 
 void CStatDiagrPanel::OnProfilChoice()

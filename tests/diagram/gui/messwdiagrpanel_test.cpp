@@ -8,6 +8,7 @@
 #include "profildlg.h"
 #include <wx/textctrl.h>
 #include "scriptedinteraction.h"
+#include "damageddayfiles.h"
 #include "datumdlg.h"
 #include "dlgtesthelpers.h"
 
@@ -39,8 +40,11 @@ struct TPageFix {
     wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Diagramm", wxPoint(0, 0), wxSize(1100, 750));
     CMesswDiagrPanel* page;
 
-    TPageFix()
+    // prepare changes the customer's files before the page first reads them.
+    explicit TPageFix(const std::function<void(TDiagrCustomer&)>& prepare = nullptr)
     {
+        if (prepare)
+            prepare(kunde);
         InitNotizKategorien();
         InitSkalList();  // the scaling choices of the profile dialog, as at start-up
         page = new CMesswDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
@@ -250,6 +254,33 @@ TEST(DiagrPage, RealMouseAndKeysZoomPanAndMoveTheCursorScreenshot)
     sim.Char('c');
     EXPECT_TRUE(WaitFor([&] { return !v.m_bCursor; }));
     EXPECT_FALSE(f.page->m_pToolBar->GetToolState(CMesswDiagrPanel::ID_CURSOR));
+}
+
+// A day file cut short is told once, naming it, when its day is shown, after the
+// load; showing the day again tells nothing more, and the file stays as it was.
+TEST(DiagrPage, DamagedDayFileIsToldOnceWhenItsDayIsShown)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    GetDamagedDayFiles().TakeNew();
+    wxString damaged;
+    std::vector<uint8_t> bytes;
+    TPageFix f([&](TDiagrCustomer& k) {
+        CLogFileName name;
+        name.Set(k.log, k.last);
+        damaged = name.GetFullPath();
+        bytes = ReadBytes(damaged);
+        bytes.resize(bytes.size() - 5);
+        WriteBytes(damaged, bytes);
+    });
+    ASSERT_TRUE(WaitFor([&] { return !ui.Shown().empty(); }));
+    ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{169});
+    EXPECT_TRUE(ui.Shown()[0].text.Contains("'" + damaged + "'")) << ui.Shown()[0].text;
+
+    f.View().LoadMesswData(true, false);
+    RunEvents(200);
+    EXPECT_EQ(ui.Shown().size(), 1u);
+    EXPECT_EQ(ReadBytes(damaged), bytes);
 }
 
 TEST(DiagrPage, ShiftNAddsANoteOnlyWhileTheCommandIsEnabled)

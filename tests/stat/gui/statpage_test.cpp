@@ -1,4 +1,6 @@
+#include "damageddayfiles.h"
 #include "notizendsplpanel.h"
+#include "scriptedinteraction.h"
 #include "statdiagrprintout.h"
 #include "statprofildlg.h"
 #include "statpagefixture.h"
@@ -245,6 +247,28 @@ TEST(StatPage, SetupAndReadOutTogetherRescanTheDayFiles)
     EXPECT_EQ(f.Chart().Graphs()->GetZeitpArr().Zeitp(2)->m_Messw[0].m_Wert, 220);
     EXPECT_EQ(f.Chart().m_SkalY.GetMax(), 220);
     EXPECT_EQ(f.page->m_RefreshFlags, 0);
+}
+
+// A day file found damaged when the statistics read it is told once, naming it, and
+// stays as it is.
+TEST(StatPage, DamagedDayFileIsToldOnce)
+{
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    TStatPageFix f;
+    GetDamagedDayFiles().TakeNew();
+    CLogFileName name;
+    name.Set(f.kunde.log, TDatum(17, 1, 2025));
+    const std::vector<uint8_t> random(150, 0x3C);
+    WriteBytes(name.GetFullPath(), random);
+    for (int i = 0; i < 2; ++i) {
+        f.page->m_RefreshFlags = REFRESH_READOUT;
+        f.page->DoRefresh();
+        RunEvents(200);
+    }
+    ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{169});
+    EXPECT_TRUE(ui.Shown()[0].text.Contains("'" + name.GetFullPath() + "'")) << ui.Shown()[0].text;
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), random);
 }
 
 TEST(StatPage, ProfileChoiceSwitchesTheCurrentProfile)
