@@ -25,6 +25,7 @@ public:
 
     // The temporary file is open and nothing written so far failed.
     bool IsOk() const;
+    // False when this write (errno then says why) or an earlier step failed.
     bool Write(const void* data, size_t size);
     // For writers that take a stream (wxXmlDocument::Save); its errors count at Commit.
     wxOutputStream& GetStream();
