@@ -74,8 +74,7 @@ wxString GetLangFilePath();
 // (GetBackupFileName).
 bool BackupFile(const wxString& path);
 
-// The settings files are loaded under LoadSettingsFile's rule: a damaged one is kept
-// as a backup.
+// The three loaders below keep a damaged file as a backup (LoadSettingsFile).
 // Loads "Dabrel.xml" into data with the messages of a normal start (none when
 // silent); false ends the start-up. A silent start also ends on a file it cannot
 // open or that is damaged: it would run with none of the user's settings, and it

@@ -12,7 +12,6 @@
 #include <wx/translation.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <locale.h>
 #include <string.h>
@@ -163,7 +162,6 @@ bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry
                           TAsProtocolError* error)
 {
     CAsProtocolFile file(wxFileName(dataDir, "Autostarts.txt").GetFullPath(), encoding);
-    errno = 0;
     const bool read = file.Read();
     if (read) {
         file.LimitLineCount();
