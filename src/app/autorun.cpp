@@ -4,6 +4,7 @@
 #include "autostart.h"
 #include "cfgdir.h"
 #include "poweroff.h"
+#include "safeopen.h"
 #include "startup.h"
 
 #include <curl/curl.h>
@@ -121,6 +122,27 @@ wxString CfgMainPath()
     return wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath();
 }
 
+void PrintProtocolError(const wxString& dataDir, const TAsProtocolError& error)
+{
+    PrintErr(wxString::Format("the protocol of the automatic read-out \"%s\" %s; its entry of this run is lost.",
+                              wxFileName(dataDir, "Autostarts.txt").GetFullPath(), error.Text()));
+}
+
+// The damaged file stays for the next normal start, which says so and lets the
+// automatic read-out be set again.
+wxString CfgDamagedText(const wxString& backup)
+{
+    const wxString path = CfgMainPath();
+    const wxString todo = "start Dabrel once with its window and set \"Optionen > Autostart...\" again; nothing "
+                          "was read out.";
+    if (wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !IsRegularFile(path))
+        return wxString::Format("the settings file \"%s\" is no regular file: remove it, ", path) + todo;
+    if (backup.empty())
+        return wxString::Format("the settings file \"%s\" is damaged: ", path) + todo;
+    return wxString::Format("the settings file \"%s\" is damaged (a copy is kept as \"%s\"): ", path, backup) +
+           todo;
+}
+
 } // namespace
 
 int EndStoppedAutostart(const TDabrelAppData& data)
@@ -132,6 +154,9 @@ int EndStoppedAutostart(const TDabrelAppData& data)
         break;
     case StartupStopCfgUnreadable:
         PrintErr(wxString::Format("the settings file \"%s\" cannot be read; nothing was read out.", CfgMainPath()));
+        break;
+    case StartupStopCfgDamaged:
+        PrintErr(CfgDamagedText(data.m_CfgMainBackup));
         break;
     case StartupStopCfgTooNew:
         PrintErr(wxString::Format("the settings file \"%s\" is of a newer version of Dabrel; nothing was read out.",
@@ -151,7 +176,9 @@ int EndStoppedAutostart(const TDabrelAppData& data)
                         _("Um fortfahren zu können, müssen bereits vorhandene Daten in das neue "
                           "Datenformat konvertiert werden.") +
                         "\n" + _("Starten Sie Dabrel dazu einmal normal, ohne Autostart."));
-        WriteAsProtocolEntry(dataDir, entry);
+        TAsProtocolError error;
+        if (!WriteAsProtocolEntry(dataDir, entry, wxFONTENCODING_SYSTEM, &error))
+            PrintProtocolError(dataDir, error);
         PrintErr(wxString::Format("the data in \"%s\" must be converted to the current format first: start Dabrel "
                                   "once without --auto; nothing was read out.",
                                   dataDir));
@@ -179,16 +206,22 @@ int EndSkippedAutostart(const TDabrelAppData& data)
 
 int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)
 {
+    const wxString protocol = wxFileName(data.m_CfgMain.GetDataDir(), "Autostarts.txt").GetFullPath();
+    const bool written = runner.IsProtocolWritten();
+    if (!written)
+        PrintProtocolError(data.m_CfgMain.GetDataDir(), runner.GetProtocolError());
     const wxArrayString& failed = runner.GetFailedKunden();
-    if (failed.empty())
-        return ExitOk;
-    wxString names;
-    for (const wxString& name : failed)
-        names += (names.empty() ? "" : ", ") + name.Strip(wxString::leading);
-    PrintErr(wxString::Format("automatic read-out: %zu of %d customers failed: %s (details in \"%s\").",
-                              failed.size(), runner.GetAnzKunden(), names,
-                              wxFileName(data.m_CfgMain.GetDataDir(), "Autostarts.txt").GetFullPath()));
-    return ExitKundeFailed;
+    if (!failed.empty()) {
+        wxString names;
+        for (const wxString& name : failed)
+            names += (names.empty() ? "" : ", ") + name.Strip(wxString::leading);
+        PrintErr(wxString::Format("automatic read-out: %zu of %d customers failed: %s", failed.size(),
+                                  runner.GetAnzKunden(), names) +
+                 (written ? wxString::Format(" (details in \"%s\").", protocol) : wxString(".")));
+    }
+    if (!written)
+        return ExitProtocolFailed;
+    return failed.empty() ? ExitOk : ExitKundeFailed;
 }
 
 void PrintNoDisplayError()

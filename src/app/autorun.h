@@ -16,7 +16,8 @@ enum TExitCode {
     ExitCmdLine = 2,        // a command line the program does not understand
     ExitStartupStopped = 3, // the start-up ended the program (settings, data folder, old data, libcurl)
     ExitSwitchedOff = 4,    // "Datenlogger auslesen:" is off: the automatic start read nothing out
-    ExitNoDisplay = 5       // windows wanted, but no display can be opened
+    ExitNoDisplay = 5,      // windows wanted, but no display can be opened
+    ExitProtocolFailed = 6  // the protocol of the automatic read-out could not be written
 };
 
 // A display to open windows on (X11 or Wayland).
@@ -36,7 +37,8 @@ int RunWithoutDisplay(int argc, char** argv);
 int EndStoppedAutostart(const TDabrelAppData& data);
 // An automatic start that the settings keep from running: says so; its exit code.
 int EndSkippedAutostart(const TDabrelAppData& data);
-// After the run: the customers that failed, on the error output; the exit code.
+// After the run: a protocol that could not be written and the customers that failed,
+// on the error output; the exit code (ExitProtocolFailed before ExitKundeFailed).
 int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data);
 // The error of a start that needs windows where no display can be opened.
 void PrintNoDisplayError();

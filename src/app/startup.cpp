@@ -148,7 +148,7 @@ bool BackupFile(const wxString& path)
 
 bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
 {
-    const int result = data.m_CfgMain.Load(path);
+    const int result = LoadSettingsFile(path, [&] { return data.m_CfgMain.Load(path); }, &data.m_CfgMainBackup);
     data.m_bCfgMainUnread = result == LoadNoAccess;
     CInteraction& ui = GetInteraction();
     bool ok = true;
@@ -166,11 +166,16 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
             data.m_StartupStop = StartupStopCfgUnreadable;
         break;
     case LoadDamaged:
-        BackupFile(path);
-        if (!silent)
-            ui.Message(2, _("Fehlerhafte Konfigurationsdatei.\nDie Programmeinstellungen konnten "
-                            "nicht geladen werden."),
-                       wxOK | wxICON_WARNING);
+        if (silent) {
+            // The defaults have the read-out switched off: running on would say so,
+            // and that is not what the user set.
+            data.m_StartupStop = StartupStopCfgDamaged;
+            ok = false;
+            break;
+        }
+        ui.Message(2, _("Fehlerhafte Konfigurationsdatei.\nDie Programmeinstellungen konnten "
+                        "nicht geladen werden."),
+                   wxOK | wxICON_WARNING);
         break;
     case LoadTooNew:
         ok = !silent &&
@@ -198,7 +203,7 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
 
 void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
 {
-    const int result = data.m_CfgPortal.Load(path);
+    const int result = LoadSettingsFile(path, [&] { return data.m_CfgPortal.Load(path); });
     if (result == LoadOk || result == LoadMissing || silent)
         return;
     int number = 117;
@@ -215,6 +220,11 @@ void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
     GetInteraction().Message(
         number, first + "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein."),
         wxOK | wxICON_WARNING);
+}
+
+void LoadCfgWindow(CConfigWindow& cfg, const wxString& path)
+{
+    LoadSettingsFile(path, [&] { return cfg.Load(path); });
 }
 
 bool CheckDataDir(TDabrelAppData& data, bool silent)

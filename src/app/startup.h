@@ -6,6 +6,7 @@
 #include "configdabrel.h"
 #include "configlang.h"
 #include "configportal.h"
+#include "configwindow.h"
 #include "interaction.h"
 
 #include <wx/arrstr.h>
@@ -26,6 +27,7 @@ enum TStartupStop {
     StartupStopNoSsl,         // libcurl without SSL
     StartupStopCfgUnreadable, // "Dabrel.xml" exists but cannot be opened
     StartupStopCfgTooNew,     // "Dabrel.xml" of a newer version, not discarded
+    StartupStopCfgDamaged,    // "Dabrel.xml" damaged, empty or no regular file (a silent start)
     StartupStopCfgFailed,     // "Dabrel.xml" failed to load otherwise
     StartupStopDataDir,       // the data folder cannot be used
     StartupStopOldData        // the data folder holds old data that need the conversion
@@ -42,6 +44,8 @@ struct TDabrelAppData {
     wxString m_OpenKunde;
     // "Dabrel.xml" existed but could not be read: it is not overwritten blindly.
     bool m_bCfgMainUnread = false;
+    // The backup of a damaged "Dabrel.xml", empty when none was made.
+    wxString m_CfgMainBackup;
     // Set when a start-up step ended the program.
     int m_StartupStop = StartupGoesOn;
 };
@@ -73,12 +77,16 @@ void LoadProgramLanguage(CConfigLang& lang);
 // (GetBackupFileName).
 bool BackupFile(const wxString& path);
 
+// The three loaders below keep a damaged file as a backup (LoadSettingsFile).
 // Loads "Dabrel.xml" into data with the messages of a normal start (none when
 // silent); false ends the start-up. A silent start also ends on a file it cannot
-// open: it would run with none of the user's settings.
+// open or that is damaged: it would run with none of the user's settings, and it
+// leaves the file as it is for the next normal start to tell the user.
 bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent);
 // Loads the portal login file; reports problems unless silent, never stops.
 void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
+// Loads "Window.xml"; a file that cannot be used leaves the defaults, without a word.
+void LoadCfgWindow(CConfigWindow& cfg, const wxString& path);
 
 // Asks for another data folder when the one set cannot be used.
 class TDataDirQuestion : public CQuestion {

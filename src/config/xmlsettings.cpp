@@ -4,6 +4,7 @@
 
 #include "tempfilewriter.h"
 
+#include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -12,6 +13,7 @@
 #include <wx/xml/xml.h>
 
 #include <climits>
+#include <string>
 
 bool ParseInt32(const wxString& text, int& value)
 {
@@ -201,10 +203,59 @@ wxString GetBackupFileName(const wxString& path, const wxDateTime& when)
            wxString::Format("%02d%02d%02d", when.GetHour(), when.GetMinute(), when.GetSecond()) + ".bak";
 }
 
+namespace {
+
+// A backup beside path whose content is content; empty when there is none.
+wxString FindBackupWithContent(const wxString& path, const std::string& content)
+{
+    wxLogNull noLog;
+    const wxFileName name(path);
+    wxDir dir;
+    if (!dir.Open(name.GetPath()))
+        return wxString();
+    wxString found;
+    for (bool more = dir.GetFirst(&found, name.GetFullName() + "_*.bak", wxDIR_FILES | wxDIR_HIDDEN); more;
+         more = dir.GetNext(&found)) {
+        const wxString backup = wxFileName(name.GetPath(), found).GetFullPath();
+        std::string bytes;
+        if (wxFileName::GetSize(backup) == wxULongLong(content.size()) && ReadRegularFile(backup, bytes) &&
+            bytes == content)
+            return backup;
+    }
+    return wxString();
+}
+
+} // namespace
+
 wxString MakeBackupCopy(const wxString& path)
 {
     // Only a regular file has contents worth keeping: a FIFO would hang the copy, a
     // folder would leave an empty file that looks like a backup.
-    const wxString backup = GetBackupFileName(path, wxDateTime::Now());
+    if (!IsRegularFile(path))
+        return wxString();
+    // Settings files are small; a larger file is copied without looking for its twin.
+    constexpr size_t CompareMax = 16 * 1024 * 1024;
+    std::string content;
+    if (ReadRegularFile(path, content, CompareMax)) {
+        const wxString same = FindBackupWithContent(path, content);
+        if (!same.empty())
+            return same;
+    }
+    // Another content backed up in the same second keeps its copy: the next free
+    // second names this one.
+    const wxDateTime now = wxDateTime::Now();
+    wxString backup = GetBackupFileName(path, now);
+    for (int later = 1; later < 60 && wxFileName::Exists(backup, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
+         ++later)
+        backup = GetBackupFileName(path, now + wxTimeSpan::Seconds(later));
     return CopyRegularFile(path, backup) ? backup : wxString();
+}
+
+int LoadSettingsFile(const wxString& path, const std::function<int()>& load, wxString* backup)
+{
+    const int result = load();
+    const wxString copy = result == LoadDamaged ? MakeBackupCopy(path) : wxString();
+    if (backup)
+        *backup = copy;
+    return result;
 }

@@ -91,7 +91,15 @@ wxString XmlSafeText(const wxString& text);
 // Backup name of a damaged settings file: the full path, "_", the date
 // "%Y-%m-%d", "_", the time "%H%M%S" and ".bak".
 wxString GetBackupFileName(const wxString& path, const wxDateTime& when);
-// Copies the file to its backup name for now, overwriting an older copy of that
-// name; the file itself stays. Returns the backup path, empty when copying failed or
-// path is no regular file.
+// Copies the file to its backup name for now (or, when that name is taken, for the
+// next free second of the minute after); the file itself stays. A backup beside it
+// (any "<name>_*.bak") that holds the same content already is kept instead: one
+// damaged content, one backup, however often it is met. Returns the backup path,
+// empty when copying failed or path is no regular file.
 wxString MakeBackupCopy(const wxString& path);
+
+// The rule of every settings file: loads it with load (a TLoadResult) and keeps a
+// damaged one as a backup (MakeBackupCopy) before the program goes on with defaults
+// and one day replaces it. backup (may be null) gets the backup's path, empty when
+// none was made.
+int LoadSettingsFile(const wxString& path, const std::function<int()>& load, wxString* backup = nullptr);

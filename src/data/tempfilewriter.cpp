@@ -93,9 +93,22 @@ bool CTempFileWriter::Write(const void* data, size_t size)
 {
     if (!IsOk())
         return false;
-    wxLogNull noLog;
-    if (size > 0 && m_File.Write(data, size) != size)
-        m_Failed = true;
+    // A short write (a full disk, a file-size limit) is written on until the system
+    // says why: errno then holds the reason.
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(m_File.fd(), bytes, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            m_Failed = true;
+            break;
+        }
+        bytes += n;
+        size -= size_t(n);
+    }
     return !m_Failed;
 }
 

@@ -28,6 +28,7 @@ public:
 
     // The temporary file is open and nothing written so far failed.
     bool IsOk() const;
+    // False when this write (errno then says why) or an earlier step failed.
     bool Write(const void* data, size_t size);
     // Appends the rest of fp; false (and the writer failed) on a read or write error.
     bool CopyFrom(FILE* fp);

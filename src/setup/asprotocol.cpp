@@ -12,6 +12,11 @@
 #include <wx/strconv.h>
 #include <wx/translation.h>
 
+#include <cerrno>
+#include <cstring>
+#include <locale.h>
+#include <string.h>
+
 const char* const AsProtocolHeaderPrefix = "# ";
 
 const TAsFailedKunde& TAsProtocolEntry::GetFailed(size_t index) const
@@ -73,13 +78,18 @@ bool CAsProtocolFile::Read()
     wxLogNull noLog;
     if (!wxFileExists(m_Path))
         return true;
-    if (!Open(m_Path, *m_Conv))
+    if (!Open(m_Path, *m_Conv)) {
+        m_Errno = errno;
         return false;
+    }
     // Content the converter cannot decode reads as nothing at all. Written by
     // another program or in another locale: Latin-1 takes every byte.
     if (GetLineCount() == 0 && wxFileName::GetSize(m_Path) > 0) {
         Close();
-        return Open(m_Path, wxConvISO8859_1);
+        if (!Open(m_Path, wxConvISO8859_1)) {
+            m_Errno = errno;
+            return false;
+        }
     }
     return true;
 }
@@ -115,24 +125,56 @@ bool CAsProtocolFile::WriteFile()
     if (len == wxCONV_FAILED) {
         text = KeepConvertible(text, *m_Conv);
         len = m_Conv->FromWChar(nullptr, 0, text.wc_str(), text.length());
-        if (len == wxCONV_FAILED)
+        if (len == wxCONV_FAILED) {
+            m_Errno = EILSEQ;
             return false;
+        }
     }
     std::vector<char> bytes(len);
     if (len > 0)
         m_Conv->FromWChar(bytes.data(), len, text.wc_str(), text.length());
+    // errno is taken at once: the writer removes its temporary file after a failure.
     CTempFileWriter writer(m_Path);
-    return writer.Write(bytes.data(), bytes.size()) && writer.Commit();
+    if (!writer.Write(bytes.data(), bytes.size())) {
+        m_Errno = errno;
+        return false;
+    }
+    if (!writer.Commit()) {
+        m_Errno = errno;
+        return false;
+    }
+    return true;
 }
 
-bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry, wxFontEncoding encoding)
+wxString TAsProtocolError::Text() const
+{
+    wxString text = m_bRead ? "cannot be read" : "cannot be written";
+    if (m_Errno == 0)
+        return text;
+    // In English, as the rest of the line, whatever the program's language.
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
+    text += ": " + wxString::FromUTF8(c ? strerror_l(m_Errno, c) : std::strerror(m_Errno));
+    if (c)
+        freelocale(c);
+    return text;
+}
+
+bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry, wxFontEncoding encoding,
+                          TAsProtocolError* error)
 {
     CAsProtocolFile file(wxFileName(dataDir, "Autostarts.txt").GetFullPath(), encoding);
-    if (!file.Read())
-        return false;
-    file.LimitLineCount();
-    file.AddEntry(entry);
-    return file.WriteFile();
+    const bool read = file.Read();
+    if (read) {
+        file.LimitLineCount();
+        file.AddEntry(entry);
+        if (file.WriteFile())
+            return true;
+    }
+    if (error) {
+        error->m_bRead = !read;
+        error->m_Errno = file.GetErrno();
+    }
+    return false;
 }
 
 int RemoveAsProtocolTempLeftovers(const wxString& dataDir)

@@ -69,17 +69,30 @@ public:
     bool WriteFile();
 
     const wxString& GetPath() const { return m_Path; }
+    // The system's error number of the last Read or WriteFile that failed, 0 when unknown.
+    int GetErrno() const { return m_Errno; }
 
 private:
     wxString m_Path;
+    int m_Errno = 0;
     wxFontEncoding m_Encoding;
     std::unique_ptr<wxMBConv> m_Conv;
 };
 
+// Why "Autostarts.txt" could not be written.
+struct TAsProtocolError {
+    bool m_bRead = false; // an existing file could not be read (it is left alone)
+    int m_Errno = 0;      // the system's reason, 0 when unknown
+    // "cannot be read: Permission denied", "cannot be written: File too large" (English,
+    // for the error output).
+    wxString Text() const;
+};
+
 // Adds the entry to "Autostarts.txt" of the data folder: read, cut, add, write. An
-// existing file that cannot be read is left alone (false).
+// existing file that cannot be read is left alone (false). error (may be null) says
+// why it failed.
 bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry,
-                          wxFontEncoding encoding = wxFONTENCODING_SYSTEM);
+                          wxFontEncoding encoding = wxFONTENCODING_SYSTEM, TAsProtocolError* error = nullptr);
 
 // Removes what programs killed while writing "Autostarts.txt" left beside it in the
 // data folder: the automatic read-outs and the window write it, so the rules of the

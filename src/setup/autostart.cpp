@@ -123,8 +123,9 @@ void CAutostart::Run()
             m_FailedKunden.Add(name);
     }
     SetKunde(anz, wxString());
-    // A protocol that cannot be written is not reported: nobody would see it.
-    WriteAsProtocolEntry(dataDir, entry);
+    // The caller says so when this fails (the error output, the exit code).
+    m_ProtocolError = TAsProtocolError();
+    m_bProtocolWritten = WriteAsProtocolEntry(dataDir, entry, wxFONTENCODING_SYSTEM, &m_ProtocolError);
 }
 
 CAutostart::TKundeResult CAutostart::RunKunde(const wxString& dataDir, const wxString& kunde,

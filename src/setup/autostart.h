@@ -4,6 +4,7 @@
 // Everything here is windowless: the background runner needs no display.
 #pragma once
 
+#include "asprotocol.h"
 #include "datumuhrzeit.h"
 
 #include <wx/arrstr.h>
@@ -41,6 +42,9 @@ public:
     // A logger that only had no new data is no failure here (the protocol still names it).
     int GetAnzKunden() const { return m_AnzKunden; }
     const wxArrayString& GetFailedKunden() const { return m_FailedKunden; }
+    // After Run: whether its protocol entry was written, and why not.
+    bool IsProtocolWritten() const { return m_bProtocolWritten; }
+    const TAsProtocolError& GetProtocolError() const { return m_ProtocolError; }
 
     // Progress callbacks of the read-out engine and the exporter; obj is the runner.
     static int WrapperToObjRdOutCallback(void* pCbkObj, int status, int pos, int total, int unit);
@@ -73,6 +77,8 @@ private:
 
     int m_AnzKunden = 0;
     wxArrayString m_FailedKunden;
+    bool m_bProtocolWritten = false;
+    TAsProtocolError m_ProtocolError;
 };
 
 // Shows nothing; the runner of "Im Hintergrund ausführen" and of runs without a display.

@@ -7,9 +7,16 @@
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/utils.h>
+
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,24 +40,29 @@ protected:
         setup.m_SetupData.SetPort(1);
         EXPECT_TRUE(setup.Store(m_Data + "/Setup.xml"));
     }
-    void Configure(bool lesen, bool ignoreStd)
+    // ownKunde: the run reads out the own customer (which fails), else nobody.
+    void Configure(bool lesen, bool ignoreStd, bool ownKunde = true)
     {
         CConfigMain cfg;
         cfg.SetDataDir(m_Data);
         TAutostartCfgData as;
         as.m_bLoggerAuslesen = lesen;
         as.m_bIgnoreStd = ignoreStd;
-        as.m_Kunden.Add("");
+        if (ownKunde)
+            as.m_Kunden.Add("");
         cfg.SetAutostartCfg(as);
         const wxString dir = m_Dir.File("cfg/Quaver Regeltechnik/Dabrel");
         wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(cfg.Store(dir + "/Dabrel.xml"));
     }
-    // display: the DISPLAY the program gets (none by default).
-    TRun Run(std::vector<wxString> args, const wxString& display = wxString())
+    // display: the DISPLAY the program gets (none by default); fileSizeLimit: the
+    // largest file it may write (prlimit), 0 for no limit.
+    TRun Run(std::vector<wxString> args, const wxString& display = wxString(), unsigned fileSizeLimit = 0)
     {
         // Parsed by wxExecute itself, no shell.
         wxString command = wxString("\"") + DABREL_BINARY_DIR + "/dabrel\"";
+        if (fileSizeLimit)
+            command = wxString::Format("prlimit --fsize=%u ", fileSizeLimit) + command;
         for (const wxString& a : args)
             command += " \"" + a + "\"";
         wxExecuteEnv env;
@@ -65,6 +77,14 @@ protected:
         return run;
     }
     bool Protocol() const { return wxFileExists(m_Data + "/Autostarts.txt"); }
+    wxString CfgFile() const { return m_Dir.File("cfg/Quaver Regeltechnik/Dabrel/Dabrel.xml"); }
+    // Files of a folder (not below it) whose names match spec.
+    static wxArrayString FilesIn(const wxString& dir, const wxString& spec)
+    {
+        wxArrayString found;
+        wxDir::GetAllFiles(dir, &found, spec, wxDIR_FILES | wxDIR_HIDDEN);
+        return found;
+    }
 
     TTempDir m_Dir;
     wxString m_Data;
@@ -225,4 +245,106 @@ TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
     EXPECT_TRUE(Protocol());
     EXPECT_FALSE(wxDirExists(m_Data + "/x"));
     EXPECT_FALSE(wxDirExists(m_Data + "/Merikon/../x"));
+}
+
+TEST_F(AutoRunWithoutDisplay, DamagedSettingsStopEveryRunAndKeepOneBackup)
+{
+    const auto write = [](const char* text) {
+        return [text](const wxString& path) { WriteBytes(path, std::vector<uint8_t>(text, text + strlen(text))); };
+    };
+    struct TCase {
+        const char* what;
+        std::function<void(const wxString&)> make;
+        bool regular;
+    } cases[] = {
+        {"cut", write("<?xml version=\"1.0\"?><Dabrel_Config format=\"2\"><Datenpf"), true},
+        {"empty", write(""), true},
+        {"another root", write("<?xml version=\"1.0\"?><Window_Config format=\"1\"/>"), true},
+        {"FIFO", [](const wxString& path) { ASSERT_EQ(::mkfifo(path.fn_str(), 0600), 0); }, false},
+        {"folder", [](const wxString& path) { ASSERT_TRUE(wxMkdir(path)); }, false},
+    };
+    const wxString cfg = CfgFile();
+    const wxString todo = "start Dabrel once with its window and set \"Optionen > Autostart...\" again; nothing "
+                          "was read out.";
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configure(true, false);
+        ASSERT_TRUE(wxRemoveFile(cfg));
+        c.make(cfg);
+        const std::vector<uint8_t> content = c.regular ? ReadBytes(cfg) : std::vector<uint8_t>();
+        wxString backup;
+        for (int run = 0; run < 2; ++run) {
+            const TRun r = Run({"-a"});
+            EXPECT_EQ(r.exitCode, ExitStartupStopped);
+            const wxArrayString backups = FilesIn(wxFileName(cfg).GetPath(), "Dabrel.xml_*.bak");
+            ASSERT_EQ(backups.size(), c.regular ? 1u : 0u);
+            if (c.regular) {
+                backup = backups[0];
+                EXPECT_EQ(ReadBytes(backup), content);
+                EXPECT_EQ(wxJoin(r.err, '\n').utf8_string(), ("Dabrel: the settings file \"" + cfg +
+                                                                "\" is damaged (a copy is kept as \"" + backup +
+                                                                "\"): " + todo)
+                                                                   .utf8_string());
+            } else {
+                EXPECT_EQ(wxJoin(r.err, '\n').utf8_string(),
+                          ("Dabrel: the settings file \"" + cfg + "\" is no regular file: remove it, " + todo).utf8_string());
+            }
+        }
+        // The file stays for the next normal start, which tells the user.
+        if (c.regular)
+            EXPECT_EQ(ReadBytes(cfg), content);
+        else
+            EXPECT_TRUE(wxFileName::Exists(cfg, wxFILE_EXISTS_ANY) && !wxFileName::FileExists(cfg));
+        EXPECT_FALSE(Protocol());
+        if (!backup.empty())
+            wxRemoveFile(backup);
+        if (wxDirExists(cfg))
+            wxRmdir(cfg);
+        else
+            wxRemoveFile(cfg);
+    }
+}
+
+TEST_F(AutoRunWithoutDisplay, AProtocolThatCannotBeWrittenEndsWithSix)
+{
+    // The program must be the one that keeps a file-size limit from killing it.
+    struct sigaction inherited;
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &inherited), 0);
+    ASSERT_EQ(inherited.sa_handler, SIG_DFL);
+    const wxString protocol = m_Data + "/Autostarts.txt";
+    const wxString failed = "Dabrel: automatic read-out: 1 of 1 customers failed: eigene Daten.";
+    struct TCase {
+        const char* what;
+        bool ownKunde;
+        unsigned limit;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"a folder in its place", true, 0, [&] { ASSERT_TRUE(wxMkdir(protocol)); }, "cannot be written: Is a directory"},
+        // Every run writes the whole file anew.
+        {"a file-size limit", false, 4096,
+         [&] { WriteBytes(protocol, std::vector<uint8_t>(9000, 'x')); }, "cannot be written: File too large"},
+        {"a file-size limit, a customer failed", true, 4096,
+         [&] { WriteBytes(protocol, std::vector<uint8_t>(9000, 'x')); }, "cannot be written: File too large"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Configure(true, false, c.ownKunde);
+        c.make();
+        const std::vector<uint8_t> before = wxFileExists(protocol) ? ReadBytes(protocol) : std::vector<uint8_t>();
+        const TRun run = Run({"-a"}, wxString(), c.limit);
+        EXPECT_EQ(run.exitCode, ExitProtocolFailed);
+        wxString err = "Dabrel: the protocol of the automatic read-out \"" + protocol + "\" " + c.why +
+                       "; its entry of this run is lost.";
+        if (c.ownKunde)
+            err += "\n" + failed;
+        EXPECT_EQ(wxJoin(run.err, '\n').utf8_string(), err.utf8_string());
+        if (wxFileExists(protocol)) {
+            EXPECT_EQ(ReadBytes(protocol), before);
+            wxRemoveFile(protocol);
+        } else {
+            wxRmdir(protocol);
+        }
+        EXPECT_EQ(FilesIn(m_Data, "*.tmp"), wxArrayString());
+    }
 }

@@ -5,7 +5,9 @@
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <memory>
+#include <set>
 #include <wx/cmdline.h>
 #include <wx/msgout.h>
 #include <wx/dir.h>
@@ -41,6 +43,12 @@ TParsed Parse(std::vector<std::string> args)
 void WriteFile(const wxString& path, const std::string& text)
 {
     WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string ReadText(const wxString& path)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 std::vector<wxString> BackupsOf(const wxString& path)
@@ -186,7 +194,7 @@ TEST(Startup, LoadCfgDabrelResults)
     const TCase cases[] = {
         {"missing", nullptr, false, 0, true, {}, false},
         {"damaged", "<nonsense", false, 0, true, {2}, true},
-        {"damaged silent", "<nonsense", true, 0, true, {}, true},
+        {"damaged silent", "<nonsense", true, 0, false, {}, true},
         {"newer, yes", tooNew.c_str(), false, wxYES, true, {3}, false},
         {"newer, no", tooNew.c_str(), false, wxNO, false, {3}, false},
         {"newer silent", tooNew.c_str(), true, wxYES, false, {}, false},
@@ -208,6 +216,45 @@ TEST(Startup, LoadCfgDabrelResults)
         if (c.content) { // the damaged file stays where it was
             EXPECT_TRUE(wxFileExists(path));
         }
+    }
+}
+
+TEST(Startup, EverySettingsFileKeepsOneBackupOfADamagedContent)
+{
+    struct TCase {
+        const char* name;
+        std::function<void(const wxString& path)> load;
+        int stop; // the start-up's stop after loading
+    };
+    TDabrelAppData data;
+    CConfigWindow window;
+    const TCase cases[] = {
+        {"Dabrel.xml", [&](const wxString& path) { LoadCfgDabrel(data, path, false); }, StartupGoesOn},
+        {"Dabrel.xml", [&](const wxString& path) { LoadCfgDabrel(data, path, true); }, StartupStopCfgDamaged},
+        {"Window.xml", [&](const wxString& path) { LoadCfgWindow(window, path); }, StartupGoesOn},
+        {"DabrelWpA.cfg", [&](const wxString& path) { LoadCfgPortal(data, path, false); }, StartupGoesOn},
+        {"DabrelWpA.cfg", [&](const wxString& path) { LoadCfgPortal(data, path, true); }, StartupGoesOn},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TTempDir dir;
+        const wxString path = dir.File(c.name);
+        for (const char* content : {"<damaged", "", "<damaged"}) {
+            WriteFile(path, content);
+            for (int run = 0; run < 2; ++run) {
+                data = TDabrelAppData();
+                c.load(path);
+                EXPECT_EQ(ReadText(path), content);
+                EXPECT_EQ(data.m_StartupStop, c.stop);
+            }
+        }
+        // One backup of each content, however often it was met.
+        std::multiset<std::string> contents;
+        for (const wxString& backup : BackupsOf(path))
+            contents.insert(ReadText(backup));
+        EXPECT_EQ(contents, (std::multiset<std::string>{"", "<damaged"}));
     }
 }
 

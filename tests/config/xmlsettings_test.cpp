@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/xml/xml.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -233,11 +236,49 @@ TEST(XmlSettings, BackupCopyBesideTheDamagedFile)
     EXPECT_TRUE(backup.EndsWith(".bak"));
     EXPECT_EQ(ReadText(backup), "<damaged");
     EXPECT_EQ(ReadText(path), "<damaged");
-    // A second copy in the same second overwrites the first.
+    // Another content in the same second gets a name of its own.
     WriteText(path, "<other");
     const wxString again = MakeBackupCopy(path);
-    if (again == backup) {
-        EXPECT_EQ(ReadText(backup), "<other");
-    }
+    EXPECT_NE(again, backup);
+    EXPECT_EQ(ReadText(again), "<other");
+    EXPECT_EQ(ReadText(backup), "<damaged");
     EXPECT_TRUE(MakeBackupCopy(dir.File("missing.xml")).empty());
+}
+
+TEST(XmlSettings, OneBackupForOneContent)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    const wxString other = path + "_2020-01-01_000000.bak", same = path + "_2021-01-01_000000.bak";
+    WriteText(other, "<other");
+    WriteText(same, "<damaged");
+    // A FIFO named as a backup of an empty file: never read, never taken for the backup.
+    const wxString fifo = path + "_2019-01-01_000000.bak";
+    ASSERT_EQ(::mkfifo(fifo.fn_str(), 0600), 0);
+    const auto count = [&] {
+        wxArrayString found;
+        wxDir::GetAllFiles(dir.Path(), &found, "Dabrel.xml_*.bak", wxDIR_FILES);
+        return found.size();
+    };
+
+    WriteText(path, "<damaged");
+    EXPECT_EQ(MakeBackupCopy(path), same);
+    EXPECT_EQ(count(), 3u);
+    WriteText(path, "<third");
+    const wxString third = MakeBackupCopy(path);
+    EXPECT_NE(third, other);
+    EXPECT_NE(third, same);
+    EXPECT_EQ(ReadText(third), "<third");
+    EXPECT_EQ(MakeBackupCopy(path), third);
+    EXPECT_EQ(count(), 4u);
+    EXPECT_EQ(ReadText(other), "<other");
+
+    WriteText(path, "");
+    const wxString empty = MakeBackupCopy(path);
+    EXPECT_NE(empty, fifo);
+    EXPECT_NE(empty, third);
+    EXPECT_TRUE(wxFileName::FileExists(empty)) << empty;
+    EXPECT_EQ(MakeBackupCopy(path), empty);
+    EXPECT_EQ(count(), 5u);
+    EXPECT_EQ(ReadText(third), "<third");
 }

@@ -8,7 +8,12 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <cerrno>
+#include <functional>
+#include <memory>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -154,6 +159,59 @@ TEST_F(AsProtocolTest, CutAtEntryBoundaries)
         kept = c.before.substr(0, at);
         EXPECT_EQ(after.substr(entry.size()), kept);
     }
+}
+
+TEST_F(AsProtocolTest, SaysWhyItCannotBeWritten)
+{
+    const std::string old(600, 'x');
+    struct TCase {
+        const char* what;
+        std::function<void()> make;
+        std::function<void()> undo; // what the next case must not find
+        size_t limit;               // largest file the process may write, 0: none
+        bool rootToo;               // permissions do not restrict root
+        const char* text;
+    } cases[] = {
+        {"a folder in its place", [&] { ASSERT_TRUE(wxFileName::Mkdir(Path())); }, [&] { wxFileName::Rmdir(Path()); },
+         0, true, "cannot be written: Is a directory"},
+        {"a file-size limit", [&] { WriteBytes(Path(), Bytes(old)); }, [] {}, 100, true,
+         "cannot be written: File too large"},
+        {"a data folder without write permission", [&] { ::chmod(m_Dir.Path().fn_str(), 0555); },
+         [&] { ::chmod(m_Dir.Path().fn_str(), 0755); }, 0, false, "cannot be written: Permission denied"},
+        {"a file without read permission",
+         [&] {
+             WriteBytes(Path(), Bytes(old));
+             ::chmod(Path().fn_str(), 0200);
+         },
+         [&] { ::chmod(Path().fn_str(), 0600); }, 0, false, "cannot be read: Permission denied"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.rootToo && geteuid() == 0)
+            continue;
+        c.make();
+        TAsProtocolError error;
+        bool written;
+        {
+            std::unique_ptr<TFileSizeLimit> limit(c.limit ? new TFileSizeLimit(c.limit) : nullptr);
+            written = WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, ""), wxFONTENCODING_UTF8, &error);
+        }
+        c.undo();
+        EXPECT_FALSE(written);
+        EXPECT_EQ(error.Text().utf8_string(), c.text);
+        if (wxFileName::FileExists(Path()))
+            EXPECT_EQ(Text(ReadBytes(Path())), old);
+        wxArrayString left;
+        wxDir::GetAllFiles(m_Dir.Path(), &left, "*.tmp");
+        EXPECT_TRUE(left.empty()) << wxJoin(left, ' ');
+        wxRemoveFile(Path());
+        wxFileName::Rmdir(Path());
+    }
+    // In the program's language the reason stays English, as the line it ends.
+    TAsProtocolError error;
+    error.m_Errno = ENOSPC;
+    EXPECT_EQ(error.Text().utf8_string(), "cannot be written: No space left on device");
+    EXPECT_EQ(TAsProtocolError().Text().utf8_string(), "cannot be written");
 }
 
 TEST_F(AsProtocolTest, UnreadableFileIsLeftAlone)

@@ -5,7 +5,11 @@
 #include "kunden.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
+
+#include <csignal>
 
 #ifdef DABREL_APP
 
@@ -66,6 +70,55 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
     // Only customers without new data: the run did all it could.
     ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,B"}, false), 0);
     EXPECT_EQ(data.ProgramErr(), "");
+}
+
+TEST(AutostartProgram, AFileSizeLimitIsAWriteError)
+{
+    // The program must be the one that keeps the limit from killing it.
+    struct sigaction inherited;
+    ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &inherited), 0);
+    ASSERT_EQ(inherited.sa_handler, SIG_DFL);
+    TTimeZoneScope tz("Europe/Berlin");
+    struct TCase {
+        const char* limit;
+        const char* msg;   // the customer's message in the protocol
+        size_t stored;     // time points in whole day files after the limited run
+    } cases[] = {
+        // The first day file (119 bytes) fits, the second (311) does not.
+        {"200", "    - Fehler beim Schreiben der Log-Datei: ", 2},
+        // The day files fit, the CSV file (1.7 kB) does not.
+        {"1000", "    - Die Datei ", 20},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.limit);
+        TAutostartData data;
+        TAutostartStork stork;
+        const TSetupData a = stork.Setup();
+        data.AddKunde("A", &a);
+        TAutostartCfgData cfg;
+        cfg.m_bLoggerAuslesen = true;
+        cfg.m_bExportCsv = true;
+        data.Cfg().SetAutostartCfg(cfg);
+
+        const std::string limit = std::string("--fsize=") + c.limit;
+        ASSERT_EQ(data.RunProgram("/usr/bin/prlimit", {limit, DABREL_APP, "--auto", "--customers=A"}, false), 1);
+        EXPECT_EQ(data.ProgramErr(), "Dabrel: automatic read-out: 1 of 1 customers failed: A (details in \"" +
+                                         data.Path().utf8_string() + "/Autostarts.txt\").\n");
+        EXPECT_NE(data.Protocol().find("  > A\r\n" + std::string(c.msg)), std::string::npos) << data.Protocol();
+        wxArrayString left;
+        wxDir::GetAllFiles(data.Path(), &left, "*.tmp", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        EXPECT_TRUE(left.empty()) << wxJoin(left, ' ');
+        EXPECT_TRUE(data.CsvFiles("A").empty());
+        EXPECT_EQ(data.StoredZeitp("A"), c.stored);
+        {
+            CKundeLock lock; // released by the program, as any run's
+            EXPECT_TRUE(lock.Lock(data.Path(), "A", false));
+        }
+
+        // Nothing was lost: the logger kept what could not be stored.
+        ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A"}, false), 0);
+        EXPECT_EQ(data.StoredZeitp("A"), 20u);
+    }
 }
 
 #endif
