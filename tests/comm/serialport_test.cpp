@@ -125,9 +125,10 @@ TEST(SerialPort, OpenRefusesOnlyAUartPortWithoutAChip)
         const bool noChip = d.uartPort && d.type <= 0;
         CComPort port(TPtyPeer::Index);
         EXPECT_EQ(port.Open(), !noChip) << d.what;
-        if (noChip)
+        if (noChip) {
             EXPECT_EQ(port.GetErrTxt(), "Fehler beim Öffnen der Schnittstelle.\nSchnittstelle nicht vorhanden.")
                 << d.what;
+        }
     }
     // A pseudo-terminal as it is: no TIOCGSERIAL answer, and none in sysfs.
     TPtyPeer pty({});
@@ -161,8 +162,9 @@ public:
     void Plug(const wxString& tty, const wxString& byId)
     {
         WriteBytes(File(tty), {});
-        if (!byId.empty())
+        if (!byId.empty()) {
             ASSERT_EQ(::symlink(("../../" + tty).fn_str(), File("serial/by-id/" + byId).fn_str()), 0);
+        }
     }
     void Unplug(const wxString& tty, const wxString& byId)
     {
