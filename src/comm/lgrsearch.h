@@ -5,8 +5,8 @@
 #include <vector>
 
 // Port indices (0 is COM1) that the search may probe: every port number that names a
-// device (the settings' map, /dev/serial/by-id and the other serial devices of /dev,
-// see TSerialPortTable), each device once; ascending, below MaxPorts. Nothing is opened.
+// device (see TSerialPortTable, which numbers the devices new to the settings), each
+// device once; ascending, below MaxPorts. Nothing is opened.
 std::vector<int> ListSerialPortCandidates();
 
 class CLoggerSearch {
@@ -23,7 +23,8 @@ public:
     using TOnFound = std::function<void(const TFound& found)>;
 
     // The candidates that open as serial ports (each closed again at once). The opens
-    // do not block; a device without a serial line behind it does not open.
+    // do not block; an absent device and one without a serial line behind it (a ttyS
+    // without a UART) do not open.
     static std::vector<int> PresentPorts(const std::vector<int>& candidates);
     // Probes each port as the serial channel opens it and asks which logger answers,
     // each within the exchange's time-outs; the ports where a known kind answered, in

@@ -1,13 +1,16 @@
 #include "serialport.h"
 
 #include "commsettings.h"
+#include "configdabrel.h"
 #include "deadline.h"
 
 #include <wx/dir.h>
+#include <wx/filename.h>
 #include <wx/regex.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <linux/serial.h>
@@ -17,6 +20,8 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 #include <vector>
@@ -95,23 +100,125 @@ wxString ResolvedDevicePath(const wxString& path)
     return real ? wxString(real.get(), wxConvFile) : path;
 }
 
-TSerialPortTable::TSerialPortTable()
-    : TSerialPortTable(GetCommSettings().m_SerialDevRoot, GetCommSettings().m_ComPortMap)
+namespace {
+
+// The last part of a link's target: sysfs names drivers, buses and devices so.
+wxString LinkTargetName(const wxString& link)
 {
+    char target[4096];
+    const ssize_t n = ::readlink(link.fn_str(), target, sizeof target - 1);
+    if (n <= 0)
+        return wxString();
+    target[n] = '\0';
+    return wxFileName(wxString(target, wxConvFile)).GetFullName();
 }
 
-TSerialPortTable::TSerialPortTable(const wxString& devRoot, const std::map<int, wxString>& map)
+int ReadUartType(const wxString& file)
+{
+    std::unique_ptr<FILE, decltype(&std::fclose)> fp(std::fopen(file.fn_str(), "re"), &std::fclose);
+    int type = -1;
+    if (!fp || std::fscanf(fp.get(), "%d", &type) != 1)
+        return -1;
+    return type;
+}
+
+TTtyKind ReadTtyKindAt(const wxString& ttyDir, const wxString& name)
+{
+    TTtyKind kind;
+    kind.m_Name = name;
+    kind.m_Driver = LinkTargetName(ttyDir + "/device/driver");
+    kind.m_Bus = LinkTargetName(ttyDir + "/device/subsystem");
+    kind.m_UartType = ReadUartType(ttyDir + "/type");
+    return kind;
+}
+
+// The names the 8250 family gives its ports.
+bool IsTtySName(const wxString& name)
+{
+    static const wxRegEx ttyS("^ttyS[0-9]+$");
+    return ttyS.Matches(name);
+}
+
+TUartTypeQuery& UartTypeQuery()
+{
+    static TUartTypeQuery query = [](int fd, int& type) {
+        serial_struct info{};
+        if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
+            return false;
+        type = info.type;
+        return true;
+    };
+    return query;
+}
+
+} // namespace
+
+TTtyKind ReadTtyKind(const wxString& sysRoot, const wxString& name)
+{
+    return ReadTtyKindAt(sysRoot + "/class/tty/" + name, name);
+}
+
+TTtyKind ReadTtyKindOf(const wxString& sysRoot, dev_t rdev, const wxString& fallbackName)
+{
+    const wxString dir = wxString::Format("%s/dev/char/%u:%u", sysRoot, major(rdev), minor(rdev));
+    const wxString name = LinkTargetName(dir);
+    return ReadTtyKindAt(dir, name.empty() ? fallbackName : name);
+}
+
+bool UnknownUartTypeMeansNoPort(const TTtyKind& kind)
+{
+    // Adapters: a usb-serial port, or the USB interface of a cdc-acm device.
+    if (kind.m_Bus == "usb-serial" || kind.m_Bus == "usb")
+        return false;
+    // The serial core's ports: the driver "port" of its own bus since Linux 6.5, the
+    // 8250 drivers before.
+    if (kind.m_Bus == "serial-base" || kind.m_Driver == "port" || kind.m_Driver == "serial8250" ||
+        kind.m_Driver == "serial")
+        return true;
+    // Where the kernel shows no more (no sysfs, another 8250 driver), the name tells.
+    return IsTtySName(kind.m_Name);
+}
+
+bool IsPortWithoutUart(const TTtyKind& kind)
+{
+    return kind.m_UartType == PORT_UNKNOWN && UnknownUartTypeMeansNoPort(kind);
+}
+
+TUartTypeQueryScope::TUartTypeQueryScope(TUartTypeQuery query) : m_Prev(UartTypeQuery())
+{
+    UartTypeQuery() = std::move(query);
+}
+
+TUartTypeQueryScope::~TUartTypeQueryScope()
+{
+    UartTypeQuery() = std::move(m_Prev);
+}
+
+TSerialPortTable::TSerialPortTable()
+    : TSerialPortTable(GetCommSettings().m_SerialDevRoot, GetCommSettings().m_ComPortMap,
+                       GetCommSettings().m_SysRoot)
+{
+    if (m_Added.empty())
+        return;
+    // A number once given stays with its device, in this run and in the next ones.
+    TCommSettings settings = GetCommSettings();
+    settings.m_ComPortMap.insert(m_Added.begin(), m_Added.end());
+    SetCommSettings(settings);
+    if (!settings.m_PortNumbersFile.empty())
+        AddComPortNumbers(settings.m_PortNumbersFile, m_Added);
+}
+
+TSerialPortTable::TSerialPortTable(const wxString& devRoot, const std::map<int, wxString>& map,
+                                   const wxString& sysRoot)
 {
     for (const auto& [number, device] : map)
         if (number >= 1 && !device.empty())
             m_Ports[number] = device;
     if (devRoot.empty())
         return;
-    const wxArrayString byId = ListSerialDevices(devRoot + "/serial/by-id");
-    for (size_t i = 0; i < byId.size(); ++i)
-        m_Ports.emplace(static_cast<int>(i) + 1, byId[i]);  // a mapped number keeps its device
 
-    // The other terminal devices: adapters first, as a logger most likely hangs there.
+    // The serial devices present: the stable names first, so that an adapter is kept by
+    // its stable name; then the other terminal devices, adapters before onboard ports.
     struct TTty {
         int kind;
         unsigned long number;
@@ -133,16 +240,30 @@ TSerialPortTable::TSerialPortTable(const wxString& devRoot, const std::map<int, 
     }
     std::sort(ttys.begin(), ttys.end(),
               [](const TTty& a, const TTty& b) { return std::tie(a.kind, a.number) < std::tie(b.kind, b.number); });
+    std::vector<wxString> present;
+    for (const wxString& byId : ListSerialDevices(devRoot + "/serial/by-id"))
+        present.push_back(byId);
+    for (const TTty& tty : ttys)
+        present.push_back(tty.path);
+
     std::set<wxString> reached;
     for (const auto& port : m_Ports)
         reached.insert(ResolvedDevicePath(port.second));
-    int next = static_cast<int>(byId.size()) + 1;
-    for (const TTty& tty : ttys) {
-        if (!reached.insert(ResolvedDevicePath(tty.path)).second)
+    int next = 1;
+    for (const wxString& device : present) {
+        const wxString resolved = ResolvedDevicePath(device);
+        // A stable name left behind by a device that is gone is no device.
+        if (!wxFileName::Exists(resolved, wxFILE_EXISTS_ANY) || reached.count(resolved))
+            continue;
+        if (!sysRoot.empty() && IsPortWithoutUart(ReadTtyKind(sysRoot, wxFileName(resolved).GetFullName())))
             continue;
         while (m_Ports.count(next))
             ++next;
-        m_Ports[next++] = tty.path;
+        if (next > MaxComPortNumber)
+            break;
+        reached.insert(resolved);
+        m_Ports[next] = device;
+        m_Added[next] = device;
     }
 }
 
@@ -166,6 +287,11 @@ wxString GetComPortDevice(int number)
 {
     if (number < 1)
         return wxString();
+    // A number the settings hold needs no look at the devices.
+    const auto& map = GetCommSettings().m_ComPortMap;
+    const auto it = map.find(number);
+    if (it != map.end() && !it->second.empty())
+        return it->second;
     return TSerialPortTable().Device(number);
 }
 
@@ -212,9 +338,13 @@ int CSerialPort::Open(const wxString& name, int baud, const char* protocol, TFlo
     termios t{};
     if (::tcgetattr(fd, &t) != 0)
         return fail(errno);
-    // A serial port the system lists without a chip behind it cannot carry a byte.
-    serial_struct info{};
-    if (::ioctl(fd, TIOCGSERIAL, &info) == 0 && info.type == PORT_UNKNOWN)
+    // A serial port the system lists without a chip behind it cannot carry a byte; an
+    // adapter's driver leaves the same type on a port that works.
+    int type = -1;
+    struct stat st {};
+    if (UartTypeQuery()(fd, type) && type == PORT_UNKNOWN && ::fstat(fd, &st) == 0 &&
+        UnknownUartTypeMeansNoPort(ReadTtyKindOf(GetCommSettings().m_SysRoot, st.st_rdev,
+                                                 wxFileName(ResolvedDevicePath(path)).GetFullName())))
         return fail(ENODEV);
     ::ioctl(fd, TIOCEXCL);
 

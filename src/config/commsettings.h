@@ -10,6 +10,9 @@
 
 #include <map>
 
+// Port numbers run from 1 to this (port indices 0 to 255).
+constexpr int MaxComPortNumber = 256;
+
 // The device password used when none is configured: DABREL_DEVICE_PASSWORD, else the default.
 wxString DefaultDevicePassword();
 
@@ -26,11 +29,16 @@ struct TCommSettings {
     wxString m_PortalCaFile;
     wxArrayString m_PortalResolve;
 
-    // Serial device behind port number n ("com<n>", COM<n>); see GetComPortDevice.
+    // Serial device behind port number n ("com<n>", COM<n>): written by the user, or
+    // given to a device when it was first seen (see TSerialPortTable).
     std::map<int, wxString> m_ComPortMap;
-    // The folder of the device files whose serial devices take the other port numbers
-    // (see TSerialPortTable); empty: only the map above. Not stored.
+    // Not stored: the folder of the device files whose serial devices get numbers
+    // (empty: only the map above); the kernel's view of the devices (sysfs); the
+    // settings file that keeps the numbers given to new devices (set when the settings
+    // were loaded from it; empty: they hold for this run only).
     wxString m_SerialDevRoot = "/dev";
+    wxString m_SysRoot = "/sys";
+    wxString m_PortNumbersFile;
 };
 
 // The settings in use (the defaults until SetCommSettings is called).

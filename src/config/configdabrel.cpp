@@ -51,7 +51,7 @@ void CConfigMain::Init()
 int CConfigMain::Load(const wxString& path)
 {
     Init();
-    return LoadXmlSettings(path, RootName, Format, [this](const wxXmlNode* root, int) {
+    const int result = LoadXmlSettings(path, RootName, Format, [this](const wxXmlNode* root, int) {
         TXmlChildWalk walk(root);
         LoadDatenpfad(walk.Next("Datenpfad"));
         LoadKundenverwaltung(walk.Next("Kundenverwaltung"));
@@ -59,6 +59,11 @@ int CConfigMain::Load(const wxString& path)
         LoadBenutzerfarben(walk.Next("Benutzerfarben"));
         LoadVerbindungen(walk.Next("Verbindungen"));
     });
+    // Numbers given to new serial devices go where the settings came from; never into
+    // a file that could not be read as it is.
+    if (result == LoadOk || result == LoadMissing)
+        m_CommSettings.m_PortNumbersFile = path;
+    return result;
 }
 
 void CConfigMain::LoadDatenpfad(TXmlNodeRef element)
@@ -118,7 +123,9 @@ bool CConfigMain::Store(const wxString& path) const
     StoreKundenverwaltung(root);
     StoreAutostart(root);
     StoreBenutzerfarben(root);
-    StoreVerbindungen(root);
+    CConfigMain onDisk;
+    const bool read = onDisk.Load(path) == LoadOk;
+    StoreVerbindungen(root, read ? onDisk.m_CommSettings.m_ComPortMap : std::map<int, wxString>());
     return SaveXmlSettings(doc, path);
 }
 
@@ -163,14 +170,13 @@ void CConfigMain::LoadVerbindungen(TXmlNodeRef element)
     wxString text;
     for (int n = 1; element.GetAttr(wxString::Format("Resolve%d", n), text); ++n)
         c.m_PortalResolve.push_back(text);
-    // Ports are numbered 1..255 as the setup numbers them.
-    for (int n = 1; n <= 255; ++n) {
+    for (int n = 1; n <= MaxComPortNumber; ++n) {
         if (element.GetAttr(wxString::Format("Com%d", n), text) && !text.empty())
             c.m_ComPortMap[n] = text;
     }
 }
 
-void CConfigMain::StoreVerbindungen(TXmlNodeRef root) const
+void CConfigMain::StoreVerbindungen(TXmlNodeRef root, const std::map<int, wxString>& otherPorts) const
 {
     const TCommSettings& c = m_CommSettings;
     TXmlNodeRef e = root.AddChild("Verbindungen");
@@ -179,6 +185,24 @@ void CConfigMain::StoreVerbindungen(TXmlNodeRef root) const
     e.AddAttr("PortalCaDatei", c.m_PortalCaFile);
     for (size_t i = 0; i < c.m_PortalResolve.size(); ++i)
         e.AddAttr(wxString::Format("Resolve%zu", i + 1), c.m_PortalResolve[i]);
-    for (const auto& [port, device] : c.m_ComPortMap)
+    std::map<int, wxString> ports = c.m_ComPortMap;
+    ports.insert(otherPorts.begin(), otherPorts.end());
+    for (const auto& [port, device] : ports)
         e.AddAttr(wxString::Format("Com%d", port), device);
+}
+
+bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers)
+{
+    CConfigMain cfg;
+    const int loaded = cfg.Load(path);
+    if (loaded != LoadOk && loaded != LoadMissing)
+        return false;
+    TCommSettings settings = cfg.GetCommSettings();
+    bool added = false;
+    for (const auto& [number, device] : numbers)
+        added |= settings.m_ComPortMap.emplace(number, device).second;
+    if (!added)
+        return false;
+    cfg.SetCommSettings(settings);
+    return cfg.Store(path);
 }

@@ -10,6 +10,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <map>
+
 // Customer management.
 struct TKundenCfgData {
     wxString m_Aktuell;        // customer open last; empty: the own data
@@ -54,7 +56,9 @@ public:
     // TLoadResult; after a failure the object holds the defaults. Customer names that
     // do not pass IsValidKundeRef are not taken over.
     int Load(const wxString& path);
-    // Through a temporary file; false leaves the old file as it was.
+    // Through a temporary file; false leaves the old file as it was. Port numbers that
+    // the file holds and these settings do not (given to new devices by another run
+    // since this one loaded it) are kept.
     bool Store(const wxString& path) const;
 
     // False, reading nothing, when the element is not the expected one.
@@ -66,7 +70,8 @@ public:
     // Channel settings of this installation ("Verbindungen", after the colours, so
     // readers that know only the first four children ignore it).
     void LoadVerbindungen(TXmlNodeRef element);
-    void StoreVerbindungen(TXmlNodeRef root) const;
+    // With the port numbers of ports besides the own ones (the own win).
+    void StoreVerbindungen(TXmlNodeRef root, const std::map<int, wxString>& otherPorts = {}) const;
 
     const wxString& GetDataDir() const { return m_DataDir; }
     void SetDataDir(const wxString& dir) { m_DataDir = dir; }
@@ -89,3 +94,8 @@ private:
     TCustomColors m_UserColors;
     TCommSettings m_CommSettings;
 };
+
+// Adds port numbers given to new devices to the settings file at path, each number
+// the file does not hold yet, through the file's writer; a missing file is made. A
+// file that does not load as it is is left alone (false), as is one that holds them all.
+bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers);

@@ -6,6 +6,12 @@
 
 #include <wx/filename.h>
 
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 TPtyPeer::TPtyPeer(const std::vector<std::string>& steps)
@@ -19,6 +25,55 @@ TPtyPeer::TPtyPeer(const std::vector<std::string>& steps)
     settings.m_ComPortMap[Index + 1] = m_Device;
     settings.m_SerialDevRoot.clear();  // no port but the mapped ones
     m_pScope = std::make_unique<TCommSettingsScope>(settings);
+}
+
+void TFakeSysfs::AddTty(const wxString& name, const wxString& bus, const wxString& driver, int type)
+{
+    const wxString dir = m_Dir.File("class/tty/" + name);
+    ASSERT_TRUE(wxFileName::Mkdir(dir + "/device", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    if (!bus.empty()) {
+        const wxString busDir = "../../../../bus/" + bus;
+        ASSERT_EQ(::symlink((busDir + "/drivers/" + driver).fn_str(), (dir + "/device/driver").fn_str()), 0);
+        ASSERT_EQ(::symlink(busDir.fn_str(), (dir + "/device/subsystem").fn_str()), 0);
+    }
+    if (type >= 0) {
+        const std::string text = std::to_string(type) + "\n";
+        WriteBytes(dir + "/type", std::vector<uint8_t>(text.begin(), text.end()));
+    }
+}
+
+void TFakeSysfs::AddDeviceNumber(const wxString& deviceFile, const wxString& name)
+{
+    struct stat st {};
+    ASSERT_EQ(::stat(deviceFile.fn_str(), &st), 0);
+    ASSERT_TRUE(wxFileName::Mkdir(m_Dir.File("dev/char"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString link = m_Dir.File(wxString::Format("dev/char/%u:%u", major(st.st_rdev), minor(st.st_rdev)));
+    ASSERT_EQ(::symlink(("../../class/tty/" + name).fn_str(), link.fn_str()), 0);
+}
+
+TUartTypeAnswers::TUartTypeAnswers(const std::map<wxString, int>& types)
+{
+    std::map<dev_t, int> byNumber;
+    for (const auto& [file, type] : types) {
+        struct stat st {};
+        EXPECT_EQ(::stat(file.fn_str(), &st), 0) << file;
+        byNumber[st.st_rdev] = type;
+    }
+    m_pScope = std::make_unique<TUartTypeQueryScope>([byNumber](int fd, int& type) {
+        struct stat st {};
+        if (::fstat(fd, &st) == 0) {
+            const auto it = byNumber.find(st.st_rdev);
+            if (it != byNumber.end()) {
+                type = it->second;
+                return true;
+            }
+        }
+        serial_struct info{};
+        if (::ioctl(fd, TIOCGSERIAL, &info) != 0)
+            return false;
+        type = info.type;
+        return true;
+    });
 }
 
 TTcpPeer::TTcpPeer(const std::vector<std::string>& args)

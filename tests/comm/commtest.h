@@ -5,12 +5,14 @@
 #include "httpbuffer.h"
 #include "interface.h"
 #include "peerprocess.h"
+#include "serialport.h"
 #include "testfiles.h"
 #include "webportal.h"
 #include "yield.h"
 
 #include <wx/utils.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +38,28 @@ private:
     std::unique_ptr<TPeerProcess> m_pPeer;
     wxString m_Device;
     std::unique_ptr<TCommSettingsScope> m_pScope;
+};
+
+// A folder standing in for /sys, laid out as the kernel shows terminal devices.
+class TFakeSysfs {
+public:
+    const wxString& Root() const { return m_Dir.Path(); }
+    // class/tty/<name>: the device behind it with the links to its driver and bus (none
+    // when bus is empty) and the serial core's "type" entry (none when type < 0).
+    void AddTty(const wxString& name, const wxString& bus, const wxString& driver, int type = -1);
+    // dev/char/<major>:<minor> of the device file leads to class/tty/<name>.
+    void AddDeviceNumber(const wxString& deviceFile, const wxString& name);
+private:
+    TTempDir m_Dir;
+};
+
+// The device files given answer TIOCGSERIAL with their port type, as a driver does;
+// every other device as the kernel answers.
+class TUartTypeAnswers {
+public:
+    explicit TUartTypeAnswers(const std::map<wxString, int>& types);
+private:
+    std::unique_ptr<TUartTypeQueryScope> m_pScope;
 };
 
 // A byte peer on a TCP port of 127.0.0.1.

@@ -77,55 +77,6 @@ TEST(ComPortNames, StableNamesAreSortedByName)
     EXPECT_TRUE(ListSerialDevices(dir.File("missing")).empty());
 }
 
-// A folder standing in for /dev: the map, the stable names and the other terminal
-// devices share the port numbers, each device once.
-TEST(ComPortNames, DevicesOfTheDeviceFolderTakeTheFreeNumbers)
-{
-    TTempDir dev;
-    ASSERT_TRUE(wxFileName::Mkdir(dev.File("serial/by-id"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    for (const char* name : {"ttyUSB0", "ttyUSB1", "ttyUSB2", "ttyACM0", "ttyS0", "ttyS1", "ttyS2", "ttyS10", "tty",
-                             "tty1", "ttyprintk", "ttySx", "console"})
-        WriteBytes(dev.File(name), {});
-    ASSERT_EQ(::symlink("../../ttyUSB1", dev.File("serial/by-id/usb-Maker_A-if00").fn_str()), 0);
-    ASSERT_EQ(::symlink("../../ttyUSB0", dev.File("serial/by-id/usb-Maker_B-if00").fn_str()), 0);
-    const std::map<int, wxString> map{{3, dev.File("ttyACM0")}, {9, dev.File("serial/by-id/usb-Maker_B-if00")},
-                                      {12, "/dev/dabrel-elsewhere"}};
-    const TSerialPortTable table(dev.Path(), map);
-    const struct {
-        int number;
-        const char* device;  // in dev; "" none
-    } cases[] = {
-        {1, "serial/by-id/usb-Maker_A-if00"},
-        {2, "serial/by-id/usb-Maker_B-if00"},
-        {3, "ttyACM0"},  // the map's
-        // ttyUSB0 and ttyUSB1 are reached by their stable names, ttyACM0 by the map;
-        // 3 is taken: the others from 4 on, adapters first, by number.
-        {4, "ttyUSB2"},
-        {5, "ttyS0"},
-        {6, "ttyS1"},
-        {7, "ttyS2"},
-        {8, "ttyS10"},
-        {9, "serial/by-id/usb-Maker_B-if00"},  // the map's, the device of 2
-        {10, ""},
-        {0, ""},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(table.Device(c.number), *c.device ? dev.File(c.device) : wxString()) << c.number;
-    EXPECT_EQ(table.Device(12), "/dev/dabrel-elsewhere");
-    EXPECT_EQ(table.Numbers(256), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 12}));
-    EXPECT_EQ(table.Numbers(5), (std::vector<int>{1, 2, 3, 4, 5}));
-
-    // Without a device folder: the map alone; a missing one gives nothing more.
-    EXPECT_EQ(TSerialPortTable(wxString(), map).Numbers(256), (std::vector<int>{3, 9, 12}));
-    EXPECT_EQ(TSerialPortTable(dev.File("missing"), map).Numbers(256), (std::vector<int>{3, 9, 12}));
-
-    // The port names reach the table of the settings in use.
-    TCommSettings settings;
-    settings.m_SerialDevRoot = dev.Path();
-    TCommSettingsScope scope(settings);
-    EXPECT_EQ(ResolveSerialDevice("com3"), dev.File("ttyUSB2"));
-}
-
 TEST(ComPort, ExchangesBinaryBytesWithThePeer)
 {
     TPtyPeer peer({"expect:8", "send:201018000000004a"});

@@ -132,8 +132,10 @@ TEST_F(LgrTools, SearchFindsTheSimulatorAmongThePorts)
 }
 
 // The search over a folder standing in for /dev: the by-id name and the device name of
-// one logger are one port; 31 ttyS* that are no serial ports and a FIFO cost nothing;
-// each logger is told as soon as it answered, before the next port is probed.
+// one logger are one port; 31 ttyS* that are no serial ports, a FIFO and a ttyS
+// without a UART cost nothing; the loggers behind a USB adapter and a cdc-acm device,
+// whose drivers answer TIOCGSERIAL with port type 0, are found; each logger is told as
+// soon as it answered, before the next port is probed.
 TEST_F(LgrTools, SearchProbesTheSerialDevicesOfTheDeviceFolderOnce)
 {
     TLoggerSim stork("logger = stork\ntcp = 0\n");
@@ -141,6 +143,15 @@ TEST_F(LgrTools, SearchProbesTheSerialDevicesOfTheDeviceFolderOnce)
     TLoggerSim grebe("logger = grebe\n");
     const wxString grebePty = GetCommSettings().m_ComPortMap.at(1);
     TPtyPeer silent({});
+    TPtyPeer noUart({});
+    TFakeSysfs sys;
+    sys.AddTty("ttyUSB0", "usb-serial", "ftdi_sio");
+    sys.AddDeviceNumber(storkPty, "ttyUSB0");
+    sys.AddTty("ttyACM1", "usb", "cdc_acm");
+    sys.AddDeviceNumber(grebePty, "ttyACM1");
+    sys.AddTty("ttyS32", "serial-base", "port", 0);
+    sys.AddDeviceNumber(noUart.Device(), "ttyS32");
+    TUartTypeAnswers answers({{storkPty, 0}, {grebePty, 0}, {noUart.Device(), 0}});
     TTempDir dev;
     ASSERT_TRUE(wxFileName::Mkdir(dev.File("serial/by-id"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     ASSERT_EQ(::symlink(storkPty.fn_str(), dev.File("ttyUSB0").fn_str()), 0);
@@ -150,16 +161,18 @@ TEST_F(LgrTools, SearchProbesTheSerialDevicesOfTheDeviceFolderOnce)
     for (int i = 0; i < 31; ++i)
         WriteBytes(dev.File(wxString::Format("ttyS%d", i)), {});
     ASSERT_EQ(::mkfifo(dev.File("ttyS31").fn_str(), 0600), 0);
+    ASSERT_EQ(::symlink(noUart.Device().fn_str(), dev.File("ttyS32").fn_str()), 0);
     TCommSettings settings = GetCommSettings();
     settings.m_ComPortMap.clear();
     settings.m_SerialDevRoot = dev.Path();
+    settings.m_SysRoot = sys.Root();
     TCommSettingsScope scope(settings);
 
-    // COM1 the stable name, COM2 and COM3 the adapters, COM4.. COM35 the ttyS*.
+    // COM1 the stable name, COM2 and COM3 the adapters, COM4.. COM36 the ttyS*.
     const std::vector<int> candidates = ListSerialPortCandidates();
-    ASSERT_EQ(candidates.size(), 35u);
+    ASSERT_EQ(candidates.size(), 36u);
     EXPECT_EQ(candidates.front(), 0);
-    EXPECT_EQ(candidates.back(), 34);
+    EXPECT_EQ(candidates.back(), 35);
     const std::vector<int> present = CLoggerSearch::PresentPorts(candidates);
     EXPECT_EQ(present, (std::vector<int>{0, 1, 2}));
 

@@ -9,10 +9,12 @@
 #include "scriptedinteraction.h"
 #include "setupdata.h"
 #include "testfiles.h"
+#include "commtest.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <wx/dir.h>
 
 namespace {
 
@@ -103,6 +105,74 @@ TEST_F(ReadOutEngine, FirstReadOutIntoAnEmptyCustomerOverPtyAndTcp)
         }
         EXPECT_EQ(ro->m_WrittenDays, (std::vector<TDatum>{{1, 5, 2024}, {2, 5, 2024}}));
         EXPECT_EQ(ro->m_FirstNewZeitp, Minus(at, 60 * 39));
+        EXPECT_EQ(sim.Requests("AF").size(), 1u);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
+// The day files of a log folder: their paths inside it and their bytes.
+std::map<wxString, std::vector<uint8_t>> DayFileBytes(const wxString& logFolder)
+{
+    std::map<wxString, std::vector<uint8_t>> files;
+    wxArrayString paths;
+    if (wxDirExists(logFolder))
+        wxDir::GetAllFiles(logFolder, &paths);
+    for (const wxString& path : paths)
+        files[path.Mid(logFolder.length())] = ReadBytes(path);
+    return files;
+}
+
+// A Grebe behind a USB serial adapter or a cdc-acm device, whose drivers answer
+// TIOCGSERIAL with port type 0: the read-out stores what it stores through a plain
+// pseudo-terminal. The same answer from a ttyS without a UART is "not present".
+TEST_F(ReadOutEngine, SerialReadOutThroughAUsbAdapterStoresWhatAPseudoTerminalStores)
+{
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(0, 10, 0));
+    const struct {
+        const char* name;  // "" a plain pseudo-terminal
+        const char* bus;
+        const char* driver;
+        int type;
+    } kinds[] = {
+        {"", "", "", -1},
+        {"ttyUSB0", "usb-serial", "ftdi_sio", -1},
+        {"ttyUSB1", "usb-serial", "ch341-uart", -1},
+        {"ttyACM0", "usb", "cdc_acm", -1},
+        {"ttyS1", "serial-base", "port", 0},
+    };
+    std::map<wxString, std::vector<uint8_t>> plain;
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(*k.name ? k.name : "pseudo-terminal");
+        TLoggerSim sim(std::string("logger = grebe\n") + Finch40 + FinchRules());
+        const wxString pty = GetCommSettings().m_ComPortMap.at(TLoggerSim::ComIndex + 1);
+        TFakeSysfs sys;
+        std::unique_ptr<TUartTypeAnswers> answers;
+        if (*k.name) {
+            sys.AddTty(k.name, k.bus, k.driver, k.type);
+            sys.AddDeviceNumber(pty, k.name);
+            answers = std::make_unique<TUartTypeAnswers>(std::map<wxString, int>{{pty, 0}});
+        }
+        TCommSettings settings = GetCommSettings();
+        settings.m_SysRoot = sys.Root();
+        TCommSettingsScope scope(settings);
+        m_Ui = CScriptedInteraction();
+        Disconnected(at);
+        const bool noUart = k.type == 0;
+        EXPECT_EQ(Run(SetupFor(sim, true, {48}, TSetupData::resetAuto), false), !noUart);
+        if (noUart) {
+            ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{71});
+            EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler beim Öffnen der Schnittstelle.\nSchnittstelle nicht vorhanden.");
+            EXPECT_TRUE(sim.Requests("").empty());
+            EXPECT_FALSE(wxDirExists(LogX()));
+            continue;
+        }
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        const auto stored = DayFileBytes(LogX());
+        EXPECT_EQ(stored.size(), 2u);
+        if (!*k.name)
+            plain = stored;
+        else
+            EXPECT_TRUE(stored == plain);
         EXPECT_EQ(sim.Requests("AF").size(), 1u);
         wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
     }

@@ -171,9 +171,51 @@ TEST(ConfigMain, ChannelSettingsRoundTripWithoutThePassword)
     ASSERT_EQ(r.m_ComPortMap.size(), 1u);
     EXPECT_EQ(r.m_ComPortMap.at(3), "/dev/ttyUSB0");
 
+    // Port numbers run to 256, as the setup's port indices do.
+    WriteText(path, Config("2", "<Datenpfad/><Kundenverwaltung/><Autostart/><Benutzerfarben/>"
+                                "<Verbindungen Com256=\"/dev/ttyS1\" Com257=\"/dev/ttyS2\" Com0=\"/dev/x\"/>"));
+    ASSERT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetCommSettings().m_ComPortMap, (std::map<int, wxString>{{256, "/dev/ttyS1"}}));
+
     // A file of the four known children keeps the defaults.
     WriteText(path, Config("2", "<Datenpfad Basisordner=\"/x\"/>"));
     ASSERT_EQ(in.Load(path), LoadOk);
     EXPECT_EQ(in.GetCommSettings().m_PortalHost, TCommSettings().m_PortalHost);
     EXPECT_TRUE(in.GetCommSettings().m_ComPortMap.empty());
+}
+
+// Port numbers that another run gave to new devices after this one loaded the file
+// survive this one's store, and numbers are added to a file only where it can be read.
+TEST(ConfigMain, PortNumbersOfOtherRunsAreKept)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    EXPECT_TRUE(AddComPortNumbers(path, {{1, "/dev/serial/by-id/usb-A"}}));  // made when missing
+    CConfigMain gui;
+    ASSERT_EQ(gui.Load(path), LoadOk);
+    EXPECT_EQ(gui.GetCommSettings().m_PortNumbersFile, path);
+    TCommSettings own = gui.GetCommSettings();
+    own.m_ComPortMap[3] = "/dev/ttyS0";
+    gui.SetCommSettings(own);
+    gui.SetDataDir("/daten");
+
+    EXPECT_TRUE(AddComPortNumbers(path, {{2, "/dev/serial/by-id/usb-B"}, {3, "/dev/ttyUSB0"}}));
+    EXPECT_FALSE(AddComPortNumbers(path, {{2, "/dev/other"}}));  // held: nothing written
+    ASSERT_TRUE(gui.Store(path));
+    CConfigMain in;
+    ASSERT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetDataDir(), "/daten");
+    // The own entry wins where both have one.
+    EXPECT_EQ(in.GetCommSettings().m_ComPortMap,
+              (std::map<int, wxString>{{1, "/dev/serial/by-id/usb-A"}, {2, "/dev/serial/by-id/usb-B"}, {3, "/dev/ttyS0"}}));
+
+    // Files that do not load as they are stay untouched and are no place for numbers.
+    for (const std::string& text : {Config("2", "<Datenpfad"), Config("9", "")}) {
+        WriteText(path, text);
+        CConfigMain cfg;
+        EXPECT_NE(cfg.Load(path), LoadOk);
+        EXPECT_TRUE(cfg.GetCommSettings().m_PortNumbersFile.empty());
+        EXPECT_FALSE(AddComPortNumbers(path, {{4, "/dev/ttyACM0"}}));
+        EXPECT_EQ(ReadText(path), text);
+    }
 }
