@@ -36,15 +36,16 @@ export XDG_CONFIG_DIRS="$tmp/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
 
 url=""
 if [ $view -eq 1 ]; then
-  # The VNC server listens on a socket in the private folder only; websockify hands
-  # it to the browser on the first free port from 6080 on, on 127.0.0.1 alone.
+  # The VNC server listens on a socket in the private folder only (no TCP port, IPv4 or
+  # IPv6); websockify hands it to the browser on the first free port from 6080 on, on
+  # 127.0.0.1 alone.
   # (--inetd: a listening socket bound beforehand, so no other program can take the
   # port between the choice and the start.)
   # VNC passwords have eight significant characters; the file is read and removed by
   # x11vnc, so the password is never on a command line.
   pw=$(LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 8)
   (umask 077; printf '%s\n' "$pw" >"$tmp/vncpass")
-  x11vnc -display "$DISPLAY" -unixsock "$tmp/vnc.sock" -rfbport 0 -passwdfile "rm:$tmp/vncpass" \
+  x11vnc -display "$DISPLAY" -unixsock "$tmp/vnc.sock" -rfbport 0 -rfbportv6 0 -no6 -passwdfile "rm:$tmp/vncpass" \
     -forever -shared -noxdamage -nowf -quiet >"$tmp/x11vnc.log" 2>&1 &
   vncpid=$!
   for _ in $(seq 1 100); do [ -S "$tmp/vnc.sock" ] && break; kill -0 "$vncpid" 2>/dev/null || break; sleep 0.1; done

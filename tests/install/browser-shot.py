@@ -29,11 +29,13 @@ class Browser:
             os.dup2(r, 3)
             os.dup2(w, 4)
 
+        # Its settings, caches and sound server files stay in the profile, not the user's home.
+        env = dict(os.environ, HOME=profile, XDG_CONFIG_HOME=profile + "/config", XDG_CACHE_HOME=profile + "/cache")
         self.proc = subprocess.Popen(
             ["chromium", "--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
              "--disable-background-networking", "--disable-component-update", "--disable-sync",
              "--user-data-dir=" + profile, "--window-size=1280,1024", "--remote-debugging-pipe", "about:blank"],
-            preexec_fn=fds, pass_fds=(3, 4), start_new_session=True,
+            preexec_fn=fds, pass_fds=(3, 4), start_new_session=True, env=env,
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(to_child_r)
         os.close(from_child_w)

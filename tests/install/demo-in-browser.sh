@@ -62,11 +62,17 @@ if [ -z "$main" ]; then
 fi
 progpid=$(DISPLAY=$display xdotool getwindowpid "$main")
 
-# Served on the loopback address alone, and the password on no command line.
+# Served on the loopback address alone (the web port, and nothing else that run.sh
+# started listens beyond it), and the password on no command line.
 porthex=$(printf '%04X' "$port")
 listen=$(awk -v p=":$porthex" '$4 == "0A" && substr($2, length($2) - 4) == p { print $2 }' \
          /proc/net/tcp /proc/net/tcp6)
 [ "$listen" = "0100007F:$porthex" ] || fault "port $port listens on '$listen', not 127.0.0.1 alone"
+inodes=$(for p in $(descendants "$runpid"); do ls -l "/proc/$p/fd" 2>/dev/null; done |
+         sed -n 's/.*socket:\[\([0-9]*\)\]$/\1/p' | sort -u | tr '\n' ' ')
+wide=$(awk -v ino=" $inodes" '$4 == "0A" && index(ino, " " $10 " ") &&
+                             $2 !~ /^0100007F:/ && $2 !~ /^0{24}01000000:/ { print $2 }' /proc/net/tcp /proc/net/tcp6)
+[ -z "$wide" ] || fault "run.sh's programs listen beyond the loopback address: $wide"
 if pgrep -af -- "$pw" >/dev/null; then fault "the password is on a command line: $(pgrep -af -- "$pw")"; fi
 
 eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$main")"
