@@ -9,6 +9,9 @@
 set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
+for c in chromium x11vnc websockify xdotool import; do
+  command -v "$c" >/dev/null || { echo "FAULT: $c is missing (scripts/setup.sh installs it)"; exit 1; }
+done
 tmp=$(mktemp -d)
 runpid=""
 fails=0
@@ -48,8 +51,9 @@ port=${url#http://127.0.0.1:}; port=${port%%/*}
 pw=${url##*password=}; pw=${pw%%&*}
 
 # The program's window on the private screen, on the demonstration's customer.
+# Generous waits: a sanitizer build on a loaded machine starts slowly.
 main=""
-for _ in $(seq 1 600); do
+for _ in $(seq 1 1800); do
   main=$(DISPLAY=$display xdotool search --onlyvisible --name '^Dabrel - Demo$' 2>/dev/null | head -n 1)
   [ -n "$main" ] && break; sleep 0.1
 done
