@@ -186,9 +186,9 @@ int main(int argc, char** argv)
     }
     const wxString root = wxFileName::DirName(wxString::FromUTF8(argv[1])).GetAbsolutePath();
     const wxString cfgDir = root + "cfg/Quaver Regeltechnik/Dabrel";
-    wxFileName dataName(argc == 4 ? wxString::FromUTF8(argv[3]) : root + "data");
+    wxFileName dataName = wxFileName::DirName(argc == 4 ? wxString::FromUTF8(argv[3]) : root + "data");
     dataName.MakeAbsolute();
-    const wxString data = dataName.GetFullPath();
+    const wxString data = dataName.GetPath();
     const wxString kunde = data + "/Merikon/Demo";
     for (const wxString& dir : {cfgDir, data + "/LogX", kunde + "/LogX"})
         wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
