@@ -25,6 +25,16 @@ fi
 
 # On the private display: one language.
 code=$2
+# The data folder where a user of that language has it (the desktop's documents folder
+# in the user's home), in a private mount namespace over /home; a temporary folder
+# where no namespace can be made.
+if [ -z "${DABREL_SHOTS_NS:-}" ] && DABREL_SHOTS_NS=1 unshare --mount --map-root-user true 2>/dev/null; then
+  DABREL_SHOTS_NS=1 exec unshare --mount --map-root-user "$0" "$@"
+fi
+case "$code" in
+  de) docs=Dokumente ;; it) docs=Documenti ;; es) docs=Documentos ;; da) docs=Dokumenter ;;
+  nl) docs=Documenten ;; cs) docs=Dokumenty ;; *) docs=Documents ;;
+esac
 out="$root/doc/manual/$code/img"
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -35,18 +45,25 @@ cleanup() {
   wait 2>/dev/null; rm -rf "$work"
 }
 trap cleanup EXIT
+home="$work/home"
+if [ -n "${DABREL_SHOTS_NS:-}" ] && mount -t tmpfs -o mode=0755 tmpfs /home 2>/dev/null; then
+  home=/home/user
+else
+  echo "manual-screenshots: no private /home, the data folder lies in $work" >&2
+fi
+mkdir -p "$home/$docs"
 
 "$build/tools/dabrel_loggersim" "$root/tools/demodata/demo.scenario" >"$work/sim.out" &
 simpid=$!
 for _ in $(seq 1 100); do grep -q '^READY' "$work/sim.out" && break; sleep 0.1; done
 read -r ready _pty port < <(grep '^READY' "$work/sim.out" || true)
 [ "${ready:-}" = READY ] || { echo "manual-screenshots: the logger simulator did not start" >&2; exit 1; }
-cfg=$("$build/tools/dabrel_demodata" "$work/demo" "$port")
-mkdir -p "$cfg/Quaver Regeltechnik/Dabrel"
+# The language first: the demonstration names its profiles and values in it.
+mkdir -p "$work/demo/cfg/Quaver Regeltechnik/Dabrel"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<Dabrel_Lang format="1"><Sprache LangID="%s"/></Dabrel_Lang>\n' "$code" \
-  >"$cfg/Quaver Regeltechnik/Dabrel/Lang.xml"
-export XDG_CONFIG_HOME="$cfg" HOME="$work/home"
-mkdir -p "$HOME"
+  >"$work/demo/cfg/Quaver Regeltechnik/Dabrel/Lang.xml"
+cfg=$("$build/tools/dabrel_demodata" "$work/demo" "$port" "$home/$docs/Dabrel")
+export XDG_CONFIG_HOME="$cfg" HOME="$home"
 "$build/dabrel" &
 progpid=$!
 

@@ -1,27 +1,93 @@
 #!/bin/bash
-# run-headless.sh <command> [args...]: runs a command on its own private Xvfb display.
-# Safe in parallel: Xvfb picks a free display itself (-displayfd). gtest discovery
-# (--gtest_list_tests) needs no display and runs directly.
+# run-headless.sh [--view] <command> [args...]: runs a command on its own private Xvfb
+# display. Safe in parallel: Xvfb picks a free display itself (-displayfd). gtest
+# discovery (--gtest_list_tests) needs no display and runs directly. The command gets
+# the caller's environment (HOME, XDG_CONFIG_HOME, ...) with only DISPLAY set.
+# --view: also serves the display to a browser (x11vnc and noVNC's websockify, on
+# 127.0.0.1 only, with a password made for this run) and prints the address to open.
+# DABREL_HEADLESS_INFO=<file>: writes DISPLAY=... (and URL=... with --view) into it.
 set -u
+view=0
+if [ "${1:-}" = "--view" ]; then view=1; shift; fi
 for a in "$@"; do
   if [ "$a" = "--gtest_list_tests" ]; then exec "$@"; fi
 done
 tmp=$(mktemp -d)
-xpid=""; cpid=""
-cleanup() { [ -n "$cpid" ] && kill "$cpid" 2>/dev/null; [ -n "$xpid" ] && kill "$xpid" 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"; }
+xpid=""; cpid=""; vncpid=""; wspid=""
+cleanup() {
+  local p
+  for p in "$cpid" "$wspid" "$vncpid" "$xpid"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
+  wait 2>/dev/null; rm -rf "$tmp"
+}
 trap cleanup EXIT
-trap 'exit 143' TERM INT
+trap 'exit 143' TERM INT HUP
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 if [ ! -s "$tmp/display" ]; then echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 125; fi
 DISPLAY=":$(head -n1 "$tmp/display")"; export DISPLAY
 export NO_AT_BRIDGE=1
-# A private GTK configuration: a generous double-click time, so simulated
-# double-clicks still count as one on a loaded machine.
-mkdir -p "$tmp/config/gtk-3.0"
-printf '[Settings]\ngtk-double-click-time=3000\n' > "$tmp/config/gtk-3.0/settings.ini"
-export XDG_CONFIG_HOME="$tmp/config"
+# A generous double-click time, so simulated double-clicks still count as one on a
+# loaded machine: GTK reads settings.ini from the system configuration folders too, so
+# the command keeps its own XDG_CONFIG_HOME (the program's settings live there).
+mkdir -p "$tmp/xdg/gtk-3.0"
+printf '[Settings]\ngtk-double-click-time=3000\n' > "$tmp/xdg/gtk-3.0/settings.ini"
+export XDG_CONFIG_DIRS="$tmp/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
+
+url=""
+if [ $view -eq 1 ]; then
+  # The VNC server listens on a socket in the private folder only (no TCP port, IPv4 or
+  # IPv6); websockify hands it to the browser on the first free port from 6080 on, on
+  # 127.0.0.1 alone.
+  # (--inetd: a listening socket bound beforehand, so no other program can take the
+  # port between the choice and the start.)
+  # VNC passwords have eight significant characters; the file is read and removed by
+  # x11vnc, so the password is never on a command line.
+  pw=$(LC_ALL=C tr -dc 'A-Za-z0-9' </dev/urandom | head -c 8)
+  (umask 077; printf '%s\n' "$pw" >"$tmp/vncpass")
+  x11vnc -display "$DISPLAY" -unixsock "$tmp/vnc.sock" -rfbport 0 -rfbportv6 0 -no6 -passwdfile "rm:$tmp/vncpass" \
+    -forever -shared -noxdamage -nowf -quiet >"$tmp/x11vnc.log" 2>&1 &
+  vncpid=$!
+  for _ in $(seq 1 100); do [ -S "$tmp/vnc.sock" ] && break; kill -0 "$vncpid" 2>/dev/null || break; sleep 0.1; done
+  web=/usr/share/novnc
+  if [ ! -S "$tmp/vnc.sock" ] || [ ! -f "$web/vnc.html" ]; then
+    echo "run-headless: the display cannot be shown in a browser (x11vnc, novnc):" >&2
+    cat "$tmp/x11vnc.log" >&2
+  else
+    # The listening socket is bound here, on the first free port, and handed over.
+    python3 -c '
+import os, socket, sys
+for port in range(6080, 6200):
+    s = socket.socket()
+    try:
+        s.bind(("127.0.0.1", port))
+    except OSError:
+        s.close()
+        continue
+    s.listen(16)
+    with open(sys.argv[1], "w") as f:
+        f.write("%d\n" % port)
+    os.dup2(s.fileno(), 0)
+    os.execvp("websockify", ["websockify", "--inetd", "--web", sys.argv[2], "--unix-target=" + sys.argv[3]])
+sys.exit("no free port from 6080 on")
+' "$tmp/port" "$web" "$tmp/vnc.sock" >"$tmp/ws.log" 2>&1 &
+    wspid=$!
+    for _ in $(seq 1 100); do [ -s "$tmp/port" ] && break; kill -0 "$wspid" 2>/dev/null || break; sleep 0.05; done
+    if [ -s "$tmp/port" ]; then
+      port=$(cat "$tmp/port")
+      url="http://127.0.0.1:$port/vnc.html?autoconnect=1&resize=scale&password=$pw"
+    fi
+    if [ -n "$url" ]; then
+      echo "run: no display here; open $url in a browser (from another computer: ssh -L $port:127.0.0.1:$port, see README)"
+    else
+      echo "run-headless: websockify did not start:" >&2; cat "$tmp/ws.log" >&2
+    fi
+  fi
+fi
+if [ -n "${DABREL_HEADLESS_INFO:-}" ]; then
+  { echo "DISPLAY=$DISPLAY"; [ -n "$url" ] && echo "URL=$url"; } >"$DABREL_HEADLESS_INFO"
+fi
+
 "$@" &
 cpid=$!
 wait "$cpid"; rc=$?

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing (Debian packages only) and generates the locales the tests use.
-# Idempotent: a second run does no apt call.
+# setup.sh [--run]: installs what is missing (Debian packages only) and generates the
+# locales the tests use. Idempotent: a second run does no apt call.
+# --run: only what scripts/run.sh needs, not what only the tests use (a browser).
 set -euo pipefail
 PKGS=(
   build-essential cmake ninja-build pkg-config
@@ -10,7 +11,10 @@ PKGS=(
   xvfb xauth xdotool imagemagick libx11-dev
   socat gettext python3 curl locales
   python3-markdown weasyprint poppler-utils desktop-file-utils
+  x11vnc novnc websockify
 )
+# A real browser for the test that looks at the display served by scripts/run.sh.
+[ "${1:-}" = "--run" ] || PKGS+=(chromium)
 is_installed() { [ "$(dpkg-query -W -f='${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
 SUDO=""; [ "$(id -u)" -eq 0 ] || SUDO="sudo"
 missing=()

@@ -4,6 +4,8 @@
 #include "mainframe.h"
 
 #include "cfgbasestest.h"
+#include "configdabrel.h"
+#include "configlang.h"
 #include "guitest.h"
 #include "kunden.h"
 #include "lgrgrebe.h"
@@ -149,6 +151,70 @@ TEST(Demonstration, StatisticsShowBarsAfterAReadOutScreenshot)
     EXPECT_FALSE(SaveScreenshot("demo_statistics", frame).empty());
     frame->Destroy();
     RunEvents(50);
+}
+
+namespace {
+
+// dabrel_demodata in the language of its folder's "Lang.xml"; the customer's settings.
+TSetupFile RunDemoData(const TTempDir& dir, const char* lang, const wxString& dataArg = wxString())
+{
+    CConfigLang l;
+    l.SetLangId(lang == wxString("fr") ? wxLANGUAGE_FRENCH : wxLANGUAGE_ENGLISH);
+    const wxString cfgDir = dir.File("demo/cfg/Quaver Regeltechnik/Dabrel");
+    wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    EXPECT_TRUE(l.Store(cfgDir + "/Lang.xml"));
+    wxArrayString out, err;
+    EXPECT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\" 4711 %s", DABREL_DEMODATA, dir.File("demo"), dataArg), out, err,
+                        wxEXEC_SYNC | wxEXEC_NODISABLE),
+              0)
+        << wxJoin(err, '\n');
+    CConfigMain cfg;
+    EXPECT_EQ(cfg.Load(cfgDir + "/Dabrel.xml"), 0);
+    TSetupFile setup;
+    EXPECT_EQ(setup.Load(GetKundeDir(cfg.GetDataDir(), "Demo") + "/Setup.xml"), 0);
+    return setup;
+}
+
+} // namespace
+
+// The demonstration names its profiles and values in the chosen language (the manual's
+// pictures of each language come from it); after a change of language its own names
+// follow, what the user named stays.
+TEST(Demonstration, NamesFollowTheLanguageAndTheUsersOwnStay)
+{
+    TTempDir dir;
+    TSetupFile fr = RunDemoData(dir, "fr");
+    ASSERT_EQ(fr.m_Profile.AnzProfile(), 2);
+    EXPECT_EQ(fr.m_Profile.Profil(0).Name, wxString::FromUTF8("Températures"));
+    EXPECT_EQ(fr.m_Profile.Profil(0).DiagrTitel, "Installation solaire");
+    EXPECT_EQ(fr.m_Profile.Profil(1).Name, "Compteurs de chaleur");
+    EXPECT_EQ(fr.m_StatProfile.AktuellProfil().Name, wxString::FromUTF8("Quantités de chaleur"));
+    EXPECT_EQ(fr.m_Bezeichnungen.Dev(0).GetBezAnalog(0), "Capteur");
+    EXPECT_EQ(fr.m_Bezeichnungen.Dev(0).GetBezAnalog(23), "Circuit de chauffage");
+
+    // The user renames a profile and a value.
+    fr.m_Profile.Profil(1).Name = "Mes compteurs";
+    fr.m_Bezeichnungen.Dev(0).SetBezAnalog(1, "Tampon");
+    CConfigMain cfg;
+    ASSERT_EQ(cfg.Load(dir.File("demo/cfg/Quaver Regeltechnik/Dabrel/Dabrel.xml")), 0);
+    ASSERT_TRUE(fr.Store(GetKundeDir(cfg.GetDataDir(), "Demo") + "/Setup.xml"));
+
+    const TSetupFile en = RunDemoData(dir, "en");
+    ASSERT_EQ(en.m_Profile.AnzProfile(), 2);
+    EXPECT_EQ(en.m_Profile.Profil(0).Name, "Temperatures");
+    EXPECT_EQ(en.m_Profile.Profil(0).DiagrTitel, "Solar system");
+    EXPECT_EQ(en.m_Profile.Profil(1).Name, "Mes compteurs");
+    EXPECT_EQ(en.m_Profile.Profil(1).DiagrTitel, "Power");
+    EXPECT_EQ(en.m_StatProfile.AktuellProfil().DiagrTitel, "Heat quantities");
+    EXPECT_EQ(en.m_Bezeichnungen.Dev(0).GetBezAnalog(0), "Collector");
+    EXPECT_EQ(en.m_Bezeichnungen.Dev(0).GetBezAnalog(1), "Tampon");
+
+    // A data folder of its own: where the manual's pictures want it.
+    const wxString data = dir.File("home/Documents/Dabrel");
+    RunDemoData(dir, "en", "\"" + data + "\"");
+    ASSERT_EQ(cfg.Load(dir.File("demo/cfg/Quaver Regeltechnik/Dabrel/Dabrel.xml")), 0);
+    EXPECT_EQ(cfg.GetDataDir(), data);
+    EXPECT_TRUE(wxFileExists(GetKundeDir(data, "Demo") + "/Setup.xml"));
 }
 
 #endif
