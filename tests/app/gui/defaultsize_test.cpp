@@ -238,7 +238,9 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
     // The simulator's values arrive.
     ASSERT_TRUE(WaitFor([&] { return !page->GetListDig()->GetItemText(0, 2).empty(); }, 15000));
     RunEvents(500);
-    EXPECT_EQ(page->GetLayout(), TGroupsLayout::Stacked);
+    // Columns as wide as their texts leave room for both groups side by side, each
+    // list as high as the page.
+    EXPECT_EQ(page->GetLayout(), TGroupsLayout::SideBySide);
 
     // The device choice and both lists, each with its value column, lie in the window.
     const wxRect inside = Inside();
@@ -248,7 +250,17 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
         const wxRect rect = list->GetScreenRect();
         EXPECT_TRUE(inside.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
         const int valueLeft = list->GetColumnWidth(0) + list->GetColumnWidth(1);
-        EXPECT_LE(valueLeft + list->GetTextExtent(list->GetItemText(0, 2)).x, list->GetClientSize().x);
+        EXPECT_LE(valueLeft + list->GetColumnWidth(2), list->GetClientSize().x);
+        // Every text whole in its column, and as many rows seen as the demonstration
+        // uses (a name of its own or a value).
+        int used = 0;
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            for (int col = 0; col < 3; ++col)
+                EXPECT_LT(list->GetTextExtent(list->GetItemText(i, col)).x, list->GetColumnWidth(col))
+                    << list->GetItemText(i, col);
+            used += !list->GetItemText(i, 1).empty() || list->GetItemText(i, 2) != "- - -";
+        }
+        EXPECT_GE(list->GetCountPerPage(), used);
         // The first value's text is drawn there.
         wxRect row;
         ASSERT_TRUE(list->GetItemRect(0, row));
@@ -256,13 +268,18 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
         EXPECT_GT(DarkPixels(screen, wxRect(at, wxSize(list->GetColumnWidth(2), row.height))), 15)
             << list->GetItemText(0, 2);
     }
+    // Every output is seen.
+    EXPECT_GE(page->GetListDig()->GetCountPerPage(), page->GetListDig()->GetItemCount());
+    EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
     EXPECT_FALSE(SaveScreenshot(Shot("currentvalues"), m_pFrame).empty());
 
-    // A window wide enough puts the groups side by side again.
-    m_pFrame->SetSize(1400, 700);
-    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::SideBySide; }));
+    // A window too narrow for both stacks them, a wide one puts them side by side again.
+    m_pFrame->SetSize(500, 600);
+    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::Stacked; }));
     RunEvents(300);
-    EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
+    EXPECT_LT(page->GetListAna()->GetScreenRect().GetBottom(), page->GetListDig()->GetScreenRect().GetTop());
+    m_pFrame->SetSize(800, 600);
+    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::SideBySide; }));
 }
 
 TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
