@@ -2,7 +2,7 @@
 # screenshots.sh <folder>: builds and writes PNG screenshots of the program's windows
 # (every window test whose name holds "Screenshot") into <folder>. Among them the main
 # window at its default size 800x600 in German, French and Czech (DefaultSize.*):
-# diagram-overflow-*, currentvalues-*, statprofile-*.
+# diagram-overflow-*, currentvalues-*, statprofile-*, displayprofile-*.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }

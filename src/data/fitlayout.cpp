@@ -11,3 +11,9 @@ TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWid
 {
     return firstWidth + gap + secondWidth <= available ? TGroupsLayout::SideBySide : TGroupsLayout::Stacked;
 }
+
+TValueColumns ValueColumns(int stdText, int ownText, int valueText, int padding, int ownLeast, int ownMost)
+{
+    return {stdText + padding, std::clamp(ownText + padding, ownLeast, std::max(ownLeast, ownMost)),
+            valueText + padding};
+}

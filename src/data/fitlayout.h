@@ -10,3 +10,13 @@ int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth);
 // into the available width, else one above the other (each of them the page's width).
 enum class TGroupsLayout { SideBySide, Stacked };
 TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWidth);
+
+// The columns of a list of current values: the default designation, the user's own
+// and the value, each as wide as its widest text and the padding. The own names take
+// at least ownLeast and at most ownMost: a long one is cut short (the list ends it
+// with an ellipsis) rather than push the values out of the window.
+struct TValueColumns {
+    int stdBez, ownBez, value;
+    int Sum() const { return stdBez + ownBez + value; }
+};
+TValueColumns ValueColumns(int stdText, int ownText, int valueText, int padding, int ownLeast, int ownMost);

@@ -33,3 +33,23 @@ TEST(FitLayout, GroupsStackWhenTheyDoNotFitSideBySide)
     for (const auto& c : cases)
         EXPECT_EQ(GroupsLayout(c.available, c.first, c.gap, c.second), c.layout) << c.available;
 }
+
+TEST(FitLayout, ValueColumnsTakeTheirTextsAndCutLongOwnNamesShort)
+{
+    struct {
+        int stdText, ownText, valueText;
+        int stdBez, ownBez, value;
+    } const cases[] = {
+        {60, 70, 55, 76, 86, 71},   // each its text and the padding
+        {60, 0, 55, 76, 40, 71},    // no own names: the least width
+        {60, 124, 55, 76, 140, 71}, // exactly the most
+        {60, 400, 55, 76, 140, 71}, // a long own name: cut short, the value whole
+        {60, 70, 300, 76, 86, 316}, // a large meter reading: whole
+    };
+    for (const auto& c : cases) {
+        const TValueColumns cols = ValueColumns(c.stdText, c.ownText, c.valueText, 16, 40, 140);
+        EXPECT_EQ(cols.stdBez, c.stdBez) << c.ownText;
+        EXPECT_EQ(cols.ownBez, c.ownBez) << c.ownText;
+        EXPECT_EQ(cols.value, c.value) << c.ownText;
+    }
+}

@@ -1,6 +1,7 @@
 #include "displaypanel.h"
 
 #include "device.h"
+#include "einheit.h"
 #include "messwerte.h"
 #include "setupfile.h"
 
@@ -11,6 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -19,16 +21,39 @@
 namespace {
 
 // A report list without header whose three columns are the default designation,
-// the user's designation and the value.
+// the user's designation and the value; FitColumns gives them their widths.
 wxListCtrl* CreateValueList(wxWindow* parent)
 {
-    const wxSize size = parent->ConvertDialogToPixels(wxSize(250, 50));
-    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, size, wxLC_REPORT | wxLC_NO_HEADER);
-    const int col = parent->ConvertDialogToPixels(wxSize(90, 0)).x;
-    list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, col);
-    list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, col);
-    list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, std::max(size.x - 2 * col - 4, 10));
+    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_NO_HEADER);
+    for (int col = 0; col < 3; ++col)
+        list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, parent->FromDIP(60));
     return list;
+}
+
+// The widest of column col's texts and extra in list's font.
+int WidestText(const wxListCtrl* list, int col, const wxArrayString& extra = wxArrayString())
+{
+    int widest = 0;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        widest = std::max(widest, list->GetTextExtent(list->GetItemText(i, col)).x);
+    for (const wxString& text : extra)
+        widest = std::max(widest, list->GetTextExtent(text).x);
+    return widest;
+}
+
+// The widest values a list shows before the first values arrive: a temperature out of
+// range, and the states of an output, so that the columns keep their widths then.
+wxArrayString SampleValues(bool digital)
+{
+    wxArrayString texts;
+    if (!digital) {
+        texts.push_back(TMesswAnalog(TEinheit(TEinheit::Temperatur, nullptr), -99999).GetText());
+        return texts;
+    }
+    for (const wxArrayString* states : {&TEinheit::TxtAusEin, &TEinheit::TxtNeinJa, &TEinheit::TxtGeschlossenOffen})
+        for (const wxString& state : *states)
+            texts.push_back(state);
+    return texts;
 }
 
 void FillRows(wxListCtrl* list, int anz, const std::function<wxString(int)>& stdBez,
@@ -88,6 +113,28 @@ void CDisplayDevPage::ApplyLayout()
     SetMinSize(GetSize());
 }
 
+void CDisplayDevPage::FitColumns()
+{
+    const int padding = ConvertDialogToPixels(wxSize(8, 0)).x;
+    const int ownLeast = FromDIP(40);
+    const int ownMost = ConvertDialogToPixels(wxSize(70, 0)).x;
+    const int height = ConvertDialogToPixels(wxSize(0, 50)).y;
+    for (wxListCtrl* list : {m_pListAna, m_pListDig}) {
+        int& values = list == m_pListAna ? m_ValueTextAna : m_ValueTextDig;
+        values = std::max(values, WidestText(list, 2, SampleValues(list == m_pListDig)));
+        const TValueColumns cols = ValueColumns(WidestText(list, 0), WidestText(list, 1), values, padding,
+                                                ownLeast, ownMost);
+        list->SetColumnWidth(0, cols.stdBez);
+        list->SetColumnWidth(1, cols.ownBez);
+        list->SetColumnWidth(2, cols.value);
+        // Room for the vertical scroll bar, so that no horizontal one comes with it.
+        const int extra = 2 * list->GetWindowBorderSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) +
+                          FromDIP(2);
+        list->SetMinSize(wxSize(cols.Sum() + std::max(extra, 0), height));
+    }
+    ApplyLayout();
+}
+
 bool CDisplayDevPage::Arrange(int available)
 {
     const int b = FromDIP(5);
@@ -110,6 +157,7 @@ void CDisplayDevPage::SetDsplBez()
     FillRows(
         m_pListDig, m_pDev->GetAnzDigital(), [&](int i) { return m_pDev->GetStdBezDig(i, false, m_DevLogMode); },
         [&](int i) { return m_pBezDev && i < m_pBezDev->AnzDig() ? m_pBezDev->GetBezDigital(i) : wxString(); });
+    FitColumns();
 }
 
 void CDisplayDevPage::ClearDsplMessw()
@@ -119,14 +167,19 @@ void CDisplayDevPage::ClearDsplMessw()
             list->SetItem(i, 2, wxString());
 }
 
-void CDisplayDevPage::SetDsplMessw(const TMesswerte& messw)
+bool CDisplayDevPage::SetDsplMessw(const TMesswerte& messw)
 {
-    wxCHECK_RET(m_pDev->GetAnzAnalog() == messw.AnzAnalog(), "m_Dev.GetAnzAnalog() == messw.AnzAnalog()");
-    wxCHECK_RET(m_pDev->GetAnzDigital() == messw.AnzDigital(), "m_Dev.GetAnzDigital() == messw.AnzDigital()");
+    wxCHECK_MSG(m_pDev->GetAnzAnalog() == messw.AnzAnalog(), false, "m_Dev.GetAnzAnalog() == messw.AnzAnalog()");
+    wxCHECK_MSG(m_pDev->GetAnzDigital() == messw.AnzDigital(), false, "m_Dev.GetAnzDigital() == messw.AnzDigital()");
     for (int i = 0; i < messw.AnzAnalog() && i < m_pListAna->GetItemCount(); ++i)
         m_pListAna->SetItem(i, 2, messw.m_Analog[i].GetText());
     for (int i = 0; i < messw.AnzDigital() && i < m_pListDig->GetItemCount(); ++i)
         m_pListDig->SetItem(i, 2, messw.m_Digital[i].GetText(true));
+    // A value wider than any before (a large meter reading) widens its column.
+    if (WidestText(m_pListAna, 2) <= m_ValueTextAna && WidestText(m_pListDig, 2) <= m_ValueTextDig)
+        return false;
+    FitColumns();
+    return true;
 }
 
 CDisplayPanel::CDisplayPanel(wxWindow* parent, TSetupFile* setupFile)
@@ -333,9 +386,12 @@ int CDisplayPanel::UpdateMessw()
         ok = ReadAktMessw(m_pSetupFile->m_SetupData, m_DevList, m_pBook->GetSelection(), result, this);
     }
     if (ok && result.m_Wait == 0) {
+        bool wider = false;
         for (size_t k = 0; k < result.m_Devs.size(); ++k)
             if (CDisplayDevPage* page = DevPage(result.m_Devs[k]))
-                page->SetDsplMessw(result.m_Messw[k]);
+                wider = page->SetDsplMessw(result.m_Messw[k]) || wider;
+        if (wider)
+            ArrangeDevPages();
         const wxDateTime now = wxDateTime::Now();
         m_pTxtLastUpdate->SetLabel(wxString::Format(
             _("Letzte Aktualisierung um %s Uhr"),

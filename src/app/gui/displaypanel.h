@@ -30,7 +30,8 @@ public:
     // Default and user designations of every value; the value column empty.
     void SetDsplBez();
     void ClearDsplMessw();
-    void SetDsplMessw(const TMesswerte& messw);
+    // True when a value came wider than the value column was, which then widened.
+    bool SetDsplMessw(const TMesswerte& messw);
 
     // Side by side when both groups fit into available pixels (the page's own border
     // included), else the digital group under the analog one, both sharing the height.
@@ -43,6 +44,9 @@ public:
 
 private:
     void ApplyLayout();
+    // Each column as wide as its texts (own names up to a limit), the lists as wide as
+    // their columns.
+    void FitColumns();
 
     CDevice* m_pDev;
     TBezDev* m_pBezDev;
@@ -50,6 +54,9 @@ private:
     wxListCtrl* m_pListAna = nullptr;
     wxListCtrl* m_pListDig = nullptr;
     wxBoxSizer* m_pSizer = nullptr;
+    // The widest value text each list has shown, that its column keeps.
+    int m_ValueTextAna = 0;
+    int m_ValueTextDig = 0;
     TGroupsLayout m_Layout = TGroupsLayout::SideBySide;
 };
 

@@ -122,7 +122,8 @@ void CProfilDlg::CreateControls()
     m_pGraphsAna = new CProfilGraphsCtrlAna(right, source);
     m_pGraphsDig = new CProfilGraphsCtrlDig(right, source);
     right->SplitHorizontally(m_pGraphsAna, m_pGraphsDig);
-    splitter->SplitVertically(left, right, ConvertDialogToPixels(wxSize(200, 0)).x);
+    // The value pane shows its label and add button whole in every language.
+    splitter->SplitVertically(left, right, MesswTreePaneWidth(left, ConvertDialogToPixels(wxSize(200, 0)).x));
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
     top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);

@@ -80,8 +80,9 @@ void CStatProfilDlg::CreateControls()
     m_pToolBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                wxTB_HORIZONTAL | wxTB_FLAT | wxTB_NODIVIDER, "toolbar");
     m_pToolBar->AddControl(new wxStaticText(m_pToolBar, wxID_ANY, _("Anzeigeprofil:")));
-    m_pProfilChoice = new wxChoice(m_pToolBar, ID_STATPROFIL_CHOICE, wxDefaultPosition, wxSize(FromDIP(95), -1), 0,
-                                   nullptr, wxCB_SORT);
+    // As wide as in the display-profile dialog: the demonstration's names whole.
+    m_pProfilChoice = new wxChoice(m_pToolBar, ID_STATPROFIL_CHOICE, wxDefaultPosition,
+                                   wxSize(ConvertDialogToPixels(wxSize(95, 0)).x, -1), 0, nullptr, wxCB_SORT);
     m_pToolBar->AddControl(m_pProfilChoice);
     const wxSize toolSize(16, 16);
     auto art = [&](const wxArtID& id) { return wxArtProvider::GetBitmapBundle(id, wxART_TOOLBAR, toolSize); };

@@ -1,7 +1,7 @@
 // The main window at its default size, 800 x 600, on the demonstration installation
 // in German, French and Czech (the longest texts): every tool of the diagram page can
-// be reached, every current value is seen, and the statistics-profile dialog's add
-// button is there to be clicked.
+// be reached, every current value is seen, and the profile dialogs' add buttons are
+// there to be clicked.
 #include "mainframe.h"
 
 #include "cfgbasestest.h"
@@ -9,6 +9,8 @@
 #include "guitest.h"
 #include "loggersim.h"
 #include "messwdiagrpanel.h"
+#include "profildlg.h"
+#include "profilgraphslist.h"
 #include "realcatalog.h"
 #include "scriptedinteraction.h"
 #include "startup.h"
@@ -18,6 +20,7 @@
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/ffile.h>
 #include <wx/listctrl.h>
@@ -30,6 +33,7 @@
 #include <wx/utils.h>
 
 #include <dlfcn.h>
+#include <functional>
 
 #if defined(DABREL_DEMODATA)
 
@@ -101,6 +105,22 @@ std::vector<void*> OpenMenuEntries()
     }
     freeList(all);
     return entries;
+}
+
+// The value pane's top row: its label whole, then the add button whole, within the
+// pane.
+void ExpectPaneRowWhole(wxWindow* button)
+{
+    wxWindow* pane = button->GetParent();
+    wxStaticText* label = nullptr;
+    for (wxWindow* child : pane->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            label = text;
+    ASSERT_TRUE(label);
+    EXPECT_GE(label->GetSize().x, label->GetBestSize().x);
+    EXPECT_LT(label->GetRect().GetRight(), button->GetRect().GetLeft());
+    EXPECT_LE(button->GetRect().GetRight(), pane->GetClientSize().x);
+    EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
 }
 
 class DefaultSize : public ::testing::TestWithParam<const char*> {
@@ -238,7 +258,9 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
     // The simulator's values arrive.
     ASSERT_TRUE(WaitFor([&] { return !page->GetListDig()->GetItemText(0, 2).empty(); }, 15000));
     RunEvents(500);
-    EXPECT_EQ(page->GetLayout(), TGroupsLayout::Stacked);
+    // Columns as wide as their texts leave room for both groups side by side, each
+    // list as high as the page.
+    EXPECT_EQ(page->GetLayout(), TGroupsLayout::SideBySide);
 
     // The device choice and both lists, each with its value column, lie in the window.
     const wxRect inside = Inside();
@@ -248,7 +270,17 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
         const wxRect rect = list->GetScreenRect();
         EXPECT_TRUE(inside.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
         const int valueLeft = list->GetColumnWidth(0) + list->GetColumnWidth(1);
-        EXPECT_LE(valueLeft + list->GetTextExtent(list->GetItemText(0, 2)).x, list->GetClientSize().x);
+        EXPECT_LE(valueLeft + list->GetColumnWidth(2), list->GetClientSize().x);
+        // Every text whole in its column, and as many rows seen as the demonstration
+        // uses (a name of its own or a value).
+        int used = 0;
+        for (int i = 0; i < list->GetItemCount(); ++i) {
+            for (int col = 0; col < 3; ++col)
+                EXPECT_LT(list->GetTextExtent(list->GetItemText(i, col)).x, list->GetColumnWidth(col))
+                    << list->GetItemText(i, col);
+            used += !list->GetItemText(i, 1).empty() || list->GetItemText(i, 2) != "- - -";
+        }
+        EXPECT_GE(list->GetCountPerPage(), used);
         // The first value's text is drawn there.
         wxRect row;
         ASSERT_TRUE(list->GetItemRect(0, row));
@@ -256,13 +288,18 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
         EXPECT_GT(DarkPixels(screen, wxRect(at, wxSize(list->GetColumnWidth(2), row.height))), 15)
             << list->GetItemText(0, 2);
     }
+    // Every output is seen.
+    EXPECT_GE(page->GetListDig()->GetCountPerPage(), page->GetListDig()->GetItemCount());
+    EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
     EXPECT_FALSE(SaveScreenshot(Shot("currentvalues"), m_pFrame).empty());
 
-    // A window wide enough puts the groups side by side again.
-    m_pFrame->SetSize(1400, 700);
-    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::SideBySide; }));
+    // A window too narrow for both stacks them, a wide one puts them side by side again.
+    m_pFrame->SetSize(500, 600);
+    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::Stacked; }));
     RunEvents(300);
-    EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
+    EXPECT_LT(page->GetListAna()->GetScreenRect().GetBottom(), page->GetListDig()->GetScreenRect().GetTop());
+    m_pFrame->SetSize(800, 600);
+    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::SideBySide; }));
 }
 
 TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
@@ -277,17 +314,12 @@ TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
         ASSERT_TRUE(dlg);
         wxWindow* button = dlg->FindWindow(ID_STATPROFIL_MESSW_ADD);
         ASSERT_TRUE(button);
-        wxWindow* pane = button->GetParent();
-        wxStaticText* label = nullptr;
-        for (wxWindow* child : pane->GetChildren())
-            if (auto* text = dynamic_cast<wxStaticText*>(child))
-                label = text;
-        ASSERT_TRUE(label);
-        // The label whole, then the button whole, within the pane.
-        EXPECT_GE(label->GetSize().x, label->GetBestSize().x);
-        EXPECT_LT(label->GetRect().GetRight(), button->GetRect().GetLeft());
-        EXPECT_LE(button->GetRect().GetRight(), pane->GetClientSize().x);
-        EXPECT_GE(button->GetSize().x, button->GetBestSize().x);
+        ExpectPaneRowWhole(button);
+        // The profile choice shows the demonstration's profile names whole.
+        auto* choice = dynamic_cast<wxChoice*>(dlg->FindWindow(ID_STATPROFIL_CHOICE));
+        ASSERT_TRUE(choice);
+        EXPECT_GE(choice->GetCount(), 1u);
+        EXPECT_GE(choice->GetSize().x, choice->GetBestSize().x) << choice->GetStringSelection();
 
         // A counter chosen in the tree, the button clicked: one more bar.
         wxTreeCtrl* tree = dlg->GetTree();
@@ -308,6 +340,51 @@ TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
         dlg->EndModal(wxID_CANCEL);
     });
     ClickTool(stat->m_pToolBar, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_EQ(added, 1);
+    EXPECT_TRUE(m_Ui.Shown().empty());
+}
+
+TEST_P(DefaultSize, DisplayProfileAddButtonScreenshot)
+{
+    auto* diagram = dynamic_cast<CMesswDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(0));
+    ASSERT_TRUE(diagram);
+    int added = -1;
+    TModalDriver driver([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<CProfilDlg*>(d);
+        ASSERT_TRUE(dlg);
+        wxWindow* button = dlg->FindWindow(ID_PROFIL_MESSW_ADD);
+        ASSERT_TRUE(button);
+        ExpectPaneRowWhole(button);
+        // The device's last value chosen in the tree: the button shows its arrow and
+        // adds that value.
+        wxTreeCtrl* tree = dlg->GetTree();
+        wxTreeItemId last;
+        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+                if (dynamic_cast<TProfilMesswTreeItemData*>(tree->GetItemData(id)))
+                    last = id;
+                walk(id);
+            }
+        };
+        walk(tree->GetRootItem());
+        ASSERT_TRUE(last.IsOk());
+        tree->SelectItem(last);
+        RunEvents(300);
+        ASSERT_TRUE(button->IsEnabled());
+        const wxImage img = GrabScreen(button).ConvertToImage();
+        EXPECT_GT(CountPixelsNot(img, wxColour(img.GetRed(2, 2), img.GetGreen(2, 2), img.GetBlue(2, 2))), 40);
+        EXPECT_FALSE(SaveScreenshot(Shot("displayprofile"), dlg).empty());
+        auto count = [&] {
+            return dlg->GetGraphsAna()->GetList()->GetItemCount() + dlg->GetGraphsDig()->GetList()->GetItemCount();
+        };
+        const int before = count();
+        ClickOn(button);
+        added = count() - before;
+        dlg->EndModal(wxID_CANCEL);
+    });
+    ClickTool(diagram->m_pToolBar, CMesswDiagrPanel::ID_PROFILE_VERWALTEN);
     EXPECT_EQ(driver.Count(), 1);
     EXPECT_EQ(added, 1);
     EXPECT_TRUE(m_Ui.Shown().empty());

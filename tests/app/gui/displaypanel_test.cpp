@@ -184,6 +184,43 @@ TEST_F(DisplayPanel, ShowsTheTextsOfTheDeviceModelScreenshot)
     }
 }
 
+TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreenshot)
+{
+    std::string rules = "9:215";
+    for (int i = 1; i < 20; ++i)
+        rules += " 0:0";
+    // Meter 1: its power (that marks it as present) and its energy.
+    rules += " 32:250 35:99999999 0:0 0:0";
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\ndev1.ana = " + rules + "\ndev1.dig = 1\n");
+    m_Main->SetSize(800, 600);
+    CDisplayPanel* panel = Show(sim, {128}, false);
+    const wxString longName = "Kollektor auf dem Dach der Garage, Südseite";
+    m_SetupFile.m_Bezeichnungen.Dev(0).SetBezAnalog(0, longName);
+    panel->m_RefreshFlags = REFRESH_SETUP;
+    panel->DoRefresh();
+    panel->EnableAutoRefresh(true);
+    ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000)) << panel->GetStatusTxt();
+    RunEvents(300);
+
+    auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
+    wxListCtrl* ana = page->GetListAna();
+    ASSERT_EQ(ana->GetItemText(0, 1), longName);
+    EXPECT_LT(ana->GetColumnWidth(1), ana->GetTextExtent(longName).x);
+    // The meter's reading came wider than the column was made for; it is whole.
+    const wxString reading = ana->GetItemText(21, 2);
+    EXPECT_GT(ana->GetTextExtent(reading).x, ana->GetTextExtent(wxString::FromUTF8("-9999.9 °C")).x) << reading;
+    EXPECT_LT(ana->GetTextExtent(reading).x, ana->GetColumnWidth(2)) << reading;
+    // Both groups side by side, the values within the window.
+    EXPECT_EQ(page->GetLayout(), TGroupsLayout::SideBySide);
+    const wxRect inside(m_Main->ClientToScreen(wxPoint(0, 0)), m_Main->GetClientSize());
+    for (wxListCtrl* list : {ana, page->GetListDig()}) {
+        EXPECT_TRUE(inside.Contains(list->GetScreenRect()));
+        EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1) + list->GetColumnWidth(2),
+                  list->GetClientSize().x);
+    }
+    SaveScreenshot("current-values-long-name", m_Main);
+}
+
 TEST_F(DisplayPanel, CountsDownTheWaitsAndStopsAtTheSixth)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\ncurrent.none = 1\n");
