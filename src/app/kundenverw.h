@@ -20,8 +20,8 @@ int CheckKundenName(const wxString& dataDir, const wxString& name, const wxStrin
 // The rename dialog's OK: a new name that is not the old one in other letter case.
 bool CanConfirmRename(const wxString& oldName, const wxString& newName);
 
-// " eigene Daten" (translated, one blank in front: sorted choices put it first) for the
-// empty name, else the name.
+// How the conversion's texts name a customer: " eigene Daten" (translated, one blank
+// in front) for the empty name, else the name. Lists use TKundenEntries.
 wxString KundeDisplayName(const wxString& name);
 // Index of name in names without regard to case, -1 when absent.
 int FindKundeNoCase(const wxArrayString& names, const wxString& name);

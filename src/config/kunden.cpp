@@ -3,6 +3,10 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/translation.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -80,4 +84,39 @@ TKundenList::TKundenList(const wxString& root)
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))
         m_Names.Add(name);
     m_Names.Sort();
+}
+
+wxString GetOwnKundeLabel()
+{
+    return _("eigene Daten");
+}
+
+TKundenEntries::TKundenEntries(const wxArrayString& kunden, bool withOwn)
+{
+    std::vector<wxString> names(kunden.begin(), kunden.end());
+    std::sort(names.begin(), names.end(), [](const wxString& a, const wxString& b) {
+        const int c = a.CmpNoCase(b);
+        return c != 0 ? c < 0 : a.Cmp(b) < 0;
+    });
+    if (withOwn) {
+        m_Entries.Add(GetOwnKundeLabel());
+        m_Names.Add(wxString());
+    }
+    for (const wxString& name : names) {
+        m_Entries.Add(name);
+        m_Names.Add(name);
+    }
+}
+
+int TKundenEntries::Find(const wxString& name) const
+{
+    for (size_t i = 0; i < m_Names.size(); ++i)
+        if (m_Names[i] == name)
+            return int(i);
+    if (name.empty())
+        return -1;
+    for (size_t i = 0; i < m_Names.size(); ++i)
+        if (m_Names[i].IsSameAs(name, false))
+            return int(i);
+    return -1;
 }

@@ -36,3 +36,28 @@ private:
     wxString m_Dir;
     wxArrayString m_Names;
 };
+
+// The own data's label in lists of customers ("eigene Daten", translated, no blank).
+wxString GetOwnKundeLabel();
+
+// A list of customers in the order it is shown: the own data first (when listed), then
+// the named customers without regard to letter case, as a file manager lists folders
+// (names that differ only in case by character code). The list controls keep this
+// order: the toolkit's sorting ignores blanks and would put the own data anywhere. So
+// entries are told apart by their place, never by their text (a folder may carry the
+// own data's label).
+class TKundenEntries {
+public:
+    TKundenEntries(const wxArrayString& kunden, bool withOwn);
+    const wxArrayString& GetEntries() const { return m_Entries; }
+    size_t GetCount() const { return m_Names.size(); }
+    // The customer of an entry; the empty name for the own data.
+    const wxString& GetName(size_t entry) const { return m_Names[entry]; }
+    // The entry of a customer name: the exact spelling first (folders may differ only
+    // in letter case), else without regard to case; "" is the own data. -1 when none.
+    int Find(const wxString& name) const;
+
+private:
+    wxArrayString m_Entries;
+    wxArrayString m_Names;
+};

@@ -49,24 +49,19 @@ void SelectAllAndFocus(wxTextCtrl* text)
 
 } // namespace
 
-void InitKundenChoice(wxChoice* choice, const wxString& dataDir, const wxString& preset)
+TKundenEntries InitKundenChoice(wxChoice* choice, const wxString& dataDir, const wxString& preset)
 {
-    choice->Clear();
-    choice->Append(KundeDisplayName(wxString()));
-    const TKundenList list(dataDir);
-    for (const wxString& name : list.GetNames())
-        choice->Append(name);
-    int sel = preset.empty() ? wxNOT_FOUND : choice->FindString(preset, false);
-    // The own customer's entry is no name.
-    if (sel == wxNOT_FOUND || choice->GetString(sel) == KundeDisplayName(wxString()))
-        sel = choice->FindString(KundeDisplayName(wxString()), true);
-    choice->SetSelection(sel);
+    TKundenEntries entries(TKundenList(dataDir).GetNames(), true);
+    choice->Set(entries.GetEntries());
+    const int sel = entries.Find(preset);
+    choice->SetSelection(sel == -1 ? 0 : sel);
+    return entries;
 }
 
-wxString GetKundenChoiceName(const wxChoice* choice)
+wxString GetKundenChoiceName(const wxChoice* choice, const TKundenEntries& entries)
 {
-    const wxString text = choice->GetStringSelection();
-    return text == KundeDisplayName(wxString()) ? wxString() : text;
+    const int sel = choice->GetSelection();
+    return sel >= 0 && size_t(sel) < entries.GetCount() ? entries.GetName(sel) : wxString();
 }
 
 // "Kunde wählen"
@@ -84,19 +79,18 @@ void CKundenOpenDlg::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(new wxStaticText(this, wxID_STATIC, _("Kunde:")), 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
-    m_pChoice = new wxChoice(this, ID_KUNDEN_CHOICE, wxDefaultPosition, ConvertDialogToPixels(wxSize(110, -1)), 0,
-                             nullptr, wxCB_SORT);
+    m_pChoice = new wxChoice(this, ID_KUNDEN_CHOICE, wxDefaultPosition, ConvertDialogToPixels(wxSize(110, -1)));
     row->Add(m_pChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, b);
     top->Add(row, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, b);
     top->Add(CreateOkCancelSizer(this), 0, wxEXPAND | wxALL, b);
-    InitKundenChoice(m_pChoice, m_DataDir, m_Kunde);
+    m_Kunden = InitKundenChoice(m_pChoice, m_DataDir, m_Kunde);
     SetSizerAndFit(top);
     Centre();
 }
 
 void CKundenOpenDlg::OnChoiceKunde(wxCommandEvent&)
 {
-    m_Kunde = GetKundenChoiceName(m_pChoice);
+    m_Kunde = GetKundenChoiceName(m_pChoice, m_Kunden);
 }
 
 // "Kunde hinzufügen"
@@ -125,8 +119,7 @@ void CKundenAddDlg::CreateControls()
     top->Add(m_pCopy, 0, wxLEFT | wxRIGHT | wxTOP, b);
     auto* choiceRow = new wxBoxSizer(wxHORIZONTAL);
     choiceRow->AddSpacer(ConvertDialogToPixels(wxSize(10, 0)).x);
-    m_pChoice = new wxChoice(this, ID_KUNDEN_CHOICE, wxDefaultPosition, ConvertDialogToPixels(wxSize(110, -1)), 0,
-                             nullptr, wxCB_SORT);
+    m_pChoice = new wxChoice(this, ID_KUNDEN_CHOICE, wxDefaultPosition, ConvertDialogToPixels(wxSize(110, -1)));
     choiceRow->Add(m_pChoice, 0, wxALL, b);
     top->Add(choiceRow, 0, wxLEFT | wxRIGHT | wxBOTTOM, b);
     top->Add(CreateOkCancelSizer(this), 0, wxEXPAND | wxALL, b);
@@ -134,7 +127,7 @@ void CKundenAddDlg::CreateControls()
     m_pOk->Disable();
 
     m_pCopy->SetValue(m_KundenCfg.m_bCopySetup);
-    InitKundenChoice(m_pChoice, m_DataDir, m_KundenCfg.m_CopyKunde);
+    m_Kunden = InitKundenChoice(m_pChoice, m_DataDir, m_KundenCfg.m_CopyKunde);
     m_pChoice->Enable(m_KundenCfg.m_bCopySetup);
     SetSizerAndFit(top);
     Centre();
@@ -154,7 +147,7 @@ void CKundenAddDlg::OnCheckCopy(wxCommandEvent&)
 
 void CKundenAddDlg::OnChoiceKunde(wxCommandEvent&)
 {
-    m_KundenCfg.m_CopyKunde = GetKundenChoiceName(m_pChoice);
+    m_KundenCfg.m_CopyKunde = GetKundenChoiceName(m_pChoice, m_Kunden);
 }
 
 void CKundenAddDlg::FocusName()
@@ -177,7 +170,7 @@ void CKundenAddDlg::OnOK(wxCommandEvent& event)
     }
     m_KundenCfg.m_Aktuell = name;
     // The choice's own selection, also when it was never changed.
-    m_KundenCfg.m_CopyKunde = GetKundenChoiceName(m_pChoice);
+    m_KundenCfg.m_CopyKunde = GetKundenChoiceName(m_pChoice, m_Kunden);
     event.Skip();
 }
 
@@ -256,7 +249,7 @@ void CKundenAdminDlg::CreateControls()
     m_pCount = new wxStaticText(this, wxID_ANY, wxString());
     column->Add(m_pCount, 0, wxALL, b);
     m_pList = new wxListBox(this, ID_KUNDEN_CHOICE, wxDefaultPosition, ConvertDialogToPixels(wxSize(110, 120)), 0,
-                            nullptr, wxLB_SINGLE | wxLB_SORT | wxLB_ALWAYS_SB);
+                            nullptr, wxLB_SINGLE | wxLB_ALWAYS_SB);
     column->Add(m_pList, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     row->Add(column, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
@@ -274,12 +267,10 @@ void CKundenAdminDlg::CreateControls()
     auto* close = new wxButton(this, wxID_CLOSE, _("&Schließen"));
     top->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, b);
 
-    const TKundenList list(m_DataDir);
-    for (const wxString& name : list.GetNames())
-        m_pList->Append(name);
+    FillList();
     if (!m_KundenCfg.m_Aktuell.empty()) {
-        const int sel = m_pList->FindString(m_KundenCfg.m_Aktuell, false);
-        if (sel != wxNOT_FOUND)
+        const int sel = m_Kunden.Find(m_KundenCfg.m_Aktuell);
+        if (sel != -1)
             m_pList->SetSelection(sel);
     }
     UpdateKundenCount();
@@ -287,6 +278,12 @@ void CKundenAdminDlg::CreateControls()
     SetSizerAndFit(top);
     Centre();
     close->SetFocus();
+}
+
+void CKundenAdminDlg::FillList()
+{
+    m_Kunden = TKundenEntries(TKundenList(m_DataDir).GetNames(), false);
+    m_pList->Set(m_Kunden.GetEntries());
 }
 
 void CKundenAdminDlg::UpdateKundenCount()
@@ -311,7 +308,7 @@ bool CKundenAdminDlg::GetSelectedKunde(int& sel, wxString& name, int refusal, co
     sel = m_pList->GetSelection();
     if (sel == wxNOT_FOUND)
         return false;
-    name = m_pList->GetString(sel);
+    name = m_Kunden.GetName(sel);
     if (name != m_KundenCfg.m_Aktuell)
         return true;
     GetInteraction().Message(refusal, refusalText, wxOK | wxICON_WARNING, this);
@@ -342,9 +339,11 @@ void CKundenAdminDlg::OnRename(wxCommandEvent&)
     default:
         break;
     }
-    m_pList->Delete(sel);
-    m_pList->Append(newName);
-    m_pList->SetSelection(m_pList->FindString(newName, false));
+    // Read again: the new name takes its place in the order.
+    FillList();
+    const int newSel = m_Kunden.Find(newName);
+    if (newSel != -1)
+        m_pList->SetSelection(newSel);
     ApplyKundeRenamed(m_KundenCfg, m_AutostartCfg, oldName, newName);
     UpdateButtons();
 }
@@ -387,7 +386,7 @@ void CKundenAdminDlg::OnDelete(wxCommandEvent&)
     default:
         break;
     }
-    m_pList->Delete(sel);
+    FillList();
     const int next = SelectionAfterDelete(sel, int(m_pList->GetCount()));
     if (next != -1)
         m_pList->SetSelection(next);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "configdabrel.h"
+#include "kunden.h"
 
 #include <wx/dialog.h>
 
@@ -18,11 +19,12 @@ enum {
     ID_KUNDE_NEWNAME = 6146, ID_KUNDE_RENAME = 6147, ID_KUNDE_CONVERT = 6148, ID_KUNDE_DELETE = 6149
 };
 
-// Fills a choice with the own customer and the data folder's customers and selects
-// preset (without regard to case; the own customer when there is none).
-void InitKundenChoice(wxChoice* choice, const wxString& dataDir, const wxString& preset);
+// Fills an unsorted choice with the own customer and the data folder's customers in
+// the entries' order and selects preset (as TKundenEntries::Find finds it; the own
+// customer when there is none). The entries name the choice's items by place.
+TKundenEntries InitKundenChoice(wxChoice* choice, const wxString& dataDir, const wxString& preset);
 // The customer name of a choice's selection (empty for the own customer).
-wxString GetKundenChoiceName(const wxChoice* choice);
+wxString GetKundenChoiceName(const wxChoice* choice, const TKundenEntries& entries);
 
 // "Kunde wählen".
 class CKundenOpenDlg : public wxDialog {
@@ -37,6 +39,7 @@ private:
 
     wxString m_DataDir;
     wxString m_Kunde;
+    TKundenEntries m_Kunden{wxArrayString(), true};
     wxChoice* m_pChoice = nullptr;
 };
 
@@ -61,6 +64,7 @@ private:
 
     wxString m_DataDir;
     TKundenCfgData m_KundenCfg;
+    TKundenEntries m_Kunden{wxArrayString(), true};
     wxTextCtrl* m_pName = nullptr;
     wxCheckBox* m_pCopy = nullptr;
     wxChoice* m_pChoice = nullptr;
@@ -96,6 +100,8 @@ public:
 
 private:
     void CreateControls();
+    // The list from the data folder, in the entries' order.
+    void FillList();
     void UpdateKundenCount();
     void UpdateButtons();
     void OnListKunde(wxCommandEvent& event);
@@ -108,6 +114,7 @@ private:
     wxString m_DataDir;
     TKundenCfgData& m_KundenCfg;
     TAutostartCfgData& m_AutostartCfg;
+    TKundenEntries m_Kunden{wxArrayString(), false};
     wxStaticText* m_pCount = nullptr;
     wxListBox* m_pList = nullptr;
 };

@@ -5,10 +5,12 @@
 #include "guitest.h"
 #include "kunden.h"
 #include "kundenverw.h"
+#include "localescope.h"
 #include "logfileoldconvdlg.h"
 #include "mainframe.h"
 #include "peerprocess.h"
 #include "placeholderpage.h"
+#include "realcatalog.h"
 #include "scriptedinteraction.h"
 #include "setupdlg.h"
 #include "startup.h"
@@ -184,7 +186,7 @@ TEST_F(KundenDlg, AddChecksTheNameAndMakesTheFolder)
         CKundenAddDlg dlg(nullptr, m_DataDir, preset);
         EXPECT_FALSE(dlg.GetChoice()->IsEnabled());
         EXPECT_EQ(dlg.GetChoice()->GetStringSelection(), "Meier"); // found without regard to case
-        EXPECT_EQ(dlg.GetChoice()->GetString(0), " eigene Daten");
+        EXPECT_EQ(dlg.GetChoice()->GetString(0), "eigene Daten");
         TModalDriver driver([&](wxDialog*) {
             EXPECT_FALSE(Enabled(&dlg, wxID_OK));
             TypeInto(dlg.GetNameCtrl(), "meier");
@@ -496,6 +498,109 @@ TEST_F(KundenDlg, NewerFormatAtStartOffersTheCustomerChoice)
     EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{10});
     EXPECT_EQ(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, "Meier");
     EXPECT_EQ(m_pFrame->m_SetupFile.m_SetupData.GetLgrSerNo(), "4711");
+}
+
+// French, where the toolkit's sorting puts "Demo" before " mes données": the own
+// data stays first without a blank, the customers follow without regard to case, and
+// a folder named like the own data's label is a customer of its own. One dialog per
+// test: the screen of a second one is not grabbed.
+class KundenDlgFrench : public KundenDlg {
+protected:
+    KundenDlgFrench()
+    {
+        for (const wxString& name : {wxString("Demo"), wxString("anna"), m_Own})
+            wxFileName::Mkdir(KundeDir(name), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Locale.IsOk());
+        ASSERT_TRUE(m_Catalog.IsLoaded());
+    }
+    static std::vector<wxString> ItemsOf(const wxItemContainerImmutable* items)
+    {
+        std::vector<wxString> texts;
+        for (unsigned i = 0; i < items->GetCount(); ++i)
+            texts.push_back(items->GetString(i));
+        return texts;
+    }
+
+    const wxString m_Own = wxString::FromUTF8("mes donn\xC3\xA9" "es");
+    TLocaleScope m_Locale{"fr_FR.UTF-8"};
+    TRealCatalog m_Catalog{"fr"};
+};
+
+TEST_F(KundenDlgFrench, ChoicesScreenshot)
+{
+    {
+        // The fault this guards against: here the toolkit's own sorting ignores the blank.
+        wxDialog probe(nullptr, wxID_ANY, "");
+        auto* sorted = new wxChoice(&probe, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxCB_SORT);
+        sorted->Append(" " + m_Own);
+        sorted->Append("Demo");
+        EXPECT_EQ(sorted->GetString(0), "Demo");
+    }
+    {
+        CKundenOpenDlg dlg(nullptr, m_DataDir, "");
+        EXPECT_EQ(ItemsOf(dlg.GetChoice()),
+                  (std::vector<wxString>{m_Own, "Anna", "anna", "Bert", "Demo", "Meier", m_Own}));
+        EXPECT_EQ(dlg.GetChoice()->GetSelection(), 0);
+        TModalDriver driver([&](wxDialog*) {
+            RunEvents(300);
+            EXPECT_FALSE(SaveScreenshot("kundenopendlg-fr", &dlg).empty());
+            PickChoice(dlg.GetChoice(), 6);
+            EXPECT_EQ(dlg.GetKunde(), m_Own); // the folder, not the own data
+            PickChoice(dlg.GetChoice(), 4);
+            ClickOn(dlg.FindWindow(wxID_OK));
+        });
+        ASSERT_EQ(dlg.ShowModal(), wxID_OK);
+        EXPECT_EQ(dlg.GetKunde(), "Demo");
+    }
+    // The copy source: the folder named like the label by its name, a name in other
+    // letter case as the first such folder, the own data by the empty name, also when
+    // the dialog ends without a pick.
+    TKundenCfgData preset;
+    preset.m_bCopySetup = true;
+    int added = 0;
+    for (const wxString& copy : {m_Own, wxString("ANNA"), wxString()}) {
+        preset.m_CopyKunde = copy;
+        CKundenAddDlg dlg(nullptr, m_DataDir, preset);
+        TModalDriver driver([&](wxDialog*) {
+            TypeInto(dlg.GetNameCtrl(), wxString::Format("Neu %d", ++added));
+            ClickOn(dlg.FindWindow(wxID_OK));
+        });
+        ASSERT_EQ(dlg.ShowModal(), wxID_OK);
+        EXPECT_EQ(dlg.GetKundenCfg().m_CopyKunde, copy == "ANNA" ? wxString("Anna") : copy);
+    }
+}
+
+TEST_F(KundenDlgFrench, ManageListScreenshot)
+{
+    TKundenCfgData kunden;
+    kunden.m_Aktuell = "anna";
+    TAutostartCfgData autostart;
+    CKundenAdminDlg dlg(nullptr, m_DataDir, kunden, autostart);
+    wxListBox* list = dlg.GetList();
+    EXPECT_FALSE(list->HasFlag(wxLB_SORT));
+    EXPECT_EQ(ItemsOf(list), (std::vector<wxString>{"Anna", "anna", "Bert", "Demo", "Meier", m_Own}));
+    EXPECT_EQ(list->GetSelection(), 1); // the exact spelling, not "Anna"
+    // A renamed customer takes its place in the order.
+    TModalDriver driver([&](wxDialog* shown) {
+        if (auto* rename = dynamic_cast<CKundenRenameDlg*>(shown)) {
+            TypeInto(rename->GetNameCtrl(), "Zoe");
+            ClickOn(rename->FindWindow(wxID_OK));
+            return;
+        }
+        list->SetSelection(3); // Demo
+        ClickOn(dlg.FindWindow(ID_KUNDE_RENAME));
+        WaitFor([&] { return list->GetStringSelection() == "Zoe"; }, 3000);
+        RunEvents(300);
+        EXPECT_FALSE(SaveScreenshot("kundenadmindlg-fr", &dlg).empty());
+        dlg.EndModal(wxID_CLOSE);
+    });
+    dlg.ShowModal();
+    EXPECT_EQ(ItemsOf(list), (std::vector<wxString>{"Anna", "anna", "Bert", "Meier", m_Own, "Zoe"}));
+    EXPECT_EQ(list->GetSelection(), 5);
+    EXPECT_TRUE(wxDirExists(KundeDir("Zoe")));
 }
 
 // Screenshots of the four customer dialogs, one per run (each on a screen of its own).
