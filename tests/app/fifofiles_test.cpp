@@ -15,6 +15,7 @@
 #include "startup.h"
 #include "statdatacache.h"
 #include "tempfilewriter.h"
+#include "fifowatchdog.h"
 #include "testfiles.h"
 #include "xmlsettings.h"
 
@@ -24,64 +25,13 @@
 #include <wx/filename.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
 #include <functional>
-#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
-
-// Generous: a reader that does not block is done within milliseconds.
-constexpr auto WatchdogTime = std::chrono::seconds(5);
-
-// Opens the FIFO from the other side when the case is not done in time: a reader
-// or writer blocked in open() then goes on, and the case is marked as hung.
-class TFifoWatchdog {
-public:
-    explicit TFifoWatchdog(const wxString& fifo)
-        : m_Fifo(fifo.fn_str()), m_Thread([this] { Watch(); })
-    {
-    }
-    ~TFifoWatchdog()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Done = true;
-        }
-        m_Cond.notify_all();
-        m_Thread.join();
-    }
-    // Whether the case had to be set free.
-    bool Fired()
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Fired;
-    }
-
-private:
-    void Watch()
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        while (!m_Cond.wait_for(lock, WatchdogTime, [this] { return m_Done; })) {
-            m_Fired = true;
-            for (int mode : {O_WRONLY, O_RDONLY}) {
-                const int fd = ::open(m_Fifo.c_str(), mode | O_NONBLOCK | O_CLOEXEC);
-                if (fd >= 0)
-                    ::close(fd);
-            }
-        }
-    }
-
-    std::string m_Fifo;
-    std::mutex m_Mutex;
-    std::condition_variable m_Cond;
-    bool m_Done = false;
-    bool m_Fired = false;
-    std::thread m_Thread;
-};
 
 size_t CountFiles(const wxString& dir, const wxString& pattern)
 {

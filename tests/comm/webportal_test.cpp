@@ -1,6 +1,7 @@
 #include "webportal.h"
 
 #include "commtest.h"
+#include "fifowatchdog.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +9,7 @@
 #include <wx/platinfo.h>
 
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -58,56 +57,6 @@ std::string SessionCookie(const std::string& request)
     const size_t at = request.find("cookie=");
     return request.substr(at + 7, request.find(' ', at) - at - 7);
 }
-
-// Reads the FIFO from the other side when the case is not done within some seconds:
-// a writer blocked in its open() then goes on, and the case is marked as hung.
-class TFifoReader {
-public:
-    explicit TFifoReader(const wxString& fifo) : m_Fifo(fifo.fn_str()), m_Thread([this] { Watch(); }) {}
-    ~TFifoReader()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Done = true;
-        }
-        m_Cond.notify_all();
-        m_Thread.join();
-    }
-    bool Fired()
-    {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Fired;
-    }
-
-private:
-    void Watch()
-    {
-        std::unique_lock<std::mutex> lock(m_Mutex);
-        if (m_Cond.wait_for(lock, std::chrono::seconds(10), [this] { return m_Done; }))
-            return;
-        m_Fired = true;
-        lock.unlock();
-        const int fd = ::open(m_Fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        char buf[4096];
-        // Until the writer is done: a reader gone early would kill it with SIGPIPE.
-        for (int idle = 0; idle < 50;) {
-            const ssize_t n = ::read(fd, buf, sizeof buf);
-            idle = n > 0 ? 0 : idle + 1;
-            if (n <= 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        ::close(fd);
-    }
-
-    std::string m_Fifo;
-    std::mutex m_Mutex;
-    std::condition_variable m_Cond;
-    bool m_Done = false;
-    bool m_Fired = false;
-    std::thread m_Thread;
-};
 
 } // namespace
 
@@ -324,7 +273,7 @@ TEST(WebPortal, RememberedLoginReplacesAFifoAtTheCookieFile)
     wxString text;
     bool loggedIn, hung;
     {
-        TFifoReader reader(portal.CookieFile());
+        TFifoWatchdog reader(portal.CookieFile(), std::chrono::seconds(10), TFifoWatchdog::DrainAsReader);
         loggedIn = CHttpPortWebPortal::PortalLogin(User, Password, true, &text);
         hung = reader.Fired();
     }
