@@ -599,7 +599,11 @@ TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)
     StoreSetup(setup);
     const std::string missing = m_Dir.File("no-such-port").utf8_string();
     std::string out;
-    EXPECT_EQ(RunReadOutTool({Dir(), "Kunde", "--com", "8=" + missing}, out, {}), 1) << out;
+    // Nothing but a configuration folder of its own, so the user's is never touched.
+    EXPECT_EQ(RunReadOutTool({Dir(), "Kunde", "--com", "8=" + missing}, out,
+                             {"XDG_CONFIG_HOME=" + m_Dir.File("config").utf8_string()}),
+              1)
+        << out;
     EXPECT_NE(out.find("texts: 1\n  Fehler beim Öffnen der Schnittstelle.\n"), std::string::npos) << out;
 }
 
