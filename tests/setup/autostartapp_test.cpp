@@ -27,10 +27,7 @@ TEST(AutostartProgram, NoDisplayReadsOutExportsAndWritesTheProtocol)
     data.AddKunde("C", &c);
     data.AddKunde("Tot", &dead);
     data.AddKunde("Gesperrt", &a);
-    TAutostartCfgData cfg;
-    cfg.m_bLoggerAuslesen = true;
-    cfg.m_bExportCsv = true;
-    data.Cfg().SetAutostartCfg(cfg);
+    data.SwitchOnReadOut(true);
 
     ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A,B"}, false), 0);
     EXPECT_EQ(data.ProgramErr(), "");
@@ -95,10 +92,7 @@ TEST(AutostartProgram, AFileSizeLimitIsAWriteError)
         TAutostartStork stork;
         const TSetupData a = stork.Setup();
         data.AddKunde("A", &a);
-        TAutostartCfgData cfg;
-        cfg.m_bLoggerAuslesen = true;
-        cfg.m_bExportCsv = true;
-        data.Cfg().SetAutostartCfg(cfg);
+        data.SwitchOnReadOut(true);
 
         const std::string limit = std::string("--fsize=") + c.limit;
         ASSERT_EQ(data.RunProgram("/usr/bin/prlimit", {limit, DABREL_APP, "--auto", "--customers=A"}, false), 1);

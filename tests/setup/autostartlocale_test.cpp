@@ -93,9 +93,7 @@ TEST(AutostartProgram, WithoutTheLanguagesLocaleTheProtocolKeepsItsTexts)
             const TSetupData setup = stork.Setup();
             data.AddKunde("Müller", &setup);
             data.AddKunde("Zoë", nullptr);
-            TAutostartCfgData cfg;
-            cfg.m_bLoggerAuslesen = true;
-            data.Cfg().SetAutostartCfg(cfg);
+            data.SwitchOnReadOut(false);
             EXPECT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=Müller,..,Zoë"}, false), 1);
             EXPECT_EQ(data.StoredZeitp("Müller"), 20u);
             entries[missing] = EntryTexts(data.Protocol());
@@ -128,10 +126,7 @@ TEST(AutostartProgram, WithoutALocaleTheLanguageGivesNumbersAndDates)
     TAutostartStork stork;
     const TSetupData setup = stork.Setup();
     data.AddKunde("A", &setup);
-    TAutostartCfgData cfg;
-    cfg.m_bLoggerAuslesen = true;
-    cfg.m_bExportCsv = true;
-    data.Cfg().SetAutostartCfg(cfg);
+    data.SwitchOnReadOut(true);
     // No "Lang.xml": German.
     ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A"}, false), 0);
     const wxArrayString files = data.CsvFiles("A");

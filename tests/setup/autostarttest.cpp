@@ -121,6 +121,16 @@ void TAutostartData::SetExport(bool on, int type)
     m_Cfg.SetAutostartCfg(cfg);
 }
 
+void TAutostartData::SwitchOnReadOut(bool exportCsv, std::initializer_list<const char*> kunden)
+{
+    TAutostartCfgData cfg;
+    cfg.m_bLoggerAuslesen = true;
+    cfg.m_bExportCsv = exportCsv;
+    for (const char* name : kunden)
+        cfg.m_Kunden.Add(wxString::FromUTF8(name));
+    m_Cfg.SetAutostartCfg(cfg);
+}
+
 std::string TAutostartData::Protocol() const
 {
     const wxString path = wxFileName(m_Dir.Path(), "Autostarts.txt").GetFullPath();

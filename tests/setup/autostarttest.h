@@ -54,6 +54,9 @@ public:
     void SetLanguage(const char* code);
     // Export after the read-out, as type.
     void SetExport(bool on, int type = 0);
+    // Switches the automatic read-out on, for the customers named (none: the ones the
+    // command line names), with or without the export; other autostart settings reset.
+    void SwitchOnReadOut(bool exportCsv, std::initializer_list<const char*> kunden = {});
 
     // "Autostarts.txt" as text, empty when missing.
     std::string Protocol() const;

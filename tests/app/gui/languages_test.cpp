@@ -88,6 +88,15 @@ bool Has(const std::vector<std::string>& lines, const wxString& line)
     return std::find(lines.begin(), lines.end(), l) != lines.end();
 }
 
+// What the user-interface dump printed so far, a line each.
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& l : lines)
+        all += l + "\n";
+    return all;
+}
+
 // Runs a command and waits for it; its exit code.
 long RunCommand(const wxString& command)
 {
@@ -136,9 +145,7 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
     std::string window;
     ASSERT_TRUE(program->WaitLine("READY", &window, 30000)) << "the main window did not appear";
     const std::vector<std::string> lines = program->Lines();
-    std::string all;
-    for (const std::string& l : lines)
-        all += l + "\n";
+    const std::string all = Joined(lines);
     SCOPED_TRACE(all);
 
     EXPECT_EQ(all.find("Language file couldn't be loaded"), std::string::npos);
@@ -237,9 +244,7 @@ TEST(RealProgramWithoutItsLocale, MenusAndTipsKeepTheirLetters)
     std::string window;
     ASSERT_TRUE(program->WaitLine("READY", &window, 30000)) << "the main window did not appear";
     const std::vector<std::string> lines = program->Lines();
-    std::string all;
-    for (const std::string& l : lines)
-        all += l + "\n";
+    const std::string all = Joined(lines);
     SCOPED_TRACE(all);
     for (const char* line : {"ITEM Notiz hinzufügen...\t\t", "ITEM Kunde öffnen...\tStrg+O\tö",
                              "TIP Notiz hinzufügen...", "TIP Kunde öffnen...", "LABEL Ja"})

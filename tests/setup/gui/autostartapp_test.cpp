@@ -13,10 +13,7 @@ TEST(AutostartProgram, WithADisplayRunsInItsDialogAndEnds)
     TAutostartStork stork;
     const TSetupData a = stork.Setup();
     data.AddKunde("A", &a);
-    TAutostartCfgData cfg;
-    cfg.m_bLoggerAuslesen = true;
-    cfg.m_Kunden.Add("A");
-    data.Cfg().SetAutostartCfg(cfg);
+    data.SwitchOnReadOut(false, {"A"});
 
     ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto"}, true), 0);
     EXPECT_EQ(data.StoredZeitp("A"), 20u);
