@@ -4,6 +4,7 @@
 #include <wx/log.h>
 
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <langinfo.h>
@@ -95,4 +96,16 @@ void InstallReleaseAssertHandler()
 #ifdef NDEBUG
     wxSetAssertHandler(QuietAssertHandler);
 #endif
+}
+
+namespace {
+void OnFileSizeLimit(int) {}
+} // namespace
+
+void CatchFileSizeLimit()
+{
+    struct sigaction action = {};
+    action.sa_handler = OnFileSizeLimit;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGXFSZ, &action, nullptr);
 }

@@ -38,6 +38,11 @@ void SetEnvRemembered(const char* name, const char* value);
 using TStartEnv = std::map<std::string, std::optional<std::string>>;
 const TStartEnv& GetStartEnvChanges();
 
+// A file-size limit (ulimit -f) would kill the process mid-write, its temporary file
+// cut and its locks left behind. Caught, the write fails with EFBIG and goes the way of a
+// full disk. A handler, not SIG_IGN: the programs it starts get the default again.
+void CatchFileSizeLimit();
+
 // In a release build wx assertions (such as a setup value out of range, which is then
 // repaired) are given to the trace log (mask "assert") instead of printing a call stack on the
 // terminal or opening a box. Debug builds keep wx's own handler. Tests install theirs.

@@ -532,13 +532,17 @@ TEST_F(ReadOutRaven, MoreLoggedValuesThanConfigured)
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
 
-// The command-line read-out with an empty environment but for env ("NAME=value");
-// its exit code and what it printed.
-int RunReadOutTool(const std::vector<std::string>& args, std::string& out, const std::vector<std::string>& env)
+// The command-line read-out with an empty environment but for env ("NAME=value"),
+// started through wrapper (a command and its arguments) if given; its exit code and
+// what it printed.
+int RunReadOutTool(const std::vector<std::string>& args, std::string& out, const std::vector<std::string>& env,
+                   const std::vector<std::string>& wrapper = {})
 {
     std::string cmd = "env -i";
     for (const std::string& e : env)
         cmd += " '" + e + "'";
+    for (const std::string& w : wrapper)
+        cmd += " '" + w + "'";
     cmd += " " DABREL_READOUT;
     for (const std::string& a : args)
         cmd += " '" + a + "'";
@@ -591,6 +595,26 @@ TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
 
     // A name that would lead out of the data folder is refused before anything runs.
     EXPECT_EQ(Run({Dir(), "../Kunde"}, out), 2) << out;
+}
+
+// A file-size limit is a write error, as a full disk is: the tool says so and ends as
+// incomplete, leaves no temporary file and no day file cut, and the logger keeps its data.
+TEST_F(ReadOutTool, AFileSizeLimitIsAWriteError)
+{
+    TRavenLogger logger(waySd, Scenario(TwoFiles));
+    StoreSetup(logger.Setup());
+
+    std::string out;
+    EXPECT_EQ(RunReadOutTool({Dir(), "Kunde"}, out, Env(), {"/usr/bin/prlimit", "--fsize=64"}), 3) << out;
+    EXPECT_NE(out.find("result: incomplete\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  Fehler beim Schreiben der Log-Datei: "), std::string::npos) << out;
+    wxArrayString left;
+    wxDir::GetAllFiles(Dir(), &left, "*.tmp", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_TRUE(left.empty()) << left.size() << " temporary files left, the first " << (left.empty() ? "" : left[0]);
+    EXPECT_TRUE(ReadBack(LogX()).empty());
+
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
 
 TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)

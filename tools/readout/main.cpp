@@ -97,6 +97,7 @@ int Usage()
 int main(int argc, char** argv)
 {
     InitProcessLocale();
+    CatchFileSizeLimit();
     wxInitializer init;
     if (!init.IsOk())
         return 1;

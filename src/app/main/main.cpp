@@ -5,26 +5,7 @@
 #include "dabrel.h"
 #include "processinit.h"
 
-#include <csignal>
-
 wxIMPLEMENT_APP_NO_MAIN(CDabrelApp);
-
-namespace {
-
-void OnFileSizeLimit(int) {}
-
-// A file-size limit (ulimit -f) would kill the program mid-write, its temporary file
-// cut and its locks left behind. Caught, the write fails with EFBIG and goes the way
-// of a full disk. A handler, not SIG_IGN: the programs it starts get the default again.
-void CatchFileSizeLimit()
-{
-    struct sigaction action = {};
-    action.sa_handler = OnFileSizeLimit;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGXFSZ, &action, nullptr);
-}
-
-} // namespace
 
 int main(int argc, char** argv)
 {
