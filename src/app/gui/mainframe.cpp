@@ -201,8 +201,9 @@ void CMainFrame::CreateToolBar()
 {
     m_pToolBar = wxFrame::CreateToolBar(wxTB_FLAT | wxTB_HORIZONTAL);
     m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
+    // The label shows only in GTK's overflow menu when the window is too narrow for all tools.
     auto add = [this](int id, const wxString& shortHelp, const wxString& longHelp) {
-        m_pToolBar->AddTool(id, wxString(), MakeToolBitmap(id),
+        m_pToolBar->AddTool(id, shortHelp, MakeToolBitmap(id),
                             id == ID_DRUCKEN ? MakeToolBitmap(id, true) : wxNullBitmap,
                             wxITEM_NORMAL, shortHelp, longHelp);
     };
