@@ -59,6 +59,25 @@ mode_t DefaultMode(const wxString& path)
     return 0666 & ~mask;
 }
 
+// The stream of a writer: every write goes through CTempFileWriter::Write, so that a
+// write cut short by a full disk fails the stream (wxFile would take it as done).
+class TWriterStream : public wxOutputStream {
+public:
+    explicit TWriterStream(CTempFileWriter& writer) : m_Writer(writer) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override
+    {
+        if (m_Writer.Write(buffer, size))
+            return size;
+        m_lasterror = wxSTREAM_WRITE_ERROR;
+        return 0;
+    }
+
+private:
+    CTempFileWriter& m_Writer;
+};
+
 } // namespace
 
 CTempFileWriter::CTempFileWriter(const wxString& path, int permissions)
@@ -76,7 +95,7 @@ CTempFileWriter::CTempFileWriter(const wxString& path, int permissions)
     const mode_t mode = permissions >= 0 ? mode_t(permissions) : DefaultMode(m_Path);
     if (::fchmod(m_File.fd(), mode) != 0)
         m_Failed = true;
-    m_Stream = std::make_unique<wxFileOutputStream>(m_File);
+    m_Stream = std::make_unique<TWriterStream>(*this);
 }
 
 CTempFileWriter::~CTempFileWriter()
@@ -115,8 +134,8 @@ bool CTempFileWriter::Write(const void* data, size_t size)
 wxOutputStream& CTempFileWriter::GetStream()
 {
     if (!m_Stream) {
-        // A stream on a closed file: every write fails and Commit reports it.
-        m_Stream = std::make_unique<wxFileOutputStream>(m_File);
+        // On a writer that failed: every write fails and Commit reports it.
+        m_Stream = std::make_unique<TWriterStream>(*this);
     }
     return *m_Stream;
 }

@@ -10,7 +10,7 @@
 
 #include <wx/file.h>
 #include <wx/string.h>
-#include <wx/wfstream.h>
+#include <wx/stream.h>
 
 #include <cstddef>
 #include <cstdio>
@@ -51,7 +51,7 @@ private:
     wxString m_Path;
     wxString m_TempPath;
     wxFile m_File;
-    std::unique_ptr<wxFileOutputStream> m_Stream;
+    std::unique_ptr<wxOutputStream> m_Stream;
     bool m_Failed = false;
 };
 

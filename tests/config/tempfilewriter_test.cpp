@@ -234,3 +234,21 @@ TEST(TempFileWriter, CopyTakesOnlyRegularFiles)
     EXPECT_FALSE(CopyRegularFile(dir.File("missing"), dir.File("none")));
     EXPECT_FALSE(wxFileName::Exists(dir.File("none"), wxFILE_EXISTS_ANY));
 }
+
+// A disk that fills up within the last write of a stream (a write cut short, no error
+// yet) fails the commit: the target is never replaced by a cut copy.
+TEST(TempFileWriter, StreamCutShortByTheDiskFailsTheCommit)
+{
+    TTempDir dir;
+    const wxString path = dir.File("data.xml");
+    WriteText(path, "old");
+    const std::string text(1000, 'x');
+    {
+        TFileSizeLimit limit(600);
+        CTempFileWriter out(path);
+        out.GetStream().Write(text.data(), text.size());
+        EXPECT_FALSE(out.Commit());
+    }
+    EXPECT_EQ(ReadText(path), "old");
+    EXPECT_EQ(CountFiles(dir.Path()), 1u);
+}
