@@ -103,8 +103,8 @@ public:
 
     // One complete read-out of the customer's logger (kunde: empty for the own data
     // of the data folder) into its day files, then the clearing the setup asks for.
-    // True when the data were read and stored; false after a reported problem or a
-    // cancelled question.
+    // True when the data were read and stored, or not all of them (m_bIncomplete);
+    // false after a reported problem or a cancelled question.
     bool ReadOutLoggerToLogFile(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
 
     // The last stored time point (1.1.0 00:00 without day files) and the check of the

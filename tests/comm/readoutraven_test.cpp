@@ -673,11 +673,7 @@ TEST_F(ReadOutTool, AStorkReadOutThatStoredPartIsIncomplete)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
         TLoggerSim sim(c.scenario);
-        TSetupData setup;
-        setup.SetLogger(TSetupData::lgrStork);
-        setup.SetInterface(TSetupData::ifEthernet);
-        setup.SetIP("127.0.0.1");
-        setup.SetPort(sim.Port());
+        TSetupData setup = sim.Setup(TSetupData::lgrStork, true);
         setup.SetLogMode(TSetupData::logDL);
         setup.SetAnzDev(1);
         setup.SetDevID(0, 128);
