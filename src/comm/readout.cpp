@@ -276,9 +276,15 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
             m_bNoNewData = true;
             return false;
         }
+        incomplete = check.GetAnzFuture() > 0;
         phase(3);
-        if (!WriteLogFiles(*data, kunde, busy))
-            return false;
+        if (!WriteLogFiles(*data, kunde, busy)) {
+            // The days committed before the failing one stay stored.
+            if (m_WrittenDays.empty())
+                return false;
+            BeginBusy(busy);
+            incomplete = true;
+        }
     }
     m_bIncomplete = incomplete;
     phase(incomplete ? 5 : 4);
@@ -355,7 +361,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     m_pCbkFn = nullptr;
     ch.Close();
     if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
-        check.GetAnzOverlap() == 0) {
+        check.GetAnzFuture() == 0 && check.GetAnzOverlap() == 0) {
         // Only what was stored before: as when no file was listed ("niemals" says so
         // below).
         m_bNoNewData = true;
@@ -366,6 +372,8 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         m_bNoNewData = true;
         return false;
     }
+    if (check.GetAnzFuture() > 0)
+        incomplete = true;
 
     if (!firstUnread.empty()) {
         // The user limited the range: the files after it were not read and must survive.
@@ -433,12 +441,16 @@ void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
     for (TLoggedZeitp& zp : data.m_ZpArr) {
         if (zp.m_bInvalid)
             continue;
-        // Any year has its calendar; only a stamp after the read-out (plus a day for
-        // clocks set a little ahead) is impossible.
+        // Any year has its calendar. A stamp after the read-out (plus a day for clocks
+        // set a little ahead) comes from a clock set wrong: the record is real, only
+        // not storable yet.
         const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-        if (!t.IsValid() || m_Latest < t) {
+        if (!t.IsValid()) {
             zp.m_bInvalid = true;
             ++m_AnzInvalid;
+        } else if (m_Latest < t) {
+            zp.m_bInvalid = true;
+            ++m_AnzFuture;
         }
     }
 }
@@ -478,11 +490,26 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
                                    m_AnzInvalid));
         BeginBusy(busy);
     }
+    if (m_AnzFuture > 0) {
+        wxString text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des "
+                                                  "Auslesens und wurde nicht gespeichert; der Datenlogger behält "
+                                                  "ihn.",
+                                                  "%d Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des "
+                                                  "Auslesens und wurden nicht gespeichert; der Datenlogger behält "
+                                                  "sie.",
+                                                  m_AnzFuture),
+                                         m_AnzFuture) +
+                        "\n" + _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
+        if (!neverClear)
+            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        ReportMsg(silent, msgs, parent, busy, 170, text);
+        BeginBusy(busy);
+    }
     int n;
     if (neverClear) {
         // The logger keeps its memory, so every read-out delivers the stored data
         // again: only overlaps after new data are worth a word.
-        if (!(m_Stored < m_Running)) {
+        if (!(m_Stored < m_Running) && m_AnzFuture == 0) {
             ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
             return false;
         }

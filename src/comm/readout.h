@@ -65,11 +65,14 @@ public:
     // next (one call per data file of a file-based logger).
     class TZeitpCheck {
     public:
-        // rdTime: the time of the read-out; stamps more than a day after it are invalid
-        // (a clock glitch would otherwise make a future day file that blocks every
-        // later read-out). Without it, the present.
+        // rdTime: the time of the read-out; stamps more than a day after it are not
+        // stored (a future day file would hide every later record behind it). Without
+        // it, the present.
         explicit TZeitpCheck(const TDatumUhrzeit& stored);
         TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
+        // Drops the time points whose date or time cannot exist (counted as invalid)
+        // and those after the read-out (counted apart: a clock set wrong, whose records
+        // the logger must keep).
         void MarkInvalid(TLoggedData& data);
         // Drops, without counting, the time points not later than the stored data: those
         // of a file that is read again because it began before them.
@@ -77,11 +80,14 @@ public:
         void MarkOverlap(TLoggedData& data);
         // Whether any time point later than the stored data was accepted.
         bool HasNew() const { return m_Stored < m_Running; }
-        // False when nothing new is left with reset mode "niemals" (reported).
+        // False when nothing new is left with reset mode "niemals" (reported); time
+        // points after the read-out are something new the logger still holds.
         bool ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent, TBusyCursor* busy);
 
         const TDatumUhrzeit& GetRunning() const { return m_Running; }
         int GetAnzInvalid() const { return m_AnzInvalid; }
+        // Time points after the read-out: the read-out is incomplete, the logger keeps them.
+        int GetAnzFuture() const { return m_AnzFuture; }
         int GetAnzOverlap() const { return m_AnzOverlap; }
         int GetAnzOverlapNew() const { return m_AnzOverlapNew; }
 
@@ -90,14 +96,15 @@ public:
         TDatumUhrzeit m_Running;
         TDatumUhrzeit m_Latest;
         int m_AnzInvalid = 0;
+        int m_AnzFuture = 0;
         int m_AnzOverlap = 0;
         int m_AnzOverlapNew = 0;
     };
 
     // One complete read-out of the customer's logger (kunde: empty for the own data
     // of the data folder) into its day files, then the clearing the setup asks for.
-    // True when the data were read and stored; false after a reported problem or a
-    // cancelled question.
+    // True when the data were read and stored, or not all of them (m_bIncomplete);
+    // false after a reported problem or a cancelled question.
     bool ReadOutLoggerToLogFile(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
 
     // The last stored time point (1.1.0 00:00 without day files) and the check of the
@@ -121,8 +128,9 @@ public:
     static wxString GetReadStatusTxt(int done, int total, int kind);
 
     // Results of the last read-out.
-    // Data were stored but not all of them (a later file or a write failed, or a range
-    // of days left newer files unread): the logger was not cleared.
+    // Not all data were stored (a later file or a write failed, time points lay after
+    // the read-out, or a range of days left newer files unread): the logger was not
+    // cleared.
     bool m_bIncomplete = false;
     // The read-out ended (false) because the logger had nothing newer than the stored
     // data ("Logger hat keine neuen Daten."): no failure for the automatic read-out.
@@ -136,8 +144,9 @@ public:
 private:
     bool DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
     // The data files of a file-based logger, one after the other into the day files.
-    // False ends the read-out; incomplete is set when a later file or a write failed
-    // or the chosen range of days left newer files unread.
+    // False ends the read-out; incomplete is set when a later file or a write failed,
+    // time points lay after the read-out or the chosen range of days left newer files
+    // unread.
     bool ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
                       const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete);
     // The last step, only after a complete read-out.

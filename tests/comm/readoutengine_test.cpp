@@ -452,18 +452,95 @@ TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
     TLoggerSim sim(next);
     Disconnected(at);
     {
+        // Day 1 got its new time points: incomplete, not failed.
         TFileSizeLimit limit((small + large) / 2);
-        EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+        EXPECT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
     }
     EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{96});
     EXPECT_EQ(m_Ui.Shown()[0].text.BeforeFirst('\n'), "Fehler beim Schreiben der Log-Datei: " + day2);
-    EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 2, 3, 5}));
+    EXPECT_TRUE(m_Ro->m_bIncomplete);
+    EXPECT_EQ(m_Ro->m_WrittenDays, std::vector<TDatum>{TDatum(1, 5, 2024)});
     const std::vector<TStored> stored = ReadBack(LogX());
     ASSERT_EQ(stored.size(), 54u);
     EXPECT_EQ(stored.back().zeitp, TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(23, 59, 0)));
     EXPECT_FALSE(wxFileExists(day2));
     EXPECT_TRUE(sim.Requests("AF").empty());
     EXPECT_EQ(m_Ui.BusyDepth(), 0);
+
+    // The first day fails: nothing stored, a failure.
+    {
+        TFileSizeLimit limit(small / 2);
+        EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+    }
+    EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_TRUE(m_Ro->m_WrittenDays.empty());
+    EXPECT_EQ(ReadBack(LogX()).size(), 54u);
+    EXPECT_TRUE(sim.Requests("AF").empty());
+}
+
+// An Osprey whose clock runs a day and some minutes ahead for its newest 20 records
+// (or a computer whose clock is that far behind): the older 20 are stored, the newer
+// stay on the logger, which is not cleared, and the read-out says so as incomplete.
+TEST_F(ReadOutEngine, RecordsAfterTheReadOutStayOnTheLogger)
+{
+    const wxDateTime clock0 = wxDateTime::Now() - wxTimeSpan::Minutes(40);
+    // Record 20 jumps 24.5 hours ahead: a day and 10 minutes after now.
+    const std::string scenario = "logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
+                                 "counter.step = 6\ninterruption = 20 620 1470\ndev1.ana = 9:215+1\nclock = " +
+                                 clock0.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\n";
+    const wxString text = "20 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+                          "gespeichert; der Datenlogger behält sie.\n"
+                          "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.";
+    const wxString notCleared = "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.";
+    struct TCase {
+        int mode;
+        bool silent;
+        wxString shown;                // the 1.170 text
+        std::vector<int> secondShown;  // the boxes of the second run
+    } cases[] = {
+        // The older records come again in the second run: repeats, as after any
+        // read-out that did not clear.
+        {TSetupData::resetAuto, false, text + notCleared, {170, 91}},
+        {TSetupData::resetAuto, true, text + notCleared, {}},
+        // No question whether to clear.
+        {TSetupData::resetManuell, false, text + notCleared, {170, 91}},
+        {TSetupData::resetNiemals, true, text, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.mode * 10 + c.silent);
+        TLoggerSim sim(scenario);
+        const TSetupData setup = SetupFor(sim, false, {128}, c.mode);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ASSERT_TRUE(Run(setup, c.silent));
+            EXPECT_TRUE(m_Ro->m_bIncomplete);
+            EXPECT_EQ(m_Phases.phases.back(), 5);
+            ASSERT_FALSE(m_Msgs.empty());
+            EXPECT_EQ(m_Msgs[0], c.shown);
+            if (c.silent) {
+                EXPECT_TRUE(ui.Shown().empty());
+            } else {
+                ASSERT_EQ(ui.ShownNumbers(), run == 0 ? std::vector<int>{170} : c.secondShown);
+                EXPECT_EQ(ui.Shown()[0].text, c.shown);
+            }
+            EXPECT_EQ(ui.BusyDepth(), 0);
+            EXPECT_EQ(m_Ro->m_WrittenDays.empty(), run == 1);
+            // Stored once, each at its own minute; the logger never cleared.
+            const std::vector<TStored> stored = ReadBack(LogX());
+            ASSERT_EQ(stored.size(), 20u);
+            for (int i = 0; i < 20; ++i) {
+                TDatumUhrzeit e;
+                e.Set(clock0 + wxTimeSpan::Minutes(i));
+                EXPECT_EQ(stored[i].zeitp, e) << i;
+            }
+            EXPECT_TRUE(sim.Requests("AF").empty());
+            EXPECT_FALSE(sim.IsMemoryEmpty());
+        }
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
 }
 
 TEST_F(ReadOutEngine, FailuresOfTheLoggerStopWithTheirTexts)

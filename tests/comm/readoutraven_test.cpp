@@ -423,6 +423,36 @@ TEST_F(ReadOutRaven, WriteFailureKeepsTheDaysBeforeAndTheLogger)
     EXPECT_EQ(m_Ro->m_WrittenDays, std::vector<TDatum>{TDatum(1, 5, 2024)});
 }
 
+// A file whose stamps lie a day and some minutes after the read-out (the Raven's
+// clock ahead, or the computer's behind): the older file is stored, the logger keeps
+// the newer one and is not cleared, and a second run stores nothing twice.
+TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
+{
+    wxDateTime now = wxDateTime::Now();
+    now.SetMillisecond(0);
+    TDatumUhrzeit past, ahead;
+    past.Set(now - wxTimeSpan::Minutes(30));
+    ahead.Set(now + wxTimeSpan::Day() + wxTimeSpan::Minutes(10));
+    const std::vector<TRavenFile> files = {{past, 10}, {ahead, 5}};
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        TRavenLogger logger(way, Scenario(files));
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ASSERT_TRUE(Run(logger.Setup(), false));
+            ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{170});
+            EXPECT_TRUE(ui.Shown()[0].text.StartsWith("5 Zeitpunkte liegen mehr als einen Tag nach")) << ui.Shown()[0].text;
+            EXPECT_TRUE(m_Ro->m_bIncomplete);
+            EXPECT_EQ(m_Phases.phases.back(), 5);
+            EXPECT_EQ(ReadBack(LogX()), Slice(Expected(files), 0, 10));
+        }
+        EXPECT_FALSE(logger.Cleared());
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+}
+
 // Nine days of files: the user may read a range of them.
 const std::vector<TRavenFile> NineDays = {{At(1, 3, 0, 0), 2},  {At(3, 3, 6, 0), 2}, {At(5, 3, 12, 0), 2},
                                           {At(7, 3, 18, 0), 2}, {At(9, 3, 23, 0), 2}};
@@ -534,9 +564,9 @@ TEST_F(ReadOutRaven, MoreLoggedValuesThanConfigured)
 
 // The command-line read-out with an empty environment but for env ("NAME=value"),
 // started through wrapper (a command and its arguments) if given; its exit code and
-// what it printed.
+// what it printed (its error output into errFile when given, else with the rest).
 int RunReadOutTool(const std::vector<std::string>& args, std::string& out, const std::vector<std::string>& env,
-                   const std::vector<std::string>& wrapper = {})
+                   const std::vector<std::string>& wrapper = {}, const std::string& errFile = {})
 {
     std::string cmd = "env -i";
     for (const std::string& e : env)
@@ -547,7 +577,7 @@ int RunReadOutTool(const std::vector<std::string>& args, std::string& out, const
     for (const std::string& a : args)
         cmd += " '" + a + "'";
     out.clear();
-    FILE* pipe = popen((cmd + " 2>&1").c_str(), "r");
+    FILE* pipe = popen((cmd + (errFile.empty() ? " 2>&1" : " 2>'" + errFile + "'")).c_str(), "r");
     if (!pipe)
         return -1;
     char buf[4096];
@@ -615,6 +645,56 @@ TEST_F(ReadOutTool, AFileSizeLimitIsAWriteError)
 
     EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+}
+
+// A Stork whose memory holds more than what could be stored ends as incomplete, with
+// the texts on the error output too: a file-size limit that lets only the first day
+// file through, and records that lie after the read-out.
+TEST_F(ReadOutTool, AStorkReadOutThatStoredPartIsIncomplete)
+{
+    const std::string osprey = "logger = stork\nmode = dl\ndevices = 128\nrecords = 20\ncounter.first = 500\n"
+                               "counter.step = 6\ndev1.ana = 9:215+1\nclock = ";
+    const wxDateTime ahead = wxDateTime::Now() - wxTimeSpan::Minutes(10);
+    struct TCase {
+        const char* name;
+        std::string scenario;
+        std::vector<std::string> wrapper;
+        const char* days;  // the days written
+        const char* err;   // the start of the error output
+        size_t stored;
+    } cases[] = {
+        // 2 records on the first day (its file 119 bytes), 18 on the second (311).
+        {"file-size limit", osprey + "2024-03-30 23:58:00\n", {"/usr/bin/prlimit", "--fsize=200"},
+         "days written: 1 2024-03-30\n", "dabrel_readout: Fehler beim Schreiben der Log-Datei: ", 2},
+        // The newest 10 a day and 20 minutes ahead.
+        {"clock ahead", osprey + ahead.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\ninterruption = 10 560 1470\n",
+         {}, "", "dabrel_readout: 10 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens", 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TLoggerSim sim(c.scenario);
+        TSetupData setup = sim.Setup(TSetupData::lgrStork, true);
+        setup.SetLogMode(TSetupData::logDL);
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 128);
+        setup.SetLoggerResetMode(TSetupData::resetAuto);
+        StoreSetup(setup);
+
+        std::string out;
+        const std::string errFile = m_Dir.File("err.txt").utf8_string();
+        EXPECT_EQ(RunReadOutTool({Dir(), "Kunde"}, out, Env(), c.wrapper, errFile), 3) << out;
+        EXPECT_NE(out.find("result: incomplete\n"), std::string::npos) << out;
+        EXPECT_NE(out.find(c.days), std::string::npos) << out;
+        const std::vector<uint8_t> bytes = ReadBytes(errFile);
+        const std::string err(bytes.begin(), bytes.end());
+        EXPECT_EQ(err.rfind(c.err, 0), 0u) << err;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(sim.Requests("AF").empty());
+        size_t stored = 0;
+        ForEachStoredFrame(LogX(), [&](const TDatumUhrzeit&, const std::vector<TMesswerte>&) { ++stored; });
+        EXPECT_EQ(stored, c.stored);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
 }
 
 TEST_F(ReadOutTool, GermanTextsArriveWholeWithAnEmptyEnvironment)

@@ -153,26 +153,57 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
     }
 }
 
-TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreInvalid)
+// A stamp more than a day after the read-out comes from a clock set wrong: not
+// stored (it would hide every later record), but counted apart from the impossible
+// dates, so that the logger is not cleared.
+TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreLeftOnTheLogger)
 {
     const TDatumUhrzeit rdTime(TDatum(1, 5, 2024), TUhrzeit(12, 0, 0));
+    const std::vector<TTestZeitp> points = {{{1, 5, 2024}, {11, 0, 0}, 1},
+                                            {{31, 4, 2024}, {11, 30, 0}, 5},   // cannot exist
+                                            {{2, 5, 2024}, {12, 0, 0}, 2},     // exactly a day ahead: a clock set a little fast
+                                            {{2, 5, 2024}, {12, 0, 1}, 3},     // beyond
+                                            {{1, 1, 2107}, {0, 0, 0}, 4}};     // a clock glitch
+    const wxString future = "2 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+                            "gespeichert; der Datenlogger behält sie.\n"
+                            "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.";
+    for (bool neverClear : {false, true}) {
+        SCOPED_TRACE(neverClear);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        wxArrayString msgs;
+        TLoggedData data;
+        FillLoggedData(data, points, 16);
+        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+        check.MarkInvalid(data);
+        check.MarkOverlap(data);
+        EXPECT_TRUE(check.ShowDropped(false, neverClear, &msgs, nullptr, nullptr));
+        EXPECT_EQ(check.GetAnzInvalid(), 1);
+        EXPECT_EQ(check.GetAnzFuture(), 2);
+        ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{90, 170}));
+        EXPECT_EQ(ui.Shown()[0].text, "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
+        EXPECT_EQ(ui.Shown()[1].text,
+                  neverClear ? future : future + "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        EXPECT_EQ(msgs.size(), 2u);
+
+        if (!neverClear) {
+            CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+            ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+            EXPECT_EQ(ReadDayFiles(LogX()),
+                      (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}, {{2, 5, 2024}, {12, 0, 0}, 2}}));
+        }
+    }
+
+    // "niemals" with nothing new but time points ahead: the logger still holds
+    // something to store, so it is no "Logger hat keine neuen Daten.".
     TLoggedData data;
-    FillLoggedData(data, {{{1, 5, 2024}, {11, 0, 0}, 1},
-                          {{2, 5, 2024}, {12, 0, 0}, 2},     // exactly a day ahead: a clock set a little fast
-                          {{2, 5, 2024}, {12, 0, 1}, 3},     // beyond
-                          {{1, 1, 2107}, {0, 0, 0}, 4}}, 16);  // a clock glitch
-    CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+    FillLoggedData(data, {{{1, 5, 2024}, {11, 0, 0}, 1}, {{3, 5, 2024}, {0, 0, 0}, 2}}, 16);
+    CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 0, 0)), rdTime);
     check.MarkInvalid(data);
     check.MarkOverlap(data);
-    EXPECT_TRUE(check.ShowDropped(false, false, &m_Msgs, nullptr, nullptr));
-    EXPECT_EQ(check.GetAnzInvalid(), 2);
-    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{90});
-    EXPECT_EQ(m_Ui.Shown()[0].text, "2 Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.");
-
-    CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
-    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
-    EXPECT_EQ(ReadDayFiles(LogX()),
-              (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}, {{2, 5, 2024}, {12, 0, 0}, 2}}));
+    EXPECT_TRUE(check.ShowDropped(false, true, &m_Msgs, nullptr, nullptr));
+    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{170});
+    EXPECT_FALSE(check.HasNew());
 }
 
 TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwice)

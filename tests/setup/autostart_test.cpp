@@ -206,6 +206,35 @@ TEST_F(AutostartRun, AFailedExportFailsTheCustomerButKeepsItsData)
         << protocol;
 }
 
+// Records that lie after the read-out (an Osprey's clock a day and some minutes
+// ahead): the others are stored, the customer is listed with the message, counts as
+// failed (the exit code says so) and its logger is not cleared.
+TEST_F(AutostartRun, RecordsAfterTheReadOutFailTheCustomerAndStayOnTheLogger)
+{
+    const wxDateTime clock0 = wxDateTime::Now() - wxTimeSpan::Minutes(20);
+    TAutostartStork stork("logger = stork\nmode = dl\ndevices = 128\nrecords = 20\ncounter.first = 500\n"
+                          "counter.step = 6\ndev1.ana = 9:215+1\ninterruption = 10 560 1470\nclock = " +
+                          clock0.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\n");
+    TSetupData setup = stork.Setup();
+    setup.SetLoggerResetMode(TSetupData::resetAuto);
+    m_Data.AddKunde("A", &setup);
+    const wxArrayString cmdLine = Names({"A"});
+
+    TRecordingRunner runner(&m_Data.Cfg(), &cmdLine, At(6, 0, 0));
+    runner.Run();
+    EXPECT_EQ(runner.GetFailedKunden(), Names({"A"}));
+    EXPECT_EQ(m_Data.Protocol(),
+              "# Autostart [-c] 2026-12-14 06:00:00 \r\n"
+              "  > A\r\n"
+              "    - 10 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+              "gespeichert; der Datenlogger behält sie.\r\n"
+              "      Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\r\n"
+              "      Der Datenspeicher des Loggers wird deshalb nicht gelöscht.\r\n"
+              "\r\n");
+    EXPECT_EQ(m_Data.StoredZeitp("A"), 10u);
+    EXPECT_TRUE(stork.Sim().Requests("AF").empty());
+}
+
 TEST_F(AutostartRun, NoCustomersStillLeavesAnEntry)
 {
     TRecordingRunner runner(&m_Data.Cfg(), nullptr, At(6, 0, 0));

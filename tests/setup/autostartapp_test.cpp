@@ -80,11 +80,14 @@ TEST(AutostartProgram, AFileSizeLimitIsAWriteError)
         const char* limit;
         const char* msg;   // the customer's message in the protocol
         size_t stored;     // time points in whole day files after the limited run
+        bool exportCsv;
     } cases[] = {
-        // The first day file (119 bytes) fits, the second (311) does not.
-        {"200", "    - Fehler beim Schreiben der Log-Datei: ", 2},
+        // The first day file (119 bytes) fits, the second (311) does not. Without the
+        // export, whose file would not fit either and whose message would make the
+        // protocol too long.
+        {"200", "    - Fehler beim Schreiben der Log-Datei: ", 2, false},
         // The day files fit, the CSV file (1.7 kB) does not.
-        {"1000", "    - Die Datei ", 20},
+        {"1000", "    - Die Datei ", 20, true},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.limit);
@@ -92,7 +95,7 @@ TEST(AutostartProgram, AFileSizeLimitIsAWriteError)
         TAutostartStork stork;
         const TSetupData a = stork.Setup();
         data.AddKunde("A", &a);
-        data.SwitchOnReadOut(true);
+        data.SwitchOnReadOut(c.exportCsv);
 
         const std::string limit = std::string("--fsize=") + c.limit;
         ASSERT_EQ(data.RunProgram("/usr/bin/prlimit", {limit, DABREL_APP, "--auto", "--customers=A"}, false), 1);

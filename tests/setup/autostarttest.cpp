@@ -50,6 +50,10 @@ TAutostartStork::TAutostartStork() : m_Sim(StorkScenario)
 {
 }
 
+TAutostartStork::TAutostartStork(const std::string& scenario) : m_Sim(scenario)
+{
+}
+
 TSetupData TAutostartStork::Setup() const
 {
     TSetupData setup;

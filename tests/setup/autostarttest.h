@@ -22,6 +22,8 @@
 class TAutostartStork {
 public:
     TAutostartStork();
+    // Another scenario of the simulator (its lines).
+    explicit TAutostartStork(const std::string& scenario);
     TSetupData Setup() const;
     TLoggerSim& Sim() { return m_Sim; }
 

@@ -9,8 +9,9 @@
 // the portal login ("DabrelWpA.cfg") come from the configuration folder; the options
 // override the settings. The customer is locked as by the automatic read-out.
 // Exit codes: 0 read out and stored, 1 failed (nothing stored, nothing cleared),
-// 2 bad arguments or setup file, 3 incomplete (part stored, logger not cleared),
-// 4 the customer is locked by someone else.
+// 2 bad arguments or setup file, 3 incomplete (not all stored, logger not cleared),
+// 4 the customer is locked by someone else. The read-out's texts go to the error
+// output too.
 #include "processinit.h"
 #include "cfgdir.h"
 #include "commsettings.h"
@@ -85,6 +86,13 @@ struct TTransfer {
     }
 };
 
+// A text of the read-out as one line of the error output, where scripts and cron look.
+void PrintErr(wxString text)
+{
+    text.Replace("\n", " ");
+    std::fprintf(stderr, "dabrel_readout: %s\n", static_cast<const char*>(text.utf8_str()));
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: dabrel_readout <data folder> [<customer>] [--com N=DEVICE]... [--ca FILE]\n"
@@ -155,6 +163,8 @@ int main(int argc, char** argv)
         const bool other = lock.GetFileLock() && lock.GetFileLock()->GetLockState() == CFileLock::LockOther;
         std::printf("result: %s\n%s\n", other ? "locked" : "false",
                     static_cast<const char*>(lock.GetLockErrTxt().utf8_str()));
+        std::fflush(stdout);
+        PrintErr(lock.GetLockErrTxt());
         return other ? 4 : 1;
     }
 
@@ -189,5 +199,8 @@ int main(int argc, char** argv)
     for (const wxString& m : msgs)
         std::printf("  %s\n", static_cast<const char*>(m.utf8_str()));
     transfer.Print(end);
+    std::fflush(stdout);
+    for (const wxString& m : msgs)
+        PrintErr(m);
     return incomplete ? 3 : ok ? 0 : 1;
 }

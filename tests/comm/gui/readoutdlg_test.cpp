@@ -196,6 +196,29 @@ TEST_F(ReadOutDlg, AnIncompleteRavenReadOutStillEndsWithOkScreenshot)
     EXPECT_TRUE(m_Boxes[0].title.StartsWith("Dabrel - Message: 1.079: ")) << m_Boxes[0].title;
 }
 
+// An Osprey whose clock runs a day and some minutes ahead for its newer records: the
+// dialog says so in 1.170 and ends as incomplete; the logger is not cleared.
+TEST_F(ReadOutDlg, RecordsAfterTheReadOutEndItAsIncomplete)
+{
+    const wxDateTime clock0 = wxDateTime::Now() - wxTimeSpan::Minutes(20);
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 20\ncounter.first = 500\n"
+                   "counter.step = 6\ndev1.ana = 9:215+1\ninterruption = 10 560 1470\nclock = " +
+                   clock0.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\n");
+    TSetupData setup = sim.Setup(TSetupData::lgrStork, true);
+    setup.SetLogMode(TSetupData::logDL);
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 128);
+    setup.SetLoggerResetMode(TSetupData::resetAuto);
+    EXPECT_EQ(Run(setup), wxID_OK);
+    EXPECT_EQ(m_Status, wxString::FromUTF8("Auslesen des Loggers unvollständig beendet!"));
+    ASSERT_EQ(m_Boxes.size(), 1u);
+    EXPECT_TRUE(m_Boxes[0].title.StartsWith(wxString::FromUTF8(
+        "Dabrel - Message: 1.170: 10 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens")))
+        << m_Boxes[0].title;
+    EXPECT_EQ(ReadDayFiles(GetKundeLogXDir(m_Dir.Path(), "")).size(), 10u);
+    EXPECT_TRUE(sim.Requests("AF").empty());
+}
+
 TEST_F(ReadOutDlg, StorkSettingsReadOnceRefuseBadInputAndWriteScreenshot)
 {
     CScriptedInteraction ui;
