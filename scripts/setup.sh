@@ -31,8 +31,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     -o DPkg::Lock::Timeout=120 "${missing[@]}"
 fi
 # The locales of the program's eight languages: without a locale in the environment
-# (cron, systemd timers) the program runs in its language's locale.
-for loc in de_DE en_US fr_FR it_IT es_ES da_DK nl_NL cs_CZ; do
+# (cron, systemd timers) the program runs in its language's locale, English in en_GB
+# (day first). en_US is for the tests and the character type's fallback.
+for loc in de_DE en_GB fr_FR it_IT es_ES da_DK nl_NL cs_CZ en_US; do
   if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
     $SUDO localedef -i "$loc" -f UTF-8 "${loc}.UTF-8" || echo "setup: could not generate $loc" >&2
   fi

@@ -31,16 +31,15 @@ bool IsCLocale(const char* v)
     return !v || !*v || !std::strcmp(v, "C") || !std::strcmp(v, "POSIX") || !std::strncmp(v, "C.", 2);
 }
 
-// "de_DE.UTF-8" for German, "cs_CZ.UTF-8" for Czech (whose canonical name is "cs").
-wxString InstallableLocaleName(int lang)
+} // namespace
+
+wxString LanguageLocaleName(int lang)
 {
     const wxLanguageInfo* info = wxLocale::GetLanguageInfo(lang);
     if (!info)
         return wxString();
     return (info->CanonicalRef.empty() ? info->CanonicalName : info->CanonicalRef) + ".UTF-8";
 }
-
-} // namespace
 
 bool EnvNamesLocale(const TGetEnv& getEnv)
 {
@@ -65,7 +64,7 @@ bool InitProgramLanguage(const CConfigLang& lang, wxLocale& locale, const wxStri
         const TGetEnv getEnv = [](const char* name) { return std::getenv(name); };
         int localeLang = LocaleLanguage(langId, getEnv);
         if (localeLang != wxLANGUAGE_DEFAULT && !wxLocale::IsAvailable(localeLang)) {
-            missing = InstallableLocaleName(localeLang);
+            missing = LanguageLocaleName(localeLang);
             localeLang = wxLANGUAGE_DEFAULT;
         }
         if (!locale.Init(localeLang, 0) && missing.empty() && localeLang == wxLANGUAGE_DEFAULT) {

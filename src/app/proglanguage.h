@@ -23,6 +23,12 @@ bool EnvNamesLocale(const TGetEnv& getEnv);
 // run from a scheduler writes the same number and date forms as the user's session.
 int LocaleLanguage(int langId, const TGetEnv& getEnv);
 
+// The locale a language asks for first, as localedef names it: "de_DE.UTF-8" for
+// German, "en_GB.UTF-8" for English (day-first dates), "cs_CZ.UTF-8" for Czech. The
+// library takes another locale of the language (en_US for English) only when this one
+// is not installed. Empty for a language the library does not know.
+wxString LanguageLocaleName(int lang);
+
 // Sets the locale by that rule, the translations to the program's language with the
 // toolkit's catalog and the program's catalog "Dabrel" from the folders of
 // GetCatalogPrefixes(exePath). The toolkit's own dialogs (GTK) follow the language

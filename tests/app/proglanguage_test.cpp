@@ -1,9 +1,14 @@
 #include "proglanguage.h"
 
+#include "optionen.h"
+
 #include <gtest/gtest.h>
 #include <wx/intl.h>
 
+#include <fstream>
 #include <map>
+#include <regex>
+#include <sstream>
 #include <string>
 
 // Which locale the program runs in, from the environment and its language.
@@ -59,5 +64,27 @@ TEST(ProgramLocale, MissingLocaleAdviceNamesTheInstallCommand)
         EXPECT_TRUE(advice.StartsWith(wxString("the locale ") + locale + " is not installed")) << advice;
         EXPECT_NE(advice.Find(command), wxNOT_FOUND) << advice;
         EXPECT_EQ(advice.Find('\n'), wxNOT_FOUND) << advice;
+    }
+}
+
+// The locale each language of the menu asks for is one that scripts/setup.sh generates:
+// a scheduled run then writes the language's forms, English with the day first.
+TEST(ProgramLocale, EveryLanguageAsksForALocaleTheSetUpGenerates)
+{
+    std::ifstream in(DABREL_SOURCE_DIR "/scripts/setup.sh");
+    ASSERT_TRUE(in.good());
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::smatch loop;
+    const std::string script = text.str();
+    ASSERT_TRUE(std::regex_search(script, loop, std::regex("\\nfor loc in ([^;]*);"))) << "no locale loop";
+    const std::string generated = " " + loop[1].str() + " ";
+
+    EXPECT_EQ(LanguageLocaleName(wxLANGUAGE_ENGLISH), "en_GB.UTF-8");
+    for (const TLanguageEntry& entry : LanguageTable) {
+        const std::string name = LanguageLocaleName(entry.m_LangId).ToStdString();
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(std::regex_match(name, std::regex(std::string(entry.m_Code) + "_[A-Z]{2}\\.UTF-8")));
+        EXPECT_NE(generated.find(" " + name.substr(0, name.find('.')) + " "), std::string::npos) << generated;
     }
 }
