@@ -1,6 +1,7 @@
 #include "updatelock.h"
 
 #include "filesync.h"
+#include "safeopen.h"
 #include "yield.h"
 
 #include <wx/filename.h>
@@ -17,27 +18,43 @@ namespace {
 // Never through a link: the lock file may lie in a folder others write to.
 constexpr int LockOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
 
+bool IsRegular(int fd)
+{
+    struct stat st;
+    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 // Opens the lock file, making it when missing; -1 when it cannot be had.
 int OpenLockFile(const wxString& path)
 {
     const std::string name(path.fn_str());
-    int fd = ::open(name.c_str(), O_RDONLY | O_CREAT | O_EXCL | LockOpenFlags, 0644);
-    if (fd >= 0) {
-        // Every user who shares the folder must be able to open it, whatever our umask.
-        struct stat st;
-        if (::fstat(fd, &st) == 0)
-            ::fchmod(fd, (st.st_mode & 07777) | 0444);
-        return fd;
-    }
-    if (errno != EEXIST)
-        return -1;
-    fd = ::open(name.c_str(), O_RDONLY | LockOpenFlags);
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(name.c_str(), O_RDONLY | LockOpenFlags);
+        if (fd >= 0) {
+            if (IsRegular(fd))
+                return fd;
+            ::close(fd);
+            return -1;
+        }
+        if (errno != ENOENT)
+            return -1;
+        // Made under a name of its own and readable by every user before it takes the
+        // lock's name: whoever finds it can open it, whatever the maker's umask.
+        wxString made;
+        fd = CreateUniqueFile(path, ".tmp", made);
+        if (fd < 0)
+            return -1;
+        const bool named = ::fchmod(fd, 0644) == 0 && ::link(made.fn_str(), name.c_str()) == 0;
+        const int err = errno;
+        ::unlink(made.fn_str());
+        if (named)
+            return fd;
         ::close(fd);
-        return -1;
+        // Another made it first; a file system without links gets no lock.
+        if (err != EEXIST)
+            return -1;
     }
-    return fd;
+    return -1;
 }
 
 // The open file still has a name and path names it: a lock file removed from
