@@ -1,6 +1,7 @@
 #include "configdabrel.h"
 
 #include "kunden.h"
+#include "updatelock.h"
 
 #include <wx/intl.h>
 #include <wx/xml/xml.h>
@@ -117,6 +118,12 @@ void CConfigMain::LoadBenutzerfarben(TXmlNodeRef element)
 
 bool CConfigMain::Store(const wxString& path) const
 {
+    const CUpdateLock lock(path);
+    return lock.IsOk() && StoreLocked(path);
+}
+
+bool CConfigMain::StoreLocked(const wxString& path) const
+{
     wxXmlDocument doc;
     TXmlNodeRef root = NewXmlSettings(doc, RootName, Format);
     root.AddChild("Datenpfad").AddAttr("Basisordner", m_DataDir);
@@ -193,6 +200,10 @@ void CConfigMain::StoreVerbindungen(TXmlNodeRef root, const std::map<int, wxStri
 
 bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers)
 {
+    // Another run's numbers added between the load and the store would be lost.
+    const CUpdateLock lock(path);
+    if (!lock.IsOk())
+        return false;
     CConfigMain cfg;
     const int loaded = cfg.Load(path);
     if (loaded != LoadOk && loaded != LoadMissing)
@@ -204,5 +215,5 @@ bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numb
     if (!added)
         return false;
     cfg.SetCommSettings(settings);
-    return cfg.Store(path);
+    return cfg.StoreLocked(path);
 }

@@ -56,10 +56,12 @@ public:
     // TLoadResult; after a failure the object holds the defaults. Customer names that
     // do not pass IsValidKundeRef are not taken over.
     int Load(const wxString& path);
-    // Through a temporary file; false leaves the old file as it was. Port numbers that
-    // the file holds and these settings do not (given to new devices by another run
-    // since this one loaded it) are kept.
+    // Through a temporary file, under the file's lock (CUpdateLock); false leaves the
+    // old file as it was. Port numbers that the file holds and these settings do not
+    // (given to new devices by another run since this one loaded it) are kept.
     bool Store(const wxString& path) const;
+    // Store for a caller that holds the file's lock already.
+    bool StoreLocked(const wxString& path) const;
 
     // False, reading nothing, when the element is not the expected one.
     bool LoadKundenverwaltung(TXmlNodeRef element);

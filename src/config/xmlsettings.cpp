@@ -3,6 +3,7 @@
 #include "safeopen.h"
 
 #include "tempfilewriter.h"
+#include "updatelock.h"
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -13,7 +14,11 @@
 #include <wx/xml/xml.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 bool ParseInt32(const wxString& text, int& value)
 {
@@ -205,21 +210,44 @@ wxString GetBackupFileName(const wxString& path, const wxDateTime& when)
 
 namespace {
 
-// A backup beside path whose content is content; empty when there is none.
-wxString FindBackupWithContent(const wxString& path, const std::string& content)
+using TFilePtr = std::unique_ptr<FILE, decltype(&std::fclose)>;
+
+TFilePtr OpenForCompare(const wxString& path)
+{
+    return TFilePtr(OpenRegularFileForReading(path), &std::fclose);
+}
+
+// Whether the two regular files hold the same bytes; read in chunks, so of any size.
+bool SameContent(const wxString& a, const wxString& b)
+{
+    const TFilePtr fa = OpenForCompare(a);
+    const TFilePtr fb = OpenForCompare(b);
+    if (!fa || !fb)
+        return false;
+    std::vector<char> other;
+    return ReadChunks(fa.get(),
+                      [&](const char* data, size_t size) {
+                          other.resize(size);
+                          return std::fread(other.data(), 1, size, fb.get()) == size &&
+                                 std::memcmp(data, other.data(), size) == 0;
+                      }) &&
+           std::fgetc(fb.get()) == EOF && !std::ferror(fb.get());
+}
+
+// A backup beside path with the same content; empty when there is none.
+wxString FindBackupWithContent(const wxString& path)
 {
     wxLogNull noLog;
     const wxFileName name(path);
+    const wxULongLong size = wxFileName::GetSize(path);
     wxDir dir;
-    if (!dir.Open(name.GetPath()))
+    if (size == wxInvalidSize || !dir.Open(name.GetPath()))
         return wxString();
     wxString found;
     for (bool more = dir.GetFirst(&found, name.GetFullName() + "_*.bak", wxDIR_FILES | wxDIR_HIDDEN); more;
          more = dir.GetNext(&found)) {
         const wxString backup = wxFileName(name.GetPath(), found).GetFullPath();
-        std::string bytes;
-        if (wxFileName::GetSize(backup) == wxULongLong(content.size()) && ReadRegularFile(backup, bytes) &&
-            bytes == content)
+        if (wxFileName::GetSize(backup) == size && SameContent(path, backup))
             return backup;
     }
     return wxString();
@@ -233,14 +261,12 @@ wxString MakeBackupCopy(const wxString& path)
     // folder would leave an empty file that looks like a backup.
     if (!IsRegularFile(path))
         return wxString();
-    // Settings files are small; a larger file is copied without looking for its twin.
-    constexpr size_t CompareMax = 16 * 1024 * 1024;
-    std::string content;
-    if (ReadRegularFile(path, content, CompareMax)) {
-        const wxString same = FindBackupWithContent(path, content);
-        if (!same.empty())
-            return same;
-    }
+    // Runs started together that meet the same damaged file make one backup. A lock
+    // held too long only risks a second copy.
+    const CUpdateLock lock(path);
+    const wxString same = FindBackupWithContent(path);
+    if (!same.empty())
+        return same;
     // Another content backed up in the same second keeps its copy: the next free
     // second names this one.
     const wxDateTime now = wxDateTime::Now();

@@ -11,7 +11,14 @@
 bool SyncAndCloseFile(wxFFile& file);
 
 // Renames from over to in one step (an existing file to is replaced, not deleted
-// first) and syncs the folder so that the new name survives a crash. false when the
-// rename failed (to is then untouched) or the folder could not be synced (the new
-// file is then in place but may not survive a crash).
+// first) and syncs the folder so that the new name survives a crash. False only when
+// the rename failed (to is then untouched): a folder that cannot be synced (one the
+// user may not read, a file system without it) leaves the new file in place all the
+// same, which is what the caller asked for.
 bool ReplaceFileDurably(const wxString& from, const wxString& to);
+
+// The file that writing path changes: path itself, or where its symbolic link (a
+// chain of them) ends, relative targets taken from the folder of their link; also a
+// target that does not exist yet. False (errno ELOOP or readlink's reason) when the
+// chain does not end.
+bool ResolveLinkTarget(const wxString& path, wxString& target);

@@ -85,7 +85,12 @@ CTempFileWriter::CTempFileWriter(const wxString& path, int permissions)
     wxLogNull noLog;
     wxFileName name(path);
     name.MakeAbsolute();
-    m_Path = name.GetFullPath();
+    // A link (as dotfile managers keep settings) stays: its target is replaced, by a
+    // temporary file in the target's folder, and keeps the target's mode.
+    if (!ResolveLinkTarget(name.GetFullPath(), m_Path)) {
+        m_Failed = true;
+        return;
+    }
     const int fd = CreateLockedTempFile(m_Path, m_TempPath);
     if (fd < 0) {
         m_Failed = true;
@@ -248,7 +253,9 @@ int RemoveLeftoversNamed(const wxString& folder, const std::function<bool(const 
 
 int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds)
 {
-    const wxFileName targetName(target);
+    // Where the writer of a link put its temporary files.
+    wxString resolved;
+    const wxFileName targetName(ResolveLinkTarget(target, resolved) ? resolved : target);
     const wxString name = targetName.GetFullName();
     return RemoveLeftoversNamed(
         targetName.GetPath(), [&](const wxString& file) { return IsTempFileNameOf(file, name); }, minAgeSeconds);

@@ -2,6 +2,9 @@
 // target by renaming over it, so a reader sees either the old or the whole new file
 // and a failure at any point leaves the old file as it was.
 //
+// A target that is a symbolic link stays one: the file it leads to is replaced, and
+// the temporary file lies beside that file.
+//
 // The temporary file is named "<target's name>.XXXXXX.tmp" (six random letters or
 // digits) and stays locked (flock) from its creation until it has its final name, so
 // that the leftover of a killed program can be told from a file another program is
@@ -43,6 +46,7 @@ public:
     // Removes the temporary file; also done by the destructor unless committed.
     void Discard();
 
+    // The file replaced: the target, or where its link leads.
     const wxString& GetPath() const { return m_Path; }
     // The temporary file; empty once committed or discarded.
     const wxString& GetTempPath() const { return m_TempPath; }

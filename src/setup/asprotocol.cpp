@@ -149,6 +149,10 @@ bool CAsProtocolFile::WriteFile()
 wxString TAsProtocolError::Text() const
 {
     wxString text = m_bRead ? "cannot be read" : "cannot be written";
+    if (!m_LockPath.empty())
+        return text + wxString::Format(": another program held its lock \"%s\" for ", m_LockPath) +
+               (m_LockWaitMs % 1000 == 0 ? wxString::Format("%d seconds", m_LockWaitMs / 1000)
+                                         : wxString::Format("%d ms", m_LockWaitMs));
     if (m_Errno == 0)
         return text;
     // In English, as the rest of the line, whatever the program's language.
@@ -160,9 +164,18 @@ wxString TAsProtocolError::Text() const
 }
 
 bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry, wxFontEncoding encoding,
-                          TAsProtocolError* error)
+                          TAsProtocolError* error, int lockWaitMs)
 {
     CAsProtocolFile file(wxFileName(dataDir, "Autostarts.txt").GetFullPath(), encoding);
+    const CUpdateLock lock(file.GetPath(), lockWaitMs);
+    if (!lock.IsOk()) {
+        if (error) {
+            *error = TAsProtocolError();
+            error->m_LockPath = lock.GetLockPath();
+            error->m_LockWaitMs = lockWaitMs;
+        }
+        return false;
+    }
     const bool read = file.Read();
     if (read) {
         file.LimitLineCount();

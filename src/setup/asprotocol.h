@@ -4,6 +4,7 @@
 
 #include "datumuhrzeit.h"
 #include "safetextfile.h"
+#include "updatelock.h"
 
 #include <wx/arrstr.h>
 #include <wx/fontenc.h>
@@ -83,16 +84,20 @@ private:
 struct TAsProtocolError {
     bool m_bRead = false; // an existing file could not be read (it is left alone)
     int m_Errno = 0;      // the system's reason, 0 when unknown
+    wxString m_LockPath;  // set when another program held the lock for the whole wait
+    int m_LockWaitMs = 0; // of m_LockPath
     // "cannot be read: Permission denied", "cannot be written: File too large" (English,
     // for the error output).
     wxString Text() const;
 };
 
-// Adds the entry to "Autostarts.txt" of the data folder: read, cut, add, write. An
-// existing file that cannot be read is left alone (false). error (may be null) says
-// why it failed.
+// Adds the entry to "Autostarts.txt" of the data folder: read, cut, add, write, all
+// under the file's lock (CUpdateLock, waiting at most lockWaitMs), so that runs at
+// the same time keep every entry. An existing file that cannot be read is left alone
+// (false). error (may be null) says why it failed.
 bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry,
-                          wxFontEncoding encoding = wxFONTENCODING_SYSTEM, TAsProtocolError* error = nullptr);
+                          wxFontEncoding encoding = wxFONTENCODING_SYSTEM, TAsProtocolError* error = nullptr,
+                          int lockWaitMs = CUpdateLock::DefaultWaitMs);
 
 // Removes what programs killed while writing "Autostarts.txt" left beside it in the
 // data folder: the automatic read-outs and the window write it, so the rules of the

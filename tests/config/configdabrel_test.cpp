@@ -1,5 +1,6 @@
 #include "cfgtesthelpers.h"
 #include "configdabrel.h"
+#include "peerprocess.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +219,23 @@ TEST(ConfigMain, PortNumbersOfOtherRunsAreKept)
         EXPECT_FALSE(AddComPortNumbers(path, {{4, "/dev/ttyACM0"}}));
         EXPECT_EQ(ReadText(path), text);
     }
+}
+
+TEST(ConfigMain, PortNumbersAddedAtTheSameTimeAreAllKept)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    CConfigMain cfg;
+    cfg.SetDataDir("/daten");
+    ASSERT_TRUE(cfg.Store(path));
+    constexpr int Runs = 12;
+    const auto device = [](int n) { return wxString::Format("/dev/ttyUSB%d", n); };
+    EXPECT_EQ(RunInChildrenAtOnce(Runs, [&](int i) { return AddComPortNumbers(path, {{i + 1, device(i)}}); }), Runs);
+    CConfigMain in;
+    ASSERT_EQ(in.Load(path), LoadOk);
+    EXPECT_EQ(in.GetDataDir(), "/daten");
+    std::map<int, wxString> expected;
+    for (int i = 0; i < Runs; ++i)
+        expected[i + 1] = device(i);
+    EXPECT_EQ(in.GetCommSettings().m_ComPortMap, expected);
 }

@@ -5,8 +5,11 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <utime.h>
 
@@ -37,6 +40,14 @@ void SetAge(const wxString& path, int seconds)
     const time_t then = time(nullptr) - seconds;
     const utimbuf times{then, then};
     ASSERT_EQ(::utime(path.fn_str(), &times), 0);
+}
+
+std::string RealPath(const wxString& path)
+{
+    char* real = ::realpath(path.fn_str(), nullptr);
+    const std::string result = real ? real : "";
+    std::free(real);
+    return result;
 }
 
 size_t CountFiles(const wxString& dir)
@@ -251,4 +262,76 @@ TEST(TempFileWriter, StreamCutShortByTheDiskFailsTheCommit)
     }
     EXPECT_EQ(ReadText(path), "old");
     EXPECT_EQ(CountFiles(dir.Path()), 1u);
+}
+
+TEST(TempFileWriter, ALinkStaysAndTheFileItLeadsToIsReplaced)
+{
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    struct TCase {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> links; // name in the test folder, its target
+        const char* target;                                     // the file the first link leads to
+        int mode;                                               // the target's before, -1: none
+        int expectedMode;
+    } cases[] = {
+        {"relative, same folder", {{"cfg", "real"}}, "real", 0640, 0640},
+        {"absolute, into another folder", {{"cfg", "@other/real"}}, "other/real", 0600, 0600},
+        {"a chain, each relative to its folder", {{"cfg", "other/hop"}, {"other/hop", "../deep/real"}},
+         "deep/real", 0604, 0604},
+        {"dangling: the target is made", {{"cfg", "other/new"}}, "other/new", -1, 0666 & ~int(mask)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TTempDir dir;
+        ASSERT_TRUE(wxMkdir(dir.File("other")));
+        ASSERT_TRUE(wxMkdir(dir.File("deep")));
+        for (const auto& [name, to] : c.links) {
+            const wxString target = to[0] == '@' ? dir.File(to + 1) : wxString(to);
+            ASSERT_EQ(::symlink(target.fn_str(), dir.File(name).fn_str()), 0);
+        }
+        if (c.mode >= 0) {
+            WriteText(dir.File(c.target), "old");
+            ASSERT_EQ(::chmod(dir.File(c.target).fn_str(), mode_t(c.mode)), 0);
+        }
+        CTempFileWriter out(dir.File("cfg"));
+        ASSERT_TRUE(out.Write("new", 3));
+        ASSERT_TRUE(out.Commit());
+        EXPECT_EQ(RealPath(out.GetPath()), RealPath(dir.File(c.target)));
+        for (const auto& [name, to] : c.links) {
+            struct stat st;
+            ASSERT_EQ(::lstat(dir.File(name).fn_str(), &st), 0);
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << name;
+        }
+        EXPECT_EQ(ReadText(dir.File("cfg")), "new");
+        EXPECT_EQ(FileMode(dir.File(c.target)), c.expectedMode);
+        wxArrayString left;
+        wxDir::GetAllFiles(dir.Path(), &left, "*.tmp", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        EXPECT_TRUE(left.empty()) << wxJoin(left, ' ');
+    }
+
+    // Links that lead round in a circle replace nothing.
+    TTempDir dir;
+    ASSERT_EQ(::symlink("b", dir.File("a").fn_str()), 0);
+    ASSERT_EQ(::symlink("a", dir.File("b").fn_str()), 0);
+    CTempFileWriter out(dir.File("a"));
+    EXPECT_FALSE(out.IsOk());
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(wxJoin(FilesIn(dir.Path()), ' '), "a b");
+}
+
+TEST(TempFileWriter, AFolderThatCannotBeReadStillTakesTheNewFile)
+{
+    SKIP_IF_ROOT();
+    TTempDir dir;
+    const wxString folder = dir.File("sub");
+    ASSERT_TRUE(wxMkdir(folder));
+    WriteText(folder + "/file", "old");
+    // Only the folder's sync needs to read it; the rename does not.
+    ASSERT_EQ(::chmod(folder.fn_str(), 0300), 0);
+    CTempFileWriter out(folder + "/file");
+    const bool written = out.Write("new", 3) && out.Commit();
+    ::chmod(folder.fn_str(), 0700);
+    EXPECT_TRUE(written) << strerror(errno);
+    EXPECT_EQ(ReadText(folder + "/file"), "new");
 }

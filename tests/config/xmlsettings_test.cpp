@@ -282,3 +282,39 @@ TEST(XmlSettings, OneBackupForOneContent)
     EXPECT_EQ(count(), 5u);
     EXPECT_EQ(ReadText(third), "<third");
 }
+
+TEST(XmlSettings, OneBackupForOneContentOfAnySize)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    const auto count = [&] {
+        wxArrayString found;
+        wxDir::GetAllFiles(dir.Path(), &found, "Dabrel.xml_*.bak", wxDIR_FILES);
+        return found.size();
+    };
+    // 17 MiB of noise, and the same but for its last byte (it differs only past the
+    // first chunks compared).
+    std::vector<uint8_t> noise(17u << 20);
+    uint32_t x = 2463534242u;
+    for (uint8_t& b : noise) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = uint8_t(x);
+    }
+    WriteBytes(path, noise);
+    const wxString first = MakeBackupCopy(path);
+    ASSERT_FALSE(first.empty());
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(MakeBackupCopy(path), first);
+    EXPECT_EQ(count(), 1u);
+
+    noise.back() ^= 1;
+    WriteBytes(path, noise);
+    const wxString second = MakeBackupCopy(path);
+    EXPECT_NE(second, first);
+    EXPECT_FALSE(second.empty());
+    EXPECT_EQ(MakeBackupCopy(path), second);
+    EXPECT_EQ(count(), 2u);
+    EXPECT_TRUE(ReadBytes(second) == noise);
+}

@@ -1,6 +1,7 @@
 #include "asprotocol.h"
 #include "asserts.h"
 #include "localescope.h"
+#include "peerprocess.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +221,64 @@ TEST_F(AsProtocolTest, UnreadableFileIsLeftAlone)
     ASSERT_TRUE(wxFileName::Mkdir(Path()));
     EXPECT_FALSE(WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "")));
     EXPECT_TRUE(wxDirExists(Path()));
+}
+
+TEST_F(AsProtocolTest, RunsAtTheSameTimeKeepEveryEntry)
+{
+    const std::string old = "# Autostart 2024-01-01 00:00:00 [erfolgreich]\r\n\r\n";
+    WriteBytes(Path(), Bytes(old));
+    constexpr int Runs = 12;
+    EXPECT_EQ(RunInChildrenAtOnce(Runs,
+                                  [&](int) {
+                                      return WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "[-c]"),
+                                                                  wxFONTENCODING_UTF8);
+                                  }),
+              Runs);
+    const std::string text = Text(ReadBytes(Path()));
+    size_t entries = 0;
+    for (size_t at = 0; (at = text.find("# Autostart [-c] ", at)) != std::string::npos; ++at)
+        ++entries;
+    EXPECT_EQ(entries, size_t(Runs)) << text;
+    EXPECT_EQ(text.substr(text.size() - old.size()), old);
+}
+
+TEST_F(AsProtocolTest, ALockHeldTooLongLeavesTheProtocolAsItWas)
+{
+    const std::string old = "# Autostart 2024-01-01 00:00:00 [erfolgreich]\r\n\r\n";
+    WriteBytes(Path(), Bytes(old));
+    const CUpdateLock other(Path());
+    ASSERT_TRUE(other.IsLocked());
+    TAsProtocolError error;
+    EXPECT_FALSE(WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, ""), wxFONTENCODING_UTF8, &error, 200));
+    EXPECT_EQ(error.m_LockPath, m_Dir.File(".Autostarts.txt.lock"));
+    EXPECT_EQ(error.Text().utf8_string(),
+              "cannot be written: another program held its lock \"" + error.m_LockPath.utf8_string() +
+                  "\" for 200 ms");
+    EXPECT_EQ(Text(ReadBytes(Path())), old);
+}
+
+TEST_F(AsProtocolTest, TwoUsersSharingTheDataFolderKeepEveryEntry)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to run the writers as two other users";
+    ASSERT_EQ(::chmod(m_Dir.Path().fn_str(), 0777), 0);
+    WriteBytes(Path(), Bytes("# Autostart 2024-01-01 00:00:00 [erfolgreich]\r\n\r\n"));
+    ASSERT_EQ(::chmod(Path().fn_str(), 0666), 0);
+    constexpr int Runs = 12;
+    EXPECT_EQ(RunInChildrenAtOnce(Runs,
+                                  [&](int i) {
+                                      // Umasks that keep the other user out of new files.
+                                      ::umask(077);
+                                      const uid_t user = i % 2 ? 65534 : 65533;
+                                      if (::setgid(user) != 0 || ::setuid(user) != 0)
+                                          return false;
+                                      return WriteAsProtocolEntry(m_Dir.Path(), TAsProtocolEntry(RunStart, "[-c]"),
+                                                                  wxFONTENCODING_UTF8);
+                                  }),
+              Runs);
+    const std::string text = Text(ReadBytes(Path()));
+    size_t entries = 0;
+    for (size_t at = 0; (at = text.find("# Autostart [-c] ", at)) != std::string::npos; ++at)
+        ++entries;
+    EXPECT_EQ(entries, size_t(Runs)) << text;
 }

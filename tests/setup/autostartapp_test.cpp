@@ -3,6 +3,7 @@
 
 #include "kundelock.h"
 #include "kunden.h"
+#include "updatelock.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -10,6 +11,8 @@
 #include <wx/filename.h>
 
 #include <csignal>
+#include <string>
+#include <vector>
 
 #ifdef DABREL_APP
 
@@ -116,6 +119,65 @@ TEST(AutostartProgram, AFileSizeLimitIsAWriteError)
         ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A"}, false), 0);
         EXPECT_EQ(data.StoredZeitp("A"), 20u);
     }
+}
+
+TEST(AutostartProgram, RunsAtTheSameTimeKeepEveryEntry)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TAutostartData data;
+    TAutostartStork stork;
+    const TSetupData a = stork.Setup();
+    data.AddKunde("A", &a);
+    data.SwitchOnReadOut(false);
+    const std::string old = "# Autostart 2024-01-01 00:00:00 [erfolgreich]\r\n\r\n";
+    WriteBytes(wxFileName(data.Path(), "Autostarts.txt").GetFullPath(), std::vector<uint8_t>(old.begin(), old.end()));
+
+    constexpr int Runs = 8;
+    std::vector<pid_t> pids;
+    for (int i = 0; i < Runs; ++i)
+        pids.push_back(data.StartProgram(DABREL_APP, {"--auto", "--customers=A"}, false, "err" + std::to_string(i)));
+    int read = 0;
+    for (int i = 0; i < Runs; ++i) {
+        const int rc = TAutostartData::WaitProgram(pids[size_t(i)]);
+        // A run that finds the customer held by another fails for it; one after it
+        // finds nothing new.
+        EXPECT_TRUE(rc == 0 || rc == 1) << rc << ": " << data.ProgramErr("err" + std::to_string(i));
+        read += rc == 0;
+    }
+    EXPECT_GE(read, 1);
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size())
+            ++n;
+        return n;
+    };
+    const std::string protocol = data.Protocol();
+    EXPECT_EQ(count(protocol, "# Autostart [-c] "), size_t(Runs)) << protocol;
+    // The entry of the run that read the logger.
+    EXPECT_EQ(count(protocol, " [erfolgreich]\r\n"), 2u) << protocol;
+    EXPECT_EQ(protocol.substr(protocol.size() - old.size()), old);
+    EXPECT_EQ(data.StoredZeitp("A"), 20u);
+}
+
+TEST(AutostartProgram, AProtocolLockedTooLongIsAProtocolThatCannotBeWritten)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TAutostartData data;
+    TAutostartStork stork;
+    const TSetupData a = stork.Setup();
+    data.AddKunde("A", &a);
+    data.SwitchOnReadOut(false);
+    const wxString protocol = wxFileName(data.Path(), "Autostarts.txt").GetFullPath();
+    const CUpdateLock held(protocol);
+    ASSERT_TRUE(held.IsLocked());
+
+    ASSERT_EQ(data.RunProgram(DABREL_APP, {"--auto", "--customers=A"}, false), 6);
+    EXPECT_EQ(data.ProgramErr(), "Dabrel: the protocol of the automatic read-out \"" + protocol.utf8_string() +
+                                     "\" cannot be written: another program held its lock \"" +
+                                     held.GetLockPath().utf8_string() +
+                                     "\" for 30 seconds; its entry of this run is lost.\n");
+    EXPECT_EQ(data.Protocol(), "");
+    EXPECT_EQ(data.StoredZeitp("A"), 20u);
 }
 
 #endif

@@ -207,6 +207,12 @@ std::string Stamp(const TDatumUhrzeit& t)
 int TAutostartData::RunProgram(const std::string& path, const std::vector<std::string>& args, bool display,
                                int timeoutMs)
 {
+    return WaitProgram(StartProgram(path, args, display), timeoutMs);
+}
+
+pid_t TAutostartData::StartProgram(const std::string& path, const std::vector<std::string>& args, bool display,
+                                   const std::string& errName)
+{
     const wxString cfgDir = m_Home.File("config/Quaver Regeltechnik/Dabrel");
     wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     EXPECT_TRUE(m_Cfg.Store(cfgDir + "/Dabrel.xml"));
@@ -233,12 +239,17 @@ int TAutostartData::RunProgram(const std::string& path, const std::vector<std::s
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    const std::string errPath = m_Home.File("stderr.txt").utf8_string();
+    const std::string errPath = m_Home.File(errName).utf8_string();
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
     const int spawned = posix_spawn(&pid, path.c_str(), &actions, nullptr, cargv.data(), cenv.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0)
+    return spawned == 0 ? pid : -1;
+}
+
+int TAutostartData::WaitProgram(pid_t pid, int timeoutMs)
+{
+    if (pid < 0)
         return -1;
     for (int waited = 0;; waited += 20) {
         int status = 0;
@@ -253,8 +264,8 @@ int TAutostartData::RunProgram(const std::string& path, const std::vector<std::s
     }
 }
 
-std::string TAutostartData::ProgramErr() const
+std::string TAutostartData::ProgramErr(const std::string& errName) const
 {
-    const std::vector<uint8_t> bytes = ReadBytes(m_Home.File("stderr.txt"));
+    const std::vector<uint8_t> bytes = ReadBytes(m_Home.File(errName));
     return std::string(bytes.begin(), bytes.end());
 }

@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 // A Stork whose Osprey dates its records itself: 20 records a minute apart from
@@ -75,8 +76,13 @@ public:
     // (it is killed then).
     int RunProgram(const std::string& path, const std::vector<std::string>& args, bool display,
                    int timeoutMs = 90000);
-    // What the last RunProgram wrote on its error output.
-    std::string ProgramErr() const;
+    // RunProgram in two steps, for runs at the same time: each its own error output
+    // (errName in the test's home folder). The process, -1 when it could not start.
+    pid_t StartProgram(const std::string& path, const std::vector<std::string>& args, bool display,
+                       const std::string& errName = "stderr.txt");
+    static int WaitProgram(pid_t pid, int timeoutMs = 90000);
+    // What the last program with that error output wrote there.
+    std::string ProgramErr(const std::string& errName = "stderr.txt") const;
 
 private:
     TTempDir m_Dir;

@@ -2,6 +2,7 @@
 
 #include <wx/filefn.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -144,4 +145,34 @@ std::vector<std::string> TPeerProcess::LinesWith(const std::string& prefix, size
             m_Changed.wait_until(lock, deadline) == std::cv_status::timeout)
             return result;
     }
+}
+
+int RunInChildrenAtOnce(int count, const std::function<bool(int)>& job)
+{
+    int gate[2];
+    if (::pipe(gate) != 0)
+        return 0;
+    std::vector<pid_t> children;
+    for (int i = 0; i < count; ++i) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(gate[1]);
+            char c;
+            // The gate opens when the parent closes its end: read returns 0.
+            while (::read(gate[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            ::_exit(job(i) ? 0 : 1);
+        }
+        if (pid > 0)
+            children.push_back(pid);
+    }
+    ::close(gate[0]);
+    ::close(gate[1]);
+    int ok = 0;
+    for (const pid_t pid : children) {
+        int status = 0;
+        if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            ++ok;
+    }
+    return ok;
 }

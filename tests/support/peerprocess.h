@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -58,3 +59,7 @@ private:
 
 // Path of a file under tools/peers (or the copy DABREL_PEER_DIR names).
 wxString PeerPath(const wxString& name);
+
+// Runs job(i) for i = 0 .. count-1, each in a child process of its own, all released
+// at the same moment (programs that change one file at once); how many returned true.
+int RunInChildrenAtOnce(int count, const std::function<bool(int)>& job);

@@ -1,0 +1,40 @@
+// The lock of a file that programs change by reading it, changing it and replacing it
+// (the protocol of the automatic read-out, the settings that keep what other runs
+// added): each holds it from its read to its rename, so that no run writes over what
+// another added meanwhile.
+//
+// The lock is a flock on a hidden file beside the file (".<name>.lock", beside the
+// target of a link), not on the file itself: that is replaced by every writer, so a
+// lock on it would end with each rename. The lock file is readable by all, and a read
+// descriptor suffices for the lock, so users sharing a folder wait for each other too.
+// Its holder removes it before it lets go; a waiter that then gets the removed file
+// opens the next.
+#pragma once
+
+#include <wx/string.h>
+
+class CUpdateLock {
+public:
+    static constexpr int DefaultWaitMs = 30000;
+
+    // Waits at most waitMs for the lock of file.
+    explicit CUpdateLock(const wxString& file, int waitMs = DefaultWaitMs);
+    ~CUpdateLock();
+    CUpdateLock(const CUpdateLock&) = delete;
+    CUpdateLock& operator=(const CUpdateLock&) = delete;
+
+    // False only when another program held the lock for the whole wait. Where no lock
+    // can be had (a lock file that cannot be made or opened, a file system without
+    // locks) the change goes on unlocked: its write then fails or succeeds on its own.
+    bool IsOk() const { return !m_bTimedOut; }
+    bool IsLocked() const { return m_Fd >= 0; }
+    const wxString& GetLockPath() const { return m_LockPath; }
+
+    // ".<name>.lock" beside file, or beside the file its link leads to.
+    static wxString LockPathOf(const wxString& file);
+
+private:
+    wxString m_LockPath;
+    int m_Fd = -1;
+    bool m_bTimedOut = false;
+};
