@@ -1,5 +1,6 @@
 #include "xmlsettings.h"
 
+#include "errnotext.h"
 #include "safeopen.h"
 
 #include "tempfilewriter.h"
@@ -12,7 +13,10 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <sys/stat.h>
 #include <string>
 
 bool ParseInt32(const wxString& text, int& value)
@@ -116,19 +120,19 @@ int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxForma
 {
     wxLogNull noLog;
     wxXmlDocument doc;
-    bool parsed = false;
     // Not blocking: a FIFO in a file's place must not hang the program.
-    if (FILE* fp = OpenRegularFileForReading(path)) {
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp) {
+        // A folder or FIFO in the file's place is EINVAL.
+        if (errno == ENOENT)
+            return LoadMissing;
+        return errno == EINVAL ? LoadDamaged : LoadNoAccess;
+    }
+    {
         wxFFile file(fp);
         wxFFileInputStream in(file);
-        parsed = in.IsOk() && doc.Load(in, "UTF-8") && doc.IsOk();
-    }
-    if (!parsed) {
-        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
-            return LoadMissing;
-        if (!IsRegularFile(path))
+        if (!in.IsOk() || !doc.Load(in, "UTF-8") || !doc.IsOk())
             return LoadDamaged;
-        return wxFile::Access(path, wxFile::read) ? LoadDamaged : LoadNoAccess;
     }
     const wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetName() != rootName)
@@ -141,6 +145,21 @@ int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxForma
         return LoadTooNew;
     read(root, value);
     return LoadOk;
+}
+
+bool IsSettingsFileMissing(const wxString& path)
+{
+    struct stat st;
+    return ::stat(path.fn_str(), &st) != 0 && errno == ENOENT;
+}
+
+wxString SettingsFileOpenError(const wxString& path)
+{
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp)
+        return ErrnoText(errno);
+    std::fclose(fp);
+    return wxString();
 }
 
 TXmlNodeRef NewXmlSettings(wxXmlDocument& doc, const wxString& rootName, int format)

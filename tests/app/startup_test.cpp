@@ -392,23 +392,36 @@ TEST(Startup, AutostartPlan)
     struct TCase {
         int mode;
         bool lesen, ignoreStd, bg, shutdown;
+        bool alleAnderen, kunden, cmdLine;
         bool run;
+        int skip;
     } cases[] = {
-        {AutostartNone, true, false, false, false, false},
-        {AutostartStandard, false, false, false, false, false},
-        {AutostartExplicit, false, false, false, false, false},
-        {AutostartStandard, true, true, false, false, false},
-        {AutostartExplicit, true, true, true, true, true},
-        {AutostartStandard, true, false, false, true, true},
+        {AutostartNone, true, false, false, false, false, true, false, false, AutostartSkipNone},
+        {AutostartStandard, false, false, false, false, false, true, false, false, AutostartSkipSwitchedOff},
+        {AutostartExplicit, false, false, false, false, false, true, false, false, AutostartSkipSwitchedOff},
+        {AutostartStandard, true, true, false, false, false, true, false, false, AutostartSkipIgnoredStd},
+        {AutostartExplicit, true, true, true, true, false, true, false, true, AutostartSkipNone},
+        {AutostartStandard, true, false, false, true, false, true, false, true, AutostartSkipNone},
+        // "Nur die Ausgewählten" with none ticked: nothing to read, unless the command line names some.
+        {AutostartExplicit, true, false, false, true, false, false, false, false, AutostartSkipNoKunde},
+        {AutostartStandard, true, false, false, false, false, false, false, false, AutostartSkipNoKunde},
+        {AutostartExplicit, true, false, false, false, false, false, true, true, AutostartSkipNone},
+        {AutostartExplicit, true, false, false, false, true, false, false, true, AutostartSkipNone},
+        {AutostartStandard, true, true, false, false, false, false, false, false, AutostartSkipIgnoredStd},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(&c - cases);
         TAutostartCfgData cfg;
         cfg.m_bLoggerAuslesen = c.lesen;
         cfg.m_bIgnoreStd = c.ignoreStd;
         cfg.m_bBgProcess = c.bg;
         cfg.m_bPcShutdown = c.shutdown;
-        const TAutostartPlan plan = PlanAutostart(c.mode, cfg);
+        cfg.m_bAlleAnderen = c.alleAnderen;
+        if (c.kunden)
+            cfg.m_Kunden.Add("Meier");
+        const TAutostartPlan plan = PlanAutostart(c.mode, cfg, c.cmdLine);
         EXPECT_EQ(plan.m_bRun, c.run);
+        EXPECT_EQ(plan.m_Skip, c.skip);
         if (plan.m_bRun) {
             EXPECT_EQ(plan.m_bBackground, c.bg);
             EXPECT_EQ(plan.m_bShutdown, c.shutdown);
