@@ -110,6 +110,23 @@ TEST(ShutdownDlg, CountsDownAndSwitchesOffOnce)
     EXPECT_FALSE(dlg.IsCounting());
     dlg.Tick(); // a late tick does nothing
     EXPECT_EQ(fake.m_Calls.size(), 1u);
+    EXPECT_FALSE(dlg.IsPowerOffRefused());
+}
+
+// A refusal ends the countdown all the same; the program reads why from the dialog.
+TEST(ShutdownDlg, KeepsWhyThePowerOffWasRefused)
+{
+    TFakePowerOff fake;
+    fake.m_Result = 1;
+    CShutdownDlg dlg;
+    TModalDriver driver([&](wxDialog*) {
+        while (dlg.IsModal())
+            dlg.Tick();
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    EXPECT_EQ(fake.m_Calls.size(), 2u);
+    EXPECT_TRUE(dlg.IsPowerOffRefused());
+    EXPECT_EQ(dlg.GetPowerOffRefusal(), "busctl: Call failed: Access denied; systemctl: exited with 1");
 }
 
 TEST(ShutdownDlg, CancelStopsAtOnce)
