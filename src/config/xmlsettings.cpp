@@ -115,6 +115,17 @@ void TXmlChildWalk::Skip()
         m_Node = m_Node->GetNext();
 }
 
+namespace {
+
+// Something that exists in a file's place but is no file: damaged settings, not missing ones.
+bool IsNoRegularFile(const wxString& path)
+{
+    struct stat st;
+    return ::stat(path.fn_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxFormat,
                     const std::function<void(const wxXmlNode* root, int format)>& read)
 {
@@ -123,10 +134,10 @@ int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxForma
     // Not blocking: a FIFO in a file's place must not hang the program.
     FILE* fp = OpenRegularFileForReading(path);
     if (!fp) {
-        // A folder or FIFO in the file's place is EINVAL.
         if (errno == ENOENT)
             return LoadMissing;
-        return errno == EINVAL ? LoadDamaged : LoadNoAccess;
+        // A folder, FIFO or socket in the file's place.
+        return IsNoRegularFile(path) ? LoadDamaged : LoadNoAccess;
     }
     {
         wxFFile file(fp);
