@@ -3,9 +3,10 @@
 # (nobody) when started as root, for tests of missing permissions, which do not
 # restrict root; otherwise runs it as it is. A test that skips fails the run.
 # The clone and its build folder may lie where nobody may enter (/root, a folder of
-# mode 0700): the program, the test peers (tools/peers, found through DABREL_PEER_DIR)
-# and the test fixtures (tests/, through DABREL_TEST_DATA_DIR) run from copies in a
-# private folder that nobody can read.
+# mode 0700): the program, the test peers (tools/peers, found through DABREL_PEER_DIR),
+# the test fixtures (tests/, through DABREL_TEST_DATA_DIR) and dabrel beside the test
+# program with its catalogs (through DABREL_PROGRAM) run from copies in a private folder
+# that nobody can read.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 prog=$1; shift
@@ -16,7 +17,6 @@ tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 chmod 755 "$tmp"
 cp "$prog" "$tmp/prog"
-# The program itself, for the tests that run it, with its catalogs.
 extra=()
 if [ -x "$(dirname "$prog")/dabrel" ]; then
   mkdir "$tmp/bin"

@@ -264,7 +264,8 @@ int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)
 
 int EndPowerOffFailed(int rc, const std::string& why, const TDabrelAppData& data)
 {
-    wxString text = "the computer could not be switched off after the automatic read-out (" + wxString::FromUTF8(why) + ")";
+    const wxString text =
+        "the computer could not be switched off after the automatic read-out (" + wxString::FromUTF8(why) + ")";
     if (rc == ExitProtocolFailed) {
         PrintErr(text + ".");
         return rc;

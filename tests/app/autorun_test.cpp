@@ -390,7 +390,8 @@ TEST_F(AutoRunWithoutDisplay, SettingsThatSayNoInTheProgramsLanguage)
          "Only the selected ones"},
         {"fr", "Lire les loggers\u00a0:", "Options > Démarrage auto...", "Ignorer le démarrage auto standard",
          "Uniquement ceux sélectionnés"},
-        {"cs", "Vyčíst dataloggery:", "Možnosti > Autostart...", "Ignorovat standardní autostart", "Pouze vybrané"},
+        {"cs", "Vyčíst dataloggery:", "Možnosti > Autostart...", "Ignorovat standardní autostart",
+         "Pouze vybrané"},
     };
     for (const TWords& w : languages) {
         SCOPED_TRACE(w.code);
@@ -473,7 +474,8 @@ TEST_F(AutoRunWithoutDisplay, UnreadableSettingsStopTheRun)
         ASSERT_EQ(::chmod(c.path.fn_str(), st.st_mode & 07777), 0);
         EXPECT_EQ(run.exitCode, ExitStartupStopped);
         EXPECT_EQ(wxJoin(run.err, '\n'),
-                  "Dabrel: the settings file \"" + c.named + "\" cannot be read: Permission denied; nothing was read out.");
+                  "Dabrel: the settings file \"" + c.named +
+                      "\" cannot be read: Permission denied; nothing was read out.");
         EXPECT_FALSE(Protocol());
         EXPECT_EQ(ReadBytes(CfgFile()), settings);
         EXPECT_EQ(FilesIn(CfgDir(), "*.bak"), wxArrayString());
@@ -486,7 +488,8 @@ TEST(AutoRunEnd, ARefusedPowerOffSaysWhyAndEndsWithSeven)
     TDabrelAppData data;
     data.m_CfgMain.SetDataDir("/srv/dabrel");
     const std::string why = "busctl: Access denied; systemctl: Interactive authentication required.";
-    const std::string line = "Dabrel: the computer could not be switched off after the automatic read-out (" + why + ")";
+    const std::string line =
+        "Dabrel: the computer could not be switched off after the automatic read-out (" + why + ")";
     struct TCase {
         int rc;
         int exitCode;

@@ -94,7 +94,8 @@ bool CMainFrame::Create()
     if (!OpenKunde(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, true))
         return false;
 
-    m_bCfgWindowUnread = LoadCfgWindow(m_CfgWindow, wxFileName(GetCfgDir(), "Window.xml").GetFullPath()) == LoadNoAccess;
+    m_bCfgWindowUnread =
+        LoadCfgWindow(m_CfgWindow, wxFileName(GetCfgDir(), "Window.xml").GetFullPath()) == LoadNoAccess;
     TWindowGeometry& geometry = m_CfgWindow.MainFrame();
     if (geometry.m_Width == -1 && geometry.m_Height == -1) {
         geometry.m_X = 0;
