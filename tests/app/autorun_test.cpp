@@ -77,7 +77,8 @@ protected:
     }
     // display: the DISPLAY the program gets (none by default); fileSizeLimit: the
     // largest file it may write (prlimit), 0 for no limit.
-    TRun Run(std::vector<wxString> args, const wxString& display = wxString(), unsigned fileSizeLimit = 0)
+    TRun Run(std::vector<wxString> args, const wxString& display = wxString(), unsigned fileSizeLimit = 0,
+             const wxString& path = wxString())
     {
         // Parsed by wxExecute itself, no shell. A run as another user has its own copy.
         wxString program;
@@ -94,6 +95,8 @@ protected:
         env.env.erase("WAYLAND_DISPLAY");
         env.env["HOME"] = m_Dir.File("home");
         env.env["XDG_CONFIG_HOME"] = m_Dir.File("cfg");
+        if (!path.empty())
+            env.env["PATH"] = path;
         TRun run;
         wxArrayString out;
         run.exitCode = wxExecute(command, out, run.err, wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
@@ -507,4 +510,33 @@ TEST(AutoRunEnd, ARefusedPowerOffSaysWhyAndEndsWithSeven)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
         EXPECT_EQ(exitCode, c.exitCode);
     }
+}
+
+// The real program switching off after its run: PATH holds nothing but stand-ins for
+// the two commands, which refuse as they do for a user without the right (nothing else
+// could be reached, least of all the real ones). The run waits its 30 seconds first.
+TEST_F(AutoRunWithoutDisplay, ARefusedPowerOffEndsWithSevenAfterTheProtocol)
+{
+    const wxString bin = m_Dir.File("bin");
+    ASSERT_TRUE(wxMkdir(bin));
+    const std::string busctl = "#!/bin/sh\necho 'Call failed: Access denied' >&2\nexit 1\n";
+    const std::string systemctl = "#!/bin/sh\nexit 1\n";
+    WriteBytes(bin + "/busctl", std::vector<uint8_t>(busctl.begin(), busctl.end()));
+    WriteBytes(bin + "/systemctl", std::vector<uint8_t>(systemctl.begin(), systemctl.end()));
+    ASSERT_EQ(::chmod((bin + "/busctl").fn_str(), 0755), 0);
+    ASSERT_EQ(::chmod((bin + "/systemctl").fn_str(), 0755), 0);
+    TAutostartCfgData as;
+    as.m_bLoggerAuslesen = true;
+    as.m_bPcShutdown = true;
+    as.m_Kunden.Add("");
+    Configure(as);
+    const TRun run = Run({"-a"}, wxString(), 0, bin);
+    EXPECT_EQ(run.exitCode, ExitPowerOffFailed);
+    const wxString protocol = m_Data + "/Autostarts.txt";
+    EXPECT_EQ(wxJoin(run.err, '\n'),
+              "Dabrel: automatic read-out: 1 of 1 customers failed: eigene Daten (details in \"" + protocol + "\").\n"
+              "Dabrel: switching the computer off in 30 s (stop the program to cancel).\n"
+              "Dabrel: the computer could not be switched off after the automatic read-out (busctl: Call failed: "
+              "Access denied; systemctl: exited with 1); the read-out's result is in \"" + protocol + "\".");
+    EXPECT_TRUE(Protocol());
 }
