@@ -6,6 +6,7 @@
 #include "poweroff.h"
 #include "safeopen.h"
 #include "startup.h"
+#include "xmlsettings.h"
 
 #include <curl/curl.h>
 #include <wx/cmdline.h>
@@ -97,15 +98,17 @@ int RunWithoutDisplay(int argc, char** argv)
     wxLocale locale;
     if (!RunStartupSteps(data, locale, wxStandardPaths::Get().GetExecutablePath(), true))
         return EndStoppedAutostart(data);
-    const TAutostartPlan plan = PlanAutostart(data.m_AutostartMode, data.m_CfgMain.GetAutostartCfg());
+    const TAutostartPlan plan =
+        PlanAutostart(data.m_AutostartMode, data.m_CfgMain.GetAutostartCfg(), !data.m_CmdLineKunden.empty());
     if (!plan.m_bRun)
-        return EndSkippedAutostart(data);
+        return EndSkippedAutostart(plan);
     // Nothing can be shown here: the background runner, whatever the setting says.
     CAutostartInBackground runner(&data.m_CfgMain, data.m_CmdLineKunden.empty() ? nullptr : &data.m_CmdLineKunden);
     runner.Run();
     const int rc = EndAutostartRun(runner, data);
-    if (plan.m_bShutdown && ShutdownWait()(30))
-        PlatformPowerOff();
+    std::string why;
+    if (plan.m_bShutdown && ShutdownWait()(30) && !PlatformPowerOff(&why))
+        return EndPowerOffFailed(rc, why, data);
     return rc;
 }
 
@@ -117,15 +120,38 @@ void PrintErr(const wxString& text)
     std::fprintf(stderr, "Dabrel: %s\n", static_cast<const char*>(text.utf8_str()));
 }
 
+// A menu or label word as the program's language shows it, without its mnemonic.
+wxString Shown(const char* german)
+{
+    const wxString text = wxGetTranslation(german);
+    wxString shown;
+    for (size_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '&' && i + 1 < text.length())
+            ++i; // "&&" stands for one '&'
+        shown += text[i];
+    }
+    return shown;
+}
+
+wxString AutostartMenuPath()
+{
+    return Shown("&Optionen") + " > " + Shown("Autostart...");
+}
+
 wxString CfgMainPath()
 {
     return wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath();
 }
 
+wxString ProtocolPath(const wxString& dataDir)
+{
+    return wxFileName(dataDir, "Autostarts.txt").GetFullPath();
+}
+
 void PrintProtocolError(const wxString& dataDir, const TAsProtocolError& error)
 {
     PrintErr(wxString::Format("the protocol of the automatic read-out \"%s\" %s; its entry of this run is lost.",
-                              wxFileName(dataDir, "Autostarts.txt").GetFullPath(), error.Text()));
+                              ProtocolPath(dataDir), error.Text()));
 }
 
 // The damaged file stays for the next normal start, which says so and lets the
@@ -133,8 +159,8 @@ void PrintProtocolError(const wxString& dataDir, const TAsProtocolError& error)
 wxString CfgDamagedText(const wxString& backup)
 {
     const wxString path = CfgMainPath();
-    const wxString todo = "start Dabrel once with its window and set \"Optionen > Autostart...\" again; nothing "
-                          "was read out.";
+    const wxString todo = "start Dabrel once with its window and set \"" + AutostartMenuPath() +
+                          "\" again; nothing was read out.";
     if (wxFileName::Exists(path, wxFILE_EXISTS_ANY) && !IsRegularFile(path))
         return wxString::Format("the settings file \"%s\" is no regular file: remove it, ", path) + todo;
     if (backup.empty())
@@ -152,9 +178,13 @@ int EndStoppedAutostart(const TDabrelAppData& data)
     case StartupStopNoSsl:
         PrintErr("libcurl has no SSL support; nothing was read out.");
         break;
-    case StartupStopCfgUnreadable:
-        PrintErr(wxString::Format("the settings file \"%s\" cannot be read; nothing was read out.", CfgMainPath()));
+    case StartupStopCfgUnreadable: {
+        const wxString path = data.m_UnreadableCfgFile.empty() ? CfgMainPath() : data.m_UnreadableCfgFile;
+        const wxString why = SettingsFileOpenError(path);
+        PrintErr(wxString::Format("the settings file \"%s\" cannot be read%s; nothing was read out.", path,
+                                  why.empty() ? wxString() : ": " + why));
         break;
+    }
     case StartupStopCfgDamaged:
         PrintErr(CfgDamagedText(data.m_CfgMainBackup));
         break;
@@ -191,22 +221,30 @@ int EndStoppedAutostart(const TDabrelAppData& data)
     return ExitStartupStopped;
 }
 
-int EndSkippedAutostart(const TDabrelAppData& data)
+int EndSkippedAutostart(const TAutostartPlan& plan)
 {
-    if (!data.m_CfgMain.GetAutostartCfg().m_bLoggerAuslesen) {
-        PrintErr("the automatic read-out is switched off in the settings (\"Datenlogger auslesen:\" in "
-                 "\"Optionen > Autostart...\"); nothing was read out.");
+    switch (plan.m_Skip) {
+    case AutostartSkipIgnoredStd:
+        // The standard autostart that the settings say to ignore: nothing was asked for.
+        PrintErr(wxString::Format("the standard autostart is ignored in the settings (\"%s\"); nothing was read out.",
+                                  Shown("Standard-Autostart ignorieren")));
+        return ExitOk;
+    case AutostartSkipNoKunde:
+        PrintErr(wxString::Format("no customer is chosen for the automatic read-out (\"%s\" in \"%s\" with none "
+                                  "ticked); nothing was read out.",
+                                  Shown("Nur die Ausgewählten"), AutostartMenuPath()));
+        return ExitSwitchedOff;
+    default:
+        PrintErr(wxString::Format("the automatic read-out is switched off in the settings (\"%s\" in \"%s\"); "
+                                  "nothing was read out.",
+                                  Shown("Datenlogger auslesen:"), AutostartMenuPath()));
         return ExitSwitchedOff;
     }
-    // The standard autostart that the settings say to ignore: nothing was asked for.
-    PrintErr("the standard autostart is ignored in the settings (\"Standard-Autostart ignorieren\"); nothing "
-             "was read out.");
-    return ExitOk;
 }
 
 int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)
 {
-    const wxString protocol = wxFileName(data.m_CfgMain.GetDataDir(), "Autostarts.txt").GetFullPath();
+    const wxString protocol = ProtocolPath(data.m_CfgMain.GetDataDir());
     const bool written = runner.IsProtocolWritten();
     if (!written)
         PrintProtocolError(data.m_CfgMain.GetDataDir(), runner.GetProtocolError());
@@ -222,6 +260,19 @@ int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)
     if (!written)
         return ExitProtocolFailed;
     return failed.empty() ? ExitOk : ExitKundeFailed;
+}
+
+int EndPowerOffFailed(int rc, const std::string& why, const TDabrelAppData& data)
+{
+    const wxString text =
+        "the computer could not be switched off after the automatic read-out (" + wxString::FromUTF8(why) + ")";
+    if (rc == ExitProtocolFailed) {
+        PrintErr(text + ".");
+        return rc;
+    }
+    PrintErr(text + wxString::Format("; the read-out's result is in \"%s\".",
+                                     ProtocolPath(data.m_CfgMain.GetDataDir())));
+    return ExitPowerOffFailed;
 }
 
 void PrintNoDisplayError()

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 class CAutostart;
+struct TAutostartPlan;
 struct TDabrelAppData;
 
 // The program's exit codes (schedulers act on them).
@@ -17,7 +19,8 @@ enum TExitCode {
     ExitStartupStopped = 3, // the start-up ended the program (settings, data folder, old data, libcurl)
     ExitSwitchedOff = 4,    // "Datenlogger auslesen:" is off: the automatic start read nothing out
     ExitNoDisplay = 5,      // windows wanted, but no display can be opened
-    ExitProtocolFailed = 6  // the protocol of the automatic read-out could not be written
+    ExitProtocolFailed = 6, // the protocol of the automatic read-out could not be written
+    ExitPowerOffFailed = 7  // the computer could not be switched off after the read-out
 };
 
 // A display to open windows on (X11 or Wayland).
@@ -35,10 +38,14 @@ int RunWithoutDisplay(int argc, char** argv);
 // Says why the start-up ended an automatic start, on the error output; data that must
 // be converted first also leave an entry in the protocol. ExitStartupStopped.
 int EndStoppedAutostart(const TDabrelAppData& data);
-// An automatic start that the settings keep from running: says so; its exit code.
-int EndSkippedAutostart(const TDabrelAppData& data);
+// An automatic start that the settings keep from running (plan.m_Skip): says so; its
+// exit code.
+int EndSkippedAutostart(const TAutostartPlan& plan);
 // After the run: a protocol that could not be written and the customers that failed,
 // on the error output; the exit code (ExitProtocolFailed before ExitKundeFailed).
 int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data);
+// A power-off after the run that was refused: says why (what the commands answered);
+// ExitPowerOffFailed, unless the run's code rc says the protocol is lost, which stays.
+int EndPowerOffFailed(int rc, const std::string& why, const TDabrelAppData& data);
 // The error of a start that needs windows where no display can be opened.
 void PrintNoDisplayError();

@@ -248,7 +248,7 @@ bool CKundeSession::StoreCfgKunde(const CConfigMain& cfg, wxWindow* parent)
 
 bool StoreCfgDabrel(TDabrelAppData& data, const wxString& path, wxWindow* parent)
 {
-    if (data.m_bCfgMainUnread && wxFileExists(path)) {
+    if (data.m_bCfgMainUnread && !IsSettingsFileMissing(path)) {
         // Never replace settings that could not be read without keeping them.
         if (!BackupFile(path))
             return true;

@@ -128,17 +128,19 @@ wxArrayString GetCatalogPrefixes(const wxString& exePath)
 wxString GetLangFilePath()
 {
     const wxString own = wxFileName(GetCfgDir(), "Lang.xml").GetFullPath();
-    if (wxFileExists(own))
+    // One that exists but cannot be read is still the user's: not the machine's instead.
+    if (!IsSettingsFileMissing(own))
         return own;
     const wxString machine = wxFileName(GetMachineCfgDir(), "Lang.xml").GetFullPath();
     return wxFileExists(machine) ? machine : own;
 }
 
-void LoadProgramLanguage(CConfigLang& lang)
+int LoadProgramLanguage(CConfigLang& lang)
 {
-    lang.Load(GetLangFilePath());
+    const int result = lang.Load(GetLangFilePath());
     if (lang.GetLangId() == wxLANGUAGE_UNKNOWN)
         lang.SetLangId(wxLANGUAGE_GERMAN);
+    return result;
 }
 
 bool BackupFile(const wxString& path)
@@ -150,6 +152,8 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
 {
     const int result = LoadSettingsFile(path, [&] { return data.m_CfgMain.Load(path); }, &data.m_CfgMainBackup);
     data.m_bCfgMainUnread = result == LoadNoAccess;
+    if (data.m_bCfgMainUnread)
+        data.m_UnreadableCfgFile = path;
     CInteraction& ui = GetInteraction();
     bool ok = true;
     switch (result) {
@@ -201,11 +205,16 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
     return ok;
 }
 
-void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
+bool LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
 {
     const int result = LoadSettingsFile(path, [&] { return data.m_CfgPortal.Load(path); });
+    if (silent && result == LoadNoAccess) {
+        data.m_StartupStop = StartupStopCfgUnreadable;
+        data.m_UnreadableCfgFile = path;
+        return false;
+    }
     if (result == LoadOk || result == LoadMissing || silent)
-        return;
+        return true;
     int number = 117;
     wxString first = _("Fehler beim Laden der Webportal-Zugangsdaten.");
     if (result == LoadNoAccess) {
@@ -220,11 +229,12 @@ void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
     GetInteraction().Message(
         number, first + "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein."),
         wxOK | wxICON_WARNING);
+    return true;
 }
 
-void LoadCfgWindow(CConfigWindow& cfg, const wxString& path)
+int LoadCfgWindow(CConfigWindow& cfg, const wxString& path)
 {
-    LoadSettingsFile(path, [&] { return cfg.Load(path); });
+    return LoadSettingsFile(path, [&] { return cfg.Load(path); });
 }
 
 bool CheckDataDir(TDabrelAppData& data, bool silent)
@@ -293,13 +303,24 @@ bool HasCurlSsl()
     return info && (info->features & CURL_VERSION_SSL);
 }
 
-TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg)
+TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLineKunden)
 {
     TAutostartPlan plan;
-    if (mode == AutostartNone || !cfg.m_bLoggerAuslesen)
+    if (mode == AutostartNone)
         return plan;
-    if (mode == AutostartStandard && cfg.m_bIgnoreStd)
+    if (!cfg.m_bLoggerAuslesen) {
+        plan.m_Skip = AutostartSkipSwitchedOff;
         return plan;
+    }
+    if (mode == AutostartStandard && cfg.m_bIgnoreStd) {
+        plan.m_Skip = AutostartSkipIgnoredStd;
+        return plan;
+    }
+    // Nothing to read would still write "[erfolgreich]" and end as a success.
+    if (!cmdLineKunden && !cfg.m_bAlleAnderen && cfg.m_Kunden.empty()) {
+        plan.m_Skip = AutostartSkipNoKunde;
+        return plan;
+    }
     plan.m_bRun = true;
     plan.m_bBackground = cfg.m_bBgProcess;
     plan.m_bShutdown = cfg.m_bPcShutdown;
@@ -317,7 +338,7 @@ bool OldDataStartupCheck(const wxString& dataDir, bool silent)
 bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exePath, bool silent)
 {
     RemoveCfgDirTempLeftovers(GetCfgDir());
-    LoadProgramLanguage(data.m_LangID);
+    const int langLoaded = LoadProgramLanguage(data.m_LangID);
     wxString missingLocale;
     const bool catalog = InitProgramLanguage(data.m_LangID, locale, exePath, &missingLocale);
     // A scheduler's run has no window to say it in: its error output, once.
@@ -339,12 +360,21 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
     }
     if (!LoadCfgDabrel(data, wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath(), silent))
         return false;
+    // A language file that cannot be read is no choice of German: a silent start says
+    // so (after "Dabrel.xml", which a folder that may not be searched hides as well); a
+    // window start shows German as without one.
+    if (silent && langLoaded == LoadNoAccess) {
+        data.m_StartupStop = StartupStopCfgUnreadable;
+        data.m_UnreadableCfgFile = GetLangFilePath();
+        return false;
+    }
     if (!CheckDataDir(data, silent)) {
         data.m_StartupStop = StartupStopDataDir;
         return false;
     }
     RemoveAsProtocolTempLeftovers(data.m_CfgMain.GetDataDir());
-    LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent);
+    if (!LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent))
+        return false;
     if (!OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent)) {
         data.m_StartupStop = StartupStopOldData;
         return false;

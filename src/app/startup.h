@@ -25,7 +25,7 @@ enum TAutostartMode {
 enum TStartupStop {
     StartupGoesOn = 0,
     StartupStopNoSsl,         // libcurl without SSL
-    StartupStopCfgUnreadable, // "Dabrel.xml" exists but cannot be opened
+    StartupStopCfgUnreadable, // a settings file exists but cannot be opened (m_UnreadableCfgFile)
     StartupStopCfgTooNew,     // "Dabrel.xml" of a newer version, not discarded
     StartupStopCfgDamaged,    // "Dabrel.xml" damaged, empty or no regular file (a silent start)
     StartupStopCfgFailed,     // "Dabrel.xml" failed to load otherwise
@@ -44,6 +44,8 @@ struct TDabrelAppData {
     wxString m_OpenKunde;
     // "Dabrel.xml" existed but could not be read: it is not overwritten blindly.
     bool m_bCfgMainUnread = false;
+    // The settings file that stopped a silent start because it cannot be read.
+    wxString m_UnreadableCfgFile;
     // The backup of a damaged "Dabrel.xml", empty when none was made.
     wxString m_CfgMainBackup;
     // Set when a start-up step ended the program.
@@ -70,8 +72,9 @@ wxArrayString GetCatalogPrefixes(const wxString& exePath);
 // "Lang.xml" in the configuration folder, or the machine's when only that one exists.
 wxString GetLangFilePath();
 
-// The program's language from GetLangFilePath(); German when it names none.
-void LoadProgramLanguage(CConfigLang& lang);
+// The program's language from GetLangFilePath(); German when it names none. The
+// loader's result (TLoadResult).
+int LoadProgramLanguage(CConfigLang& lang);
 
 // Copies a damaged or unreadable file beside itself under its backup name
 // (GetBackupFileName).
@@ -83,10 +86,12 @@ bool BackupFile(const wxString& path);
 // open or that is damaged: it would run with none of the user's settings, and it
 // leaves the file as it is for the next normal start to tell the user.
 bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent);
-// Loads the portal login file; reports problems unless silent, never stops.
-void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
+// Loads the portal login file; reports problems unless silent. False ends a silent
+// start on a file that exists but cannot be read: its runs would log in with none.
+bool LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
 // Loads "Window.xml"; a file that cannot be used leaves the defaults, without a word.
-void LoadCfgWindow(CConfigWindow& cfg, const wxString& path);
+// The loader's result: a file that cannot be read must not be replaced on closing.
+int LoadCfgWindow(CConfigWindow& cfg, const wxString& path);
 
 // Asks for another data folder when the one set cannot be used.
 class TDataDirQuestion : public CQuestion {
@@ -111,13 +116,23 @@ void InitTextTables();
 // libcurl was built with SSL.
 bool HasCurlSsl();
 
+// Why an automatic start reads nothing out.
+enum TAutostartSkip {
+    AutostartSkipNone = 0,
+    AutostartSkipSwitchedOff, // "Datenlogger auslesen:" is off
+    AutostartSkipIgnoredStd,  // the standard autostart, which the settings ignore
+    AutostartSkipNoKunde      // "Nur die Ausgewählten" with none ticked and no list on the command line
+};
+
 // What an automatic start does.
 struct TAutostartPlan {
     bool m_bRun = false;
     bool m_bBackground = false;
     bool m_bShutdown = false;
+    int m_Skip = AutostartSkipNone; // set when a start does not run
 };
-TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg);
+// cmdLineKunden: the command line names the customers.
+TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLineKunden);
 
 // The old-data check at start-up (CLogFileOldConvertCheck without a parent window):
 // old monthly data are converted after the user agreed; false ends the start.

@@ -70,6 +70,18 @@ int CurlXferInfoCallback(void* info, curl_off_t, curl_off_t, curl_off_t, curl_of
     return 0;
 }
 
+CCurlCookieShare::CCurlCookieShare() : m_pShare(curl_share_init())
+{
+    if (m_pShare)
+        curl_share_setopt(m_pShare, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+}
+
+CCurlCookieShare::~CCurlCookieShare()
+{
+    if (m_pShare)
+        curl_share_cleanup(m_pShare);
+}
+
 CCurlEasy::CCurlEasy() : m_pHandle(curl_easy_init())
 {
 }
@@ -117,6 +129,12 @@ void CCurlEasy::SetList(CURLoption option, const wxArrayString& entries)
     m_pList.reset(list);
     curl_easy_setopt(m_pHandle, option, list);
     Record(option, wxJoin(entries, ','));
+}
+
+void CCurlEasy::SetShare(const CCurlCookieShare& share)
+{
+    curl_easy_setopt(m_pHandle, CURLOPT_SHARE, share.Handle());
+    Record(CURLOPT_SHARE, wxString(), false);
 }
 
 void CCurlEasy::SetErrorBuffer()

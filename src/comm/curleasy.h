@@ -19,6 +19,20 @@ class THttpBuffer;
 size_t CurlWriteCallback(char* bytes, size_t size, size_t count, void* buffer);
 int CurlXferInfoCallback(void* info, curl_off_t, curl_off_t, curl_off_t, curl_off_t);
 
+// A libcurl share handle that holds cookies: the transfers given it share one cookie
+// store in memory for as long as it lives. Used from one thread at a time.
+class CCurlCookieShare {
+public:
+    CCurlCookieShare();
+    ~CCurlCookieShare();
+    CCurlCookieShare(const CCurlCookieShare&) = delete;
+    CCurlCookieShare& operator=(const CCurlCookieShare&) = delete;
+    CURLSH* Handle() const { return m_pShare; }
+
+private:
+    CURLSH* m_pShare;
+};
+
 class CCurlEasy {
 public:
     static constexpr double YieldAfterSeconds = 3.0;
@@ -39,6 +53,8 @@ public:
     void SetPostFields(const wxString& fields);
     // A list option (CURLOPT_RESOLVE); the handle keeps the list.
     void SetList(CURLoption option, const wxArrayString& entries);
+    // CURLOPT_SHARE: the cookies of share serve this transfer and get what it receives.
+    void SetShare(const CCurlCookieShare& share);
     // CURLOPT_ERRORBUFFER: the handle's own zeroed CURL_ERROR_SIZE bytes.
     void SetErrorBuffer();
     // CURLOPT_WRITEFUNCTION / CURLOPT_WRITEDATA: into buffer, or thrown away (null).

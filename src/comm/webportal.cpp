@@ -3,6 +3,7 @@
 #include "cfgdir.h"
 #include "commsettings.h"
 #include "curleasy.h"
+#include "errnotext.h"
 #include "safeopen.h"
 #include "tempfilewriter.h"
 #include "version.h"
@@ -12,6 +13,8 @@
 #include <wx/log.h>
 #include <wx/platinfo.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -62,7 +65,7 @@ wxString TransferErrTxt(const CCurlEasy& curl, CURLcode code, const THttpBuffer&
 
 // Keeps the cookies of a "remember me" login: written by the program's own writer
 // (libcurl would open the file blocking, so that a FIFO there hung the login),
-// owner-only since they open the user's portal account.
+// owner-only since they open the user's portal account. False with errno set.
 bool WriteCookieFile(const wxString& path, const std::vector<std::string>& cookies)
 {
     std::string text = "# Netscape HTTP Cookie File\n";
@@ -77,6 +80,61 @@ bool WriteCookieFile(const wxString& path, const std::vector<std::string>& cooki
 wxString CookieFileToRead(const wxString& path)
 {
     return IsRegularFile(path) ? path : wxString();
+}
+
+// The portal's cookies of this run, in memory: every portal request shares them, so
+// that a session lives on whatever happens to the cookie file. The file (the login
+// remembered by an earlier run) is read into them once; it is written after each
+// "remember me" login for the next run.
+class CPortalCookies {
+public:
+    static CPortalCookies& Get()
+    {
+        static CPortalCookies cookies;
+        return cookies;
+    }
+    // A request with the run's cookies; the first one (for this cookie file) reads the
+    // file as well. A file read again later would bring back a session the portal ended.
+    void Attach(CCurlEasy& curl)
+    {
+        const wxString path = CHttpPortWebPortal::GetCookieFile();
+        curl.SetShare(m_Share);
+        if (path == m_LoadedFrom) {
+            curl.SetText(CURLOPT_COOKIEFILE, wxString());
+            return;
+        }
+        // Another configuration folder: the cookies of the one before are not its own.
+        curl.SetText(CURLOPT_COOKIELIST, "ALL");
+        curl.SetText(CURLOPT_COOKIEFILE, CookieFileToRead(path));
+        m_LoadedFrom = path;
+    }
+    // A login: a new session, nothing of the old one is sent.
+    void AttachEmpty(CCurlEasy& curl)
+    {
+        curl.SetShare(m_Share);
+        curl.SetText(CURLOPT_COOKIELIST, "ALL");
+        curl.SetText(CURLOPT_COOKIEFILE, wxString());
+        m_LoadedFrom = CHttpPortWebPortal::GetCookieFile();
+    }
+    // After the logout: the next request starts from the file (gone by then).
+    void Forget() { m_LoadedFrom.clear(); }
+
+private:
+    CCurlCookieShare m_Share;
+    wxString m_LoadedFrom;
+};
+
+// Remembers a login for the next run; when the file cannot take it, this run goes on
+// with the session in memory and says so on its error output (the automatic read-out's
+// mail, the journal of a window start).
+void RememberLogin(CCurlEasy& curl)
+{
+    const wxString path = CHttpPortWebPortal::GetCookieFile();
+    if (WriteCookieFile(path, curl.GetCookieList()))
+        return;
+    const wxString why = ErrnoText(errno);
+    std::fprintf(stderr, "Dabrel: the portal login cannot be remembered in \"%s\" (%s); this run keeps it in memory.\n",
+                 static_cast<const char*>(path.utf8_str()), static_cast<const char*>(why.utf8_str()));
 }
 
 const char* HttpStatusLine(int status)
@@ -173,7 +231,7 @@ int CHttpPortWebPortal::PortalGet(const wxString& path, THttpBuffer& buffer, wxS
     }
     SetCommonOptions(curl, GetDeviceUrl(path));
     curl.SetWriteTo(&buffer);
-    curl.SetText(CURLOPT_COOKIEFILE, CookieFileToRead(GetCookieFile()));
+    CPortalCookies::Get().Attach(curl);
     curl.SetLong(CURLOPT_TCP_KEEPALIVE, 1);
     curl.SetLong(CURLOPT_TCP_KEEPIDLE, 60);
     curl.SetLong(CURLOPT_TCP_KEEPINTVL, 10);
@@ -198,7 +256,6 @@ int CHttpPortWebPortal::PortalGet(const wxString& path, THttpBuffer& buffer, wxS
 bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& password,
                                      bool remember, wxString* pErrTxt)
 {
-    const wxString cookieFile = GetCookieFile();
     CURLcode code;
     int status;
     {
@@ -215,9 +272,9 @@ bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& passw
 
         SetCommonOptions(curl, PortalUrl("/portal/dbrl.php?mode=qv"));
         curl.SetWriteTo(nullptr);
-        // The cookie engine without a file: the cookies are kept in memory.
+        // The session goes to the run's cookies in memory; without remember it is not kept.
         if (remember)
-            curl.SetText(CURLOPT_COOKIEFILE, wxString());
+            CPortalCookies::Get().AttachEmpty(curl);
         curl.SetPostFields(form);
         CHttpPortBase::SetTransferLimits(curl);
         SetSiteOptions(curl);
@@ -225,10 +282,8 @@ bool CHttpPortWebPortal::PortalLogin(const wxString& user, const wxString& passw
         status = code == CURLE_OK ? static_cast<int>(curl.GetResponseCode()) : -1;
         if (code != CURLE_OK && pErrTxt)
             *pErrTxt = TransferErrTxt(curl, code);
-        // A login that could not be kept works for this session all the same: the
-        // next request that finds the session gone logs in anew.
         if (remember && status == 200)
-            WriteCookieFile(cookieFile, curl.GetCookieList());
+            RememberLogin(curl);
     }
 
     if (code != CURLE_OK)
@@ -249,12 +304,14 @@ void CHttpPortWebPortal::PortalLogout()
         if (curl.IsOk()) {
             SetCommonOptions(curl, PortalUrl("/portal/process.php"));
             curl.SetWriteTo(nullptr);
-            curl.SetText(CURLOPT_COOKIEFILE, CookieFileToRead(cookieFile));
+            CPortalCookies::Get().Attach(curl);
             CHttpPortBase::SetTransferLimits(curl);
             SetSiteOptions(curl);
             curl.Perform();
         }
     }
+    // The next request starts from the file, which goes now: without the session.
+    CPortalCookies::Get().Forget();
     wxLogNull quiet; // no cookie file is no failure
     wxRemoveFile(cookieFile);
 }

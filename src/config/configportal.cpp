@@ -141,12 +141,14 @@ int CConfigPortal::Load(const wxString& path)
 {
     Init();
     wxLogNull noLog;
-    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
-        return LoadMissing;
     // Not blocking and regular files only: a FIFO in the file's place must not hang the start.
     FILE* fp = OpenRegularFileForReading(path);
-    if (!fp)
+    if (!fp) {
+        // Only "does not exist" is no login yet; a folder that may not be searched is no access.
+        if (errno == ENOENT)
+            return LoadMissing;
         return errno == EINVAL ? LoadDamaged : LoadNoAccess;
+    }
     wxFFile file(fp);
     const wxFileOffset length = file.Length();
     if (length < wxFileOffset(MinSize) || length > wxFileOffset(MaxSize))

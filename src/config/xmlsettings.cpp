@@ -1,5 +1,6 @@
 #include "xmlsettings.h"
 
+#include "errnotext.h"
 #include "safeopen.h"
 
 #include "tempfilewriter.h"
@@ -13,10 +14,12 @@
 #include <wx/wfstream.h>
 #include <wx/xml/xml.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -116,24 +119,35 @@ void TXmlChildWalk::Skip()
         m_Node = m_Node->GetNext();
 }
 
+namespace {
+
+// Something that exists in a file's place but is no file: damaged settings, not missing ones.
+bool IsNoRegularFile(const wxString& path)
+{
+    struct stat st;
+    return ::stat(path.fn_str(), &st) == 0 && !S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxFormat,
                     const std::function<void(const wxXmlNode* root, int format)>& read)
 {
     wxLogNull noLog;
     wxXmlDocument doc;
-    bool parsed = false;
     // Not blocking: a FIFO in a file's place must not hang the program.
-    if (FILE* fp = OpenRegularFileForReading(path)) {
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp) {
+        if (errno == ENOENT)
+            return LoadMissing;
+        // A folder, FIFO or socket in the file's place.
+        return IsNoRegularFile(path) ? LoadDamaged : LoadNoAccess;
+    }
+    {
         wxFFile file(fp);
         wxFFileInputStream in(file);
-        parsed = in.IsOk() && doc.Load(in, "UTF-8") && doc.IsOk();
-    }
-    if (!parsed) {
-        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
-            return LoadMissing;
-        if (!IsRegularFile(path))
+        if (!in.IsOk() || !doc.Load(in, "UTF-8") || !doc.IsOk())
             return LoadDamaged;
-        return wxFile::Access(path, wxFile::read) ? LoadDamaged : LoadNoAccess;
     }
     const wxXmlNode* root = doc.GetRoot();
     if (!root || root->GetName() != rootName)
@@ -146,6 +160,21 @@ int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxForma
         return LoadTooNew;
     read(root, value);
     return LoadOk;
+}
+
+bool IsSettingsFileMissing(const wxString& path)
+{
+    struct stat st;
+    return ::stat(path.fn_str(), &st) != 0 && errno == ENOENT;
+}
+
+wxString SettingsFileOpenError(const wxString& path)
+{
+    FILE* fp = OpenRegularFileForReading(path);
+    if (!fp)
+        return ErrnoText(errno);
+    std::fclose(fp);
+    return wxString();
 }
 
 TXmlNodeRef NewXmlSettings(wxXmlDocument& doc, const wxString& rootName, int format)

@@ -75,6 +75,14 @@ private:
 int LoadXmlSettings(const wxString& path, const wxString& rootName, int maxFormat,
                     const std::function<void(const wxXmlNode* root, int format)>& read);
 
+// Whether nothing exists at path: the only failure to open a settings file that means
+// "no settings yet". A folder that may not be searched hides its files, which then
+// exist but cannot be read.
+bool IsSettingsFileMissing(const wxString& path);
+// Why a settings file cannot be opened for reading, in English ("Permission denied");
+// empty when it can be opened.
+wxString SettingsFileOpenError(const wxString& path);
+
 // Starts a settings document: XML 1.0, UTF-8, the root with its "format".
 TXmlNodeRef NewXmlSettings(wxXmlDocument& doc, const wxString& rootName, int format);
 

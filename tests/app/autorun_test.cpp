@@ -3,6 +3,9 @@
 // start says that it needs a display.
 #include "autorun.h"
 #include "configdabrel.h"
+#include "configlang.h"
+#include "configportal.h"
+#include "startup.h"
 #include "setupfile.h"
 #include "testfiles.h"
 
@@ -40,27 +43,48 @@ protected:
         setup.m_SetupData.SetPort(1);
         EXPECT_TRUE(setup.Store(m_Data + "/Setup.xml"));
     }
-    // ownKunde: the run reads out the own customer (which fails), else nobody.
+    // ownKunde: the run reads out the own customer (which fails), else every customer
+    // but the own one: nobody in this data folder.
     void Configure(bool lesen, bool ignoreStd, bool ownKunde = true)
     {
-        CConfigMain cfg;
-        cfg.SetDataDir(m_Data);
         TAutostartCfgData as;
         as.m_bLoggerAuslesen = lesen;
         as.m_bIgnoreStd = ignoreStd;
-        if (ownKunde)
-            as.m_Kunden.Add("");
+        as.m_bAlleAnderen = !ownKunde;
+        as.m_Kunden.Add("");
+        Configure(as);
+    }
+    void Configure(const TAutostartCfgData& as)
+    {
+        CConfigMain cfg;
+        cfg.SetDataDir(m_Data);
         cfg.SetAutostartCfg(as);
-        const wxString dir = m_Dir.File("cfg/Quaver Regeltechnik/Dabrel");
-        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        ASSERT_TRUE(cfg.Store(dir + "/Dabrel.xml"));
+        wxFileName::Mkdir(CfgDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(cfg.Store(CfgFile()));
+    }
+    // "Lang.xml" naming the program's language.
+    void SetLanguage(const wxString& code)
+    {
+        CConfigLang lang;
+        for (int id : {wxLANGUAGE_GERMAN, wxLANGUAGE_ENGLISH, wxLANGUAGE_FRENCH, wxLANGUAGE_CZECH}) {
+            lang.SetLangId(id);
+            if (lang.GetLangCode() == code)
+                break;
+        }
+        ASSERT_EQ(lang.GetLangCode(), code);
+        wxFileName::Mkdir(CfgDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(lang.Store(CfgDir() + "/Lang.xml"));
     }
     // display: the DISPLAY the program gets (none by default); fileSizeLimit: the
     // largest file it may write (prlimit), 0 for no limit.
-    TRun Run(std::vector<wxString> args, const wxString& display = wxString(), unsigned fileSizeLimit = 0)
+    TRun Run(std::vector<wxString> args, const wxString& display = wxString(), unsigned fileSizeLimit = 0,
+             const wxString& path = wxString())
     {
-        // Parsed by wxExecute itself, no shell.
-        wxString command = wxString("\"") + DABREL_BINARY_DIR + "/dabrel\"";
+        // Parsed by wxExecute itself, no shell. A run as another user has its own copy.
+        wxString program;
+        if (!wxGetEnv("DABREL_PROGRAM", &program) || program.empty())
+            program = wxString(DABREL_BINARY_DIR) + "/dabrel";
+        wxString command = "\"" + program + "\"";
         if (fileSizeLimit)
             command = wxString::Format("prlimit --fsize=%u ", fileSizeLimit) + command;
         for (const wxString& a : args)
@@ -71,13 +95,16 @@ protected:
         env.env.erase("WAYLAND_DISPLAY");
         env.env["HOME"] = m_Dir.File("home");
         env.env["XDG_CONFIG_HOME"] = m_Dir.File("cfg");
+        if (!path.empty())
+            env.env["PATH"] = path;
         TRun run;
         wxArrayString out;
         run.exitCode = wxExecute(command, out, run.err, wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
         return run;
     }
     bool Protocol() const { return wxFileExists(m_Data + "/Autostarts.txt"); }
-    wxString CfgFile() const { return m_Dir.File("cfg/Quaver Regeltechnik/Dabrel/Dabrel.xml"); }
+    wxString CfgDir() const { return m_Dir.File("cfg/Quaver Regeltechnik/Dabrel"); }
+    wxString CfgFile() const { return CfgDir() + "/Dabrel.xml"; }
     // Files of a folder (not below it) whose names match spec.
     static wxArrayString FilesIn(const wxString& dir, const wxString& spec)
     {
@@ -347,4 +374,169 @@ TEST_F(AutoRunWithoutDisplay, AProtocolThatCannotBeWrittenEndsWithSix)
         }
         EXPECT_EQ(FilesIn(m_Data, "*.tmp"), wxArrayString());
     }
+}
+
+// The settings that keep a run from reading name their words as the program's
+// language shows them; the rest of the line stays English.
+TEST_F(AutoRunWithoutDisplay, SettingsThatSayNoInTheProgramsLanguage)
+{
+    struct TWords {
+        const char* code;
+        const char* lesen;
+        const char* menu;
+        const char* ignore;
+        const char* selected;
+    } languages[] = {
+        {"de", "Datenlogger auslesen:", "Optionen > Autostart...", "Standard-Autostart ignorieren",
+         "Nur die Ausgewählten"},
+        {"en", "Read out data loggers:", "Options > Autostart...", "Ignore default autostart",
+         "Only the selected ones"},
+        {"fr", "Lire les loggers\u00a0:", "Options > Démarrage auto...", "Ignorer le démarrage auto standard",
+         "Uniquement ceux sélectionnés"},
+        {"cs", "Vyčíst dataloggery:", "Možnosti > Autostart...", "Ignorovat standardní autostart",
+         "Pouze vybrané"},
+    };
+    for (const TWords& w : languages) {
+        SCOPED_TRACE(w.code);
+        SetLanguage(w.code);
+        const auto text = [](const char* format, const char* a, const char* b = "") {
+            return wxString::Format(wxString::FromUTF8(format), wxString::FromUTF8(a), wxString::FromUTF8(b));
+        };
+        TAutostartCfgData off, ignored, none;
+        off.m_Kunden.Add("");
+        ignored = off;
+        ignored.m_bLoggerAuslesen = true;
+        ignored.m_bIgnoreStd = true;
+        none.m_bLoggerAuslesen = true; // "Nur die Ausgewählten" with none ticked
+        struct TCase {
+            const TAutostartCfgData& cfg;
+            const char* arg;
+            long exitCode;
+            wxString err;
+        } cases[] = {
+            {off, "-a", ExitSwitchedOff,
+             text("Dabrel: the automatic read-out is switched off in the settings (\"%s\" in \"%s\"); nothing was "
+                  "read out.",
+                  w.lesen, w.menu)},
+            {ignored, "--auto-qv", ExitOk,
+             text("Dabrel: the standard autostart is ignored in the settings (\"%s\"); nothing was read out.",
+                  w.ignore)},
+            {none, "-a", ExitSwitchedOff,
+             text("Dabrel: no customer is chosen for the automatic read-out (\"%s\" in \"%s\" with none ticked); "
+                  "nothing was read out.",
+                  w.selected, w.menu)},
+        };
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.err);
+            Configure(c.cfg);
+            const TRun run = Run({c.arg});
+            EXPECT_EQ(run.exitCode, c.exitCode);
+            EXPECT_EQ(wxJoin(run.err, '\n').utf8_string(), c.err.utf8_string());
+            EXPECT_FALSE(Protocol());
+        }
+    }
+    // A list on the command line is a choice: it is read.
+    SetLanguage("de");
+    TAutostartCfgData none;
+    none.m_bLoggerAuslesen = true;
+    Configure(none);
+    const TRun listed = Run({"-a", "-c", ""});
+    EXPECT_EQ(listed.exitCode, ExitKundeFailed) << wxJoin(listed.err, '\n');
+    EXPECT_TRUE(Protocol());
+}
+
+// Settings files that exist but cannot be read stop the run: the automatic read-out
+// would otherwise run with defaults (switched off, another language, no portal login).
+TEST_F(AutoRunWithoutDisplay, UnreadableSettingsStopTheRun)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not restrict root";
+    Configure(true, false);
+    SetLanguage("en");
+    CConfigPortal login;
+    login.SetUser("kunde@example.com");
+    ASSERT_TRUE(login.Store(CfgDir() + "/DabrelWpA.cfg"));
+    const std::vector<uint8_t> settings = ReadBytes(CfgFile());
+    struct TCase {
+        const char* what;
+        wxString path;    // whose mode is taken away
+        int mode;
+        wxString named;   // the file the line names
+    } cases[] = {
+        {"a settings folder that may not be searched", CfgDir(), 0600, CfgFile()},
+        {"Dabrel.xml", CfgFile(), 0, CfgFile()},
+        {"Lang.xml", CfgDir() + "/Lang.xml", 0, CfgDir() + "/Lang.xml"},
+        {"the portal login", CfgDir() + "/DabrelWpA.cfg", 0, CfgDir() + "/DabrelWpA.cfg"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        struct stat st {};
+        ASSERT_EQ(::stat(c.path.fn_str(), &st), 0);
+        ASSERT_EQ(::chmod(c.path.fn_str(), c.mode), 0);
+        const TRun run = Run({"-a"});
+        ASSERT_EQ(::chmod(c.path.fn_str(), st.st_mode & 07777), 0);
+        EXPECT_EQ(run.exitCode, ExitStartupStopped);
+        EXPECT_EQ(wxJoin(run.err, '\n'),
+                  "Dabrel: the settings file \"" + c.named +
+                      "\" cannot be read: Permission denied; nothing was read out.");
+        EXPECT_FALSE(Protocol());
+        EXPECT_EQ(ReadBytes(CfgFile()), settings);
+        EXPECT_EQ(FilesIn(CfgDir(), "*.bak"), wxArrayString());
+    }
+}
+
+// A power-off that is refused says why; the read-out's result stays in the protocol.
+TEST(AutoRunEnd, ARefusedPowerOffSaysWhyAndEndsWithSeven)
+{
+    TDabrelAppData data;
+    data.m_CfgMain.SetDataDir("/srv/dabrel");
+    const std::string why = "busctl: Access denied; systemctl: Interactive authentication required.";
+    const std::string line =
+        "Dabrel: the computer could not be switched off after the automatic read-out (" + why + ")";
+    struct TCase {
+        int rc;
+        int exitCode;
+        std::string err;
+    } cases[] = {
+        {ExitOk, ExitPowerOffFailed, line + "; the read-out's result is in \"/srv/dabrel/Autostarts.txt\".\n"},
+        {ExitKundeFailed, ExitPowerOffFailed, line + "; the read-out's result is in \"/srv/dabrel/Autostarts.txt\".\n"},
+        // The protocol is lost: that code stays, the line says no more than it knows.
+        {ExitProtocolFailed, ExitProtocolFailed, line + ".\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.rc);
+        testing::internal::CaptureStderr();
+        const int exitCode = EndPowerOffFailed(c.rc, why, data);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.err);
+        EXPECT_EQ(exitCode, c.exitCode);
+    }
+}
+
+// The real program switching off after its run: PATH holds nothing but stand-ins for
+// the two commands, which refuse as they do for a user without the right (nothing else
+// could be reached, least of all the real ones). The run waits its 30 seconds first.
+TEST_F(AutoRunWithoutDisplay, ARefusedPowerOffEndsWithSevenAfterTheProtocol)
+{
+    const wxString bin = m_Dir.File("bin");
+    ASSERT_TRUE(wxMkdir(bin));
+    const std::string busctl = "#!/bin/sh\necho 'Call failed: Access denied' >&2\nexit 1\n";
+    const std::string systemctl = "#!/bin/sh\nexit 1\n";
+    WriteBytes(bin + "/busctl", std::vector<uint8_t>(busctl.begin(), busctl.end()));
+    WriteBytes(bin + "/systemctl", std::vector<uint8_t>(systemctl.begin(), systemctl.end()));
+    ASSERT_EQ(::chmod((bin + "/busctl").fn_str(), 0755), 0);
+    ASSERT_EQ(::chmod((bin + "/systemctl").fn_str(), 0755), 0);
+    TAutostartCfgData as;
+    as.m_bLoggerAuslesen = true;
+    as.m_bPcShutdown = true;
+    as.m_Kunden.Add("");
+    Configure(as);
+    const TRun run = Run({"-a"}, wxString(), 0, bin);
+    EXPECT_EQ(run.exitCode, ExitPowerOffFailed);
+    const wxString protocol = m_Data + "/Autostarts.txt";
+    EXPECT_EQ(wxJoin(run.err, '\n'),
+              "Dabrel: automatic read-out: 1 of 1 customers failed: eigene Daten (details in \"" + protocol + "\").\n"
+              "Dabrel: switching the computer off in 30 s (stop the program to cancel).\n"
+              "Dabrel: the computer could not be switched off after the automatic read-out (busctl: Call failed: "
+              "Access denied; systemctl: exited with 1); the read-out's result is in \"" + protocol + "\".");
+    EXPECT_TRUE(Protocol());
 }

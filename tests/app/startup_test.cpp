@@ -1,6 +1,8 @@
 #include "startup.h"
 
 #include "cfgdir.h"
+#include "kundesession.h"
+#include "xmlsettings.h"
 #include "scriptedinteraction.h"
 #include "testfiles.h"
 
@@ -262,21 +264,42 @@ TEST(Startup, UnreadableSettingsStopOnlyAnAutomaticStart)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not restrict root";
-    TTempDir dir;
-    const wxString path = dir.File("Dabrel.xml");
-    WriteFile(path, "<?xml version=\"1.0\"?><Dabrel_Config format=\"1\"/>");
-    ASSERT_TRUE(wxFileName(path).SetPermissions(0));
-    for (bool silent : {false, true}) {
-        SCOPED_TRACE(silent);
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
-        TDabrelAppData data;
-        // A normal start tells and runs on; an automatic one would run with none of the
-        // user's settings (read-out off, the default data folder).
-        EXPECT_EQ(LoadCfgDabrel(data, path, silent), !silent);
-        EXPECT_EQ(ui.ShownNumbers(), silent ? std::vector<int>{} : std::vector<int>{1});
-        EXPECT_EQ(data.m_StartupStop, silent ? StartupStopCfgUnreadable : StartupGoesOn);
-        EXPECT_TRUE(data.m_bCfgMainUnread);
+    // The file itself, or a folder that may not be searched, which hides it: both are
+    // settings that cannot be read, never "no settings yet".
+    for (bool folder : {false, true}) {
+        SCOPED_TRACE(folder ? "folder" : "file");
+        TTempDir dir;
+        const wxString path = dir.File("cfg/Dabrel.xml");
+        ASSERT_TRUE(wxFileName::Mkdir(dir.File("cfg")));
+        const std::string text = "<?xml version=\"1.0\"?><Dabrel_Config format=\"1\"/>";
+        WriteFile(path, text);
+        const wxString locked = folder ? dir.File("cfg") : path;
+        ASSERT_TRUE(wxFileName(locked).SetPermissions(folder ? 0600 : 0));
+        for (bool silent : {false, true}) {
+            SCOPED_TRACE(silent);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            TDabrelAppData data;
+            // A normal start tells and runs on; an automatic one would run with none of the
+            // user's settings (read-out off, the default data folder).
+            EXPECT_EQ(LoadCfgDabrel(data, path, silent), !silent);
+            EXPECT_EQ(ui.ShownNumbers(), silent ? std::vector<int>{} : std::vector<int>{1});
+            EXPECT_EQ(data.m_StartupStop, silent ? StartupStopCfgUnreadable : StartupGoesOn);
+            EXPECT_EQ(data.m_UnreadableCfgFile, path);
+            EXPECT_TRUE(data.m_bCfgMainUnread);
+            // Closing the window keeps the file (nothing to back it up from), without a word.
+            EXPECT_TRUE(StoreCfgDabrel(data, path, nullptr));
+            EXPECT_EQ(ui.ShownNumbers(), silent ? std::vector<int>{} : std::vector<int>{1});
+            // The other settings files tell "cannot be read" from "missing" alike.
+            CConfigWindow window;
+            EXPECT_EQ(LoadCfgWindow(window, dir.File("cfg/Window.xml")), folder ? LoadNoAccess : LoadMissing);
+            CConfigLang lang;
+            EXPECT_EQ(lang.Load(dir.File("cfg/Lang.xml")), folder ? LoadNoAccess : LoadMissing);
+            CConfigPortal portal;
+            EXPECT_EQ(portal.Load(dir.File("cfg/DabrelWpA.cfg")), folder ? LoadNoAccess : LoadMissing);
+        }
+        ASSERT_TRUE(wxFileName(locked).SetPermissions(folder ? 0700 : 0600));
+        EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(text.begin(), text.end()));
     }
 }
 
@@ -392,23 +415,36 @@ TEST(Startup, AutostartPlan)
     struct TCase {
         int mode;
         bool lesen, ignoreStd, bg, shutdown;
+        bool alleAnderen, kunden, cmdLine;
         bool run;
+        int skip;
     } cases[] = {
-        {AutostartNone, true, false, false, false, false},
-        {AutostartStandard, false, false, false, false, false},
-        {AutostartExplicit, false, false, false, false, false},
-        {AutostartStandard, true, true, false, false, false},
-        {AutostartExplicit, true, true, true, true, true},
-        {AutostartStandard, true, false, false, true, true},
+        {AutostartNone, true, false, false, false, false, true, false, false, AutostartSkipNone},
+        {AutostartStandard, false, false, false, false, false, true, false, false, AutostartSkipSwitchedOff},
+        {AutostartExplicit, false, false, false, false, false, true, false, false, AutostartSkipSwitchedOff},
+        {AutostartStandard, true, true, false, false, false, true, false, false, AutostartSkipIgnoredStd},
+        {AutostartExplicit, true, true, true, true, false, true, false, true, AutostartSkipNone},
+        {AutostartStandard, true, false, false, true, false, true, false, true, AutostartSkipNone},
+        // "Nur die Ausgewählten" with none ticked: nothing to read, unless the command line names some.
+        {AutostartExplicit, true, false, false, true, false, false, false, false, AutostartSkipNoKunde},
+        {AutostartStandard, true, false, false, false, false, false, false, false, AutostartSkipNoKunde},
+        {AutostartExplicit, true, false, false, false, false, false, true, true, AutostartSkipNone},
+        {AutostartExplicit, true, false, false, false, true, false, false, true, AutostartSkipNone},
+        {AutostartStandard, true, true, false, false, false, false, false, false, AutostartSkipIgnoredStd},
     };
     for (const TCase& c : cases) {
+        SCOPED_TRACE(&c - cases);
         TAutostartCfgData cfg;
         cfg.m_bLoggerAuslesen = c.lesen;
         cfg.m_bIgnoreStd = c.ignoreStd;
         cfg.m_bBgProcess = c.bg;
         cfg.m_bPcShutdown = c.shutdown;
-        const TAutostartPlan plan = PlanAutostart(c.mode, cfg);
+        cfg.m_bAlleAnderen = c.alleAnderen;
+        if (c.kunden)
+            cfg.m_Kunden.Add("Meier");
+        const TAutostartPlan plan = PlanAutostart(c.mode, cfg, c.cmdLine);
         EXPECT_EQ(plan.m_bRun, c.run);
+        EXPECT_EQ(plan.m_Skip, c.skip);
         if (plan.m_bRun) {
             EXPECT_EQ(plan.m_bBackground, c.bg);
             EXPECT_EQ(plan.m_bShutdown, c.shutdown);

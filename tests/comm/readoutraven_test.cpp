@@ -735,6 +735,32 @@ TEST_F(ReadOutTool, PortalLoginAndChannelSettingsComeFromTheConfigurationFolder)
     EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
 }
 
+// A folder where the cookie file belongs: the login cannot be remembered for the next
+// run, but this run reads out with its session and names the file once.
+TEST_F(ReadOutTool, APortalLoginThatCannotBeRememberedStillReadsOut)
+{
+    TRavenLogger logger(wayPortal, Scenario(TwoFiles));
+    logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+    StoreSetup(logger.Setup());
+    const wxString cfgDir = m_Dir.File("config/Quaver Regeltechnik/Dabrel");
+    ASSERT_TRUE(wxFileName::Mkdir(cfgDir + "/cookie.txt", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    CConfigMain config;
+    config.SetCommSettings(GetCommSettings());
+    ASSERT_TRUE(config.Store(cfgDir + "/Dabrel.xml"));
+    CConfigPortal login;
+    login.SetUser(TPortalPeer::User);
+    login.SetPassword(TPortalPeer::Password());
+    ASSERT_TRUE(login.Store(cfgDir + "/DabrelWpA.cfg"));
+
+    std::string out;
+    EXPECT_EQ(Run({Dir(), "Kunde"}, out), 0) << out;
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
+    const std::string note = "Dabrel: the portal login cannot be remembered in \"" + cfgDir.utf8_string() +
+                             "/cookie.txt\" (Is a directory); this run keeps it in memory.\n";
+    EXPECT_NE(out.find(note), std::string::npos) << out;
+    EXPECT_EQ(out.find("Anmeldung"), std::string::npos) << out;
+}
+
 #ifdef NDEBUG
 TEST_F(ReadOutTool, AssertionsStayOffTheTerminalInTheReleaseBuild)
 {

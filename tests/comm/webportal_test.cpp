@@ -193,18 +193,29 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
     const std::string port = std::to_string(portal.Peer().Port());
     const std::string resolve = "RESOLVE=portal.test:" + port + ":127.0.0.1,abc123.portal.test:" +
                                 port + ":127.0.0.1,other-1.portal.test:" + port + ":127.0.0.1";
-    const std::vector<std::string> get{
-        "URL=https://abc123." + portal.Host() + "/webi/LOG/infoh.log", "SSL_VERIFYPEER=1", agent,
-        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=buffer", "COOKIEFILE=" + cookieFile,
-        "TCP_KEEPALIVE=1", "TCP_KEEPIDLE=60", "TCP_KEEPINTVL=10", "XFERINFOFUNCTION",
-        "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
+    // The run's cookies in memory: the file is read by the first request only; the
+    // login starts them anew, the request after it uses them as they are.
+    const auto get = [&](std::vector<std::string> cookies) {
+        std::vector<std::string> options{"URL=https://abc123." + portal.Host() + "/webi/LOG/infoh.log",
+                                         "SSL_VERIFYPEER=1", agent, "ERRORBUFFER", "WRITEFUNCTION",
+                                         "WRITEDATA=buffer"};
+        options.insert(options.end(), cookies.begin(), cookies.end());
+        for (const std::string& o : {"TCP_KEEPALIVE=1", "TCP_KEEPIDLE=60", "TCP_KEEPINTVL=10", "XFERINFOFUNCTION",
+                                     "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30",
+                                     "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864"})
+            options.push_back(o);
+        options.push_back(ca);
+        options.push_back(resolve);
+        return options;
+    };
     const std::vector<std::string> login{
         "URL=https://" + portal.Host() + "/portal/dbrl.php?mode=qv", "SSL_VERIFYPEER=1", agent,
-        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "COOKIEFILE=",
+        "ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "SHARE", "COOKIELIST=ALL", "COOKIEFILE=",
         "POSTFIELDS=***", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864", ca, resolve};
-    std::vector<std::string> expected = get;
+    std::vector<std::string> expected = get({"SHARE", "COOKIELIST=ALL", "COOKIEFILE=" + cookieFile});
     expected.insert(expected.end(), login.begin(), login.end());
-    expected.insert(expected.end(), get.begin(), get.end());
+    const std::vector<std::string> again = get({"SHARE", "COOKIEFILE="});
+    expected.insert(expected.end(), again.begin(), again.end());
     EXPECT_EQ(options.Take(), expected);
 
     // The renewed session serves further files, larger than the buffer's first size.
@@ -303,12 +314,11 @@ TEST(WebPortal, LogoutEndsTheSessionAndDeletesTheCookieFile)
     CHttpPortWebPortal::PortalLogout();
     EXPECT_FALSE(wxFileExists(portal.CookieFile()));
     const std::vector<std::string> logout = options.Take();
-    ASSERT_EQ(logout.size(), 13u);
+    ASSERT_EQ(logout.size(), 14u);
     EXPECT_EQ(logout[0], "URL=https://" + portal.Host() + "/portal/process.php");
     EXPECT_EQ(logout[1], "SSL_VERIFYPEER=1");
-    EXPECT_EQ(std::vector<std::string>(logout.begin() + 3, logout.begin() + 11),
-              (std::vector<std::string>{"ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none",
-                                        "COOKIEFILE=" + portal.CookieFile().utf8_string(),
+    EXPECT_EQ(std::vector<std::string>(logout.begin() + 3, logout.begin() + 12),
+              (std::vector<std::string>{"ERRORBUFFER", "WRITEFUNCTION", "WRITEDATA=none", "SHARE", "COOKIEFILE=",
                                         "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30", "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864"}));
     const auto requests = Requests(portal, 4); // fetch, login, fetch, logout
     ASSERT_EQ(requests.size(), 4u);
@@ -366,4 +376,56 @@ TEST(WebPortal, SilentPortalIsGivenUpAfterTheLowSpeedTime)
     EXPECT_TRUE(channel.GetErrTxt().StartsWith(
         "Fehler beim Verbindungsaufbau zum Webportal.\nFehlercode 28: "))
         << channel.GetErrTxt();
+}
+
+namespace {
+
+// Open through a portal whose session ended: the login cannot be kept in the cookie
+// file, yet this run's session serves the fetch after the login and every further
+// one; the error output names the file once.
+void ExpectSessionKeptInMemory(TPortal& portal, const std::string& why)
+{
+    testing::internal::CaptureStderr();
+    CHttpPortWebPortal channel("ABC123");
+    const bool opened = channel.Open();
+    THttpBuffer buffer;
+    const bool fetched = opened && channel.GetFile("/LOG/2024/big.log", buffer);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(opened) << channel.GetErrTxt();
+    EXPECT_TRUE(fetched);
+    EXPECT_EQ(err, "Dabrel: the portal login cannot be remembered in \"" + portal.CookieFile().utf8_string() +
+                       "\" (" + why + "); this run keeps it in memory.\n");
+    const auto requests = Requests(portal, 4); // fetch (401), login, fetch, file
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[1].substr(0, 4), "POST");
+    const std::string session = SessionCookie(requests[2]);
+    EXPECT_NE(session, "-");
+    EXPECT_NE(session, "dbrlsid=stale");
+    EXPECT_EQ(SessionCookie(requests[3]), session);
+}
+
+} // namespace
+
+TEST(WebPortal, ALoginThatCannotBeRememberedServesThisRun)
+{
+    TPortal portal;
+    ASSERT_TRUE(wxMkdir(portal.CookieFile()));
+    ExpectSessionKeptInMemory(portal, "Is a directory");
+    EXPECT_TRUE(wxDirExists(portal.CookieFile()));
+}
+
+// The settings folder may not be written: the remembered session of an earlier run,
+// which the portal has ended, is read once and does not come back after the new login.
+TEST(WebPortal, AStaleCookieFileThatCannotBeReplacedIsReadOnce)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not restrict root";
+    TPortal portal;
+    const std::string stale = "# Netscape HTTP Cookie File\n.portal.test\tTRUE\t/\tTRUE\t0\tdbrlsid\tstale\n";
+    WriteBytes(portal.CookieFile(), std::vector<uint8_t>(stale.begin(), stale.end()));
+    const wxString folder = wxFileName(portal.CookieFile()).GetPath();
+    ASSERT_EQ(::chmod(folder.fn_str(), 0500), 0);
+    ExpectSessionKeptInMemory(portal, "Permission denied");
+    ::chmod(folder.fn_str(), 0700);
+    EXPECT_EQ(ReadText(portal.CookieFile()), stale);
 }

@@ -116,9 +116,9 @@ bool CDabrelApp::s_bNoDisplay = false;
 
 int CDabrelApp::RunAutostart()
 {
-    const TAutostartPlan plan = PlanAutostart(m_AutostartMode, m_CfgMain.GetAutostartCfg());
+    const TAutostartPlan plan = PlanAutostart(m_AutostartMode, m_CfgMain.GetAutostartCfg(), !m_CmdLineKunden.empty());
     if (!plan.m_bRun)
-        return EndSkippedAutostart(*this);
+        return EndSkippedAutostart(plan);
     const wxArrayString* kunden = m_CmdLineKunden.empty() ? nullptr : &m_CmdLineKunden;
     int rc;
     if (plan.m_bBackground) {
@@ -133,6 +133,8 @@ int CDabrelApp::RunAutostart()
     if (plan.m_bShutdown) {
         CShutdownDlg dlg;
         dlg.ShowModal();
+        if (dlg.IsPowerOffRefused())
+            rc = EndPowerOffFailed(rc, dlg.GetPowerOffRefusal(), *this);
     }
     return rc;
 }

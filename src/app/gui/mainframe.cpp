@@ -8,6 +8,7 @@
 #include "notizeditdlg.h"
 #include "notizenverwdlg.h"
 #include "startup.h"
+#include "xmlsettings.h"
 #include "windowgeometry.h"
 
 #include <wx/accel.h>
@@ -93,7 +94,8 @@ bool CMainFrame::Create()
     if (!OpenKunde(m_App.m_CfgMain.GetKundenCfg().m_Aktuell, true))
         return false;
 
-    LoadCfgWindow(m_CfgWindow, wxFileName(GetCfgDir(), "Window.xml").GetFullPath());
+    m_bCfgWindowUnread =
+        LoadCfgWindow(m_CfgWindow, wxFileName(GetCfgDir(), "Window.xml").GetFullPath()) == LoadNoAccess;
     TWindowGeometry& geometry = m_CfgWindow.MainFrame();
     if (geometry.m_Width == -1 && geometry.m_Height == -1) {
         geometry.m_X = 0;
@@ -350,7 +352,9 @@ void CMainFrame::OnClose(wxCloseEvent& event)
     CaptureWindowGeometry(m_CfgWindow.MainFrame(), this);
     if (m_pNotizenVerwDlg)
         CaptureWindowGeometry(m_CfgWindow.NotizenVerwDlg(), m_pNotizenVerwDlg);
-    m_CfgWindow.Store(wxFileName(GetCfgDir(), "Window.xml").GetFullPath());
+    // A file that could not be read keeps what it holds.
+    if (!m_bCfgWindowUnread)
+        m_CfgWindow.Store(wxFileName(GetCfgDir(), "Window.xml").GetFullPath());
     if (GetMainWindowServices() == this)
         SetMainWindowServices(m_pPrevServices);
     Destroy();

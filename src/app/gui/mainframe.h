@@ -110,6 +110,7 @@ public:
     TDabrelAppData& GetApp() const { return m_App; }
 
     CConfigWindow m_CfgWindow;
+    bool m_bCfgWindowUnread = false; // "Window.xml" exists but could not be read
     // The open customer; its setup file and notes keep their addresses for the pages.
     CKundeSession m_Kunde;
     TSetupFile& m_SetupFile;

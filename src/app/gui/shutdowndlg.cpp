@@ -79,7 +79,7 @@ void CShutdownDlg::Tick()
     m_pText->Update();
     RepaintNow(m_pGauge);
     m_Timer.Stop();
-    PlatformPowerOff();
+    m_bPowerOffRefused = !PlatformPowerOff(&m_PowerOffRefusal);
     if (IsModal())
         EndModal(wxID_OK);
 }

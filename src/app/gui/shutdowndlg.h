@@ -5,6 +5,8 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <string>
+
 class wxGauge;
 class wxStaticText;
 
@@ -24,6 +26,9 @@ public:
     wxGauge* GetGauge() const { return m_pGauge; }
     wxStaticText* GetText() const { return m_pText; }
     bool IsCounting() const { return m_Timer.IsRunning(); }
+    // The countdown ended and no command switched the computer off; what they answered.
+    bool IsPowerOffRefused() const { return m_bPowerOffRefused; }
+    const std::string& GetPowerOffRefusal() const { return m_PowerOffRefusal; }
 
 private:
     void CreateControls();
@@ -36,6 +41,8 @@ private:
     wxTimer m_Timer;
     wxStaticText* m_pText = nullptr;
     wxGauge* m_pGauge = nullptr;
+    bool m_bPowerOffRefused = false;
+    std::string m_PowerOffRefusal;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -18,7 +18,11 @@ public:
     TFakePowerOff()
         : m_Prev(SetPowerOffRunner([this](const std::vector<std::string>& argv) {
               m_Calls.push_back(argv);
-              return m_Result;
+              TCommandResult result;
+              result.m_ExitCode = m_Result;
+              if (m_Result != 0)
+                  result.m_Error = argv[0] == "busctl" ? "Call failed: Access denied" : "";
+              return result;
           }))
     {
     }
@@ -36,7 +40,10 @@ TEST(PowerOff, TriesTheLoginManagerThenSystemctlNeverInit)
 {
     TFakePowerOff fake;
     fake.m_Result = 1;
-    EXPECT_FALSE(PlatformPowerOff());
+    std::string why;
+    EXPECT_FALSE(PlatformPowerOff(&why));
+    // What each command answered; one that wrote nothing gives its exit code.
+    EXPECT_EQ(why, "busctl: Call failed: Access denied; systemctl: exited with 1");
     ASSERT_EQ(fake.m_Calls.size(), 2u);
     EXPECT_EQ(fake.m_Calls[0][0], "busctl");
     EXPECT_EQ(fake.m_Calls[0].back(), "false"); // not interactive
@@ -52,10 +59,17 @@ TEST(PowerOff, TriesTheLoginManagerThenSystemctlNeverInit)
 
 TEST(PowerOff, CommandsRunWithoutAShell)
 {
-    EXPECT_EQ(RunCommandNoShell({"true"}), 0);
-    EXPECT_EQ(RunCommandNoShell({"false"}), 1);
+    EXPECT_EQ(RunCommandNoShell({"true"}).m_ExitCode, 0);
+    EXPECT_EQ(RunCommandNoShell({"false"}).m_ExitCode, 1);
     // A shell would expand this; here it is one argument to a program that is not there.
-    EXPECT_EQ(RunCommandNoShell({"no-such-program-$(id)"}), -1);
+    const TCommandResult missing = RunCommandNoShell({"no-such-program-$(id)"});
+    EXPECT_EQ(missing.m_ExitCode, -1);
+    EXPECT_EQ(missing.m_Error, "No such file or directory");
+    // The last line of a refusal is the reason; the error output is taken, not passed on.
+    const TCommandResult refused =
+        RunCommandNoShell({"sh", "-c", "echo first >&2; echo 'Access denied' >&2; echo >&2; exit 3"});
+    EXPECT_EQ(refused.m_ExitCode, 3);
+    EXPECT_EQ(refused.m_Error, "Access denied");
 }
 
 TEST(ShutdownDlg, CountdownTexts)
@@ -96,6 +110,23 @@ TEST(ShutdownDlg, CountsDownAndSwitchesOffOnce)
     EXPECT_FALSE(dlg.IsCounting());
     dlg.Tick(); // a late tick does nothing
     EXPECT_EQ(fake.m_Calls.size(), 1u);
+    EXPECT_FALSE(dlg.IsPowerOffRefused());
+}
+
+// A refusal ends the countdown all the same; the program reads why from the dialog.
+TEST(ShutdownDlg, KeepsWhyThePowerOffWasRefused)
+{
+    TFakePowerOff fake;
+    fake.m_Result = 1;
+    CShutdownDlg dlg;
+    TModalDriver driver([&](wxDialog*) {
+        while (dlg.IsModal())
+            dlg.Tick();
+    });
+    EXPECT_EQ(dlg.ShowModal(), wxID_OK);
+    EXPECT_EQ(fake.m_Calls.size(), 2u);
+    EXPECT_TRUE(dlg.IsPowerOffRefused());
+    EXPECT_EQ(dlg.GetPowerOffRefusal(), "busctl: Call failed: Access denied; systemctl: exited with 1");
 }
 
 TEST(ShutdownDlg, CancelStopsAtOnce)
