@@ -326,6 +326,40 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     EXPECT_TRUE(WaitFor([&] { return page->GetListsLayout() == layout; }));
 }
 
+TEST_P(DefaultSizeValues, StatisticsProfileValueNamesWholeScreenshot)
+{
+    m_pFrame->GetNotebook()->SetSelection(1);
+    auto* stat = dynamic_cast<CStatDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(1));
+    ASSERT_TRUE(stat);
+    RunEvents(300);
+    int entries = 0;
+    TModalDriver driver([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<CStatProfilDlg*>(d);
+        ASSERT_TRUE(dlg);
+        RunEvents(300);
+        // The demonstration's meters with their names in the language, each whole in
+        // the tree's inside.
+        wxTreeCtrl* tree = dlg->GetTree();
+        const int inside = tree->GetClientSize().x;
+        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+                wxRect rect;
+                ASSERT_TRUE(tree->GetBoundingRect(id, rect, true));
+                EXPECT_LE(rect.GetRight(), inside) << tree->GetItemText(id);
+                ++entries;
+                walk(id);
+            }
+        };
+        walk(tree->GetRootItem());
+        EXPECT_FALSE(SaveScreenshot(Shot("statprofile-names"), dlg).empty());
+        dlg->EndModal(wxID_CANCEL);
+    });
+    ClickTool(stat->m_pToolBar, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_GE(entries, 3);
+}
+
 TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
 {
     m_pFrame->GetNotebook()->SetSelection(1);
