@@ -74,13 +74,13 @@ void CDisplayDevPage::CreateControls()
 {
     const int b = FromDIP(5);
     m_pSizer = new wxBoxSizer(wxHORIZONTAL);
-    auto addGroup = [&](TValueList& list) {
+    auto addList = [&](TValueList& list) {
         list.ctrl = CreateValueList(this);
         m_pSizer->Add(list.ctrl, 0, wxALL | wxEXPAND, b);
     };
-    addGroup(m_Ana);
+    addList(m_Ana);
     m_pSizer->Add(4 * b, 4 * b);
-    addGroup(m_Dig);
+    addList(m_Dig);
     SetSizer(m_pSizer);
     Fill(m_Ana);
     Fill(m_Dig);
