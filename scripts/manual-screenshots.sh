@@ -62,7 +62,10 @@ read -r ready _pty port < <(grep '^READY' "$work/sim.out" || true)
 mkdir -p "$work/demo/cfg/Quaver Regeltechnik/Dabrel"
 printf '<?xml version="1.0" encoding="UTF-8"?>\n<Dabrel_Lang format="1"><Sprache LangID="%s"/></Dabrel_Lang>\n' "$code" \
   >"$work/demo/cfg/Quaver Regeltechnik/Dabrel/Lang.xml"
-cfg=$("$build/tools/dabrel_demodata" "$work/demo" "$port" "$home/$docs/Dabrel")
+# The data folder the program proposes there: the desktop's documents folder (as the
+# desktop names it in user-dirs.dirs), the maker's and the program's folder in it.
+cfg=$("$build/tools/dabrel_demodata" "$work/demo" "$port" "$home/$docs/Quaver Regeltechnik/Dabrel")
+printf 'XDG_DOCUMENTS_DIR="$HOME/%s"\n' "$docs" >"$cfg/user-dirs.dirs"
 export XDG_CONFIG_HOME="$cfg" HOME="$home"
 "$build/dabrel" &
 progpid=$!
@@ -140,6 +143,15 @@ key Right; key Right
 shot "$main" current-values
 menu 0 4
 wizard=$(wait_new_window "$main")
+# A logger's address as in a customer's network, not the simulator's: typed over the
+# fields (the wizard is cancelled after the picture).
+sleep 1
+field() { # $1 $2: a point in the field, $3: the text
+  xdotool mousemove --window "$wizard" "$1" "$2" click 1; sleep 0.3
+  key ctrl+a; xdotool type --delay 30 "$3"; sleep 0.3
+}
+field 300 166 192.168.0.10
+field 250 206 40000
 shot "$wizard" wizard-page1
 xdotool windowfocus --sync "$wizard"; key Escape
 sleep 1

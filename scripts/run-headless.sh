@@ -5,6 +5,9 @@
 # the caller's environment (HOME, XDG_CONFIG_HOME, ...) with only DISPLAY set.
 # --view: also serves the display to a browser (x11vnc and noVNC's websockify, on
 # 127.0.0.1 only, with a password made for this run) and prints the address to open.
+# The served screen is as large as the program's main window at its default size
+# (800x600): without a window manager nothing can be moved or resized, so the window
+# fills the view and a dialog centred on the screen lies over it.
 # DABREL_HEADLESS_INFO=<file>: writes DISPLAY=... (and URL=... with --view) into it.
 set -u
 view=0
@@ -21,7 +24,9 @@ cleanup() {
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+screen=1280x1024x24
+if [ $view -eq 1 ]; then screen=800x600x24; fi
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 if [ ! -s "$tmp/display" ]; then echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 125; fi

@@ -2,7 +2,9 @@
 # screenshots.sh <folder>: builds and writes PNG screenshots of the program's windows
 # (every window test whose name holds "Screenshot") into <folder>. Among them the main
 # window at its default size 800x600 in German, French and Czech (DefaultSize.*):
-# diagram-overflow-*, currentvalues-*, statprofile-*, displayprofile-*.
+# diagram-overflow-*, statprofile-*, displayprofile-*; its current values in all eight
+# languages (DefaultSizeValues.*): currentvalues-*; and a window too low for the
+# current values' rows, its lists scrolling: current-values-scrolled.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }

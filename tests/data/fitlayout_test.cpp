@@ -53,3 +53,47 @@ TEST(FitLayout, ValueColumnsTakeTheirTextsAndCutLongOwnNamesShort)
         EXPECT_EQ(cols.value, c.value) << c.ownText;
     }
 }
+
+TEST(FitLayout, ValueListsGoOnInMoreColumnsWhereThePageIsTooLowForTheirRows)
+{
+    // Rows of 23 pixels; a list adds 4 x 4 around its lines (and 16 for a scroll bar), a
+    // group 30 x 30; own designations are cut to 40 at the least.
+    const TValueListsFrame frame{23, 4, 4, 16, 20, 30, 30, 20, 5, 40};
+    using L = TGroupsLayout;
+    // A device's 24 inputs (lines of 200, 586 pixels high in one column) and 13
+    // outputs (lines of 150).
+    const TValueListShape ana{24, 150, 50}, dig{13, 110, 40};
+    struct {
+        int width, height;
+        TValueListShape ana, dig;
+        TValueListsLayout layout;
+    } const cases[] = {
+        {1200, 700, ana, dig, {L::SideBySide, 1, 1, 0, false}},
+        {770, 586, ana, dig, {L::SideBySide, 1, 1, 0, false}}, // exactly high enough
+        {770, 585, ana, dig, {L::SideBySide, 2, 1, 0, false}}, // one pixel less: 12 rows a column
+        {658, 430, ana, dig, {L::SideBySide, 2, 1, 0, false}}, // exactly wide enough
+        {657, 430, ana, dig, {L::SideBySide, 2, 1, 49, false}}, // the own names cut as little as needed
+        {638, 430, ana, dig, {L::SideBySide, 2, 1, 40, false}}, // down to the least
+        {637, 430, ana, dig, {L::SideBySide, 1, 1, 0, true}},   // not even so: one column each, scrolled
+        {1100, 300, ana, dig, {L::SideBySide, 3, 2, 0, false}}, // low: 8 and 7 rows a column
+        {770, 200, ana, dig, {L::SideBySide, 1, 1, 0, true}},   // 4 columns would be 854 wide
+        {300, 1300, ana, dig, {L::Stacked, 1, 1, 0, false}},    // narrow and tall
+        {300, 1000, ana, dig, {L::Stacked, 1, 1, 0, true}},     // narrow: scrolled below each other
+        {400, 900, {24, 50, 50}, {13, 250, 50}, {L::Stacked, 2, 1, 0, false}}, // stacked, the inputs in two columns
+        {770, 430, {4, 150, 50}, {30, 110, 40}, {L::SideBySide, 1, 2, 0, false}}, // the longer list is the one split
+        {770, 430, {0, 150, 50}, dig, {L::SideBySide, 1, 1, 0, false}},           // a device without inputs
+        {0, 0, ana, dig, {L::Stacked, 1, 1, 0, true}},                            // not laid out yet
+    };
+    for (const auto& c : cases) {
+        const TValueListsLayout layout = ValueListsLayout(c.width, c.height, c.ana, c.dig, frame);
+        EXPECT_EQ(layout.groups, c.layout.groups) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.columnsAna, c.layout.columnsAna) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.columnsDig, c.layout.columnsDig) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.ownMost, c.layout.ownMost) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.scroll, c.layout.scroll) << c.width << "x" << c.height;
+    }
+    const std::pair<int, int> split[] = {{24, 2}, {13, 2}, {24, 1}, {25, 2}, {1, 4}, {0, 3}};
+    const int rows[] = {12, 7, 24, 13, 1, 0};
+    for (size_t i = 0; i < std::size(split); ++i)
+        EXPECT_EQ(RowsPerColumn(split[i].first, split[i].second), rows[i]) << split[i].first;
+}

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """browser-shot.py URL OUT.png [--like DISPLAY --region WxH+X+Y] [--until-js EXPR]
-[--once] [--wait SECONDS]: opens URL in headless chromium (driven through its DevTools
+[--once] [--wait SECONDS] [--viewport WxH]: opens URL in headless chromium (driven through its DevTools
 pipe) and saves the page as OUT.png once it shows what is asked: with --like, the
 region of the page looks as that region of the X display's screen (at most 2% of its pixels
 differ); with --until-js, the expression is true in the page (with --once, the first
@@ -97,13 +97,15 @@ def main():
     ap.add_argument("--until-js")
     ap.add_argument("--once", action="store_true", help="the first picture once the expression holds")
     ap.add_argument("--wait", type=float, default=120)
+    ap.add_argument("--viewport", default="1280x1024", help="the page's size (noVNC scales the screen to it)")
     args = ap.parse_args()
     with tempfile.TemporaryDirectory(ignore_cleanup_errors=True) as profile:
         browser = Browser(profile)
         try:
             target = browser.call("Target.createTarget", url=args.url)["targetId"]
             browser.session = browser.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
-            browser.call("Emulation.setDeviceMetricsOverride", width=1280, height=1024, deviceScaleFactor=1,
+            width, height = (int(v) for v in args.viewport.split("x"))
+            browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
                          mobile=False)
             end = time.monotonic() + args.wait
             share = 100.0

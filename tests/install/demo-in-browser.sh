@@ -2,7 +2,8 @@
 # demo-in-browser.sh BUILD-DIR SOURCE-DIR: "scripts/run.sh --demo" without a display opens
 # the demonstration's customer on its private screen and prints one address; a real
 # headless browser at that address shows the program (its screenshot holds the same
-# pixels as the screen), and without the password it shows none of it. The address
+# pixels as the screen), and without the password it shows none of it. The served screen
+# is the main window's size, and the dialogs open over the main window. The address
 # listens on 127.0.0.1 only, the password is on no command line, and when the program
 # ends, its screen, the VNC server, websockify and the logger simulator end too.
 # Uses the built tree: run.sh builds only what is missing.
@@ -80,22 +81,61 @@ wide=$(awk -v ino=" $inodes" '$4 == "0A" && index(ino, " " $10 " ") &&
 if pgrep -af -- "$pw" >/dev/null; then fault "the password is on a command line: $(pgrep -af -- "$pw")"; fi
 
 eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$main")"
-# The browser at the address, with noVNC's control bar (left) and notices (top) aside,
-# must show the program's window as the screen has it.
+mainw=$WIDTH; mainh=$HEIGHT
+# The main window fills the served screen: nothing around it to look at, and with no
+# window manager nothing to move.
+served=$(DISPLAY=$display xdotool getdisplaygeometry | tr ' ' x)
+[ "$served" = "${WIDTH}x${HEIGHT}" ] && [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] ||
+  fault "the main window ${WIDTH}x${HEIGHT}+$X+$Y does not fill the served screen $served"
+# The browser at the address, as large as the screen, with noVNC's control bar (left)
+# and notices (top) aside, must show the program's window as the screen has it.
 x0=80; y0=50
 region="$((WIDTH - x0 - 10))x$((HEIGHT - y0 - 10))+$((X + x0))+$((Y + y0))"
 shot="$build/demo-in-browser.png"
-if shown=$(python3 "$src/tests/install/browser-shot.py" "$url" "$shot" --like "$display" --region "$region"); then
+if shown=$(python3 "$src/tests/install/browser-shot.py" "$url" "$shot" --like "$display" --region "$region" \
+           --viewport "$served"); then
   echo "browser: $shown% of the window differ from the screen ($shot)"
 else
   fault "the browser does not show the program's window ($shown% differ, $shot)"
 fi
 # Without the password noVNC asks for it and shows nothing of the screen.
 hidden=$(python3 "$src/tests/install/browser-shot.py" "${url%%&password=*}" "$tmp/nopw.png" --like "$display" \
-         --region "$region" --until-js "!!document.querySelector('#noVNC_credentials_dlg.noVNC_open')" --once) ||
+         --region "$region" --viewport "$served" --until-js "!!document.querySelector('#noVNC_credentials_dlg.noVNC_open')" --once) ||
   fault "noVNC did not ask for the password"
 echo "without the password: $hidden% differ"
 [ "${hidden%.*}" -ge 50 ] || fault "the program is shown without the password"
+
+# Dialogs open over the main window, within the screen: the setup wizard, the basic
+# settings, the customers' list and, last (it stays open), the read-out.
+x() { DISPLAY=$display xdotool "$@"; }
+top_window() { { x search --onlyvisible --pid "$progpid" 2>/dev/null || true; } | tail -n 1; }
+menu() { # $1: menu index from the left, $2: item index from the top (separators skipped)
+  local i
+  x windowfocus --sync "$main"; x key F10; sleep 0.3
+  for i in $(seq 1 "$1"); do x key Right; sleep 0.2; done
+  for i in $(seq 1 "$2"); do x key Down; sleep 0.2; done
+  x key Return
+}
+dialog() { # $1 name, $2 $3 menu, $4 the key that closes it (none: left open)
+  local w="" i
+  menu "$2" "$3"
+  for i in $(seq 1 300); do w=$(top_window); [ -n "$w" ] && [ "$w" != "$main" ] && break; w=""; sleep 0.1; done
+  if [ -z "$w" ]; then fault "$1 did not open"; return; fi
+  sleep 0.5
+  eval "$(x getwindowgeometry --shell "$w")"
+  echo "$1: ${WIDTH}x${HEIGHT}+$X+$Y"
+  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$mainw" ] && [ $((Y + HEIGHT)) -le "$mainh" ] ||
+    fault "$1 (${WIDTH}x${HEIGHT}+$X+$Y) is not within the main window ${mainw}x${mainh}"
+  if [ -n "${4:-}" ]; then
+    x windowfocus --sync "$w"; x key "$4"
+    for i in $(seq 1 100); do [ "$(top_window)" = "$main" ] && return; sleep 0.1; done
+    fault "$1 did not close with $4"
+  fi
+}
+dialog "Setup" 0 4 Escape
+dialog "Grundeinstellungen" 2 2 Escape
+dialog "Kunden verwalten" 0 3 Return
+dialog "Daten auslesen" 1 1
 
 # Ending the program ends everything run.sh started.
 helpers=$(descendants "$runpid" | grep -vx "$progpid")

@@ -4,13 +4,13 @@
 #include "einheit.h"
 #include "messwerte.h"
 #include "setupfile.h"
+#include "steadyscrollbars.h"
 
 #include <wx/choicebk.h>
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -20,22 +20,22 @@
 
 namespace {
 
-// A report list without header whose three columns are the default designation,
-// the user's designation and the value; FitColumns gives them their widths.
+// A report list without header; Fill gives it its columns, FitColumns their widths.
 wxListCtrl* CreateValueList(wxWindow* parent)
 {
-    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_NO_HEADER);
-    for (int col = 0; col < 3; ++col)
-        list->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, parent->FromDIP(60));
+    auto* list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxLC_REPORT | wxLC_NO_HEADER | wxBORDER_THEME);
+    UseSteadyScrollbars(list);
     return list;
 }
 
-// The widest of column col's texts and extra in list's font.
-int WidestText(const wxListCtrl* list, int col, const wxArrayString& extra = wxArrayString())
+// The widest of the texts col and extra in list's font.
+int WidestText(const wxListCtrl* list, const std::vector<std::array<wxString, 3>>& texts, int col,
+               const wxArrayString& extra = wxArrayString())
 {
     int widest = 0;
-    for (int i = 0; i < list->GetItemCount(); ++i)
-        widest = std::max(widest, list->GetTextExtent(list->GetItemText(i, col)).x);
+    for (const auto& row : texts)
+        widest = std::max(widest, list->GetTextExtent(row[col]).x);
     for (const wxString& text : extra)
         widest = std::max(widest, list->GetTextExtent(text).x);
     return widest;
@@ -56,18 +56,9 @@ wxArrayString SampleValues(bool digital)
     return texts;
 }
 
-void FillRows(wxListCtrl* list, int anz, const std::function<wxString(int)>& stdBez,
-              const std::function<wxString(int)>& userBez)
-{
-    list->DeleteAllItems();
-    for (int i = 0; i < anz; ++i) {
-        list->InsertItem(i, stdBez(i));
-        list->SetItem(i, 1, userBez(i));
-        list->SetItem(i, 2, wxString());
-        if (i % 2 == 1)
-            list->SetItemBackgroundColour(i, wxColour(235, 235, 235));
-    }
-}
+// The list's columns for one value: default designation, own designation, value; the
+// columns of the values beside are set off by a blank one.
+constexpr int CellsPerColumn = 4;
 
 } // namespace
 
@@ -83,22 +74,64 @@ void CDisplayDevPage::CreateControls()
 {
     const int b = FromDIP(5);
     m_pSizer = new wxBoxSizer(wxHORIZONTAL);
-    auto addGroup = [&](wxListCtrl*& list) {
-        auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
-        list = CreateValueList(box->GetStaticBox());
-        box->Add(list, 0, wxALL | wxEXPAND, b);
-        m_pSizer->Add(box, 0, wxALL | wxEXPAND, b);
+    auto addList = [&](TValueList& list) {
+        list.ctrl = CreateValueList(this);
+        m_pSizer->Add(list.ctrl, 0, wxALL | wxEXPAND, b);
     };
-    addGroup(m_pListAna);
+    addList(m_Ana);
     m_pSizer->Add(4 * b, 4 * b);
-    addGroup(m_pListDig);
+    addList(m_Dig);
     SetSizer(m_pSizer);
+    Fill(m_Ana);
+    Fill(m_Dig);
     ApplyLayout();
+}
+
+std::pair<int, int> CDisplayDevPage::CellOf(const TValueList& list, int i, int col)
+{
+    const int rows = std::max(1, RowsPerColumn(static_cast<int>(list.texts.size()), list.columns));
+    return {i % rows, (i / rows) * CellsPerColumn + col};
+}
+
+void CDisplayDevPage::Fill(TValueList& list)
+{
+    wxListCtrl* ctrl = list.ctrl;
+    ctrl->Freeze();
+    ctrl->DeleteAllItems();
+    ctrl->DeleteAllColumns();
+    for (int col = 0; col < list.columns * CellsPerColumn - 1; ++col)
+        ctrl->AppendColumn(wxString(), wxLIST_FORMAT_LEFT, FromDIP(60));
+    const int anz = static_cast<int>(list.texts.size());
+    for (int row = 0; row < RowsPerColumn(anz, list.columns); ++row) {
+        ctrl->InsertItem(row, wxString());
+        if (row % 2 == 1)
+            ctrl->SetItemBackgroundColour(row, wxColour(235, 235, 235));
+    }
+    for (int i = 0; i < anz; ++i)
+        for (int col = 0; col < 3; ++col) {
+            const auto [row, cell] = CellOf(list, i, col);
+            ctrl->SetItem(row, cell, list.texts[i][col]);
+        }
+    ctrl->Thaw();
+}
+
+wxString CDisplayDevPage::GetText(bool digital, int i, int col) const
+{
+    const TValueList& list = List(digital);
+    const auto [row, cell] = CellOf(list, i, col);
+    return list.ctrl->GetItemText(row, cell);
+}
+
+bool CDisplayDevPage::GetCellRect(bool digital, int i, int col, wxRect& rect) const
+{
+    const TValueList& list = List(digital);
+    const auto [row, cell] = CellOf(list, i, col);
+    return list.ctrl->GetSubItemRect(row, cell, rect);
 }
 
 void CDisplayDevPage::ApplyLayout()
 {
-    const bool stacked = m_Layout == TGroupsLayout::Stacked;
+    const bool stacked = m_Layout.groups == TGroupsLayout::Stacked;
     const int b = FromDIP(5);
     m_pSizer->SetOrientation(stacked ? wxVERTICAL : wxHORIZONTAL);
     // Stacked, the groups share the height and stand closer.
@@ -113,70 +146,137 @@ void CDisplayDevPage::ApplyLayout()
     SetMinSize(GetSize());
 }
 
+int CDisplayDevPage::ScrollBarWidth(const wxListCtrl* list) const
+{
+    return std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list));
+}
+
+TValueColumns CDisplayDevPage::Columns(const TValueList& list) const
+{
+    const int padding = ConvertDialogToPixels(wxSize(6, 0)).x;
+    const int ownMost = ConvertDialogToPixels(wxSize(70, 0)).x;
+    return ValueColumns(WidestText(list.ctrl, list.texts, 0), WidestText(list.ctrl, list.texts, 1), list.valueText,
+                        padding, OwnLeast(), ownMost);
+}
+
 void CDisplayDevPage::FitColumns()
 {
-    const int padding = ConvertDialogToPixels(wxSize(8, 0)).x;
-    const int ownLeast = FromDIP(40);
-    const int ownMost = ConvertDialogToPixels(wxSize(70, 0)).x;
     const int height = ConvertDialogToPixels(wxSize(0, 50)).y;
-    for (wxListCtrl* list : {m_pListAna, m_pListDig}) {
-        int& values = list == m_pListAna ? m_ValueTextAna : m_ValueTextDig;
-        values = std::max(values, WidestText(list, 2, SampleValues(list == m_pListDig)));
-        const TValueColumns cols = ValueColumns(WidestText(list, 0), WidestText(list, 1), values, padding,
-                                                ownLeast, ownMost);
-        list->SetColumnWidth(0, cols.stdBez);
-        list->SetColumnWidth(1, cols.ownBez);
-        list->SetColumnWidth(2, cols.value);
-        // Room for the vertical scroll bar, so that no horizontal one comes with it.
-        const int extra = 2 * list->GetWindowBorderSize().x + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list) +
-                          FromDIP(2);
-        list->SetMinSize(wxSize(cols.Sum() + std::max(extra, 0), height));
+    for (TValueList* list : {&m_Ana, &m_Dig}) {
+        wxListCtrl* ctrl = list->ctrl;
+        list->valueText = std::max(list->valueText, WidestText(ctrl, list->texts, 2, SampleValues(list == &m_Dig)));
+        TValueColumns cols = Columns(*list);
+        if (m_Layout.ownMost > 0)
+            cols.ownBez = std::min(cols.ownBez, std::max(m_Layout.ownMost, OwnLeast()));
+        for (int part = 0; part < list->columns; ++part) {
+            ctrl->SetColumnWidth(part * CellsPerColumn, cols.stdBez);
+            ctrl->SetColumnWidth(part * CellsPerColumn + 1, cols.ownBez);
+            ctrl->SetColumnWidth(part * CellsPerColumn + 2, cols.value);
+            if (part + 1 < list->columns)
+                ctrl->SetColumnWidth(part * CellsPerColumn + 3, ColumnGap());
+        }
+        // A list that scrolls gets room for its bar beside the columns, so that no
+        // horizontal one comes with it.
+        const int lines = list->columns * cols.Sum() + (list->columns - 1) * ColumnGap();
+        const int frame = 2 * ctrl->GetWindowBorderSize().x + FromDIP(2) + (m_Layout.scroll ? ScrollBarWidth(ctrl) : 0);
+        ctrl->SetMinSize(wxSize(lines + frame, height));
     }
     ApplyLayout();
 }
 
-bool CDisplayDevPage::Arrange(int available)
+TValueListsFrame CDisplayDevPage::Frame() const
 {
     const int b = FromDIP(5);
-    auto groupWidth = [&](size_t i) { return m_pSizer->GetItem(i)->GetSizer()->GetMinSize().x + 2 * b; };
-    const int border = GetWindowBorderSize().x;
-    const TGroupsLayout layout = GroupsLayout(available - border, groupWidth(0), 4 * b, groupWidth(2));
+    TValueListsFrame f{};
+    // The distance of two rows, as the list draws them.
+    f.rowHeight = GetCharHeight() + FromDIP(6);
+    for (const TValueList* list : {&m_Ana, &m_Dig}) {
+        wxRect first, second;
+        if (list->ctrl->GetItemCount() > 1 && list->ctrl->GetItemRect(0, first) && list->ctrl->GetItemRect(1, second)) {
+            f.rowHeight = second.y - first.y;
+            break;
+        }
+    }
+    f.listWidth = 2 * m_Ana.ctrl->GetWindowBorderSize().x + FromDIP(2);
+    f.listHeight = 2 * m_Ana.ctrl->GetWindowBorderSize().y + FromDIP(2);
+    f.scrollBar = ScrollBarWidth(m_Ana.ctrl);
+    f.columnGap = ColumnGap();
+    // The list's margin in the page.
+    f.groupWidth = 2 * b;
+    f.groupHeight = 2 * b;
+    f.gapSideBySide = 4 * b;
+    f.gapStacked = b;
+    f.ownLeast = OwnLeast();
+    return f;
+}
+
+bool CDisplayDevPage::Arrange(int available, int height)
+{
+    auto shape = [this](const TValueList& list) {
+        const TValueColumns cols = Columns(list);
+        return TValueListShape{static_cast<int>(list.texts.size()), cols.stdBez + cols.value, cols.ownBez};
+    };
+    const TValueListsLayout layout =
+        ValueListsLayout(available - 2 * GetWindowBorderSize().x, height, shape(m_Ana), shape(m_Dig), Frame());
     if (layout == m_Layout)
         return false;
     m_Layout = layout;
-    ApplyLayout();
+    m_Ana.columns = layout.columnsAna;
+    m_Dig.columns = layout.columnsDig;
+    Fill(m_Ana);
+    Fill(m_Dig);
+    FitColumns();
     return true;
 }
 
 void CDisplayDevPage::SetDsplBez()
 {
     // Designations the user's set does not hold stay empty.
-    FillRows(
-        m_pListAna, m_pDev->GetAnzAnalog(), [&](int i) { return m_pDev->GetStdBezAna(i, false, m_DevLogMode); },
+    auto texts = [](int anz, const std::function<wxString(int)>& stdBez, const std::function<wxString(int)>& userBez) {
+        std::vector<std::array<wxString, 3>> rows;
+        for (int i = 0; i < anz; ++i)
+            rows.push_back({stdBez(i), userBez(i), wxString()});
+        return rows;
+    };
+    m_Ana.texts = texts(
+        m_pDev->GetAnzAnalog(), [&](int i) { return m_pDev->GetStdBezAna(i, false, m_DevLogMode); },
         [&](int i) { return m_pBezDev && i < m_pBezDev->AnzAna() ? m_pBezDev->GetBezAnalog(i) : wxString(); });
-    FillRows(
-        m_pListDig, m_pDev->GetAnzDigital(), [&](int i) { return m_pDev->GetStdBezDig(i, false, m_DevLogMode); },
+    m_Dig.texts = texts(
+        m_pDev->GetAnzDigital(), [&](int i) { return m_pDev->GetStdBezDig(i, false, m_DevLogMode); },
         [&](int i) { return m_pBezDev && i < m_pBezDev->AnzDig() ? m_pBezDev->GetBezDigital(i) : wxString(); });
+    Fill(m_Ana);
+    Fill(m_Dig);
     FitColumns();
 }
 
 void CDisplayDevPage::ClearDsplMessw()
 {
-    for (wxListCtrl* list : {m_pListAna, m_pListDig})
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            list->SetItem(i, 2, wxString());
+    for (TValueList* list : {&m_Ana, &m_Dig})
+        for (int i = 0; i < static_cast<int>(list->texts.size()); ++i) {
+            list->texts[i][2].clear();
+            const auto [row, cell] = CellOf(*list, i, 2);
+            list->ctrl->SetItem(row, cell, wxString());
+        }
 }
 
 bool CDisplayDevPage::SetDsplMessw(const TMesswerte& messw)
 {
     wxCHECK_MSG(m_pDev->GetAnzAnalog() == messw.AnzAnalog(), false, "m_Dev.GetAnzAnalog() == messw.AnzAnalog()");
     wxCHECK_MSG(m_pDev->GetAnzDigital() == messw.AnzDigital(), false, "m_Dev.GetAnzDigital() == messw.AnzDigital()");
-    for (int i = 0; i < messw.AnzAnalog() && i < m_pListAna->GetItemCount(); ++i)
-        m_pListAna->SetItem(i, 2, messw.m_Analog[i].GetText());
-    for (int i = 0; i < messw.AnzDigital() && i < m_pListDig->GetItemCount(); ++i)
-        m_pListDig->SetItem(i, 2, messw.m_Digital[i].GetText(true));
+    auto set = [](TValueList& list, int i, const wxString& text) {
+        if (i >= static_cast<int>(list.texts.size()))
+            return;
+        list.texts[i][2] = text;
+        const auto [row, cell] = CellOf(list, i, 2);
+        list.ctrl->SetItem(row, cell, text);
+    };
+    for (int i = 0; i < messw.AnzAnalog(); ++i)
+        set(m_Ana, i, messw.m_Analog[i].GetText());
+    for (int i = 0; i < messw.AnzDigital(); ++i)
+        set(m_Dig, i, messw.m_Digital[i].GetText(true));
     // A value wider than any before (a large meter reading) widens its column.
-    if (WidestText(m_pListAna, 2) <= m_ValueTextAna && WidestText(m_pListDig, 2) <= m_ValueTextDig)
+    if (WidestText(m_Ana.ctrl, m_Ana.texts, 2) <= m_Ana.valueText &&
+        WidestText(m_Dig.ctrl, m_Dig.texts, 2) <= m_Dig.valueText)
         return false;
     FitColumns();
     return true;
@@ -189,6 +289,7 @@ CDisplayPanel::CDisplayPanel(wxWindow* parent, TSetupFile* setupFile)
       m_Timer(this, ID_TIMER)
 {
     SetScrollRate(1, 1);
+    UseSteadyScrollbars(this);
     CreateControls();
     Bind(wxEVT_CHOICEBOOK_PAGE_CHANGED, &CDisplayPanel::OnBookPageChanged, this, ID_BOOK);
     Bind(wxEVT_TIMER, &CDisplayPanel::OnTimer, this, ID_TIMER);
@@ -269,12 +370,17 @@ void CDisplayPanel::ReCreateDevPages()
 
 void CDisplayPanel::ArrangeDevPages()
 {
-    // The book stands within the border b on both sides.
+    m_bArrangePending = false;
+    // The pages get the height there is (their least height is small), the width comes
+    // from the panel: a page wider than that would keep itself so.
+    Layout();
     const int available = GetClientSize().x - 2 * FromDIP(5);
+    const CDisplayDevPage* shown = DevPage(m_pBook->GetSelection());
+    const int height = shown ? shown->GetClientSize().y : 0;
     wxSize minSize(0, 0);
     for (size_t i = 0; i < m_pBook->GetPageCount(); ++i) {
         CDisplayDevPage* page = DevPage(int(i));
-        page->Arrange(available);
+        page->Arrange(available, height);
         minSize.IncTo(page->GetMinSize());
     }
     m_pBook->SetMinSize(minSize);
@@ -285,12 +391,11 @@ void CDisplayPanel::ArrangeDevPages()
 void CDisplayPanel::OnSize(wxSizeEvent& event)
 {
     event.Skip();
-    bool changed = false;
-    const int available = GetClientSize().x - 2 * FromDIP(5);
-    for (size_t i = 0; i < m_pBook->GetPageCount(); ++i)
-        changed = DevPage(int(i))->Arrange(available) || changed;
-    if (changed)
+    // Once the new size is laid out.
+    if (!m_bArrangePending && m_pBook->GetPageCount() > 0) {
+        m_bArrangePending = true;
         CallAfter([this] { ArrangeDevPages(); });
+    }
 }
 
 void CDisplayPanel::InitAutoRefresh()

@@ -12,6 +12,10 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include <array>
+#include <utility>
+#include <vector>
+
 class CDevice;
 class TBezDev;
 class TMesswerte;
@@ -33,31 +37,57 @@ public:
     // True when a value came wider than the value column was, which then widened.
     bool SetDsplMessw(const TMesswerte& messw);
 
-    // Side by side when both groups fit into available pixels (the page's own border
-    // included), else the digital group under the analog one, both sharing the height.
-    // True when the arrangement changed; the page's minimum size follows it.
-    bool Arrange(int available);
-    TGroupsLayout GetLayout() const { return m_Layout; }
+    // Arranges the groups and the columns of the lists for a page available pixels wide
+    // (its own border included) and height high inside: every row in view where that
+    // is possible, a long list going on beside itself. True when the arrangement
+    // changed; the page's minimum size follows it.
+    bool Arrange(int available, int height);
+    TGroupsLayout GetLayout() const { return m_Layout.groups; }
+    const TValueListsLayout& GetListsLayout() const { return m_Layout; }
 
-    wxListCtrl* GetListAna() const { return m_pListAna; }
-    wxListCtrl* GetListDig() const { return m_pListDig; }
+    wxListCtrl* GetListAna() const { return m_Ana.ctrl; }
+    wxListCtrl* GetListDig() const { return m_Dig.ctrl; }
+    // The values of a list (digital: the outputs), and what value i's cell col (0 the
+    // default designation, 1 the user's, 2 the value) shows and where it stands in the
+    // list's client area.
+    int GetAnz(bool digital) const { return static_cast<int>(List(digital).texts.size()); }
+    wxString GetText(bool digital, int i, int col) const;
+    bool GetCellRect(bool digital, int i, int col, wxRect& rect) const;
 
 private:
+    // A list's texts, one row of three per value, and the columns it shows them in.
+    struct TValueList {
+        wxListCtrl* ctrl = nullptr;
+        std::vector<std::array<wxString, 3>> texts;
+        int columns = 1;
+        // The widest value text it has shown, that its column keeps.
+        int valueText = 0;
+    };
+    const TValueList& List(bool digital) const { return digital ? m_Dig : m_Ana; }
+    // Where value i's text col stands: the list's row and column.
+    static std::pair<int, int> CellOf(const TValueList& list, int i, int col);
+    // Puts the texts into the list's rows in its columns.
+    void Fill(TValueList& list);
     void ApplyLayout();
     // Each column as wide as its texts (own names up to a limit), the lists as wide as
     // their columns.
     void FitColumns();
+    // What the page puts around the lists' lines, in its font.
+    TValueListsFrame Frame() const;
+    // The columns the texts of list want.
+    TValueColumns Columns(const TValueList& list) const;
+    int ScrollBarWidth(const wxListCtrl* list) const;
+    int ColumnGap() const { return FromDIP(10); }
+    // The narrowest an own designation is cut to.
+    int OwnLeast() const { return FromDIP(40); }
 
     CDevice* m_pDev;
     TBezDev* m_pBezDev;
     int m_DevLogMode;
-    wxListCtrl* m_pListAna = nullptr;
-    wxListCtrl* m_pListDig = nullptr;
+    TValueList m_Ana;
+    TValueList m_Dig;
     wxBoxSizer* m_pSizer = nullptr;
-    // The widest value text each list has shown, that its column keeps.
-    int m_ValueTextAna = 0;
-    int m_ValueTextDig = 0;
-    TGroupsLayout m_Layout = TGroupsLayout::SideBySide;
+    TValueListsLayout m_Layout{TGroupsLayout::SideBySide, 1, 1, 0, false};
 };
 
 class CDisplayPanel : public wxScrolledWindow, public CMainPage {
@@ -101,6 +131,7 @@ private:
     CDevList m_DevList;
     TAktMesswTimer m_Refresh;
     bool m_bReInitPending = false;
+    bool m_bArrangePending = false;
     wxTimer m_Timer;
     wxChoicebook* m_pBook = nullptr;
     wxStaticText* m_pTxtLastUpdate = nullptr;

@@ -8,7 +8,11 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/settings.h>
 #include <wx/treectrl.h>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -16,6 +20,33 @@ namespace {
 int LabelGap(const wxWindow* pane)
 {
     return pane->FromDIP(5);
+}
+
+// The width that shows the expanded entries of tree whole, with room for its vertical
+// scroll bar.
+int TreeEntriesWidth(wxTreeCtrl* tree)
+{
+    // Lays the entries out, as the list does before it paints.
+    tree->InvalidateBestSize();
+    tree->GetBestSize();
+    int right = 0;
+    std::function<void(const wxTreeItemId&)> walk = [&](const wxTreeItemId& parent) {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
+             item = tree->GetNextChild(parent, cookie)) {
+            wxRect rect;
+            if (tree->GetBoundingRect(item, rect, true))
+                right = std::max(right, rect.GetRight() + 1);
+            if (tree->IsExpanded(item))
+                walk(item);
+        }
+    };
+    if (tree->GetRootItem().IsOk())
+        walk(tree->GetRootItem());
+    if (right == 0)
+        return 0;
+    return right + tree->FromDIP(4) + 2 * tree->GetWindowBorderSize().x +
+           wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree);
 }
 
 } // namespace
@@ -42,12 +73,14 @@ wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border
 
 int MesswTreePaneWidth(wxPanel* pane, int least)
 {
-    int label = 0, button = 0;
+    int label = 0, button = 0, tree = 0;
     for (wxWindow* child : pane->GetChildren()) {
         if (dynamic_cast<wxStaticText*>(child))
             label = child->GetBestSize().x;
         else if (dynamic_cast<wxBitmapButton*>(child))
             button = child->GetBestSize().x;
+        else if (auto* treeCtrl = dynamic_cast<wxTreeCtrl*>(child))
+            tree = TreeEntriesWidth(treeCtrl);
     }
-    return RowPaneWidth(least, label, LabelGap(pane), button);
+    return std::max(RowPaneWidth(least, label, LabelGap(pane), button), tree);
 }

@@ -9,5 +9,5 @@ class wxWindow;
 // tree receives the value tree (multiple selection, hidden root, named "treeCtrl").
 wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, wxTreeCtrl*& tree);
 // The width that shows the pane's label and add button whole in the language in use,
-// at least least.
+// and the tree's expanded entries (a filled tree), at least least.
 int MesswTreePaneWidth(wxPanel* pane, int least);

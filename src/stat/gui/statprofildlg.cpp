@@ -112,7 +112,9 @@ void CStatProfilDlg::CreateControls()
     wxPanel* left = CreateMesswTreePane(splitter, ID_STATPROFIL_MESSW_ADD, ID_STATPROFIL_TREE, b, m_pTree);
 
     m_pGraphs = new CStatProfilGraphsCtrl(splitter, m_pSetupData, m_pDevList, m_pBezeichnungen, &m_CustomColors);
-    // The value pane shows its label and add button whole in every language.
+    // The value pane shows its label, its add button and the values' names whole in
+    // every language.
+    FillMesswTree();
     splitter->SplitVertically(left, m_pGraphs, MesswTreePaneWidth(left, FromDIP(190)));
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
@@ -120,7 +122,6 @@ void CStatProfilDlg::CreateControls()
 
     top->Add(CreateOkCancelSizerFocusOk(this), 0, wxEXPAND | wxALL, b);
     SetSizer(top);
-    FillMesswTree();
 }
 
 void CStatProfilDlg::FillMesswTree()

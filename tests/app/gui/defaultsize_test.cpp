@@ -23,6 +23,7 @@
 #include <wx/choice.h>
 #include <wx/choicebk.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
@@ -133,6 +134,14 @@ protected:
         ASSERT_TRUE(wxFFile(wxString(DABREL_SOURCE_DIR) + "/tools/demodata/demo.scenario").ReadAll(&scenario));
         m_Sim = std::make_unique<TLoggerSim>(scenario.utf8_string());
         ASSERT_TRUE(m_Sim->IsReady());
+        // The demonstration names its profiles and values in the language it finds.
+        if (DemoInLanguage()) {
+            const wxString cfg = m_Dir.File("demo") + "/cfg/Quaver Regeltechnik/Dabrel";
+            ASSERT_TRUE(wxFileName::Mkdir(cfg, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+            ASSERT_TRUE(wxFFile(cfg + "/Lang.xml", "w").Write(wxString::Format(
+                "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dabrel_Lang format=\"1\"><Sprache LangID=\"%s\"/></Dabrel_Lang>\n",
+                GetParam())));
+        }
         wxArrayString out, err;
         ASSERT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\" %d", DABREL_DEMODATA, m_Dir.File("demo"), m_Sim->Port()),
                             out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
@@ -155,6 +164,7 @@ protected:
         WaitFor([] { return wxTopLevelWindows.empty(); });
         RunEvents(100);
     }
+    virtual bool DemoInLanguage() const { return false; }
     wxString Shot(const char* what) const { return wxString(what) + "-" + GetParam(); }
     // The frame's inside on the screen.
     wxRect Inside() const
@@ -247,7 +257,13 @@ TEST_P(DefaultSize, EveryDiagramToolShownOrNamedInTheOverflowMenuScreenshot)
     EXPECT_EQ(tools, std::vector<int>{overflow.back().first});
 }
 
-TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
+// The current values in every language, the demonstration named in it.
+class DefaultSizeValues : public DefaultSize {
+protected:
+    bool DemoInLanguage() const override { return true; }
+};
+
+TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
 {
     m_pFrame->GetNotebook()->SetSelection(2);
     auto* panel = dynamic_cast<CDisplayPanel*>(m_pFrame->GetNotebook()->GetPage(2));
@@ -256,40 +272,48 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
     ASSERT_EQ(book->GetPageCount(), 1u);
     auto* page = static_cast<CDisplayDevPage*>(book->GetPage(0));
     // The simulator's values arrive.
-    ASSERT_TRUE(WaitFor([&] { return !page->GetListDig()->GetItemText(0, 2).empty(); }, 15000));
+    ASSERT_TRUE(WaitFor([&] { return !page->GetText(true, 0, 2).empty(); }, 15000));
     RunEvents(500);
-    // Columns as wide as their texts leave room for both groups side by side, each
-    // list as high as the page.
-    EXPECT_EQ(page->GetLayout(), TGroupsLayout::SideBySide);
+    // The inputs go on in a second column beside the first, in the width the outputs
+    // leave; nothing scrolls.
+    const TValueListsLayout layout = page->GetListsLayout();
+    EXPECT_EQ(layout.groups, TGroupsLayout::SideBySide);
+    EXPECT_FALSE(layout.scroll) << layout.columnsAna << " " << layout.columnsDig;
 
-    // The device choice and both lists, each with its value column, lie in the window.
+    // The device choice and both lists lie in the window, and every text of every row
+    // whole in the list's inside.
     const wxRect inside = Inside();
     EXPECT_TRUE(inside.Contains(book->GetChoiceCtrl()->GetScreenRect()));
     const wxImage screen = GrabScreen().ConvertToImage();
-    for (wxListCtrl* list : {page->GetListAna(), page->GetListDig()}) {
+    for (bool digital : {false, true}) {
+        wxListCtrl* list = digital ? page->GetListDig() : page->GetListAna();
         const wxRect rect = list->GetScreenRect();
         EXPECT_TRUE(inside.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
-        const int valueLeft = list->GetColumnWidth(0) + list->GetColumnWidth(1);
-        EXPECT_LE(valueLeft + list->GetColumnWidth(2), list->GetClientSize().x);
-        // Every text whole in its column, and as many rows seen as the demonstration
-        // uses (a name of its own or a value).
-        int used = 0;
-        for (int i = 0; i < list->GetItemCount(); ++i) {
-            for (int col = 0; col < 3; ++col)
-                EXPECT_LT(list->GetTextExtent(list->GetItemText(i, col)).x, list->GetColumnWidth(col))
-                    << list->GetItemText(i, col);
-            used += !list->GetItemText(i, 1).empty() || list->GetItemText(i, 2) != "- - -";
+        const wxRect client(list->GetClientSize());
+        const int anz = page->GetAnz(digital);
+        ASSERT_GT(anz, 0);
+        for (int i = 0; i < anz; ++i)
+            for (int col = 0; col < 3; ++col) {
+                wxRect cell;
+                ASSERT_TRUE(page->GetCellRect(digital, i, col, cell)) << i;
+                EXPECT_TRUE(client.Contains(cell)) << i << " " << page->GetText(digital, i, col) << " at " << cell.y;
+                // The list leaves 8 pixels of a cell free and ends a longer text with an
+                // ellipsis; only own names are cut, where the columns would not fit else.
+                const int text = list->GetTextExtent(page->GetText(digital, i, col)).x;
+                if (col != 1 || layout.ownMost == 0)
+                    EXPECT_LE(text + 8, cell.width) << page->GetText(digital, i, col);
+                else
+                    EXPECT_GE(cell.width, std::min(text + 8, layout.ownMost)) << page->GetText(digital, i, col);
+            }
+        // The first and the last value's texts are drawn (the demonstration's meters
+        // are the inputs' last rows).
+        for (int i : {0, anz - 1}) {
+            wxRect cell;
+            ASSERT_TRUE(page->GetCellRect(digital, i, 2, cell));
+            EXPECT_GT(DarkPixels(screen, wxRect(list->ClientToScreen(cell.GetPosition()), cell.GetSize())), 15)
+                << page->GetText(digital, i, 2);
         }
-        EXPECT_GE(list->GetCountPerPage(), used);
-        // The first value's text is drawn there.
-        wxRect row;
-        ASSERT_TRUE(list->GetItemRect(0, row));
-        const wxPoint at = list->ClientToScreen(wxPoint(valueLeft, row.y));
-        EXPECT_GT(DarkPixels(screen, wxRect(at, wxSize(list->GetColumnWidth(2), row.height))), 15)
-            << list->GetItemText(0, 2);
     }
-    // Every output is seen.
-    EXPECT_GE(page->GetListDig()->GetCountPerPage(), page->GetListDig()->GetItemCount());
     EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
     EXPECT_FALSE(SaveScreenshot(Shot("currentvalues"), m_pFrame).empty());
 
@@ -299,7 +323,41 @@ TEST_P(DefaultSize, EveryCurrentValueWithinTheWindowScreenshot)
     RunEvents(300);
     EXPECT_LT(page->GetListAna()->GetScreenRect().GetBottom(), page->GetListDig()->GetScreenRect().GetTop());
     m_pFrame->SetSize(800, 600);
-    EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::SideBySide; }));
+    EXPECT_TRUE(WaitFor([&] { return page->GetListsLayout() == layout; }));
+}
+
+TEST_P(DefaultSizeValues, StatisticsProfileValueNamesWholeScreenshot)
+{
+    m_pFrame->GetNotebook()->SetSelection(1);
+    auto* stat = dynamic_cast<CStatDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(1));
+    ASSERT_TRUE(stat);
+    RunEvents(300);
+    int entries = 0;
+    TModalDriver driver([&](wxDialog* d) {
+        auto* dlg = dynamic_cast<CStatProfilDlg*>(d);
+        ASSERT_TRUE(dlg);
+        RunEvents(300);
+        // The demonstration's meters with their names in the language, each whole in
+        // the tree's inside.
+        wxTreeCtrl* tree = dlg->GetTree();
+        const int inside = tree->GetClientSize().x;
+        std::function<void(wxTreeItemId)> walk = [&](wxTreeItemId parent) {
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId id = tree->GetFirstChild(parent, cookie); id.IsOk(); id = tree->GetNextChild(parent, cookie)) {
+                wxRect rect;
+                ASSERT_TRUE(tree->GetBoundingRect(id, rect, true));
+                EXPECT_LE(rect.GetRight(), inside) << tree->GetItemText(id);
+                ++entries;
+                walk(id);
+            }
+        };
+        walk(tree->GetRootItem());
+        EXPECT_FALSE(SaveScreenshot(Shot("statprofile-names"), dlg).empty());
+        dlg->EndModal(wxID_CANCEL);
+    });
+    ClickTool(stat->m_pToolBar, CStatDiagrPanel::ID_PROFILE_VERWALTEN);
+    EXPECT_EQ(driver.Count(), 1);
+    EXPECT_GE(entries, 3);
 }
 
 TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
@@ -391,6 +449,8 @@ TEST_P(DefaultSize, DisplayProfileAddButtonScreenshot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultSize, ::testing::Values("de", "fr", "cs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, DefaultSizeValues, ::testing::Values("de", "en", "fr", "it", "es", "da", "nl", "cs"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 #endif

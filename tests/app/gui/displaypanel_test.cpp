@@ -6,6 +6,7 @@
 #include "loggersim.h"
 #include "scriptedinteraction.h"
 #include "setupfile.h"
+#include "steadyscrollbars.h"
 #include "wxinteraction.h"
 
 #include <gtest/gtest.h>
@@ -50,14 +51,6 @@ protected:
         return panel;
     }
 
-    static std::vector<wxString> Column(wxListCtrl* list, int col)
-    {
-        std::vector<wxString> texts;
-        for (int i = 0; i < list->GetItemCount(); ++i)
-            texts.push_back(list->GetItemText(i, col));
-        return texts;
-    }
-
     // One tick of the page's timer, as the running timer sends it; false once it stopped.
     static bool Tick(CDisplayPanel* panel)
     {
@@ -67,12 +60,13 @@ protected:
         return true;
     }
 
-    // The colour the screen shows at the middle of row's cell col, near its right end.
-    static wxColour CellPixel(wxListCtrl* list, int row, int col)
+    // The colour the screen shows at the middle of value i's cell col, near its right end.
+    static wxColour CellPixel(const CDisplayDevPage* page, bool digital, int i, int col)
     {
         wxRect cell;
-        if (!list->GetSubItemRect(row, col, cell))
+        if (!page->GetCellRect(digital, i, col, cell))
             return wxNullColour;
+        wxListCtrl* list = digital ? page->GetListDig() : page->GetListAna();
         const wxPoint at = list->ClientToScreen(wxPoint(cell.GetRight() - 3, cell.GetTop() + cell.GetHeight() / 2));
         wxScreenDC screen;
         wxColour pixel;
@@ -110,9 +104,9 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     EXPECT_EQ(book->GetPageText(0), wxString::Format("Gerät1 (%s) - Kessel", finch->GetStdBez()));
     auto* page = static_cast<CDisplayDevPage*>(book->GetPage(0));
     wxListCtrl* ana = page->GetListAna();
-    ASSERT_EQ(ana->GetItemCount(), finch->GetAnzAnalog());
-    EXPECT_EQ(ana->GetItemText(0, 0), finch->GetStdBezAna(0, false, 0));
-    EXPECT_EQ(ana->GetItemText(0, 1), "Vorlauf");
+    ASSERT_EQ(page->GetAnz(false), finch->GetAnzAnalog());
+    EXPECT_EQ(page->GetText(false, 0, 0), finch->GetStdBezAna(0, false, 0));
+    EXPECT_EQ(page->GetText(false, 0, 1), "Vorlauf");
     // The values as the device model writes them, up to the highest temperature a
     // Finch measures (beyond it see the Osprey below).
     TMesswerte logged(finch->GetAnzAnalog(), finch->GetAnzDigital());
@@ -122,8 +116,8 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
     logged.m_Digital[0] = TMesswDigital(1, true);
     const TMesswerte shown = TMesswerte::FromLogged(logged);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(ana->GetItemText(i, 2), shown.m_Analog[i].GetText()) << i;
-    EXPECT_EQ(page->GetListDig()->GetItemText(0, 2), shown.m_Digital[0].GetText(true));
+        EXPECT_EQ(page->GetText(false, i, 2), shown.m_Analog[i].GetText()) << i;
+    EXPECT_EQ(page->GetText(true, 0, 2), shown.m_Digital[0].GetText(true));
 
     RunEvents(300);
     SaveScreenshot("current-values", m_Main);
@@ -157,30 +151,28 @@ TEST_F(DisplayPanel, ShowsTheTextsOfTheDeviceModelScreenshot)
     EXPECT_TRUE(m_Ui.Shown().empty());
 
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
-    wxListCtrl* ana = page->GetListAna();
-    ASSERT_EQ(ana->GetItemCount(), 24);
+    ASSERT_EQ(page->GetAnz(false), 24);
     const std::pair<int, const char*> rows[] = {
         {0, "21.5 °C"},      {1, "9999.9 °C"}, {2, "-999.9 °C"},        {3, "- - -"},
         {15, "- - -"},       {16, "30"},      {19, "- - -"},           {20, "- - -"},
         {21, "- - -"},       {22, "12.50 kW"},  {23, "2234.5 kWh"},
     };
     for (const auto& [row, text] : rows)
-        EXPECT_EQ(ana->GetItemText(row, 2), wxString::FromUTF8(text)) << row;
-    EXPECT_EQ(ana->GetItemText(0, 0), "Sensor 1");
-    EXPECT_EQ(ana->GetItemText(20, 0), "Leistung 1");
-    EXPECT_EQ(ana->GetItemText(23, 0), "Energie 2");
-    wxListCtrl* dig = page->GetListDig();
-    ASSERT_EQ(dig->GetItemCount(), 13);
-    EXPECT_EQ(Column(dig, 2)[0], "Ein");
-    EXPECT_EQ(Column(dig, 2)[1], "Aus");
+        EXPECT_EQ(page->GetText(false, row, 2), wxString::FromUTF8(text)) << row;
+    EXPECT_EQ(page->GetText(false, 0, 0), "Sensor 1");
+    EXPECT_EQ(page->GetText(false, 20, 0), "Leistung 1");
+    EXPECT_EQ(page->GetText(false, 23, 0), "Energie 2");
+    ASSERT_EQ(page->GetAnz(true), 13);
+    EXPECT_EQ(page->GetText(true, 0, 2), "Ein");
+    EXPECT_EQ(page->GetText(true, 1, 2), "Aus");
 
     RunEvents(300);
     SaveScreenshot("current-values-osprey", m_Main);
     // Even rows on white, odd ones tinted, in both lists.
-    for (wxListCtrl* list : {ana, dig}) {
-        EXPECT_EQ(CellPixel(list, 0, 2), *wxWHITE);
-        EXPECT_EQ(CellPixel(list, 1, 2), wxColour(235, 235, 235));
-        EXPECT_EQ(CellPixel(list, 1, 0), wxColour(235, 235, 235));
+    for (bool digital : {false, true}) {
+        EXPECT_EQ(CellPixel(page, digital, 0, 2), *wxWHITE);
+        EXPECT_EQ(CellPixel(page, digital, 1, 2), wxColour(235, 235, 235));
+        EXPECT_EQ(CellPixel(page, digital, 1, 0), wxColour(235, 235, 235));
     }
 }
 
@@ -204,10 +196,10 @@ TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreensh
 
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     wxListCtrl* ana = page->GetListAna();
-    ASSERT_EQ(ana->GetItemText(0, 1), longName);
+    ASSERT_EQ(page->GetText(false, 0, 1), longName);
     EXPECT_LT(ana->GetColumnWidth(1), ana->GetTextExtent(longName).x);
     // The meter's reading came wider than the column was made for; it is whole.
-    const wxString reading = ana->GetItemText(21, 2);
+    const wxString reading = page->GetText(false, 21, 2);
     EXPECT_GT(ana->GetTextExtent(reading).x, ana->GetTextExtent(wxString::FromUTF8("-9999.9 °C")).x) << reading;
     EXPECT_LT(ana->GetTextExtent(reading).x, ana->GetColumnWidth(2)) << reading;
     // Both groups side by side, the values within the window.
@@ -215,10 +207,38 @@ TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreensh
     const wxRect inside(m_Main->ClientToScreen(wxPoint(0, 0)), m_Main->GetClientSize());
     for (wxListCtrl* list : {ana, page->GetListDig()}) {
         EXPECT_TRUE(inside.Contains(list->GetScreenRect()));
-        EXPECT_LE(list->GetColumnWidth(0) + list->GetColumnWidth(1) + list->GetColumnWidth(2),
-                  list->GetClientSize().x);
+        int columns = 0;
+        for (int col = 0; col < list->GetColumnCount(); ++col)
+            columns += list->GetColumnWidth(col);
+        EXPECT_LE(columns, list->GetClientSize().x);
     }
     SaveScreenshot("current-values-long-name", m_Main);
+}
+
+TEST_F(DisplayPanel, AWindowTooLowForTheRowsScrollsItsListsWithBarsAlwaysShownScreenshot)
+{
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\n");
+    m_Main->SetSize(800, 330);
+    CDisplayPanel* panel = Show(sim, {128}, false);
+    auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
+    ASSERT_TRUE(WaitFor([&] { return page->GetListsLayout().scroll; })) << page->GetListsLayout().columnsAna;
+    RunEvents(300);
+    EXPECT_EQ(page->GetListsLayout().columnsAna, 1);
+    // The bars stand beside the rows, not over them: the lists' insides are narrower.
+    for (wxListCtrl* list : {page->GetListAna(), page->GetListDig()}) {
+        EXPECT_TRUE(HasSteadyScrollbars(list));
+        EXPECT_LT(list->GetClientSize().x, list->GetSize().x - 8);
+    }
+    EXPECT_TRUE(HasSteadyScrollbars(panel));
+    SaveScreenshot("current-values-scrolled", m_Main);
+
+    // High enough for every row of one column: no bar, one column each.
+    m_Main->SetSize(1200, 800);
+    ASSERT_TRUE(WaitFor([&] { return !page->GetListsLayout().scroll; }));
+    RunEvents(300);
+    EXPECT_EQ(page->GetListsLayout().columnsAna, 1);
+    EXPECT_EQ(page->GetListAna()->GetClientSize().x, page->GetListAna()->GetSize().x -
+                                                        2 * page->GetListAna()->GetWindowBorderSize().x);
 }
 
 TEST_F(DisplayPanel, CountsDownTheWaitsAndStopsAtTheSixth)
