@@ -223,6 +223,19 @@ TEST_F(AsProtocolTest, UnreadableFileIsLeftAlone)
     EXPECT_TRUE(wxDirExists(Path()));
 }
 
+namespace {
+
+// Entries of runs that named their customers on the command line.
+size_t CountRunEntries(const std::string& text)
+{
+    size_t entries = 0;
+    for (size_t at = 0; (at = text.find("# Autostart [-c] ", at)) != std::string::npos; ++at)
+        ++entries;
+    return entries;
+}
+
+} // namespace
+
 TEST_F(AsProtocolTest, RunsAtTheSameTimeKeepEveryEntry)
 {
     const std::string old = "# Autostart 2024-01-01 00:00:00 [erfolgreich]\r\n\r\n";
@@ -235,10 +248,7 @@ TEST_F(AsProtocolTest, RunsAtTheSameTimeKeepEveryEntry)
                                   }),
               Runs);
     const std::string text = Text(ReadBytes(Path()));
-    size_t entries = 0;
-    for (size_t at = 0; (at = text.find("# Autostart [-c] ", at)) != std::string::npos; ++at)
-        ++entries;
-    EXPECT_EQ(entries, size_t(Runs)) << text;
+    EXPECT_EQ(CountRunEntries(text), size_t(Runs)) << text;
     EXPECT_EQ(text.substr(text.size() - old.size()), old);
 }
 
@@ -277,8 +287,5 @@ TEST_F(AsProtocolTest, TwoUsersSharingTheDataFolderKeepEveryEntry)
                                   }),
               Runs);
     const std::string text = Text(ReadBytes(Path()));
-    size_t entries = 0;
-    for (size_t at = 0; (at = text.find("# Autostart [-c] ", at)) != std::string::npos; ++at)
-        ++entries;
-    EXPECT_EQ(entries, size_t(Runs)) << text;
+    EXPECT_EQ(CountRunEntries(text), size_t(Runs)) << text;
 }
