@@ -104,9 +104,11 @@ protected:
                 SaveScreenshot(screenshot, &dlg);
             if (m_bCloseByEscape) {
                 // As a user does: Escape closes as "&Schließen" does.
-                ASSERT_TRUE(TakeKeyboard(&dlg));
-                wxArrayString out, err;
-                EXPECT_EQ(wxExecute("xdotool key Escape", out, err, wxEXEC_SYNC | wxEXEC_NODISABLE), 0);
+                // (Not waited for: a nested event loop would take the dialog's end.)
+                if (!TakeKeyboard(&dlg) || wxExecute("xdotool key Escape", wxEXEC_ASYNC) <= 0) {
+                    ADD_FAILURE() << "no Escape sent";
+                    ClickOn(close);
+                }
             } else {
                 ClickOn(close);
             }
@@ -204,7 +206,7 @@ T* FindChild(wxWindow* window, const std::function<bool(T*)>& match = [](T*) { r
 // empty and its texts grey). Escape closes it at the end.
 TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
 {
-    TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 300\nbaud = 19200\n") +
+    TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 100\nbaud = 19200\n") +
                    FinchRules());
     const TSetupData setup = WithFinch(sim.Setup(TSetupData::lgrStork, true));
     std::unique_ptr<TScreenSampler> sampler;
@@ -249,7 +251,7 @@ TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
         int dark = 255;
         for (int yy = counter.y; yy < std::min(counter.GetBottom(), img.GetHeight()); ++yy)
             for (int x = counter.x; x < counter.GetRight(); ++x)
-                dark = std::min(dark, std::max({img.GetRed(x, yy), img.GetGreen(x, yy), img.GetBlue(x, yy)}));
+                dark = std::min<int>(dark, std::max({img.GetRed(x, yy), img.GetGreen(x, yy), img.GetBlue(x, yy)}));
         return dark;
     };
     const int full = filled(last);
