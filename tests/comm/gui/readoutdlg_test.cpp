@@ -206,7 +206,7 @@ T* FindChild(wxWindow* window, const std::function<bool(T*)>& match = [](T*) { r
 // empty and its texts grey). Escape closes it at the end.
 TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
 {
-    TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 100\nbaud = 19200\n") +
+    TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 300\nbaud = 9600\n") +
                    FinchRules());
     const TSetupData setup = WithFinch(sim.Setup(TSetupData::lgrStork, true));
     std::unique_ptr<TScreenSampler> sampler;
@@ -235,16 +235,16 @@ TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
     ASSERT_EQ(Run(setup, wxString(), beforeShow, atEnd), wxID_OK);
     ASSERT_FALSE(bar.IsEmpty());
     ASSERT_FALSE(shots.empty());
-    // The colour of the full bar at the end.
     const wxImage& last = shots.back();
-    const int y = bar.y + bar.height / 2;
-    const wxColour fill(last.GetRed(bar.x + bar.width / 2, y), last.GetGreen(bar.x + bar.width / 2, y),
-                        last.GetBlue(bar.x + bar.width / 2, y));
+    // Columns of the bar with its fill (a theme's blue) in any row.
     const auto filled = [&](const wxImage& img) {
         int n = 0;
-        for (int x = bar.x; x < bar.GetRight(); ++x)
-            n += std::abs(img.GetRed(x, y) - fill.Red()) + std::abs(img.GetGreen(x, y) - fill.Green()) +
-                     std::abs(img.GetBlue(x, y) - fill.Blue()) < 40;
+        for (int x = bar.x; x < bar.GetRight(); ++x) {
+            bool blue = false;
+            for (int y = bar.y; y <= bar.GetBottom() && !blue; ++y)
+                blue = img.GetBlue(x, y) > img.GetRed(x, y) + 60;
+            n += blue;
+        }
         return n;
     };
     const auto darkest = [&](const wxImage& img) {
