@@ -6,7 +6,8 @@
 // logger before they show), the shutdown countdown (appdialogs_test), the progress
 // windows (no button: they end by themselves), the toolkit's own message, file
 // and colour dialogs, and the two profile dialogs of the diagram and the statistics
-// (they stop on the table's bare customer: they want one with profiles).
+// (they stop on the table's bare customer: they want one with profiles), and the
+// logger search (it probes the machine's own serial ports, which may take minutes).
 #include "aboutdlg.h"
 #include "autostartcfgdlg.h"
 #include "configdabrel.h"
@@ -16,7 +17,6 @@
 #include "grundeinstellungendlg.h"
 #include "guitest.h"
 #include "kundendlg.h"
-#include "loggersuchendlg.h"
 #include "notizeditdlg.h"
 #include "notizen.h"
 #include "notizenverwdlg.h"
@@ -44,7 +44,6 @@ struct TEscapeCase {
     const char* name;
     std::function<wxDialog*(wxWindow* parent)> make;
     int expected;          // what ShowModal gives; 0: shown modeless, Escape hides it
-    int waitForId = 0;     // a button that is enabled only once the dialog is ready
 };
 
 // Presses Escape once dlg has the keyboard. The key is sent by a child that is not
@@ -122,7 +121,6 @@ const TEscapeCase Cases[] = {
      wxID_CANCEL},
     {"Zeitraum", [](wxWindow* p) { return new CReadOutZeitraumDlg(p, &Data().names, &Data().sizes); },
      wxID_CANCEL},
-    {"LoggerSuchen", [](wxWindow* p) { return new CLoggerSuchenDlg(p); }, wxID_CANCEL, wxID_CANCEL},
     {"ProfilHinzufuegen", [](wxWindow* p) { return new CProfilAddDlg(p, &Data().setup.m_Profile, 0); },
      wxID_CANCEL},
     {"NotizBearbeiten",
@@ -140,18 +138,11 @@ TEST_P(DialogEscape, Closes)
     const TEscapeCase& c = GetParam();
     wxDialog* dlg = c.make(m_Main);
     wxWeakRef<wxDialog> alive(dlg);
-    const auto ready = [&] {
-        if (!c.waitForId)
-            return true;
-        wxWindow* button = dlg->FindWindow(c.waitForId);
-        return button && button->IsEnabled();
-    };
     if (c.expected) {
         TModalDriver driver(
             [&](wxDialog* shown) {
                 if (shown != dlg)
                     return; // a message of the dialog's own: the test fails by the timeout
-                EXPECT_TRUE(WaitFor(ready, 60000)) << "not ready";
                 EXPECT_TRUE(PressEscape(dlg));
             },
             30000);
