@@ -3,6 +3,8 @@
 #include "interaction.h"
 
 #include <chrono>
+#include <iterator>
+#include <vector>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 
@@ -23,7 +25,34 @@ bool CanYield()
     return !(loop && loop->IsYielding());
 }
 
+std::vector<wxWindow*>& KeptEnabled()
+{
+    static std::vector<wxWindow*> windows;
+    return windows;
+}
+
 } // namespace
+
+TYieldKeepsEnabled::TYieldKeepsEnabled(wxWindow* window) : m_pWindow(window)
+{
+    KeptEnabled().push_back(window);
+}
+
+TYieldKeepsEnabled::~TYieldKeepsEnabled()
+{
+    // Not necessarily the innermost: a progress window may close out of order.
+    std::vector<wxWindow*>& windows = KeptEnabled();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (*it == m_pWindow) {
+            windows.erase(std::next(it).base());
+            break;
+        }
+}
+
+wxWindow* YieldKeptEnabled()
+{
+    return KeptEnabled().empty() ? nullptr : KeptEnabled().back();
+}
 
 bool YieldApp()
 {

@@ -5,12 +5,30 @@
 #include <cstdint>
 #include <functional>
 
+class wxWindow;
+
 // Lets the pending events run now, through the installed interaction (interaction.h).
 // False without an application object, inside another yield (nothing is processed
 // then) or when no events were processed.
 bool YieldApp();
 // Only painting and sizing, no user input: for work that keeps the windows enabled.
 bool YieldUI();
+
+// While it lives, the yields of YieldApp leave window enabled (they lock every other
+// window): GTK draws the gauge of an insensitive window empty and its texts grey, so a
+// progress window stays sensitive while its work runs. The innermost one counts.
+class TYieldKeepsEnabled {
+public:
+    explicit TYieldKeepsEnabled(wxWindow* window);
+    ~TYieldKeepsEnabled();
+    TYieldKeepsEnabled(const TYieldKeepsEnabled&) = delete;
+    TYieldKeepsEnabled& operator=(const TYieldKeepsEnabled&) = delete;
+
+private:
+    wxWindow* m_pWindow;
+};
+// The window the yields now leave enabled; null when none.
+wxWindow* YieldKeptEnabled();
 
 // Yields at most once every 3000 ms (the first call of the program always yields).
 bool YieldThrottled();

@@ -10,6 +10,7 @@
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -94,14 +95,19 @@ wxBitmap GrabScreen(wxWindow* window)
 wxString SaveScreenshot(const wxString& name, wxWindow* window)
 {
     const wxBitmap bitmap = GrabScreen(window);
-    if (!bitmap.IsOk())
+    return bitmap.IsOk() ? SaveScreenshot(name, bitmap.ConvertToImage()) : wxString();
+}
+
+wxString SaveScreenshot(const wxString& name, const wxImage& image)
+{
+    if (!image.IsOk())
         return wxString();
     wxString dir;
     if (!wxGetEnv("DABREL_SCREENSHOT_DIR", &dir) || dir.empty())
         dir = wxString(DABREL_BINARY_DIR) + "/screenshots";
     wxFileName::Mkdir(dir, 0777, wxPATH_MKDIR_FULL);
     const wxString path = dir + "/" + name + ".png";
-    return bitmap.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
+    return image.SaveFile(path, wxBITMAP_TYPE_PNG) ? path : wxString();
 }
 
 TModalDriver::TModalDriver(std::function<void(wxDialog*)> drive, int timeoutMs)

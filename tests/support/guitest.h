@@ -44,6 +44,8 @@ wxBitmap GrabScreen(wxWindow* window = nullptr);
 // <build>/screenshots/<name>.png (or into $DABREL_SCREENSHOT_DIR); returns the path,
 // empty on failure. Tests whose name holds "Screenshot" are what scripts/screenshots.sh runs.
 wxString SaveScreenshot(const wxString& name, wxWindow* window = nullptr);
+// The same for a picture taken otherwise (TScreenSampler).
+wxString SaveScreenshot(const wxString& name, const wxImage& image);
 
 // The number of pixels of img whose colour is not colour.
 int CountPixelsNot(const wxImage& img, const wxColour& colour);

@@ -266,6 +266,8 @@ void CKundenAdminDlg::CreateControls()
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     auto* close = new wxButton(this, wxID_CLOSE, _("&Schließen"));
     top->Add(close, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, b);
+    // Escape closes as "Schließen" does (the dialog has no cancel button).
+    SetEscapeId(wxID_CLOSE);
 
     FillList();
     if (!m_KundenCfg.m_Aktuell.empty()) {

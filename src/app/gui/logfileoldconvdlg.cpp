@@ -87,6 +87,7 @@ void CLogFileOldConvertDlg::ShowProgress()
 
 void CLogFileOldConvertDlg::OnTimer(wxTimerEvent&)
 {
+    TYieldKeepsEnabled keep(this);
     m_bRunning = true;
     CLogFileOldConvertRun run(m_DataDir, m_pKundeName);
     const int count = int(run.GetKunden().size());

@@ -28,12 +28,15 @@ void CMainFrame::OnLoggerDelete(wxCommandEvent& event)
 
 void CMainFrame::OnUpdateLoggerSettings(wxUpdateUIEvent& event)
 {
-    event.Enable(CanEditLoggerSettings(m_SetupFile.m_SetupData));
+    // Writing the settings would disturb another program reading that logger.
+    event.Enable(IsKundeWriteable() && CanEditLoggerSettings(m_SetupFile.m_SetupData));
 }
 
 void CMainFrame::OnLoggerSettings(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
+    if (!IsKundeWriteable())
+        return;
     TAutoRefreshPause pause(GetCurrentMainPage());
     LoggerSettings(this, m_SetupFile.m_SetupData);
 }

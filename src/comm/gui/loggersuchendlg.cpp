@@ -82,6 +82,7 @@ void CLoggerSuchenDlg::OnTimer(wxTimerEvent&)
 
 void CLoggerSuchenDlg::Search()
 {
+    TYieldKeepsEnabled keep(this);
     m_bSearching = true;
     {
         TBusyCursor busy(this);

@@ -39,6 +39,8 @@ CReadOutDlg::CReadOutDlg(wxWindow* parent, const CConfigMain& cfg, const TSetupF
 
     m_pClose = new wxButton(this, wxID_CLOSE, _("&Schließen"));
     m_pClose->SetDefault();
+    // Escape closes as "Schließen" does, so not while it reads.
+    SetEscapeId(wxID_CLOSE);
 
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(box, 0, wxALL | wxEXPAND, border);
@@ -66,6 +68,8 @@ void CReadOutDlg::OnInitDialog(wxInitDialogEvent& event)
 
 void CReadOutDlg::OnTimer(wxTimerEvent&)
 {
+    // Only the close button is disabled while it reads; the other windows stay locked.
+    TYieldKeepsEnabled keep(this);
     m_bReading = true;
     bool ok;
     {

@@ -1,5 +1,7 @@
 #include "progressinfoframe.h"
 
+#include "yield.h"
+
 #include <wx/frame.h>
 #include <wx/gauge.h>
 #include <wx/panel.h>
@@ -39,6 +41,7 @@ void CProgressInfoFrame::Create(const wxString& text, int range, wxWindow* paren
 
     // The frame is not shown yet, so the disabler leaves it enabled.
     m_pDisabler = std::make_unique<wxWindowDisabler>();
+    m_pKeepEnabled = std::make_unique<TYieldKeepsEnabled>(frame);
 
     // Painted before the owner's work starts.
     frame->Show();
@@ -70,6 +73,7 @@ void CProgressInfoFrame::Close()
 {
     // The other windows come back first, so the focus does not get lost with the frame.
     m_pDisabler.reset();
+    m_pKeepEnabled.reset();
     if (wxFrame* frame = m_pFrame) {
         frame->Hide();
         frame->Destroy();

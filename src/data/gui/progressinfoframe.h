@@ -1,5 +1,6 @@
 // A small window with an optional text and a gauge for long work; all other
-// windows of the program are disabled while it is shown.
+// windows of the program are disabled while it is shown, the window itself never
+// (GTK would draw its gauge empty).
 #pragma once
 
 #include <memory>
@@ -11,6 +12,7 @@
 class wxPanel;
 class wxWindow;
 class wxWindowDisabler;
+class TYieldKeepsEnabled;
 
 class CProgressInfoFrame {
 public:
@@ -39,4 +41,5 @@ private:
     wxWeakRef<wxFrame> m_pFrame;
     wxWeakRef<wxGauge> m_pGauge;
     std::unique_ptr<wxWindowDisabler> m_pDisabler;
+    std::unique_ptr<TYieldKeepsEnabled> m_pKeepEnabled;
 };

@@ -3,6 +3,7 @@
 #include "messagequestion.h"
 #include "progressinfoframe.h"
 #include "repaintnow.h"
+#include "yield.h"
 
 #include <algorithm>
 #include <wx/app.h>
@@ -106,7 +107,8 @@ bool CWxInteraction::YieldApp()
         return false;
     if (!app->IsGUI())
         return app->Yield();
-    return static_cast<wxApp*>(app)->SafeYield(nullptr, false);
+    // Every window but a progress window that is at work is locked meanwhile.
+    return static_cast<wxApp*>(app)->SafeYield(YieldKeptEnabled(), false);
 }
 
 bool CWxInteraction::YieldUI()

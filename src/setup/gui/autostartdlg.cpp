@@ -59,6 +59,7 @@ void CAutostartWithinDialog::OnInitDialog(wxInitDialogEvent& event)
 
 void CAutostartWithinDialog::OnTimer(wxTimerEvent&)
 {
+    TYieldKeepsEnabled keep(this);
     CAutostart::Run();
     Repaint();
     wxMilliSleep(CloseDelayMs);

@@ -142,6 +142,7 @@ void ExportCsvDlg::OnInitDialog(wxInitDialogEvent& event)
 
 void ExportCsvDlg::OnTimer(wxTimerEvent&)
 {
+    TYieldKeepsEnabled keep(this);
     bool ok = false;
     if (m_pCfgMain && m_pSetupFile) {
         ExportCsv exporter(this, m_pCfgMain->GetDataDir(), false, nullptr);

@@ -3,6 +3,7 @@
 #include "cfgbasestest.h"
 #include "cfgdir.h"
 #include "configwindow.h"
+#include "filelock.h"
 #include "guitest.h"
 #include "kunden.h"
 #include "messagequestion.h"
@@ -12,6 +13,7 @@
 #include "scriptedinteraction.h"
 #include "startup.h"
 #include "testfiles.h"
+#include "xserver.h"
 
 #include <gtest/gtest.h>
 #include <wx/dcscreen.h>
@@ -96,12 +98,13 @@ protected:
     }
     bool MenuEnabled(int id) const { return m_pFrame->GetMenuBar()->IsEnabled(id); }
     bool ToolEnabled(int id) const { return m_pFrame->GetToolBar()->GetToolEnabled(id); }
-    // Closes through the "Beenden" key; true when the window went.
+    // Closes through the "Beenden" key; true when the window went. A busy machine may
+    // take long to close it: the wait ends as soon as it is gone.
     bool CloseByKey()
     {
         wxWindowID id = m_pFrame->GetId();
         PressKey(WXK_F4, wxMOD_ALT);
-        const bool gone = WaitFor([&] { return !wxWindow::FindWindowById(id); }, 3000);
+        const bool gone = WaitFor([&] { return !wxWindow::FindWindowById(id); }, 20000);
         if (gone)
             m_pFrame = nullptr;
         return gone;
@@ -368,7 +371,10 @@ TEST_F(MainFrame, PrintFollowsThePage)
 
 TEST_F(MainFrame, CustomerLockedByASecondProgram)
 {
-    // A second program with its own configuration opens "Meier" in the same data folder.
+    // A second program with its own configuration opens "Meier", a Stork customer, in
+    // the same data folder.
+    WriteSetup(KundeDir("Meier"), TSetupData::lgrStork);
+    const wxString setupXml = KundeDir("Meier") + "/Setup.xml";
     const wxString otherCfg = m_Dir.File("other");
     {
         TCfgBasesScope bases({m_Dir.File("prog"), otherCfg, m_Dir.File("docs"), m_Dir.File("machine")});
@@ -384,7 +390,16 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     auto second = TPeerProcess::Program(std::string(DABREL_BINARY_DIR) + "/dabrel", {});
     setenv("XDG_CONFIG_HOME", oldCfgHome.c_str(), 1);
     const wxString lockFile = KundeDir("Meier") + "/.~$Setup.xml.lck";
-    ASSERT_TRUE(WaitFor([&] { return wxFileExists(lockFile); }, 20000)) << "the second program holds no lock";
+    // The file comes before the lock; its holder's name is written once the lock is held.
+    const auto held = [&] {
+        wxString owner;
+        return LockFileImpl::ReadLockOwner(lockFile, owner) && !owner.empty();
+    };
+    ASSERT_TRUE(WaitFor(held, 60000)) << "the second program holds no lock";
+    // Its window is on screen before this one comes: it cannot come up later over it
+    // (and under the mouse) while keys are pressed here.
+    ASSERT_TRUE(WaitForWindowTitled("Dabrel - Meier", 60000)) << "the second program shows no window";
+    const std::vector<uint8_t> setupBefore = ReadBytes(setupXml);
 
     SetAktuell("Meier");
     m_Ui.OnQuestion(TMessageQuestion::KindName, [](CQuestion& q) {
@@ -395,11 +410,13 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     EXPECT_EQ(m_Ui.Asked().size(), 1u);
     EXPECT_FALSE(m_pFrame->IsKundeWriteable());
     EXPECT_EQ(m_pFrame->GetTitle(), wxString::FromUTF8("Dabrel - Meier [Schreibgeschützt]"));
-    // Nothing that writes the customer's data or clears its logger, which the other
+    // Nothing that writes the customer's data, or talks to its logger, which the other
     // program may be reading.
-    for (int id : {ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN, ID_NOTIZ_ADD}) {
+    m_pFrame->DoMenuUpdates();
+    for (int id : {ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN, ID_NOTIZ_ADD, ID_LOGGER_EINST}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
-        EXPECT_FALSE(ToolEnabled(id)) << id;
+        if (m_pFrame->GetToolBar()->FindById(id))
+            EXPECT_FALSE(ToolEnabled(id)) << id;
     }
     EXPECT_TRUE(MenuEnabled(ID_NOTIZEN_VERW));
     // A click on a disabled tool does nothing.
@@ -408,17 +425,24 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     EXPECT_EQ(m_pFrame->m_LastCommand, 0);
     ClickTool(ID_LOGGER_LOESCHEN);
     EXPECT_EQ(m_pFrame->m_LastCommand, 0);
-    // Nor does the clearing command sent by other means: it asks nothing.
-    wxCommandEvent clear(wxEVT_MENU, ID_LOGGER_LOESCHEN);
-    m_pFrame->GetEventHandler()->ProcessEvent(clear);
+    // Nor do the commands sent by other means: they ask nothing and open nothing.
+    {
+        TModalDriver none([](wxDialog* dlg) {
+            ADD_FAILURE() << "opened " << dlg->GetTitle();
+            dlg->EndModal(wxID_CANCEL);
+        });
+        for (int id : {ID_LOGGER_LOESCHEN, ID_LOGGER_EINST}) {
+            wxCommandEvent command(wxEVT_MENU, id);
+            m_pFrame->GetEventHandler()->ProcessEvent(command);
+        }
+        EXPECT_EQ(none.Count(), 0);
+    }
     EXPECT_TRUE(m_Ui.Shown().empty());
-    // Closing writes nothing of the customer's and asks nothing about it. The second
-    // program's window may hold the keyboard: take it back first.
-    m_pFrame->Raise();
-    m_pFrame->GetNotebook()->SetFocus();
-    RunEvents(200);
+    // Closing writes nothing of the customer's and asks nothing about it. The keys go
+    // to this window once the X server says it has the keyboard.
+    ASSERT_TRUE(TakeKeyboard(m_pFrame));
     ASSERT_TRUE(CloseByKey());
-    EXPECT_FALSE(wxFileExists(KundeDir("Meier") + "/Setup.xml"));
+    EXPECT_EQ(ReadBytes(setupXml), setupBefore);
     EXPECT_TRUE(m_Ui.Shown().empty());
 
     // Refused: the window is not made.
@@ -432,7 +456,11 @@ TEST_F(MainFrame, ClosingWithAFailingSettingsWrite)
     // A folder in place of "Dabrel.xml": the write fails (for root too).
     wxFileName::Mkdir(CfgFile("Dabrel.xml"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     m_Ui.AnswerFor(15, wxNO);
-    EXPECT_FALSE(CloseByKey());
+    // Refused: the window stays once both messages were shown.
+    PressKey(WXK_F4, wxMOD_ALT);
+    EXPECT_TRUE(WaitFor([&] { return m_Ui.ShownNumbers().size() >= 2; }, 20000));
+    RunEvents(200);
+    EXPECT_TRUE(m_pFrame->IsShown());
     EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{14, 15}));
     EXPECT_FALSE(wxFileExists(CfgFile("Window.xml")));
     m_Ui.AnswerFor(15, wxYES);

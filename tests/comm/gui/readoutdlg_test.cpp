@@ -14,14 +14,18 @@
 #include "scriptedinteraction.h"
 #include "setupfile.h"
 #include "wxinteraction.h"
+#include "xserver.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/gauge.h>
+#include <wx/stattext.h>
 #include <wx/msgdlg.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 namespace {
 
@@ -70,12 +74,17 @@ protected:
     // class name, parent and title are recorded. When the read-out is over, the
     // status is taken and, with a screenshot name, the screen saved; then
     // "&Schließen" is clicked.
-    int Run(const TSetupData& setup, const wxString& screenshot = wxString())
+    // beforeShow gets the dialog before it is shown, atEnd once the read-out is over.
+    int Run(const TSetupData& setup, const wxString& screenshot = wxString(),
+            const std::function<void(wxDialog&)>& beforeShow = {},
+            const std::function<void(wxDialog&)>& atEnd = {})
     {
         m_SetupFile.m_SetupData = setup;
         m_Seen.clear();
         m_Status.clear();
         CReadOutDlg dlg(m_Main, m_Cfg, m_SetupFile);
+        if (beforeShow)
+            beforeShow(dlg);
         wxTimer poll;
         bool settled = false;
         poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
@@ -89,9 +98,20 @@ protected:
             }
             poll.Stop();
             m_Status = StatusOf(&dlg);
+            if (atEnd)
+                atEnd(dlg);
             if (!screenshot.empty())
                 SaveScreenshot(screenshot, &dlg);
-            ClickOn(close);
+            if (m_bCloseByEscape) {
+                // As a user does: Escape closes as "&Schließen" does.
+                // (Not waited for: a nested event loop would take the dialog's end.)
+                if (!TakeKeyboard(&dlg) || wxExecute("xdotool key Escape", wxEXEC_ASYNC) <= 0) {
+                    ADD_FAILURE() << "no Escape sent";
+                    ClickOn(close);
+                }
+            } else {
+                ClickOn(close);
+            }
         });
         TModalDriver driver([&](wxDialog* shown) {
             m_Seen.push_back({dynamic_cast<CReadOutZeitbasisDlg*>(shown) != nullptr, shown->GetParent() == &dlg,
@@ -133,6 +153,7 @@ protected:
     wxFrame* m_Main = nullptr;
     std::vector<TSeen> m_Seen;
     std::vector<TMessageRecorder::TBox> m_Boxes;
+    bool m_bCloseByEscape = false;
     wxString m_Status;
 };
 
@@ -165,6 +186,98 @@ TEST_F(ReadOutDlg, ReadsAStorkOverTcpAndAGrebeOverAPtyScreenshot)
         EXPECT_EQ(ReadDayFiles(GetKundeLogXDir(m_Dir.Path(), "")).size(), 20u);
         wxFileName::Rmdir(GetKundeLogXDir(m_Dir.Path(), ""), wxPATH_RMDIR_RECURSIVE);
     }
+}
+
+// The first window of class T in window's tree for which match holds.
+template <class T>
+T* FindChild(wxWindow* window, const std::function<bool(T*)>& match = [](T*) { return true; })
+{
+    for (wxWindow* child : window->GetChildren()) {
+        if (auto* found = dynamic_cast<T*>(child); found && match(found))
+            return found;
+        if (T* found = FindChild<T>(child, match))
+            return found;
+    }
+    return nullptr;
+}
+
+// Pictures taken by the X server while a slow Stork is read: the bar is filled in
+// each and grows, the counter's text is black (GTK draws an insensitive window's bar
+// empty and its texts grey). Escape closes it at the end.
+TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
+{
+    TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 300\nbaud = 9600\n") +
+                   FinchRules());
+    const TSetupData setup = WithFinch(sim.Setup(TSetupData::lgrStork, true));
+    std::unique_ptr<TScreenSampler> sampler;
+    wxRect area, bar, counter, whole;
+    m_bCloseByEscape = true;
+    std::vector<wxImage> shots;
+    const auto beforeShow = [&](wxDialog& dlg) {
+        // Room around it: the dialog may still change its size when shown.
+        area = dlg.GetRect().Inflate(40);
+        sampler = std::make_unique<TScreenSampler>(area, 40);
+    };
+    const auto atEnd = [&](wxDialog& dlg) {
+        shots = sampler->Stop();
+        wxGauge* gauge = FindChild<wxGauge>(&dlg);
+        ASSERT_TRUE(gauge);
+        bar = gauge->GetScreenRect();
+        bar.Offset(-area.GetPosition());
+        whole = dlg.GetScreenRect();
+        whole.Offset(-area.GetPosition());
+        wxStaticText* text = FindChild<wxStaticText>(
+            &dlg, [](wxStaticText* t) { return t->GetLabel().Contains("gelesen"); });
+        ASSERT_TRUE(text);
+        counter = text->GetScreenRect();
+        counter.Offset(-area.GetPosition());
+    };
+    ASSERT_EQ(Run(setup, wxString(), beforeShow, atEnd), wxID_OK);
+    ASSERT_FALSE(bar.IsEmpty());
+    ASSERT_FALSE(shots.empty());
+    const wxImage& last = shots.back();
+    // Columns of the bar with its fill (a theme's blue) in any row.
+    const auto filled = [&](const wxImage& img) {
+        int n = 0;
+        for (int x = bar.x; x < bar.GetRight(); ++x) {
+            bool blue = false;
+            for (int y = bar.y; y <= bar.GetBottom() && !blue; ++y)
+                blue = img.GetBlue(x, y) > img.GetRed(x, y) + 60;
+            n += blue;
+        }
+        return n;
+    };
+    const auto darkest = [&](const wxImage& img) {
+        int dark = 255;
+        for (int yy = counter.y; yy < std::min(counter.GetBottom(), img.GetHeight()); ++yy)
+            for (int x = counter.x; x < counter.GetRight(); ++x)
+                dark = std::min<int>(dark, std::max({img.GetRed(x, yy), img.GetGreen(x, yy), img.GetBlue(x, yy)}));
+        return dark;
+    };
+    const int full = filled(last);
+    ASSERT_GT(full, bar.width / 2);
+    // From the first picture with some fill to the first full one.
+    std::vector<int> widths;
+    for (const wxImage& img : shots)
+        widths.push_back(filled(img));
+    const auto first = std::find_if(widths.begin(), widths.end(), [](int w) { return w > 0; });
+    const auto done = std::find_if(first, widths.end(), [&](int w) { return w >= full - 2; });
+    std::string seen;
+    for (int w : widths)
+        seen += std::to_string(w) + " ";
+    SCOPED_TRACE("fill per picture: " + seen);
+    ASSERT_GE(done - first, 3) << "too few pictures while it read";
+    for (auto it = first; it != done; ++it) {
+        EXPECT_GT(*it, 0) << "blank at picture " << (it - widths.begin());
+        if (it != first)
+            EXPECT_GE(*it, *(it - 1) - 2) << "shrank at picture " << (it - widths.begin());
+        EXPECT_LT(darkest(shots[size_t(it - widths.begin())]), 100) << "grey text at picture " << (it - widths.begin());
+    }
+    EXPECT_GT(*(done - 1), *first) << "the bar did not grow";
+    // The picture in the middle of the read-out, the dialog alone.
+    const wxImage& middle = shots[size_t(first - widths.begin() + (done - first) / 2)];
+    EXPECT_FALSE(SaveScreenshot("readout-reading", middle.GetSubImage(whole.Intersect(wxRect(middle.GetSize()))))
+                     .empty());
 }
 
 TEST_F(ReadOutDlg, AFailedReadOutEndsWithCancelAfterItsMessage)

@@ -1,0 +1,180 @@
+#include "xserver.h"
+
+#include "guitest.h"
+
+#include <wx/stopwatch.h>
+#include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <chrono>
+#include <dlfcn.h>
+
+// After the wx headers: Xlib defines words such as Bool and Status as macros.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace {
+
+// The X window of a shown top-level window (0 when it has none yet). The toolkit is
+// loaded with wx; its headers are not needed for these calls.
+unsigned long XidOf(wxWindow* top)
+{
+    using TGetWindow = void* (*)(void*);
+    using TGetXid = unsigned long (*)(void*);
+    static const auto getWindow = reinterpret_cast<TGetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto getXid = reinterpret_cast<TGetXid>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+    void* gdkWindow = getWindow && top && top->GetHandle() ? getWindow(top->GetHandle()) : nullptr;
+    return gdkWindow && getXid ? getXid(gdkWindow) : 0;
+}
+
+// Asks for the keyboard with the time stamp "now" (0), through the toolkit, which
+// catches the error of a window that is not viewable yet.
+void RequestFocus(wxWindow* top)
+{
+    using TGetWindow = void* (*)(void*);
+    using TFocus = void (*)(void*, unsigned int);
+    static const auto getWindow = reinterpret_cast<TGetWindow>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+    static const auto focus = reinterpret_cast<TFocus>(dlsym(RTLD_DEFAULT, "gdk_window_focus"));
+    if (void* gdkWindow = getWindow && top->GetHandle() ? getWindow(top->GetHandle()) : nullptr)
+        if (focus)
+            focus(gdkWindow, 0);
+}
+
+struct TDisplayCloser {
+    void operator()(Display* d) const
+    {
+        if (d)
+            XCloseDisplay(d);
+    }
+};
+using TDisplay = std::unique_ptr<Display, TDisplayCloser>;
+
+} // namespace
+
+bool TakeKeyboard(wxWindow* window, int timeoutMs)
+{
+    auto* top = wxDynamicCast(wxGetTopLevelParent(window), wxTopLevelWindow);
+    TDisplay display(XOpenDisplay(nullptr));
+    if (!top || !display)
+        return false;
+    const auto holds = [&] {
+        const unsigned long xid = XidOf(top);
+        Window focus = 0;
+        int revert = 0;
+        XGetInputFocus(display.get(), &focus, &revert);
+        return xid && focus == xid && top->IsActive();
+    };
+    // Asked again until it holds: the window may not have been viewable yet.
+    for (wxStopWatch sw; sw.Time() < timeoutMs;) {
+        RequestFocus(top);
+        if (WaitFor(holds, 250))
+            return true;
+    }
+    return false;
+}
+
+namespace {
+
+// The title a window shows (its UTF-8 _NET_WM_NAME); empty when it has none.
+wxString TitleOf(Display* d, Window w)
+{
+    const Atom name = XInternAtom(d, "_NET_WM_NAME", False);
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    wxString title;
+    if (XGetWindowProperty(d, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) == Success &&
+        data && type == utf8 && format == 8)
+        title = wxString::FromUTF8(reinterpret_cast<const char*>(data), count);
+    if (data)
+        XFree(data);
+    return title;
+}
+
+bool HasViewableWindow(Display* d, const wxString& title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return false;
+    bool found = false;
+    for (unsigned int i = 0; i < n && !found; ++i) {
+        XWindowAttributes attr;
+        // A window gone meanwhile is simply not the one.
+        found = XGetWindowAttributes(d, children[i], &attr) && attr.map_state == IsViewable &&
+                TitleOf(d, children[i]) == title;
+    }
+    if (children)
+        XFree(children);
+    return found;
+}
+
+} // namespace
+
+bool WaitForWindowTitled(const wxString& title, int timeoutMs)
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    return display && WaitFor([&] { return HasViewableWindow(display.get(), title); }, timeoutMs);
+}
+
+TScreenSampler::TScreenSampler(const wxRect& screenRect, int periodMs)
+    : m_Rect(screenRect), m_PeriodMs(periodMs), m_Thread([this] { Run(); })
+{
+}
+
+TScreenSampler::~TScreenSampler()
+{
+    Stop();
+}
+
+std::vector<wxImage> TScreenSampler::Stop()
+{
+    m_Stop = true;
+    if (m_Thread.joinable())
+        m_Thread.join();
+    std::vector<wxImage> images;
+    for (TShot& shot : m_Shots) {
+        wxImage img(shot.width, shot.height, false);
+        std::copy(shot.rgb.begin(), shot.rgb.end(), img.GetData());
+        images.push_back(img);
+    }
+    m_Shots.clear();
+    return images;
+}
+
+void TScreenSampler::Run()
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return;
+    Display* d = display.get();
+    // A rectangle reaching off the screen would be an X error.
+    const wxRect screen(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d)));
+    m_Rect.Intersect(screen);
+    if (m_Rect.IsEmpty())
+        return;
+    while (!m_Stop) {
+        XImage* img = XGetImage(d, DefaultRootWindow(d), m_Rect.x, m_Rect.y, unsigned(m_Rect.width),
+                                unsigned(m_Rect.height), AllPlanes, ZPixmap);
+        if (img) {
+            TShot shot;
+            shot.width = img->width;
+            shot.height = img->height;
+            shot.rgb.reserve(size_t(img->width) * img->height * 3);
+            // The masks of a true-colour screen (Xvfb's 24 bits): 8 bits each.
+            for (int y = 0; y < img->height; ++y)
+                for (int x = 0; x < img->width; ++x) {
+                    const unsigned long p = XGetPixel(img, x, y);
+                    shot.rgb.push_back(static_cast<unsigned char>((p & img->red_mask) >> 16));
+                    shot.rgb.push_back(static_cast<unsigned char>((p & img->green_mask) >> 8));
+                    shot.rgb.push_back(static_cast<unsigned char>(p & img->blue_mask));
+                }
+            XDestroyImage(img);
+            m_Shots.push_back(std::move(shot));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(m_PeriodMs));
+    }
+}

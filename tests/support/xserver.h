@@ -1,0 +1,50 @@
+// What the X server itself says, for window tests where the toolkit's view may lag
+// or lose: who has the keyboard, and what the screen shows while the program's one
+// thread is busy.
+#pragma once
+
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+class wxWindow;
+
+// Gives window's top-level window the keyboard and waits until the X server reports
+// it as the focus and the window knows it is active. The toolkit's own request is
+// stamped with the time of this program's last input and loses against a second
+// program that took the keyboard later; this one is stamped "now".
+bool TakeKeyboard(wxWindow* window, int timeoutMs = 10000);
+
+// Takes a picture of a rectangle of the screen every periodMs on its own connection
+// to the X server, from a thread of its own, until Stop.
+class TScreenSampler {
+public:
+    TScreenSampler(const wxRect& screenRect, int periodMs);
+    ~TScreenSampler();
+    TScreenSampler(const TScreenSampler&) = delete;
+    TScreenSampler& operator=(const TScreenSampler&) = delete;
+
+    // Ends the sampling; the pictures in the order taken.
+    std::vector<wxImage> Stop();
+
+private:
+    struct TShot {
+        int width = 0, height = 0;
+        std::vector<unsigned char> rgb;
+    };
+    void Run();
+
+    wxRect m_Rect;
+    int m_PeriodMs;
+    std::atomic<bool> m_Stop{false};
+    std::vector<TShot> m_Shots;
+    std::thread m_Thread;
+};
+
+// Waits until a top-level window with this title (of any program on the display) is
+// viewable.
+bool WaitForWindowTitled(const wxString& title, int timeoutMs = 20000);
