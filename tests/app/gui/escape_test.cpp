@@ -5,14 +5,14 @@
 // Escape after a read-out), "Logger > Info" and the Stork settings (they read the
 // logger before they show), the shutdown countdown (appdialogs_test), the progress
 // windows (no button: they end by themselves), the toolkit's own message, file
-// and colour dialogs, and the two profile dialogs of the diagram and the statistics
-// (they stop on the table's bare customer: they want one with profiles), and the
-// logger search (it probes the machine's own serial ports, which may take minutes).
+// and colour dialogs, and the logger search (it probes the machine's own serial
+// ports, which may take minutes).
 #include "aboutdlg.h"
 #include "autostartcfgdlg.h"
 #include "configdabrel.h"
 #include "configportal.h"
 #include "datumdlg.h"
+#include "devlist.h"
 #include "exportcsvdlg.h"
 #include "grundeinstellungendlg.h"
 #include "guitest.h"
@@ -26,6 +26,7 @@
 #include "readoutzeitraum.h"
 #include "readoutzeitraumdlg.h"
 #include "setupdlg.h"
+#include "startup.h"
 #include "setupfile.h"
 #include "statprofildlg.h"
 #include "testfiles.h"
@@ -79,8 +80,11 @@ struct TData {
     CNotizen notizen;
     wxArrayString names;
     std::vector<int> sizes;
+    CDevList devs{setup.m_SetupData};
+    TCustomColors colors;
     TData()
     {
+        InitTextTables(); // as the start-up does: the scaling texts of the profile dialog
         names.Add(CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(0, 0, 0))));
         sizes.push_back(1000);
     }
@@ -125,6 +129,18 @@ const TEscapeCase Cases[] = {
      wxID_CANCEL},
     {"NotizBearbeiten",
      [](wxWindow* p) { return new CNotizEditDlg(p, wxID_ANY, TNotiz(), true); }, wxID_CANCEL},
+    {"ProfileVerwalten",
+     [](wxWindow* p) -> wxDialog* {
+         return new CProfilDlg(p, Data().setup.m_SetupData, Data().devs, Data().setup.m_Bezeichnungen,
+                               Data().setup.m_Profile, Data().colors, nullptr);
+     },
+     wxID_CANCEL},
+    {"StatistikProfileVerwalten",
+     [](wxWindow* p) -> wxDialog* {
+         return new CStatProfilDlg(p, &Data().setup.m_SetupData, &Data().devs, &Data().setup.m_Bezeichnungen,
+                                   Data().setup.m_StatProfile, Data().colors, nullptr);
+     },
+     wxID_CANCEL},
     {"StatistikProfilHinzufuegen",
      [](wxWindow* p) { return new CStatProfilAddDlg(p, &Data().setup.m_StatProfile, false); }, wxID_CANCEL},
     // Modeless: Escape hides it.
