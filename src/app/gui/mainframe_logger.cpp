@@ -8,6 +8,9 @@
 void CMainFrame::OnLoggerReadOut(wxCommandEvent& event)
 {
     m_LastCommand = event.GetId();
+    // The menu item and the tool are disabled then, but a command may come by other means.
+    if (!IsKundeWriteable())
+        return;
     bool ok;
     {
         TAutoRefreshPause pause(GetCurrentMainPage());

@@ -431,7 +431,7 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
             ADD_FAILURE() << "opened " << dlg->GetTitle();
             dlg->EndModal(wxID_CANCEL);
         });
-        for (int id : {ID_LOGGER_LOESCHEN, ID_LOGGER_EINST}) {
+        for (int id : {ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN, ID_LOGGER_EINST}) {
             wxCommandEvent command(wxEVT_MENU, id);
             m_pFrame->GetEventHandler()->ProcessEvent(command);
         }
