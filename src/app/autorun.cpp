@@ -99,7 +99,8 @@ int RunWithoutDisplay(int argc, char** argv)
     if (!RunStartupSteps(data, locale, wxStandardPaths::Get().GetExecutablePath(), true))
         return EndStoppedAutostart(data);
     const TAutostartPlan plan =
-        PlanAutostart(data.m_AutostartMode, data.m_CfgMain.GetAutostartCfg(), !data.m_CmdLineKunden.empty());
+        PlanAutostart(data.m_AutostartMode, data.m_CfgMain.GetAutostartCfg(), !data.m_CmdLineKunden.empty(),
+                      data.m_CfgMain.GetDataDir());
     if (!plan.m_bRun)
         return EndSkippedAutostart(plan);
     // Nothing can be shown here: the background runner, whatever the setting says.
@@ -233,6 +234,11 @@ int EndSkippedAutostart(const TAutostartPlan& plan)
         PrintErr(wxString::Format("no customer is chosen for the automatic read-out (\"%s\" in \"%s\" with none "
                                   "ticked); nothing was read out.",
                                   Shown("Nur die Ausgewählten"), AutostartMenuPath()));
+        return ExitSwitchedOff;
+    case AutostartSkipAllExcluded:
+        PrintErr(wxString::Format("every customer is excluded from the automatic read-out (\"%s\" in \"%s\" with "
+                                  "all of them ticked); nothing was read out.",
+                                  Shown("Alle, außer den Ausgewählten"), AutostartMenuPath()));
         return ExitSwitchedOff;
     default:
         PrintErr(wxString::Format("the automatic read-out is switched off in the settings (\"%s\" in \"%s\"); "

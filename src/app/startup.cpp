@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "asprotocol.h"
+#include "autostart.h"
 #include "cfgdir.h"
 #include "commsettings.h"
 #include "einheit.h"
@@ -303,7 +304,7 @@ bool HasCurlSsl()
     return info && (info->features & CURL_VERSION_SSL);
 }
 
-TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLineKunden)
+TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLineKunden, const wxString& dataDir)
 {
     TAutostartPlan plan;
     if (mode == AutostartNone)
@@ -317,8 +318,8 @@ TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLin
         return plan;
     }
     // Nothing to read would still write "[erfolgreich]" and end as a success.
-    if (!cmdLineKunden && !cfg.m_bAlleAnderen && cfg.m_Kunden.empty()) {
-        plan.m_Skip = AutostartSkipNoKunde;
+    if (!cmdLineKunden && GetAutostartKundenList(nullptr, cfg, dataDir).empty()) {
+        plan.m_Skip = cfg.m_bAlleAnderen ? AutostartSkipAllExcluded : AutostartSkipNoKunde;
         return plan;
     }
     plan.m_bRun = true;

@@ -121,7 +121,8 @@ enum TAutostartSkip {
     AutostartSkipNone = 0,
     AutostartSkipSwitchedOff, // "Datenlogger auslesen:" is off
     AutostartSkipIgnoredStd,  // the standard autostart, which the settings ignore
-    AutostartSkipNoKunde      // "Nur die Ausgewählten" with none ticked and no list on the command line
+    AutostartSkipNoKunde,     // "Nur die Ausgewählten" with none ticked and no list on the command line
+    AutostartSkipAllExcluded  // "Alle, außer den Ausgewählten" with every customer of the data folder ticked
 };
 
 // What an automatic start does.
@@ -131,8 +132,9 @@ struct TAutostartPlan {
     bool m_bShutdown = false;
     int m_Skip = AutostartSkipNone; // set when a start does not run
 };
-// cmdLineKunden: the command line names the customers.
-TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLineKunden);
+// cmdLineKunden: the command line names the customers; dataDir: the data folder whose
+// customers "Alle, außer den Ausgewählten" reads.
+TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLineKunden, const wxString& dataDir);
 
 // The old-data check at start-up (CLogFileOldConvertCheck without a parent window):
 // old monthly data are converted after the user agreed; false ends the start.

@@ -43,14 +43,12 @@ protected:
         setup.m_SetupData.SetPort(1);
         EXPECT_TRUE(setup.Store(m_Data + "/Setup.xml"));
     }
-    // ownKunde: the run reads out the own customer (which fails), else every customer
-    // but the own one: nobody in this data folder.
-    void Configure(bool lesen, bool ignoreStd, bool ownKunde = true)
+    // The run reads out the own customer, which fails.
+    void Configure(bool lesen, bool ignoreStd)
     {
         TAutostartCfgData as;
         as.m_bLoggerAuslesen = lesen;
         as.m_bIgnoreStd = ignoreStd;
-        as.m_bAlleAnderen = !ownKunde;
         as.m_Kunden.Add("");
         Configure(as);
     }
@@ -340,31 +338,28 @@ TEST_F(AutoRunWithoutDisplay, AProtocolThatCannotBeWrittenEndsWithSix)
     ASSERT_EQ(inherited.sa_handler, SIG_DFL);
     const wxString protocol = m_Data + "/Autostarts.txt";
     const wxString failed = "Dabrel: automatic read-out: 1 of 1 customers failed: eigene Daten.";
+    // A run whose customers all read well is tested with a logger that answers
+    // (AutostartProgram.AProtocolLockedTooLongIsAProtocolThatCannotBeWritten).
     struct TCase {
         const char* what;
-        bool ownKunde;
         unsigned limit;
         std::function<void()> make;
         const char* why;
     } cases[] = {
-        {"a folder in its place", true, 0, [&] { ASSERT_TRUE(wxMkdir(protocol)); }, "cannot be written: Is a directory"},
+        {"a folder in its place", 0, [&] { ASSERT_TRUE(wxMkdir(protocol)); }, "cannot be written: Is a directory"},
         // Every run writes the whole file anew.
-        {"a file-size limit", false, 4096,
-         [&] { WriteBytes(protocol, std::vector<uint8_t>(9000, 'x')); }, "cannot be written: File too large"},
-        {"a file-size limit, a customer failed", true, 4096,
+        {"a file-size limit, a customer failed", 4096,
          [&] { WriteBytes(protocol, std::vector<uint8_t>(9000, 'x')); }, "cannot be written: File too large"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Configure(true, false, c.ownKunde);
+        Configure(true, false);
         c.make();
         const std::vector<uint8_t> before = wxFileExists(protocol) ? ReadBytes(protocol) : std::vector<uint8_t>();
         const TRun run = Run({"-a"}, wxString(), c.limit);
         EXPECT_EQ(run.exitCode, ExitProtocolFailed);
         wxString err = "Dabrel: the protocol of the automatic read-out \"" + protocol + "\" " + c.why +
-                       "; its entry of this run is lost.";
-        if (c.ownKunde)
-            err += "\n" + failed;
+                       "; its entry of this run is lost.\n" + failed;
         EXPECT_EQ(wxJoin(run.err, '\n').utf8_string(), err.utf8_string());
         if (wxFileExists(protocol)) {
             EXPECT_EQ(ReadBytes(protocol), before);
@@ -386,15 +381,16 @@ TEST_F(AutoRunWithoutDisplay, SettingsThatSayNoInTheProgramsLanguage)
         const char* menu;
         const char* ignore;
         const char* selected;
+        const char* allBut;
     } languages[] = {
         {"de", "Datenlogger auslesen:", "Optionen > Autostart...", "Standard-Autostart ignorieren",
-         "Nur die Ausgewählten"},
+         "Nur die Ausgewählten", "Alle, außer den Ausgewählten"},
         {"en", "Read out data loggers:", "Options > Autostart...", "Ignore default autostart",
-         "Only the selected ones"},
+         "Only the selected ones", "All except the selected ones"},
         {"fr", "Lire les loggers\u00a0:", "Options > Démarrage auto...", "Ignorer le démarrage auto standard",
-         "Uniquement ceux sélectionnés"},
+         "Uniquement ceux sélectionnés", "Tous, sauf ceux sélectionnés"},
         {"cs", "Vyčíst dataloggery:", "Možnosti > Autostart...", "Ignorovat standardní autostart",
-         "Pouze vybrané"},
+         "Pouze vybrané", "Všechny kromě vybraných"},
     };
     for (const TWords& w : languages) {
         SCOPED_TRACE(w.code);
@@ -402,12 +398,16 @@ TEST_F(AutoRunWithoutDisplay, SettingsThatSayNoInTheProgramsLanguage)
         const auto text = [](const char* format, const char* a, const char* b = "") {
             return wxString::Format(wxString::FromUTF8(format), wxString::FromUTF8(a), wxString::FromUTF8(b));
         };
-        TAutostartCfgData off, ignored, none;
+        TAutostartCfgData off, ignored, none, allExcluded;
         off.m_Kunden.Add("");
         ignored = off;
         ignored.m_bLoggerAuslesen = true;
         ignored.m_bIgnoreStd = true;
         none.m_bLoggerAuslesen = true; // "Nur die Ausgewählten" with none ticked
+        // "Alle, außer den Ausgewählten" with the own data ticked: the data folder has no other customer.
+        allExcluded = off;
+        allExcluded.m_bLoggerAuslesen = true;
+        allExcluded.m_bAlleAnderen = true;
         struct TCase {
             const TAutostartCfgData& cfg;
             const char* arg;
@@ -425,6 +425,10 @@ TEST_F(AutoRunWithoutDisplay, SettingsThatSayNoInTheProgramsLanguage)
              text("Dabrel: no customer is chosen for the automatic read-out (\"%s\" in \"%s\" with none ticked); "
                   "nothing was read out.",
                   w.selected, w.menu)},
+            {allExcluded, "-a", ExitSwitchedOff,
+             text("Dabrel: every customer is excluded from the automatic read-out (\"%s\" in \"%s\" with all of "
+                  "them ticked); nothing was read out.",
+                  w.allBut, w.menu)},
         };
         for (const TCase& c : cases) {
             SCOPED_TRACE(c.err);

@@ -1,6 +1,7 @@
 #include "startup.h"
 
 #include "cfgdir.h"
+#include "kunden.h"
 #include "kundesession.h"
 #include "xmlsettings.h"
 #include "scriptedinteraction.h"
@@ -442,13 +443,40 @@ TEST(Startup, AutostartPlan)
         cfg.m_bAlleAnderen = c.alleAnderen;
         if (c.kunden)
             cfg.m_Kunden.Add("Meier");
-        const TAutostartPlan plan = PlanAutostart(c.mode, cfg, c.cmdLine);
+        const TAutostartPlan plan = PlanAutostart(c.mode, cfg, c.cmdLine, wxString());
         EXPECT_EQ(plan.m_bRun, c.run);
         EXPECT_EQ(plan.m_Skip, c.skip);
         if (plan.m_bRun) {
             EXPECT_EQ(plan.m_bBackground, c.bg);
             EXPECT_EQ(plan.m_bShutdown, c.shutdown);
         }
+    }
+
+    // "Alle, außer den Ausgewählten" reads what the exclusion leaves of the data
+    // folder's customers and the own data ("").
+    TTempDir data;
+    ASSERT_TRUE(wxFileName::Mkdir(GetKundeDir(data.Path(), "Meier"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    struct {
+        std::vector<const char*> excluded;
+        bool cmdLine;
+        int skip;
+    } const excluding[] = {
+        {{"", "Meier"}, false, AutostartSkipAllExcluded},
+        {{"", "Meier", "Alt"}, false, AutostartSkipAllExcluded}, // a customer no longer there
+        {{"Meier"}, false, AutostartSkipNone},
+        {{""}, false, AutostartSkipNone},
+        {{"", "Meier"}, true, AutostartSkipNone},
+    };
+    for (const auto& c : excluding) {
+        SCOPED_TRACE(&c - excluding);
+        TAutostartCfgData cfg;
+        cfg.m_bLoggerAuslesen = true;
+        cfg.m_bAlleAnderen = true;
+        for (const char* name : c.excluded)
+            cfg.m_Kunden.Add(name);
+        const TAutostartPlan plan = PlanAutostart(AutostartExplicit, cfg, c.cmdLine, data.Path());
+        EXPECT_EQ(plan.m_bRun, c.skip == AutostartSkipNone);
+        EXPECT_EQ(plan.m_Skip, c.skip);
     }
 }
 

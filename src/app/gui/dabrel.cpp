@@ -116,7 +116,8 @@ bool CDabrelApp::s_bNoDisplay = false;
 
 int CDabrelApp::RunAutostart()
 {
-    const TAutostartPlan plan = PlanAutostart(m_AutostartMode, m_CfgMain.GetAutostartCfg(), !m_CmdLineKunden.empty());
+    const TAutostartPlan plan = PlanAutostart(m_AutostartMode, m_CfgMain.GetAutostartCfg(), !m_CmdLineKunden.empty(),
+                                              m_CfgMain.GetDataDir());
     if (!plan.m_bRun)
         return EndSkippedAutostart(plan);
     const wxArrayString* kunden = m_CmdLineKunden.empty() ? nullptr : &m_CmdLineKunden;
