@@ -2,6 +2,7 @@
 
 #include "cfgdir.h"
 #include "emptyobject.h"
+#include "errnotext.h"
 #include "tempfilewriter.h"
 #include "textconv.h"
 
@@ -13,9 +14,6 @@
 #include <wx/translation.h>
 
 #include <cerrno>
-#include <cstring>
-#include <locale.h>
-#include <string.h>
 
 const char* const AsProtocolHeaderPrefix = "# ";
 
@@ -155,12 +153,7 @@ wxString TAsProtocolError::Text() const
                                          : wxString::Format("%d ms", m_LockWaitMs));
     if (m_Errno == 0)
         return text;
-    // In English, as the rest of the line, whatever the program's language.
-    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    text += ": " + wxString::FromUTF8(c ? strerror_l(m_Errno, c) : std::strerror(m_Errno));
-    if (c)
-        freelocale(c);
-    return text;
+    return text + ": " + ErrnoText(m_Errno);
 }
 
 bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry, wxFontEncoding encoding,
