@@ -1,6 +1,7 @@
 #include "cfgdir.h"
 
 #include "tempfilewriter.h"
+#include "updatelock.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -150,5 +151,8 @@ int RemoveCfgDirTempLeftovers(const wxString& cfgDir)
     int removed = 0;
     for (const char* name : {"Dabrel.xml", "Window.xml", "Lang.xml", "DabrelWpA.cfg"})
         removed += RemoveTempFileLeftovers(wxFileName(cfgDir, name).GetFullPath(), CfgTempLeftoverAge);
+    // A program killed while it made the lock file of "Dabrel.xml" leaves it unnamed.
+    removed += RemoveTempFileLeftovers(CUpdateLock::LockPathOf(wxFileName(cfgDir, "Dabrel.xml").GetFullPath()),
+                                       CfgTempLeftoverAge);
     return removed;
 }

@@ -185,5 +185,8 @@ bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry
 
 int RemoveAsProtocolTempLeftovers(const wxString& dataDir)
 {
-    return RemoveTempFileLeftovers(wxFileName(dataDir, "Autostarts.txt").GetFullPath(), CfgTempLeftoverAge);
+    const wxString protocol = wxFileName(dataDir, "Autostarts.txt").GetFullPath();
+    // A run killed while it made the protocol's lock file leaves it unnamed.
+    return RemoveTempFileLeftovers(protocol, CfgTempLeftoverAge) +
+           RemoveTempFileLeftovers(CUpdateLock::LockPathOf(protocol), CfgTempLeftoverAge);
 }

@@ -120,7 +120,7 @@ TEST(CfgDir, StartRemovesOldLeftoversOfTheSettingsFiles)
     // Several programs may store here at once: only what nobody changed for a while goes.
     TTempDir dir;
     const char* old[] = {"Dabrel.xml.Ab12Cd.tmp", "Window.xml.Ab12Cd.tmp", "Lang.xml.Ab12Cd.tmp",
-                         "DabrelWpA.cfg.Ab12Cd.tmp"};
+                         "DabrelWpA.cfg.Ab12Cd.tmp", ".Dabrel.xml.lock.Ab12Cd.tmp"};
     for (const char* name : old) {
         WriteText(dir.File(name), "half");
         const time_t then = time(nullptr) - CfgTempLeftoverAge - 1;
@@ -129,7 +129,7 @@ TEST(CfgDir, StartRemovesOldLeftoversOfTheSettingsFiles)
     }
     WriteText(dir.File("Dabrel.xml.New123.tmp"), "being written");
     WriteText(dir.File("Dabrel.xml.old.tmp"), "not ours");
-    EXPECT_EQ(RemoveCfgDirTempLeftovers(dir.Path()), 4);
+    EXPECT_EQ(RemoveCfgDirTempLeftovers(dir.Path()), 5);
     for (const char* name : old)
         EXPECT_FALSE(wxFileName::FileExists(dir.File(name))) << name;
     EXPECT_TRUE(wxFileName::FileExists(dir.File("Dabrel.xml.New123.tmp")));

@@ -1,5 +1,6 @@
 #include "asprotocol.h"
 #include "asserts.h"
+#include "cfgdir.h"
 #include "localescope.h"
 #include "peerprocess.h"
 #include "testfiles.h"
@@ -15,6 +16,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -288,4 +290,21 @@ TEST_F(AsProtocolTest, TwoUsersSharingTheDataFolderKeepEveryEntry)
               Runs);
     const std::string text = Text(ReadBytes(Path()));
     EXPECT_EQ(CountRunEntries(text), size_t(Runs)) << text;
+}
+
+TEST_F(AsProtocolTest, StartRemovesOldLeftoversOfTheProtocolAndItsLock)
+{
+    // A run killed while writing, or while making the lock file, leaves them unnamed.
+    const char* old[] = {"Autostarts.txt.Ab12Cd.tmp", ".Autostarts.txt.lock.Ab12Cd.tmp"};
+    for (const char* name : old) {
+        WriteBytes(m_Dir.File(name), Bytes("half"));
+        const time_t then = time(nullptr) - CfgTempLeftoverAge - 1;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(m_Dir.File(name).fn_str(), &times), 0);
+    }
+    WriteBytes(m_Dir.File(".Autostarts.txt.lock.New123.tmp"), Bytes("being made"));
+    EXPECT_EQ(RemoveAsProtocolTempLeftovers(m_Dir.Path()), 2);
+    for (const char* name : old)
+        EXPECT_FALSE(wxFileName::FileExists(m_Dir.File(name))) << name;
+    EXPECT_TRUE(wxFileName::FileExists(m_Dir.File(".Autostarts.txt.lock.New123.tmp")));
 }
