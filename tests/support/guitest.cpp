@@ -9,6 +9,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/stopwatch.h>
@@ -37,6 +38,18 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
 void RunEvents(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+TMainWindow::TMainWindow()
+    : m_Frame(new wxFrame(nullptr, wxID_ANY, "Dabrel", wxDefaultPosition, wxSize(800, 600)))
+{
+    m_Frame->Show();
+}
+
+TMainWindow::~TMainWindow()
+{
+    m_Frame->Destroy();
+    RunEvents(50);
 }
 
 void ClickOn(wxWindow* window, double fx)

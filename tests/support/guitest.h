@@ -15,6 +15,7 @@ class wxChoice;
 class wxColour;
 class wxImage;
 class wxDialog;
+class wxFrame;
 class wxToolBar;
 class wxWindow;
 
@@ -22,6 +23,20 @@ class wxWindow;
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 // Lets events run for ms milliseconds (painting, layout).
 void RunEvents(int ms);
+
+// A shown window of the main window's default size that the dialogs under test open
+// over; destroyed, and its events run, when the test ends.
+class TMainWindow {
+public:
+    TMainWindow();
+    ~TMainWindow();
+    TMainWindow(const TMainWindow&) = delete;
+    TMainWindow& operator=(const TMainWindow&) = delete;
+    wxFrame* Get() const { return m_Frame; }
+
+private:
+    wxFrame* m_Frame;
+};
 
 // Moves the mouse into window (its middle, or where the fraction fx of its width is)
 // and clicks, as a user would; lets the events of the click run.

@@ -57,18 +57,8 @@ bool PressEscape(wxDialog* dlg)
 
 class DialogEscape : public ::testing::TestWithParam<TEscapeCase> {
 protected:
-    void SetUp() override
-    {
-        m_Main = new wxFrame(nullptr, wxID_ANY, "Dabrel", wxDefaultPosition, wxSize(800, 600));
-        m_Main->Show();
-    }
-    void TearDown() override
-    {
-        m_Main->Destroy();
-        RunEvents(50);
-    }
-
-    wxFrame* m_Main = nullptr;
+    TMainWindow m_Window;
+    wxFrame* m_Main = m_Window.Get();
 };
 
 // What the dialogs are made of; one instance for the whole table.

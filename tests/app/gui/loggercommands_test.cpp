@@ -16,20 +16,10 @@ namespace {
 
 class LoggerCommands : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Main = new wxFrame(nullptr, wxID_ANY, "Dabrel", wxDefaultPosition, wxSize(800, 600));
-        m_Main->Show();
-    }
-    void TearDown() override
-    {
-        m_Main->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
-    wxFrame* m_Main = nullptr;
+    TMainWindow m_Window;
+    wxFrame* m_Main = m_Window.Get();
 };
 
 } // namespace

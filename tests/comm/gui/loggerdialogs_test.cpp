@@ -21,17 +21,6 @@ namespace {
 
 class LoggerDialogs : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_Main = new wxFrame(nullptr, wxID_ANY, "Dabrel", wxDefaultPosition, wxSize(800, 600));
-        m_Main->Show();
-    }
-    void TearDown() override
-    {
-        m_Main->Destroy();
-        wxTheApp->ProcessIdle();
-    }
-
     // The labels of the dialog's static texts, in creation order.
     static std::vector<wxString> Labels(wxWindow* dlg)
     {
@@ -44,7 +33,8 @@ protected:
 
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
-    wxFrame* m_Main = nullptr;
+    TMainWindow m_Window;
+    wxFrame* m_Main = m_Window.Get();
 };
 
 } // namespace
