@@ -82,10 +82,12 @@ TEST(MessageNumbers, OneNumberOneSituation)
                 texts.insert(use.text);
             files.insert(use.file);
         }
-        if (!twoTexts.count(number))
+        if (!twoTexts.count(number)) {
             EXPECT_LE(texts.size(), 1u) << "texts: " << testing::PrintToString(texts);
-        if (number >= FirstOwnNumber)
+        }
+        if (number >= FirstOwnNumber) {
             EXPECT_EQ(files.size(), 1u) << "an own message is shown from one place";
+        }
     }
     // The program's own numbers follow one another without gaps.
     for (int n = FirstOwnNumber; n <= uses.rbegin()->first; ++n)

@@ -200,9 +200,9 @@ TEST(WebPortal, ExpiredLoginIsRenewedOnceAndKeptOwnerOnly)
                                          "SSL_VERIFYPEER=1", agent, "ERRORBUFFER", "WRITEFUNCTION",
                                          "WRITEDATA=buffer"};
         options.insert(options.end(), cookies.begin(), cookies.end());
-        for (const std::string& o : {"TCP_KEEPALIVE=1", "TCP_KEEPIDLE=60", "TCP_KEEPINTVL=10", "XFERINFOFUNCTION",
-                                     "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30",
-                                     "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864"})
+        for (const char* o : {"TCP_KEEPALIVE=1", "TCP_KEEPIDLE=60", "TCP_KEEPINTVL=10", "XFERINFOFUNCTION",
+                              "XFERINFODATA", "NOPROGRESS=0", "LOW_SPEED_TIME=60", "LOW_SPEED_LIMIT=30",
+                              "CONNECTTIMEOUT=11", "MAXFILESIZE=67108864"})
             options.push_back(o);
         options.push_back(ca);
         options.push_back(resolve);

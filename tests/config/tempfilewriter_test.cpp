@@ -159,8 +159,9 @@ TEST(TempFileWriter, NamesOfTemporaryFiles)
     for (const auto& t : targets) {
         wxString target;
         EXPECT_EQ(IsTempFileName(t.name, &target), t.target != nullptr) << t.name;
-        if (t.target)
+        if (t.target) {
             EXPECT_EQ(target, t.target);
+        }
     }
 }
 

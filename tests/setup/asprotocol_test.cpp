@@ -202,8 +202,9 @@ TEST_F(AsProtocolTest, SaysWhyItCannotBeWritten)
         c.undo();
         EXPECT_FALSE(written);
         EXPECT_EQ(error.Text().utf8_string(), c.text);
-        if (wxFileName::FileExists(Path()))
+        if (wxFileName::FileExists(Path())) {
             EXPECT_EQ(Text(ReadBytes(Path())), old);
+        }
         wxArrayString left;
         wxDir::GetAllFiles(m_Dir.Path(), &left, "*.tmp");
         EXPECT_TRUE(left.empty()) << wxJoin(left, ' ');

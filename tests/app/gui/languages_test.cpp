@@ -170,8 +170,9 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
         EXPECT_TRUE(Has(lines, "TIP " + tr(tip))) << tip;
     // The toolkit's own catalog follows the language.
     EXPECT_TRUE(Has(lines, "TRANSLATION " + tr.Std("&Cancel")));
-    if (std::strcmp(lang.code, "en"))
+    if (std::strcmp(lang.code, "en")) {
         EXPECT_NE(tr.Std("&Cancel"), "&Cancel");
+    }
     // Every menu item's mnemonic is unique within its menu.
     std::vector<std::set<std::string>> menus(1);
     for (const std::string& l : lines) {
@@ -181,8 +182,9 @@ TEST_P(RealProgram, MenusTipsMessageAndKeysInItsLanguageScreenshot)
             menus.pop_back();
         } else if (l.rfind("ITEM ", 0) == 0 && !menus.empty()) {
             const std::string mnemonic = l.substr(l.rfind('\t') + 1);
-            if (!mnemonic.empty())
+            if (!mnemonic.empty()) {
                 EXPECT_TRUE(menus.back().insert(mnemonic).second) << "mnemonic twice: " << l;
+            }
         }
     }
     wxString shots;

@@ -415,8 +415,9 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     m_pFrame->DoMenuUpdates();
     for (int id : {ID_LOGGER_AUSLESEN, ID_LOGGER_LOESCHEN, ID_NOTIZ_ADD, ID_LOGGER_EINST}) {
         EXPECT_FALSE(MenuEnabled(id)) << id;
-        if (m_pFrame->GetToolBar()->FindById(id))
+        if (m_pFrame->GetToolBar()->FindById(id)) {
             EXPECT_FALSE(ToolEnabled(id)) << id;
+        }
     }
     EXPECT_TRUE(MenuEnabled(ID_NOTIZEN_VERW));
     // A click on a disabled tool does nothing.

@@ -269,8 +269,9 @@ TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
     ASSERT_GE(done - first, 3) << "too few pictures while it read";
     for (auto it = first; it != done; ++it) {
         EXPECT_GT(*it, 0) << "blank at picture " << (it - widths.begin());
-        if (it != first)
+        if (it != first) {
             EXPECT_GE(*it, *(it - 1) - 2) << "shrank at picture " << (it - widths.begin());
+        }
         EXPECT_LT(darkest(shots[size_t(it - widths.begin())]), 100) << "grey text at picture " << (it - widths.begin());
     }
     EXPECT_GT(*(done - 1), *first) << "the bar did not grow";
