@@ -1,5 +1,6 @@
 #include "windowgeometry.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -23,6 +24,34 @@ int DisplayOfTopLevel(const wxWindow* window)
     const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
     return wxDisplay::GetFromWindow(top ? top : window);
 }
+
+// wxDialog asks its layout adapter before each Show (ShowModal too): the one place
+// every dialog goes through.
+class CDialogPlacement : public wxDialogLayoutAdapter {
+public:
+    bool CanDoLayoutAdaptation(wxDialog* dialog) override
+    {
+        return !dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetSize().x > 0 &&
+               dialog->GetSize().y > 0;
+    }
+    bool DoLayoutAdaptation(wxDialog* dialog) override
+    {
+        const wxRect now = dialog->GetRect();
+        const wxRect fitted = ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(now)));
+        if (fitted == now)
+            return true;
+        // The minimum its sizer asked for would keep it as large as before.
+        wxSize least = dialog->GetMinSize();
+        if (least.x > fitted.width)
+            least.x = fitted.width;
+        if (least.y > fitted.height)
+            least.y = fitted.height;
+        dialog->SetMinSize(least);
+        dialog->SetSize(fitted);
+        dialog->Layout();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -59,4 +88,11 @@ wxRect GetWindowRect(const TWindowGeometry& geometry)
 wxRect GetWindowRectOnDisplayOf(const TWindowGeometry& geometry, const wxWindow* window)
 {
     return ToWxRect(geometry.GetRectOnDisplayOf(GetSystemDisplays(), DisplayOfTopLevel(window)));
+}
+
+void PlaceDialogsOnDisplays()
+{
+    wxDialog::EnableLayoutAdaptation(true);
+    // The library's module deletes the adapter that is set when the program ends.
+    delete wxDialog::SetLayoutAdapter(new CDialogPlacement);
 }
