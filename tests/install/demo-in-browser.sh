@@ -86,9 +86,12 @@ if pgrep -af -- "$pw" >/dev/null; then fault "the password is on a command line:
 x() { DISPLAY=$display xdotool "$@"; }
 # A window with the window manager's frame around it: the frame's place and size and
 # the height of its title bar (FX FY FW FH TITLE).
+# (xwininfo: xdotool's position of a framed window counts the frame twice.)
 framed() {
-  local l r t b
-  eval "$(x getwindowgeometry --shell "$1")"
+  local l r t b info
+  info=$(DISPLAY=$display xwininfo -id "$1")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info"); Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info"); HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
   IFS=', ' read -r l r t b < <(DISPLAY=$display xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
   FX=$((X - ${l:-0})); FY=$((Y - ${t:-0})); FW=$((WIDTH + ${l:-0} + ${r:-0})); FH=$((HEIGHT + ${t:-0} + ${b:-0}))
   TITLE=${t:-0}
@@ -118,7 +121,7 @@ case "$state" in
   *_NET_WM_STATE_MAXIMIZED_VERT*_NET_WM_STATE_MAXIMIZED_HORZ*|*_NET_WM_STATE_MAXIMIZED_HORZ*_NET_WM_STATE_MAXIMIZED_VERT*) ;;
   *) fault "the main window is not maximised: $state" ;;
 esac
-eval "$(x getwindowgeometry --shell "$main")"
+framed "$main"
 # The browser at the address, as large as the screen, with noVNC's control bar (left)
 # and notices (top) aside, must show the program's window as the screen has it.
 x0=80; y0=50
@@ -140,7 +143,16 @@ echo "without the password: $hidden% differ"
 # Dialogs open whole within the screen, with their title bars: the setup wizard, the
 # basic settings, the customers' list, the notes manager, the display-profile dialog, a
 # message and, last (it stays open), the read-out.
-top_window() { { x search --onlyvisible --pid "$progpid" 2>/dev/null || true; } | tail -n 1; }
+top_window() { # the program's newest window, tool tips and menus aside
+  local w last=""
+  for w in $( { x search --onlyvisible --pid "$progpid" 2>/dev/null || true; } ); do
+    case "$(DISPLAY=$display xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)" in
+      *TOOLTIP*|*MENU*|*COMBO*) ;;
+      *) last=$w ;;
+    esac
+  done
+  echo "$last"
+}
 menu() { # $1: menu index from the left, $2: item index from the top (separators skipped)
   local i
   x windowfocus --sync "$main"; x key F10; sleep 0.3
@@ -177,13 +189,16 @@ dialog "Kunden verwalten" 0 3 Return
 dialog "Notizen verwalten" 0 6 Escape
 # "Profile verwalten": the diagram page's tool beside the profile choice, found by its
 # picture in the page's tool bar.
+framed "$main"
 shotfile="$tmp/main.png"
-import -display "$display" -window root -crop "${WIDTH}x60+$X+$Y" +repage "$shotfile"
+import -display "$display" -window root -crop "600x60+$X+$((Y + 100))" +repage "$shotfile"
 at=$( { compare -metric RMSE -subimage-search "$shotfile" "$src/tests/install/tool-profile.png" null: 2>&1 || true; } |
      sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
 if [ -n "$at" ]; then
   read -r tx ty <<<"$at"
-  x mousemove --window "$main" $((tx + 9)) $((ty + 9)) click 1
+  x mousemove --window "$main" $((tx + 9)) $((100 + ty + 9)) click 1
+  # Away from the tool, so that its tip goes.
+  x mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT - 20))
   check_dialog "Profile verwalten" "$(opened)" Escape
 else
   fault "the tool \"Profile verwalten\" was not found in the diagram page's tool bar"
@@ -197,16 +212,19 @@ if [ -n "$msg" ]; then
   name=$(x getwindowname "$msg")
   case "$name" in "Dabrel - Message: 1."[0-9][0-9][0-9]) ;; *) fault "the message is titled \"$name\"" ;; esac
   framed "$msg"
-  bar="$((FW - 2))x$((TITLE - 2))+$((FX + 1))+$((FY + 1))"
-  if differ=$(python3 "$src/tests/install/browser-shot.py" "$url" "$tmp/bar.png" --like "$display" --region "$bar" \
+  box="${FW}x${FH}+$FX+$FY"
+  # Its title bar between the window's icon and its close button.
+  bar="$((FW - 48))x$((TITLE - 2))+$((FX + 24))+$((FY + 1))"
+  msgshot="$build/demo-in-browser-message.png"
+  if differ=$(python3 "$src/tests/install/browser-shot.py" "$url" "$msgshot" --like "$display" --region "$box" \
               --viewport "$served"); then
-    # The title's letters: light on the theme's dark bar.
-    convert "$tmp/bar.png" -crop "$bar" +repage "$tmp/title.png"
+    # The title's letters: light on the theme's blue bar.
+    convert "$msgshot" -crop "$bar" +repage "$tmp/title.png"
     letters=$(convert "$tmp/title.png" -colorspace gray -threshold 85% -format '%[fx:int(mean*w*h+0.5)]' info:)
-    echo "the message's title bar in the browser: $differ% differ, $letters light pixels"
-    [ "$letters" -ge 40 ] || fault "the browser shows no title in the message's title bar ($tmp/title.png)"
+    echo "the message in the browser: $differ% differ, $letters light pixels in its title bar ($msgshot)"
+    [ "$letters" -ge 100 ] || fault "the browser shows no title in the message's title bar ($tmp/title.png)"
   else
-    fault "the browser does not show the message's title bar ($differ% differ)"
+    fault "the browser does not show the message ($differ% differ)"
   fi
   x windowfocus --sync "$msg"; x key Escape
   for _ in $(seq 1 100); do [ "$(top_window)" = "$main" ] && break; sleep 0.1; done
