@@ -173,11 +173,13 @@ check_dialog() {
   for i in $(seq 1 50); do framed "$2"; [ "$TITLE" -gt 0 ] && break; sleep 0.1; done
   sleep 0.5
   whole_and_titled "$1" "$2"
-  if [ -n "${3:-}" ]; then
-    x windowfocus --sync "$2"; x key "$3"
-    for i in $(seq 1 100); do [ "$(top_window)" = "$main" ] && return; sleep 0.1; done
-    fault "$1 did not close with $3"
-  fi
+  if [ -n "${3:-}" ]; then close_dialog "$@"; fi
+}
+close_dialog() { # $1 name, $2 the dialog, $3 the key that closes it
+  local i
+  x windowfocus --sync "$2"; x key "$3"
+  for i in $(seq 1 100); do [ "$(top_window)" = "$main" ] && return; sleep 0.1; done
+  fault "$1 did not close with $3"
 }
 dialog() { # $1 name, $2 $3 menu, $4 the key that closes it
   menu "$2" "$3"
@@ -186,7 +188,22 @@ dialog() { # $1 name, $2 $3 menu, $4 the key that closes it
 dialog "Setup" 0 4 Escape
 dialog "Grundeinstellungen" 2 2 Escape
 dialog "Kunden verwalten" 0 3 Return
-dialog "Notizen verwalten" 0 6 Escape
+# The notes manager, dragged by its title bar with the mouse, moves.
+menu 0 6
+notes=$(opened)
+check_dialog "Notizen verwalten" "$notes"
+if [ -n "$notes" ]; then
+  framed "$notes"
+  fromx=$FX; fromy=$FY; gx=$((FX + FW / 2)); gy=$((FY + TITLE / 2))
+  x mousemove "$gx" "$gy" mousedown 1; sleep 0.2
+  x mousemove $((gx - 20)) $((gy - 10)); sleep 0.2
+  x mousemove $((gx - 100)) $((gy - 40)); sleep 0.2
+  x mouseup 1
+  for _ in $(seq 1 50); do framed "$notes"; [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] && break; sleep 0.1; done
+  [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] ||
+    fault "Notizen verwalten, dragged by its title bar from $fromx,$fromy by -100,-40, is at $FX,$FY"
+  close_dialog "Notizen verwalten" "$notes" Escape
+fi
 # "Profile verwalten": the diagram page's tool beside the profile choice, found by its
 # picture in the page's tool bar.
 framed "$main"
