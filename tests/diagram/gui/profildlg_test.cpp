@@ -15,8 +15,6 @@
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcscreen.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -111,15 +109,7 @@ protected:
     {
         CProfilGraphsListAna* list = dlg->GetGraphsAna()->GetList();
         const wxRect cell = list->GetItemRect(list->RowToItem(row), list->GetColumn(1));
-        const wxPoint centre = list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
-        wxBitmap pixel(1, 1);
-        {
-            wxMemoryDC mem(pixel);
-            wxScreenDC screen;
-            mem.Blit(0, 0, 1, 1, &screen, centre.x, centre.y);
-        }
-        const wxImage image = pixel.ConvertToImage();
-        return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+        return ScreenColourAt(list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
     }
     // Names the profile in the name dialog with the keyboard and clicks OK.
     static std::function<void(wxDialog*)> NameDialog(std::vector<wxString>* titles, const wxString& name,
