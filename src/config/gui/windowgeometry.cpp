@@ -5,6 +5,8 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+
 namespace {
 
 TScreenRect ToScreenRect(const wxRect& r)
@@ -25,27 +27,28 @@ int DisplayOfTopLevel(const wxWindow* window)
     return wxDisplay::GetFromWindow(top ? top : window);
 }
 
+wxRect FittedOntoDisplays(const wxRect& r)
+{
+    return ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(r)));
+}
+
 // wxDialog asks its layout adapter before each Show (ShowModal too): the one place
-// every dialog goes through.
+// every dialog goes through. Only a dialog that lies off the work area or is larger
+// than it is touched (a wizard then makes its pages scroll itself instead).
 class CDialogPlacement : public wxDialogLayoutAdapter {
 public:
     bool CanDoLayoutAdaptation(wxDialog* dialog) override
     {
-        return !dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetSize().x > 0 &&
-               dialog->GetSize().y > 0;
+        const wxRect now = dialog->GetRect();
+        return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
     }
     bool DoLayoutAdaptation(wxDialog* dialog) override
     {
-        const wxRect now = dialog->GetRect();
-        const wxRect fitted = ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(now)));
-        if (fitted == now)
-            return true;
-        // The minimum its sizer asked for would keep it as large as before.
+        const wxRect fitted = FittedOntoDisplays(dialog->GetRect());
+        // The minimum its sizer set would keep it as large as before; its lists scroll.
         wxSize least = dialog->GetMinSize();
-        if (least.x > fitted.width)
-            least.x = fitted.width;
-        if (least.y > fitted.height)
-            least.y = fitted.height;
+        least.x = std::min(least.x, fitted.width);
+        least.y = std::min(least.y, fitted.height);
         dialog->SetMinSize(least);
         dialog->SetSize(fitted);
         dialog->Layout();
