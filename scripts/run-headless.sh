@@ -5,27 +5,38 @@
 # the caller's environment (HOME, XDG_CONFIG_HOME, ...) with only DISPLAY set.
 # --view: also serves the display to a browser (x11vnc and noVNC's websockify, on
 # 127.0.0.1 only, with a password made for this run) and prints the address to open.
-# The served screen is as large as the program's main window at its default size
-# (800x600): without a window manager nothing can be moved or resized, so the window
-# fills the view and a dialog centred on the screen lies over it.
+# The served screen is a laptop's (1280x800) with a window manager (openbox, with the
+# settings in scripts/openbox-rc.xml, not the user's): every window has a title bar,
+# dialogs can be moved by it, and the main window is maximised.
+# Without --view the screen is 1280x1024 with no window manager (the window tests);
+# a window test whose name holds "Screen<width>x<height>" (such as Screen1024x600) gets
+# a screen of that size.
 # DABREL_HEADLESS_INFO=<file>: writes DISPLAY=... (and URL=... with --view) into it.
 set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
 view=0
 if [ "${1:-}" = "--view" ]; then view=1; shift; fi
 for a in "$@"; do
   if [ "$a" = "--gtest_list_tests" ]; then exec "$@"; fi
 done
 tmp=$(mktemp -d)
-xpid=""; cpid=""; vncpid=""; wspid=""
+xpid=""; cpid=""; vncpid=""; wspid=""; wmpid=""
 cleanup() {
   local p
-  for p in "$cpid" "$wspid" "$vncpid" "$xpid"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
+  for p in "$cpid" "$wspid" "$vncpid" "$wmpid" "$xpid"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
   wait 2>/dev/null; rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 143' TERM INT HUP
 screen=1280x1024x24
-if [ $view -eq 1 ]; then screen=800x600x24; fi
+for a in "$@"; do
+  case "$a" in
+    --gtest_filter=*Screen[0-9]*x[0-9]*)
+      size=$(printf '%s\n' "$a" | sed -n 's/.*Screen\([0-9]\{3,4\}x[0-9]\{3,4\}\).*/\1/p')
+      [ -z "$size" ] || screen=${size}x24 ;;
+  esac
+done
+if [ $view -eq 1 ]; then screen=1280x800x24; fi
 Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
@@ -41,6 +52,20 @@ export XDG_CONFIG_DIRS="$tmp/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
 
 url=""
 if [ $view -eq 1 ]; then
+  # Its own folders for whatever it keeps, so the user's stay untouched; the program
+  # starts once it manages the screen.
+  mkdir -p "$tmp/wm"
+  XDG_CONFIG_HOME="$tmp/wm" XDG_CACHE_HOME="$tmp/wm" XDG_DATA_HOME="$tmp/wm" \
+    openbox --sm-disable --config-file "$root/scripts/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
+  wmpid=$!
+  for _ in $(seq 1 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    kill -0 "$wmpid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if ! kill -0 "$wmpid" 2>/dev/null; then
+    echo "run-headless: the window manager did not start:" >&2; cat "$tmp/openbox.log" >&2; wmpid=""
+  fi
   # The VNC server listens on a socket in the private folder only (no TCP port, IPv4 or
   # IPv6); websockify hands it to the browser on the first free port from 6080 on, on
   # 127.0.0.1 alone.

@@ -11,7 +11,7 @@ PKGS=(
   xvfb xauth xdotool imagemagick libx11-dev
   socat gettext python3 curl locales
   python3-markdown weasyprint poppler-utils desktop-file-utils
-  x11vnc novnc websockify
+  x11vnc novnc websockify openbox x11-utils
 )
 # A real browser for the test that looks at the display served by scripts/run.sh.
 [ "${1:-}" = "--run" ] || PKGS+=(chromium)

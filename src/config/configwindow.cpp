@@ -164,8 +164,12 @@ TScreenRect FitRectToDisplays(const TDisplays& displays, const TScreenRect& stor
         return stored;
     if (!InDisplaysRange(displays, stored))
         return {-1, -1, -1, -1};
-    TScreenRect r = RectFromDip(displays, stored);
-    if (IsRectOnDisplays(displays, r))
+    return FitPixelRectToDisplays(displays, RectFromDip(displays, stored));
+}
+
+TScreenRect FitPixelRectToDisplays(const TDisplays& displays, TScreenRect r)
+{
+    if (displays.m_List.empty() || IsRectOnDisplays(displays, r))
         return r;
 
     TRect64 all = displays.m_List.front().m_Client;

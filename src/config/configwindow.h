@@ -36,6 +36,11 @@ TScreenRect RectFromDip(const TDisplays& displays, const TScreenRect& stored);
 bool IsRectOnDisplays(const TDisplays& displays, const TScreenRect& r);
 // A stored rectangle in pixels, moved and shrunk onto the displays.
 TScreenRect FitRectToDisplays(const TDisplays& displays, const TScreenRect& stored);
+// A window's rectangle in pixels, moved and shrunk onto the displays: one whose corners
+// and centre lie in client areas stays; any other goes into the union of the client
+// areas where they tile one rectangle, else into the client area of the display it
+// overlaps most (the primary one when it overlaps none), at most as large as that.
+TScreenRect FitPixelRectToDisplays(const TDisplays& displays, TScreenRect r);
 
 // The geometry of one window; -1 means the library's default position or size.
 struct TWindowGeometry {

@@ -156,6 +156,41 @@ TEST(WindowGeometry, FitToDisplays)
     EXPECT_TRUE(dlg.GetRectOnDisplayOf(tiled, 1) == TScreenRect({1920, 0, 400, 300}));
 }
 
+// A dialog as its code placed it (centred, or where it was stored) against the work
+// areas: it ends up at most as large as the work area and within it.
+TEST(WindowGeometry, DialogOntoTheWorkArea)
+{
+    TDisplays small, netbook, tiled, gapped;
+    small.m_List = {Display(0, 0, 800, 600, 600, 1.0)};
+    // A panel of 24 pixels at the top.
+    netbook.m_List = {Display(0, 0, 1024, 600, 600, 1.0)};
+    netbook.m_List[0].m_Client = {0, 24, 1024, 576};
+    tiled.m_List = {Display(0, 0, 1280, 720, 720, 1.0), Display(1280, 0, 1280, 720, 720, 1.0)};
+    gapped.m_List = {Display(0, 0, 1920, 1080, 1040, 1.0), Display(1920, 0, 1024, 600, 600, 1.0)};
+
+    struct Case { const char* what; const TDisplays& displays; TScreenRect dialog, expected; };
+    const Case cases[] = {
+        {"larger both ways, centred", small, {-110, -66, 1020, 733}, {0, 0, 800, 600}},
+        {"inside: stays", small, {100, 50, 600, 500}, {100, 50, 600, 500}},
+        {"as large as the screen: stays", small, {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"one pixel too wide", small, {0, 0, 801, 600}, {0, 0, 800, 600}},
+        {"wider only: keeps its row", netbook, {-38, 100, 1100, 400}, {0, 100, 1024, 400}},
+        {"higher than the work area: below the panel", netbook, {2, -66, 1020, 733}, {2, 24, 1020, 576}},
+        {"reaching over the right edge: moved back", netbook, {400, 100, 900, 400}, {124, 100, 900, 400}},
+        {"under the panel: moved down", netbook, {10, 5, 300, 200}, {10, 24, 300, 200}},
+        {"off every display: onto the primary one", small, {3000, 3000, 1020, 733}, {0, 0, 800, 600}},
+        {"straddling tiled displays, all points on: stays", tiled, {1000, 100, 600, 400}, {1000, 100, 600, 400}},
+        {"higher than tiled displays", tiled, {1000, -50, 600, 900}, {1000, 0, 600, 720}},
+        {"larger than the small second display", gapped, {1972, -66, 920, 733}, {1972, 0, 920, 600}},
+        {"over the gap below the second display", gapped, {2000, 500, 400, 300}, {2000, 300, 400, 300}},
+        {"no display known: as it is", TDisplays(), {-110, -66, 1020, 733}, {-110, -66, 1020, 733}},
+    };
+    for (const Case& c : cases) {
+        const TScreenRect r = FitPixelRectToDisplays(c.displays, c.dialog);
+        EXPECT_TRUE(r == c.expected) << c.what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+}
+
 TEST(ConfigLang, CodesAndRoundTrip)
 {
     TTempDir dir;

@@ -3,14 +3,17 @@
 # the demonstration's customer on its private screen and prints one address; a real
 # headless browser at that address shows the program (its screenshot holds the same
 # pixels as the screen), and without the password it shows none of it. The served screen
-# is the main window's size, and the dialogs open over the main window. The address
-# listens on 127.0.0.1 only, the password is on no command line, and when the program
-# ends, its screen, the VNC server, websockify and the logger simulator end too.
+# is a laptop's (1280x800) with a window manager: the main window, maximised, fills it;
+# every window has a title bar with its title (the browser shows a message's), and the
+# dialogs, the display-profile dialog and the notes manager among them, open whole
+# within the screen. The address listens on 127.0.0.1 only, the password is on no command
+# line, and when the program ends, its screen, the VNC server, websockify, the window
+# manager and the logger simulator end too.
 # Uses the built tree: run.sh builds only what is missing.
 set -uo pipefail
 build=$(cd "$1" && pwd)
 src=$(cd "$2" && pwd)
-for c in chromium x11vnc websockify xdotool import; do
+for c in chromium x11vnc websockify openbox xdotool xprop import; do
   command -v "$c" >/dev/null || { echo "FAULT: $c is missing (scripts/setup.sh installs it)"; exit 1; }
 done
 tmp=$(mktemp -d)
@@ -80,13 +83,45 @@ wide=$(awk -v ino=" $inodes" '$4 == "0A" && index(ino, " " $10 " ") &&
 [ -z "$wide" ] || fault "run.sh's programs listen beyond the loopback address: $wide"
 if pgrep -af -- "$pw" >/dev/null; then fault "the password is on a command line: $(pgrep -af -- "$pw")"; fi
 
-eval "$(DISPLAY=$display xdotool getwindowgeometry --shell "$main")"
-mainw=$WIDTH; mainh=$HEIGHT
-# The main window fills the served screen: nothing around it to look at, and with no
-# window manager nothing to move.
-served=$(DISPLAY=$display xdotool getdisplaygeometry | tr ' ' x)
-[ "$served" = "${WIDTH}x${HEIGHT}" ] && [ "$X" -eq 0 ] && [ "$Y" -eq 0 ] ||
-  fault "the main window ${WIDTH}x${HEIGHT}+$X+$Y does not fill the served screen $served"
+x() { DISPLAY=$display xdotool "$@"; }
+# A window with the window manager's frame around it: the frame's place and size and
+# the height of its title bar (FX FY FW FH TITLE).
+# (xwininfo: xdotool's position of a framed window counts the frame twice.)
+framed() {
+  local l r t b info
+  info=$(DISPLAY=$display xwininfo -id "$1")
+  X=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info"); Y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+  WIDTH=$(sed -n 's/^ *Width: *//p' <<<"$info"); HEIGHT=$(sed -n 's/^ *Height: *//p' <<<"$info")
+  IFS=', ' read -r l r t b < <(DISPLAY=$display xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+  FX=$((X - ${l:-0})); FY=$((Y - ${t:-0})); FW=$((WIDTH + ${l:-0} + ${r:-0})); FH=$((HEIGHT + ${t:-0} + ${b:-0}))
+  TITLE=${t:-0}
+}
+read -r screenw screenh < <(x getdisplaygeometry)
+served="${screenw}x${screenh}"
+[ $((screenw)) -ge 1280 ] && [ $((screenh)) -ge 800 ] || fault "the served screen $served is smaller than 1280x800"
+# Within the screen, with a title bar: $1 what, $2 the window.
+whole_and_titled() {
+  framed "$2"
+  echo "$1: ${FW}x${FH}+$FX+$FY, title bar $TITLE, \"$(x getwindowname "$2")\""
+  [ "$FX" -ge 0 ] && [ "$FY" -ge 0 ] && [ $((FX + FW)) -le "$screenw" ] && [ $((FY + FH)) -le "$screenh" ] ||
+    fault "$1 (${FW}x${FH}+$FX+$FY) is not within the screen $served"
+  [ "$TITLE" -ge 10 ] || fault "$1 has no title bar"
+  [ -n "$(x getwindowname "$2")" ] || fault "$1 has no title"
+}
+# The main window, maximised, fills the screen: its frame is the screen.
+for _ in $(seq 1 300); do
+  framed "$main"
+  [ "$FX/$FY/$FW/$FH" = "0/0/$screenw/$screenh" ] && break; sleep 0.1
+done
+whole_and_titled "the main window" "$main"
+[ "$FX/$FY/$FW/$FH" = "0/0/$screenw/$screenh" ] ||
+  fault "the main window ${FW}x${FH}+$FX+$FY does not fill the served screen $served"
+state=$(DISPLAY=$display xprop -id "$main" _NET_WM_STATE)
+case "$state" in
+  *_NET_WM_STATE_MAXIMIZED_VERT*_NET_WM_STATE_MAXIMIZED_HORZ*|*_NET_WM_STATE_MAXIMIZED_HORZ*_NET_WM_STATE_MAXIMIZED_VERT*) ;;
+  *) fault "the main window is not maximised: $state" ;;
+esac
+framed "$main"
 # The browser at the address, as large as the screen, with noVNC's control bar (left)
 # and notices (top) aside, must show the program's window as the screen has it.
 x0=80; y0=50
@@ -105,10 +140,19 @@ hidden=$(python3 "$src/tests/install/browser-shot.py" "${url%%&password=*}" "$tm
 echo "without the password: $hidden% differ"
 [ "${hidden%.*}" -ge 50 ] || fault "the program is shown without the password"
 
-# Dialogs open over the main window, within the screen: the setup wizard, the basic
-# settings, the customers' list and, last (it stays open), the read-out.
-x() { DISPLAY=$display xdotool "$@"; }
-top_window() { { x search --onlyvisible --pid "$progpid" 2>/dev/null || true; } | tail -n 1; }
+# Dialogs open whole within the screen, with their title bars: the setup wizard, the
+# basic settings, the customers' list, the notes manager, the display-profile dialog, a
+# message and, last (it stays open), the read-out.
+top_window() { # the program's newest window, tool tips and menus aside
+  local w last=""
+  for w in $( { x search --onlyvisible --pid "$progpid" 2>/dev/null || true; } ); do
+    case "$(DISPLAY=$display xprop -id "$w" _NET_WM_WINDOW_TYPE 2>/dev/null)" in
+      *TOOLTIP*|*MENU*|*COMBO*) ;;
+      *) last=$w ;;
+    esac
+  done
+  echo "$last"
+}
 menu() { # $1: menu index from the left, $2: item index from the top (separators skipped)
   local i
   x windowfocus --sync "$main"; x key F10; sleep 0.3
@@ -116,25 +160,92 @@ menu() { # $1: menu index from the left, $2: item index from the top (separators
   for i in $(seq 1 "$2"); do x key Down; sleep 0.2; done
   x key Return
 }
-dialog() { # $1 name, $2 $3 menu, $4 the key that closes it (none: left open)
+opened() { # the dialog that opens now over the main window; none after a while
   local w="" i
-  menu "$2" "$3"
   for i in $(seq 1 300); do w=$(top_window); [ -n "$w" ] && [ "$w" != "$main" ] && break; w=""; sleep 0.1; done
-  if [ -z "$w" ]; then fault "$1 did not open"; return; fi
+  echo "$w"
+}
+# $1 name, $2 the dialog, $3 the key that closes it (none: left open).
+check_dialog() {
+  local i
+  if [ -z "$2" ]; then fault "$1 did not open"; return; fi
+  # Once the window manager has framed and placed it.
+  for i in $(seq 1 50); do framed "$2"; [ "$TITLE" -gt 0 ] && break; sleep 0.1; done
   sleep 0.5
-  eval "$(x getwindowgeometry --shell "$w")"
-  echo "$1: ${WIDTH}x${HEIGHT}+$X+$Y"
-  [ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$mainw" ] && [ $((Y + HEIGHT)) -le "$mainh" ] ||
-    fault "$1 (${WIDTH}x${HEIGHT}+$X+$Y) is not within the main window ${mainw}x${mainh}"
-  if [ -n "${4:-}" ]; then
-    x windowfocus --sync "$w"; x key "$4"
-    for i in $(seq 1 100); do [ "$(top_window)" = "$main" ] && return; sleep 0.1; done
-    fault "$1 did not close with $4"
-  fi
+  whole_and_titled "$1" "$2"
+  if [ -n "${3:-}" ]; then close_dialog "$@"; fi
+}
+close_dialog() { # $1 name, $2 the dialog, $3 the key that closes it
+  local i
+  x windowfocus --sync "$2"; x key "$3"
+  for i in $(seq 1 100); do [ "$(top_window)" = "$main" ] && return; sleep 0.1; done
+  fault "$1 did not close with $3"
+}
+dialog() { # $1 name, $2 $3 menu, $4 the key that closes it
+  menu "$2" "$3"
+  check_dialog "$1" "$(opened)" "${4:-}"
 }
 dialog "Setup" 0 4 Escape
 dialog "Grundeinstellungen" 2 2 Escape
 dialog "Kunden verwalten" 0 3 Return
+# The notes manager, dragged by its title bar with the mouse, moves.
+menu 0 6
+notes=$(opened)
+check_dialog "Notizen verwalten" "$notes"
+if [ -n "$notes" ]; then
+  framed "$notes"
+  fromx=$FX; fromy=$FY; gx=$((FX + FW / 2)); gy=$((FY + TITLE / 2))
+  x mousemove "$gx" "$gy" mousedown 1; sleep 0.2
+  x mousemove $((gx - 20)) $((gy - 10)); sleep 0.2
+  x mousemove $((gx - 100)) $((gy - 40)); sleep 0.2
+  x mouseup 1
+  for _ in $(seq 1 50); do framed "$notes"; [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] && break; sleep 0.1; done
+  [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] ||
+    fault "Notizen verwalten, dragged by its title bar from $fromx,$fromy by -100,-40, is at $FX,$FY"
+  close_dialog "Notizen verwalten" "$notes" Escape
+fi
+# "Profile verwalten": the diagram page's tool beside the profile choice, found by its
+# picture in the page's tool bar.
+framed "$main"
+shotfile="$tmp/main.png"
+import -display "$display" -window root -crop "600x60+$X+$((Y + 100))" +repage "$shotfile"
+at=$( { compare -metric RMSE -subimage-search "$shotfile" "$src/tests/install/tool-profile.png" null: 2>&1 || true; } |
+     sed -n 's/.*@ \([0-9]*\),\([0-9]*\).*/\1 \2/p' | head -n 1)
+if [ -n "$at" ]; then
+  read -r tx ty <<<"$at"
+  x mousemove --window "$main" $((tx + 9)) $((100 + ty + 9)) click 1
+  # Away from the tool, so that its tip goes.
+  x mousemove --window "$main" $((WIDTH / 2)) $((HEIGHT - 20))
+  check_dialog "Profile verwalten" "$(opened)" Escape
+else
+  fault "the tool \"Profile verwalten\" was not found in the diagram page's tool bar"
+fi
+# A message (Logger > Daten löschen asks first; its default answer is no): its number
+# in its title bar, and the browser shows that bar.
+menu 1 2
+msg=$(opened)
+check_dialog "the message" "$msg"
+if [ -n "$msg" ]; then
+  name=$(x getwindowname "$msg")
+  case "$name" in "Dabrel - Message: 1."[0-9][0-9][0-9]) ;; *) fault "the message is titled \"$name\"" ;; esac
+  framed "$msg"
+  box="${FW}x${FH}+$FX+$FY"
+  # Its title bar between the window's icon and its close button.
+  bar="$((FW - 48))x$((TITLE - 2))+$((FX + 24))+$((FY + 1))"
+  msgshot="$build/demo-in-browser-message.png"
+  if differ=$(python3 "$src/tests/install/browser-shot.py" "$url" "$msgshot" --like "$display" --region "$box" \
+              --viewport "$served"); then
+    # The title's letters: light on the theme's blue bar.
+    convert "$msgshot" -crop "$bar" +repage "$tmp/title.png"
+    letters=$(convert "$tmp/title.png" -colorspace gray -threshold 85% -format '%[fx:int(mean*w*h+0.5)]' info:)
+    echo "the message in the browser: $differ% differ, $letters light pixels in its title bar ($msgshot)"
+    [ "$letters" -ge 100 ] || fault "the browser shows no title in the message's title bar ($tmp/title.png)"
+  else
+    fault "the browser does not show the message ($differ% differ)"
+  fi
+  x windowfocus --sync "$msg"; x key Escape
+  for _ in $(seq 1 100); do [ "$(top_window)" = "$main" ] && break; sleep 0.1; done
+fi
 dialog "Daten auslesen" 1 1
 
 # Ending the program ends everything run.sh started.

@@ -168,6 +168,18 @@ void TModalDriver::OnTimeout(wxTimerEvent&)
     m_Open.back()->EndModal(wxID_ABORT);
 }
 
+wxColour ScreenColourAt(const wxPoint& point)
+{
+    wxBitmap pixel(1, 1);
+    {
+        wxMemoryDC mem(pixel);
+        wxScreenDC screen;
+        mem.Blit(0, 0, 1, 1, &screen, point.x, point.y);
+    }
+    const wxImage image = pixel.ConvertToImage();
+    return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+}
+
 int CountPixelsNot(const wxImage& img, const wxColour& colour)
 {
     int n = 0;

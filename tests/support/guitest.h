@@ -14,6 +14,7 @@ class wxBitmap;
 class wxChoice;
 class wxColour;
 class wxImage;
+class wxPoint;
 class wxDialog;
 class wxFrame;
 class wxToolBar;
@@ -61,6 +62,9 @@ wxBitmap GrabScreen(wxWindow* window = nullptr);
 wxString SaveScreenshot(const wxString& name, wxWindow* window = nullptr);
 // The same for a picture taken otherwise (TScreenSampler).
 wxString SaveScreenshot(const wxString& name, const wxImage& image);
+
+// The colour the screen shows at a point (screen coordinates).
+wxColour ScreenColourAt(const wxPoint& point);
 
 // The number of pixels of img whose colour is not colour.
 int CountPixelsNot(const wxImage& img, const wxColour& colour);

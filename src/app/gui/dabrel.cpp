@@ -8,6 +8,7 @@
 #include "proglanguage.h"
 #include "readoutdialogs.h"
 #include "shutdowndlg.h"
+#include "windowgeometry.h"
 
 #include <curl/curl.h>
 #include <wx/cmdline.h>
@@ -84,6 +85,7 @@ bool CDabrelApp::OnInit()
         s_InitExitCode = ExitCmdLine;
         return false;
     }
+    PlaceDialogsOnDisplays();
     const bool silent = m_AutostartMode != AutostartNone;
     if (!RunStartupSteps(*this, m_Locale, wxStandardPaths::Get().GetExecutablePath(), silent)) {
         s_InitExitCode = silent ? EndStoppedAutostart(*this) : ExitStartupStopped;

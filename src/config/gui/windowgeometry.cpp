@@ -1,8 +1,11 @@
 #include "windowgeometry.h"
 
+#include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,6 +26,35 @@ int DisplayOfTopLevel(const wxWindow* window)
     const wxWindow* top = wxGetTopLevelParent(const_cast<wxWindow*>(window));
     return wxDisplay::GetFromWindow(top ? top : window);
 }
+
+wxRect FittedOntoDisplays(const wxRect& r)
+{
+    return ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(r)));
+}
+
+// wxDialog asks its layout adapter before each Show (ShowModal too): the one place
+// every dialog goes through. Only a dialog that lies off the work area or is larger
+// than it is touched (a wizard then makes its pages scroll itself instead).
+class CDialogPlacement : public wxDialogLayoutAdapter {
+public:
+    bool CanDoLayoutAdaptation(wxDialog* dialog) override
+    {
+        const wxRect now = dialog->GetRect();
+        return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
+    }
+    bool DoLayoutAdaptation(wxDialog* dialog) override
+    {
+        const wxRect fitted = FittedOntoDisplays(dialog->GetRect());
+        // The minimum its sizer set would keep it as large as before; its lists scroll.
+        wxSize least = dialog->GetMinSize();
+        least.x = std::min(least.x, fitted.width);
+        least.y = std::min(least.y, fitted.height);
+        dialog->SetMinSize(least);
+        dialog->SetSize(fitted);
+        dialog->Layout();
+        return true;
+    }
+};
 
 } // namespace
 
@@ -59,4 +91,11 @@ wxRect GetWindowRect(const TWindowGeometry& geometry)
 wxRect GetWindowRectOnDisplayOf(const TWindowGeometry& geometry, const wxWindow* window)
 {
     return ToWxRect(geometry.GetRectOnDisplayOf(GetSystemDisplays(), DisplayOfTopLevel(window)));
+}
+
+void PlaceDialogsOnDisplays()
+{
+    wxDialog::EnableLayoutAdaptation(true);
+    // The library's module deletes the adapter that is set when the program ends.
+    delete wxDialog::SetLayoutAdapter(new CDialogPlacement);
 }

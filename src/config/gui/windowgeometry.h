@@ -17,3 +17,8 @@ void CaptureWindowGeometry(TWindowGeometry& geometry, const wxTopLevelWindow* wi
 wxRect GetWindowRect(const TWindowGeometry& geometry);
 // The stored size at the client-area origin of the display that shows window's top-level parent.
 wxRect GetWindowRectOnDisplayOf(const TWindowGeometry& geometry, const wxWindow* window);
+
+// From now on every dialog, when it is shown, is moved and shrunk onto the displays
+// (FitPixelRectToDisplays): on a screen smaller than its default size it opens whole,
+// its lists scrolling.
+void PlaceDialogsOnDisplays();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/uiaction.h>
 #include <wx/window.h>
 
@@ -37,4 +38,17 @@ inline void ShowAndWait(wxWindow* top)
     top->Show();
     WaitFor([top] { return top->IsShownOnScreen(); });
     RunEvents(100);
+}
+
+// Whether window lies whole within the work area of the display that shows it.
+inline ::testing::AssertionResult InWorkArea(const wxWindow* window)
+{
+    const int display = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    const wxRect r = window->GetScreenRect();
+    if (!r.IsEmpty() && area.Contains(r))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << window->GetName() << " at " << r.x << "," << r.y << " " << r.width << "x"
+                                         << r.height << ", the work area " << area.width << "x" << area.height
+                                         << "+" << area.x << "+" << area.y;
 }

@@ -11,6 +11,7 @@
 #include "realcatalog.h"
 #include "scriptedinteraction.h"
 #include "testfiles.h"
+#include "windowgeometry.h"
 
 #include <wx/datectrl.h>
 #include <wx/frame.h>
@@ -300,6 +301,39 @@ TEST_F(NotizenVerwDlgTest, ScreenshotWithNotes)
     RunEvents(300);
     EXPECT_FALSE(SaveScreenshot("notizen-verw-dlg", dlg).empty());
     dlg->Destroy();
+}
+
+// On a screen narrower than the manager's default size it opens whole, over a main
+// window that fills the screen: its tools, its list with the time column, the text and
+// the close button on the screen. Closed with a mouse click, it keeps a size that fits.
+TEST_F(NotizenVerwDlgTest, Screen800x600OpensWholeScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    PlaceDialogsOnDisplays();
+    m_pFrame->SetSize(0, 0, 800, 600);
+    RunEvents(100);
+    for (int i = 0; i < 3; ++i)
+        m_Notizen.Add(Notiz(10 + i, 9 + i, "Kessel gereinigt"));
+    CNotizenVerwDlg* dlg = Open();
+    EXPECT_TRUE(InWorkArea(dlg));
+    wxWindow* parts[] = {dlg->GetToolBar(), dlg->GetList(), dlg->GetTextCtrl(), dlg->FindWindow(wxID_CLOSE)};
+    for (wxWindow* part : parts)
+        EXPECT_TRUE(InWorkArea(part));
+    // The time column from its left edge, its texts drawn.
+    wxListCtrl* list = dlg->GetList();
+    EXPECT_GT(list->GetColumnWidth(0), 0);
+    const wxBitmap shown = GrabScreen(list);
+    ASSERT_TRUE(shown.IsOk());
+    wxRect row;
+    ASSERT_TRUE(list->GetItemRect(1, row));
+    row.width = list->GetColumnWidth(0);
+    ASSERT_TRUE(wxRect(shown.GetSize()).Contains(row));
+    EXPECT_GT(CountPixelsNot(shown.ConvertToImage().GetSubImage(row), list->GetBackgroundColour()), 20);
+    EXPECT_FALSE(SaveScreenshot("notizen-verw-dlg-small-screen", dlg).empty());
+    ClickOn(dlg->FindWindow(wxID_CLOSE));
+    EXPECT_TRUE(WaitFor([this] { return !m_ClosedIds.empty(); }));
+    EXPECT_LE(m_Geometry.m_Width, 800);
+    EXPECT_LE(m_Geometry.m_Height, 600);
 }
 
 // In German and in the language with the longest texts every column head shows whole.

@@ -11,11 +11,10 @@
 #include "scriptedinteraction.h"
 #include "setupfile.h"
 #include "testfiles.h"
+#include "windowgeometry.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcscreen.h>
-#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -104,6 +103,13 @@ protected:
             }
         };
         walk(tree->GetRootItem());
+    }
+    // The colour the screen shows in the colour cell of an analog row.
+    static wxColour AnaColourCell(CProfilDlg* dlg, int row)
+    {
+        CProfilGraphsListAna* list = dlg->GetGraphsAna()->GetList();
+        const wxRect cell = list->GetItemRect(list->RowToItem(row), list->GetColumn(1));
+        return ScreenColourAt(list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
     }
     // Names the profile in the name dialog with the keyboard and clicks OK.
     static std::function<void(wxDialog*)> NameDialog(std::vector<wxString>* titles, const wxString& name,
@@ -381,17 +387,38 @@ TEST_F(ProfilDlgTest, ScreenshotWithBothListsFilled)
     RunEvents(400);
 
     // The first analog row's colour cell shows the graph's colour (red).
-    CProfilGraphsListAna* list = dlg->GetGraphsAna()->GetList();
-    wxRect cell = list->GetItemRect(list->RowToItem(0), list->GetColumn(1));
-    const wxPoint centre = list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
-    wxBitmap pixel(1, 1);
-    {
-        wxMemoryDC mem(pixel);
-        wxScreenDC screen;
-        mem.Blit(0, 0, 1, 1, &screen, centre.x, centre.y);
-    }
-    const wxImage image = pixel.ConvertToImage();
-    EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), *wxRED);
+    EXPECT_EQ(AnaColourCell(dlg, 0), *wxRED);
     EXPECT_FALSE(SaveScreenshot("profil-dlg", dlg).empty());
     dlg->Destroy();
+}
+
+// On a netbook's screen, smaller than the dialog's default size, the dialog opens whole:
+// its tools, fields, lists and buttons on the screen, the lists showing their rows. OK
+// is clicked with the mouse; the size it keeps fits, and it opens there again.
+TEST_F(ProfilDlgTest, Screen1024x600OpensWholeScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(1024, 600));
+    PlaceDialogsOnDisplays();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "default size" : "stored size");
+        CProfilDlg* dlg = Open();
+        RunEvents(300);
+        if (round == 0)
+            EXPECT_GT(dlg->ConvertDialogToPixels(wxSize(0, 345)).y, 600);
+        EXPECT_TRUE(InWorkArea(dlg));
+        wxWindow* parts[] = {dlg->GetToolBar(), dlg->GetProfilChoice(), dlg->GetTitelField(), dlg->GetYMinField(),
+                             dlg->GetYMaxField(), dlg->GetTree(), dlg->GetGraphsAna()->GetList(),
+                             dlg->GetGraphsDig()->GetList(), dlg->FindWindow(wxID_OK), dlg->FindWindow(wxID_CANCEL)};
+        for (wxWindow* part : parts)
+            EXPECT_TRUE(InWorkArea(part));
+        EXPECT_EQ(AnaColourCell(dlg, 0), *wxRED);
+        if (round == 0)
+            EXPECT_FALSE(SaveScreenshot("profil-dlg-small-screen", dlg).empty());
+        ClickOn(dlg->FindWindow(wxID_OK));
+        EXPECT_TRUE(WaitFor([dlg] { return !dlg->IsShown(); }));
+        dlg->Destroy();
+        RunEvents(50);
+        EXPECT_LE(m_Geometry.m_Width, 1024);
+        EXPECT_LE(m_Geometry.m_Height, 600);
+    }
 }

@@ -16,8 +16,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
-#include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/process.h>
@@ -467,15 +465,7 @@ TEST_F(StatProfilDlgTest, ScreenshotWithFiveGraphs)
     // The first row's colour cell shows its graph's colour (red).
     CStatProfilGraphsList* list = List(dlg);
     const wxRect cell = list->GetItemRect(list->RowToItem(0), list->GetColumn(1));
-    const wxPoint centre = list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
-    wxBitmap pixel(1, 1);
-    {
-        wxMemoryDC mem(pixel);
-        wxScreenDC screen;
-        mem.Blit(0, 0, 1, 1, &screen, centre.x, centre.y);
-    }
-    const wxImage image = pixel.ConvertToImage();
-    EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), *wxRED);
+    EXPECT_EQ(ScreenColourAt(list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2)), *wxRED);
     EXPECT_FALSE(SaveScreenshot("stat-profil-dlg", dlg).empty());
 
     dlg->Destroy();
