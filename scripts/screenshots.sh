@@ -3,10 +3,11 @@
 # (every window test whose name holds "Screenshot") into <folder>. Among them the main
 # window at its default size 800x600 in German, French and Czech (DefaultSize.*):
 # diagram-overflow-*, statprofile-*, displayprofile-*; its current values in all eight
-# languages (DefaultSizeValues.*): currentvalues-*; a window too low for the
-# current values' rows, its lists scrolling: current-values-scrolled; and dialogs on a
-# screen smaller than their default size (Screen1024x600.*, Screen800x600.*):
-# profil-dlg-small-screen, notizen-verw-dlg-small-screen.
+# languages (DefaultSizeValues.*): currentvalues-*, and in a narrower window a name cut
+# short shown whole on hover: currentvalues-hover-it; a window too low for the current
+# values' rows, its lists scrolling: current-values-scrolled; the setup tool enabled and
+# disabled: setup-tool-*; and dialogs on a screen smaller than their default size
+# (Screen1024x600.*, Screen800x600.*): profil-dlg-small-screen, notizen-verw-dlg-small-screen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }

@@ -12,12 +12,6 @@ TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWid
     return firstWidth + gap + secondWidth <= available ? TGroupsLayout::SideBySide : TGroupsLayout::Stacked;
 }
 
-TValueColumns ValueColumns(int stdText, int ownText, int valueText, int padding, int ownLeast, int ownMost)
-{
-    return {stdText + padding, std::clamp(ownText + padding, ownLeast, std::max(ownLeast, ownMost)),
-            valueText + padding};
-}
-
 int RowsPerColumn(int rows, int columns)
 {
     columns = std::max(columns, 1);
@@ -26,35 +20,62 @@ int RowsPerColumn(int rows, int columns)
 
 namespace {
 
-// A group's size with its list in columns columns, its own designations at most ownMost
-// wide (0: whole).
+// A designation of width text in a cell cut to most (0: whole), not below least.
+int Cell(int text, int padding, int most, int least)
+{
+    if (text <= 0)
+        return 0;
+    return most > 0 ? std::min(text + padding, std::max(most, least)) : text + padding;
+}
+
+} // namespace
+
+TValueColumns ValueColumns(const TValueListShape& list, int columns, int column, const TValueListsLayout& layout,
+                           const TValueListsFrame& frame)
+{
+    const int anz = static_cast<int>(list.rows.size());
+    const int perColumn = RowsPerColumn(anz, columns);
+    int stdText = 0, ownText = 0;
+    for (int i = column * perColumn; i < std::min(anz, (column + 1) * perColumn); ++i) {
+        stdText = std::max(stdText, list.rows[i].stdBez);
+        ownText = std::max(ownText, list.rows[i].ownBez);
+    }
+    return {Cell(stdText, frame.padding, layout.stdMost, frame.stdLeast),
+            Cell(ownText, frame.padding, layout.ownMost, frame.ownLeast), list.value + frame.padding};
+}
+
+namespace {
+
+// A group's size with its list in columns columns, cut as layout says.
 struct TGroupSize {
     int width, height;
 };
 
-TGroupSize GroupSize(TValueListShape list, int columns, int ownMost, bool scroll, const TValueListsFrame& f)
+TGroupSize GroupSize(const TValueListShape& list, int columns, const TValueListsLayout& layout, bool scroll,
+                     const TValueListsFrame& f)
 {
-    const int own = ownMost > 0 ? std::min(list.own, std::max(ownMost, f.ownLeast)) : list.own;
-    return {columns * (list.fixed + own) + (columns - 1) * f.columnGap + f.listWidth + (scroll ? f.scrollBar : 0) +
-                f.groupWidth,
-            RowsPerColumn(list.rows, columns) * f.rowHeight + f.listHeight + f.groupHeight};
+    int lines = (columns - 1) * f.columnGap;
+    for (int column = 0; column < columns; ++column)
+        lines += ValueColumns(list, columns, column, layout, f).Sum();
+    return {lines + f.listWidth + (scroll ? f.scrollBar : 0) + f.groupWidth,
+            RowsPerColumn(static_cast<int>(list.rows.size()), columns) * f.rowHeight + f.listHeight + f.groupHeight};
 }
 
-bool Fits(int width, int height, const TValueListsLayout& l, TValueListShape ana, TValueListShape dig,
+bool Fits(int width, int height, const TValueListsLayout& l, const TValueListShape& ana, const TValueListShape& dig,
           const TValueListsFrame& f)
 {
-    const TGroupSize a = GroupSize(ana, l.columnsAna, l.ownMost, false, f);
-    const TGroupSize d = GroupSize(dig, l.columnsDig, l.ownMost, false, f);
+    const TGroupSize a = GroupSize(ana, l.columnsAna, l, false, f);
+    const TGroupSize d = GroupSize(dig, l.columnsDig, l, false, f);
     if (l.groups == TGroupsLayout::SideBySide)
         return a.width + f.gapSideBySide + d.width <= width && std::max(a.height, d.height) <= height;
     const int share = (height - f.gapStacked) / 2;
     return std::max(a.width, d.width) <= width && std::max(a.height, d.height) <= share;
 }
 
-// The first arrangement in the order of ValueListsLayout that fits with the own
-// designations at most ownMost wide; columnsAna 0 when none does.
-TValueListsLayout FirstFit(int width, int height, TValueListShape ana, TValueListShape dig, int ownMost,
-                           const TValueListsFrame& frame)
+// The first arrangement in the order of ValueListsLayout that fits with the
+// designations cut to stdMost and ownMost; columnsAna 0 when none does.
+TValueListsLayout FirstFit(int width, int height, const TValueListShape& ana, const TValueListShape& dig, int stdMost,
+                           int ownMost, const TValueListsFrame& frame)
 {
     // More columns than this make lines too short to read as a list.
     constexpr int MaxColumns = 4;
@@ -62,32 +83,54 @@ TValueListsLayout FirstFit(int width, int height, TValueListShape ana, TValueLis
         for (TGroupsLayout groups : {TGroupsLayout::SideBySide, TGroupsLayout::Stacked})
             for (int columnsAna = std::min(total - 1, MaxColumns); columnsAna >= 1 && total - columnsAna <= MaxColumns;
                  --columnsAna) {
-                const TValueListsLayout layout{groups, columnsAna, total - columnsAna, ownMost, false};
+                const TValueListsLayout layout{groups, columnsAna, total - columnsAna, stdMost, ownMost, false};
                 if (Fits(width, height, layout, ana, dig, frame))
                     return layout;
             }
-    return {TGroupsLayout::SideBySide, 0, 0, 0, false};
+    return {TGroupsLayout::SideBySide, 0, 0, 0, 0, false};
+}
+
+int Widest(const TValueListShape& a, const TValueListShape& b, int TValueRow::*bez)
+{
+    int widest = 0;
+    for (const TValueListShape* list : {&a, &b})
+        for (const TValueRow& row : list->rows)
+            widest = std::max(widest, row.*bez);
+    return widest;
+}
+
+// Widens the cut most of a layout that fits as far as it still fits.
+void WidenCut(int width, int height, TValueListsLayout& layout, int& most, int widest, const TValueListShape& ana,
+              const TValueListShape& dig, const TValueListsFrame& frame)
+{
+    int fits = most, fails = widest + frame.padding;
+    while (fails - fits > 1) {
+        most = (fits + fails) / 2;
+        (Fits(width, height, layout, ana, dig, frame) ? fits : fails) = most;
+    }
+    most = fits;
 }
 
 } // namespace
 
-TValueListsLayout ValueListsLayout(int width, int height, TValueListShape ana, TValueListShape dig,
+TValueListsLayout ValueListsLayout(int width, int height, const TValueListShape& ana, const TValueListShape& dig,
                                    const TValueListsFrame& frame)
 {
-    const TValueListsLayout whole = FirstFit(width, height, ana, dig, 0, frame);
+    const TValueListsLayout whole = FirstFit(width, height, ana, dig, 0, 0, frame);
     if (whole.columnsAna > 0)
         return whole;
-    TValueListsLayout cut = FirstFit(width, height, ana, dig, frame.ownLeast, frame);
+    // The default designations give way first: the user knows the values by the own.
+    TValueListsLayout cut = FirstFit(width, height, ana, dig, frame.stdLeast, 0, frame);
     if (cut.columnsAna > 0) {
-        // As wide as the same arrangement allows.
-        int fits = frame.ownLeast, fails = std::max(ana.own, dig.own);
-        while (fails - fits > 1) {
-            cut.ownMost = (fits + fails) / 2;
-            (Fits(width, height, cut, ana, dig, frame) ? fits : fails) = cut.ownMost;
-        }
-        cut.ownMost = fits;
+        WidenCut(width, height, cut, cut.stdMost, Widest(ana, dig, &TValueRow::stdBez), ana, dig, frame);
         return cut;
     }
-    const int oneAna = GroupSize(ana, 1, 0, true, frame).width, oneDig = GroupSize(dig, 1, 0, true, frame).width;
-    return {GroupsLayout(width, oneAna, frame.gapSideBySide, oneDig), 1, 1, 0, true};
+    cut = FirstFit(width, height, ana, dig, frame.stdLeast, frame.ownLeast, frame);
+    if (cut.columnsAna > 0) {
+        WidenCut(width, height, cut, cut.ownMost, Widest(ana, dig, &TValueRow::ownBez), ana, dig, frame);
+        return cut;
+    }
+    const TValueListsLayout one{TGroupsLayout::SideBySide, 1, 1, 0, 0, true};
+    const int oneAna = GroupSize(ana, 1, one, true, frame).width, oneDig = GroupSize(dig, 1, one, true, frame).width;
+    return {GroupsLayout(width, oneAna, frame.gapSideBySide, oneDig), 1, 1, 0, 0, true};
 }

@@ -2,6 +2,8 @@
 // default size; the windows measure, these decide.
 #pragma once
 
+#include <vector>
+
 // The width of a pane whose top row holds a label and a button: at least least, and
 // what the label, the gap after it and the button take.
 int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth);
@@ -11,26 +13,24 @@ int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth);
 enum class TGroupsLayout { SideBySide, Stacked };
 TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWidth);
 
-// The columns of a list of current values: the default designation, the user's own
-// and the value, each as wide as its widest text and the padding. The own names take
-// at least ownLeast and at most ownMost: a long one is cut short (the list ends it
-// with an ellipsis) rather than push the values out of the window.
-struct TValueColumns {
-    int stdBez, ownBez, value;
-    int Sum() const { return stdBez + ownBez + value; }
+// The widths of one current value's designations in a list's font: the model's
+// default one and the user's own (0: none).
+struct TValueRow {
+    int stdBez, ownBez;
 };
-TValueColumns ValueColumns(int stdText, int ownText, int valueText, int padding, int ownLeast, int ownMost);
 
-// A list of current values: so many rows, each line as wide as the default designation
-// and the value take (fixed) and the user's own designation (own, which can be cut
-// short down to the frame's ownLeast).
+// A list of current values: the widths of its rows' designations, and the widest
+// value text it shows.
 struct TValueListShape {
-    int rows, fixed, own;
+    std::vector<TValueRow> rows;
+    int value;
 };
 
-// What the current-values page puts around the lines of its two lists.
+// What the current-values page puts around the texts of its two lists.
 struct TValueListsFrame {
     int rowHeight;
+    // Added to a text's width for its cell.
+    int padding;
     // A list's frame around its lines (borders), and the vertical scroll bar of one
     // that scrolls.
     int listWidth, listHeight, scrollBar;
@@ -40,32 +40,45 @@ struct TValueListsFrame {
     int groupWidth, groupHeight;
     // Between the groups: side by side, and one above the other.
     int gapSideBySide, gapStacked;
-    // The narrowest the own designations are cut to.
-    int ownLeast;
+    // The narrowest the default and the own designations are cut to.
+    int stdLeast, ownLeast;
 };
 
 // How the page shows its lists: the groups side by side or stacked (then sharing the
 // height), each list in so many columns next to each other, its rows running down the
-// first column and on in the next; ownMost > 0: the own designations cut to that width
-// so that the columns fit. scroll: not every row fits into the page even so; the lists
-// then keep one column each as the groups' rule for the width gives them, and scroll.
+// first column and on in the next; stdMost, ownMost > 0: the default, the own
+// designations cut to that width so that the columns fit. scroll: not every row fits
+// into the page even so; the lists then keep one column each as the groups' rule for
+// the width gives them, and scroll.
 struct TValueListsLayout {
     TGroupsLayout groups;
     int columnsAna, columnsDig;
-    int ownMost;
+    int stdMost, ownMost;
     bool scroll;
     bool operator==(const TValueListsLayout& o) const
     {
         return groups == o.groups && columnsAna == o.columnsAna && columnsDig == o.columnsDig &&
-               ownMost == o.ownMost && scroll == o.scroll;
+               stdMost == o.stdMost && ownMost == o.ownMost && scroll == o.scroll;
     }
     bool operator!=(const TValueListsLayout& o) const { return !(*this == o); }
 };
 
-// The layout that shows every row within width x height: the own designations whole
-// where that is possible, with the fewest columns (side by side before stacked when
-// they need as many), else cut as little as the fewest columns allow.
-TValueListsLayout ValueListsLayout(int width, int height, TValueListShape ana, TValueListShape dig,
+// The layout that shows every row within width x height: every designation whole where
+// that is possible, with the fewest columns (side by side before stacked when they need
+// as many); else the default designations give way, as little as the fewest columns
+// allow, and only when they are at their narrowest the own ones too.
+TValueListsLayout ValueListsLayout(int width, int height, const TValueListShape& ana, const TValueListShape& dig,
                                    const TValueListsFrame& frame);
 // The rows of each column of a list of rows rows in columns columns.
 int RowsPerColumn(int rows, int columns);
+
+// The cells of column column of a list in columns columns (its rows running down the
+// first column and on in the next): each as wide as its widest text and the padding,
+// the designations no wider than the layout cuts them to; a column with no own
+// designation has no room for one.
+struct TValueColumns {
+    int stdBez, ownBez, value;
+    int Sum() const { return stdBez + ownBez + value; }
+};
+TValueColumns ValueColumns(const TValueListShape& list, int columns, int column, const TValueListsLayout& layout,
+                           const TValueListsFrame& frame);

@@ -34,61 +34,91 @@ TEST(FitLayout, GroupsStackWhenTheyDoNotFitSideBySide)
         EXPECT_EQ(GroupsLayout(c.available, c.first, c.gap, c.second), c.layout) << c.available;
 }
 
-TEST(FitLayout, ValueColumnsTakeTheirTextsAndCutLongOwnNamesShort)
+namespace {
+
+// Rows of 23 pixels, texts padded by 10; a list adds 4 x 4 around its lines (and 16 for
+// a scroll bar), a group 30 x 30; designations are cut to 40 at the least.
+const TValueListsFrame Frame{23, 10, 4, 4, 16, 20, 30, 30, 20, 5, 40, 40};
+
+// A list of rows values, each with designations of these widths.
+TValueListShape Uniform(int rows, int stdBez, int ownBez, int value)
 {
+    return {std::vector<TValueRow>(size_t(rows), TValueRow{stdBez, ownBez}), value};
+}
+
+} // namespace
+
+TEST(FitLayout, ValueColumnsTakeTheirTextsAndCutAsTheLayoutSays)
+{
+    // Six values: the first three without own names, then a long one.
+    const TValueListShape list{{{60, 0}, {80, 0}, {60, 0}, {60, 70}, {90, 300}, {60, 0}}, 55};
+    using L = TGroupsLayout;
     struct {
-        int stdText, ownText, valueText;
-        int stdBez, ownBez, value;
+        int columns, column, stdMost, ownMost;
+        TValueColumns cols;
     } const cases[] = {
-        {60, 70, 55, 76, 86, 71},   // each its text and the padding
-        {60, 0, 55, 76, 40, 71},    // no own names: the least width
-        {60, 124, 55, 76, 140, 71}, // exactly the most
-        {60, 400, 55, 76, 140, 71}, // a long own name: cut short, the value whole
-        {60, 70, 300, 76, 86, 316}, // a large meter reading: whole
+        {1, 0, 0, 0, {100, 310, 65}},   // each its widest text and the padding
+        {2, 0, 0, 0, {90, 0, 65}},      // no own name in the first column: no room for one
+        {2, 1, 0, 0, {100, 310, 65}},   // the second column as wide as its own texts
+        {3, 1, 0, 0, {70, 80, 65}},     // values 2 and 3
+        {1, 0, 75, 0, {75, 310, 65}},   // the default names cut
+        {1, 0, 120, 0, {100, 310, 65}}, // a cut wider than the texts cuts nothing
+        {1, 0, 40, 140, {40, 140, 65}}, // both cut
+        {1, 0, 40, 20, {40, 40, 65}},   // never below the least
+        {4, 3, 0, 0, {0, 0, 65}},       // a column without values
     };
     for (const auto& c : cases) {
-        const TValueColumns cols = ValueColumns(c.stdText, c.ownText, c.valueText, 16, 40, 140);
-        EXPECT_EQ(cols.stdBez, c.stdBez) << c.ownText;
-        EXPECT_EQ(cols.ownBez, c.ownBez) << c.ownText;
-        EXPECT_EQ(cols.value, c.value) << c.ownText;
+        const TValueListsLayout layout{L::SideBySide, c.columns, 1, c.stdMost, c.ownMost, false};
+        const TValueColumns cols = ValueColumns(list, c.columns, c.column, layout, Frame);
+        EXPECT_EQ(cols.stdBez, c.cols.stdBez) << c.columns << " " << c.column << " " << c.stdMost;
+        EXPECT_EQ(cols.ownBez, c.cols.ownBez) << c.columns << " " << c.column << " " << c.stdMost;
+        EXPECT_EQ(cols.value, c.cols.value) << c.columns << " " << c.column << " " << c.stdMost;
     }
 }
 
 TEST(FitLayout, ValueListsGoOnInMoreColumnsWhereThePageIsTooLowForTheirRows)
 {
-    // Rows of 23 pixels; a list adds 4 x 4 around its lines (and 16 for a scroll bar), a
-    // group 30 x 30; own designations are cut to 40 at the least.
-    const TValueListsFrame frame{23, 4, 4, 16, 20, 30, 30, 20, 5, 40};
     using L = TGroupsLayout;
-    // A device's 24 inputs (lines of 200, 586 pixels high in one column) and 13
-    // outputs (lines of 150).
-    const TValueListShape ana{24, 150, 50}, dig{13, 110, 40};
+    // A device's 24 inputs (lines of 100 + 50 + 50 with their padding, 586 pixels high
+    // in one column) and 13 outputs (lines of 70 + 40 + 40).
+    const TValueListShape ana = Uniform(24, 90, 40, 40), dig = Uniform(13, 60, 30, 30);
+    // The inputs' own names only in their second half: the first column needs no room
+    // for them.
+    TValueListShape late = Uniform(24, 90, 0, 40);
+    for (int i = 12; i < 24; ++i)
+        late.rows[size_t(i)].ownBez = 140;
     struct {
         int width, height;
         TValueListShape ana, dig;
         TValueListsLayout layout;
     } const cases[] = {
-        {1200, 700, ana, dig, {L::SideBySide, 1, 1, 0, false}},
-        {770, 586, ana, dig, {L::SideBySide, 1, 1, 0, false}}, // exactly high enough
-        {770, 585, ana, dig, {L::SideBySide, 2, 1, 0, false}}, // one pixel less: 12 rows a column
-        {658, 430, ana, dig, {L::SideBySide, 2, 1, 0, false}}, // exactly wide enough
-        {657, 430, ana, dig, {L::SideBySide, 2, 1, 49, false}}, // the own names cut as little as needed
-        {638, 430, ana, dig, {L::SideBySide, 2, 1, 40, false}}, // down to the least
-        {637, 430, ana, dig, {L::SideBySide, 1, 1, 0, true}},   // not even so: one column each, scrolled
-        {1100, 300, ana, dig, {L::SideBySide, 3, 2, 0, false}}, // low: 8 and 7 rows a column
-        {770, 200, ana, dig, {L::SideBySide, 1, 1, 0, true}},   // 4 columns would be 854 wide
-        {300, 1300, ana, dig, {L::Stacked, 1, 1, 0, false}},    // narrow and tall
-        {300, 1000, ana, dig, {L::Stacked, 1, 1, 0, true}},     // narrow: scrolled below each other
-        {400, 900, {24, 50, 50}, {13, 250, 50}, {L::Stacked, 2, 1, 0, false}}, // stacked, the inputs in two columns
-        {770, 430, {4, 150, 50}, {30, 110, 40}, {L::SideBySide, 1, 2, 0, false}}, // the longer list is the one split
-        {770, 430, {0, 150, 50}, dig, {L::SideBySide, 1, 1, 0, false}},           // a device without inputs
-        {0, 0, ana, dig, {L::Stacked, 1, 1, 0, true}},                            // not laid out yet
+        {1200, 700, ana, dig, {L::SideBySide, 1, 1, 0, 0, false}},
+        {770, 586, ana, dig, {L::SideBySide, 1, 1, 0, 0, false}}, // exactly high enough
+        {770, 585, ana, dig, {L::SideBySide, 2, 1, 0, 0, false}}, // one pixel less: 12 rows a column
+        {658, 430, ana, dig, {L::SideBySide, 2, 1, 0, 0, false}}, // exactly wide enough
+        // Too narrow: the default names give way, as little as needed, the own ones whole.
+        {657, 430, ana, dig, {L::SideBySide, 2, 1, 99, 0, false}},
+        {511, 430, ana, dig, {L::SideBySide, 2, 1, 41, 0, false}},
+        {508, 430, ana, dig, {L::SideBySide, 2, 1, 40, 0, false}}, // the default names at their least
+        {507, 430, ana, dig, {L::SideBySide, 2, 1, 40, 49, false}}, // only now the own names, as little as needed
+        {488, 430, ana, dig, {L::SideBySide, 2, 1, 40, 40, false}}, // down to the least
+        {487, 430, ana, dig, {L::SideBySide, 1, 1, 0, 0, true}},   // not even so: one column each, scrolled
+        {770, 430, late, dig, {L::SideBySide, 2, 1, 0, 0, false}}, // 150 + 300 wide, not 2 x 300: whole
+        {1100, 300, ana, dig, {L::SideBySide, 3, 2, 0, 0, false}}, // low: 8 and 7 rows a column
+        {770, 200, ana, dig, {L::SideBySide, 1, 1, 0, 0, true}},   // 4 + 2 columns cut would be 928 wide
+        {300, 1300, ana, dig, {L::Stacked, 1, 1, 0, 0, false}},    // narrow and tall
+        {300, 1000, ana, dig, {L::Stacked, 1, 1, 0, 0, true}},     // narrow: scrolled below each other
+        {400, 900, Uniform(24, 20, 40, 20), Uniform(13, 200, 40, 30), {L::Stacked, 2, 1, 0, 0, false}}, // stacked, the inputs in two columns
+        {770, 430, Uniform(4, 90, 40, 40), Uniform(30, 60, 30, 30), {L::SideBySide, 1, 2, 0, 0, false}}, // the longer list is the one split
+        {770, 430, Uniform(0, 90, 40, 40), dig, {L::SideBySide, 1, 1, 0, 0, false}},                     // a device without inputs
+        {0, 0, ana, dig, {L::Stacked, 1, 1, 0, 0, true}}, // not laid out yet
     };
     for (const auto& c : cases) {
-        const TValueListsLayout layout = ValueListsLayout(c.width, c.height, c.ana, c.dig, frame);
+        const TValueListsLayout layout = ValueListsLayout(c.width, c.height, c.ana, c.dig, Frame);
         EXPECT_EQ(layout.groups, c.layout.groups) << c.width << "x" << c.height;
         EXPECT_EQ(layout.columnsAna, c.layout.columnsAna) << c.width << "x" << c.height;
         EXPECT_EQ(layout.columnsDig, c.layout.columnsDig) << c.width << "x" << c.height;
+        EXPECT_EQ(layout.stdMost, c.layout.stdMost) << c.width << "x" << c.height;
         EXPECT_EQ(layout.ownMost, c.layout.ownMost) << c.width << "x" << c.height;
         EXPECT_EQ(layout.scroll, c.layout.scroll) << c.width << "x" << c.height;
     }

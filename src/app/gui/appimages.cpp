@@ -5,6 +5,8 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include <array>
+
 namespace {
 
 // Starts a transparent picture; draw on dc, then Finish.
@@ -66,6 +68,8 @@ wxIcon MakeAppIcon(int size)
 
 wxBitmap MakeToolBitmap(int id, bool disabled)
 {
+    if (disabled && id != ID_DRUCKEN)
+        return wxBitmap(MakeToolBitmap(id).ConvertToImage().ConvertToGreyscale().ConvertToDisabled());
     TPicture pic(16);
     wxDC& dc = pic.Dc();
     const wxColour blue(60, 110, 190), yellow(240, 200, 60), green(60, 160, 80),
@@ -89,12 +93,20 @@ wxBitmap MakeToolBitmap(int id, bool disabled)
         Box(dc, *wxWHITE, 4, 10, 8, 5);
         break;
     }
-    case ID_SETUP: // a wrench-like gear
-        dc.SetPen(wxPen(grey, 3));
-        dc.DrawLine(3, 13, 10, 6);
-        dc.SetBrush(wxBrush(grey));
-        dc.DrawCircle(11, 5, 4);
+    case ID_SETUP: { // a wrench: an orange handle, a blue head with its jaw open
+        const wxColour outline(40, 40, 40);
+        dc.SetPen(wxPen(outline, 5));
+        dc.DrawLine(3, 13, 9, 7);
+        dc.SetPen(wxPen(wxColour(235, 140, 40), 3));
+        dc.DrawLine(3, 13, 9, 7);
+        dc.SetPen(wxPen(outline));
+        dc.SetBrush(wxBrush(blue));
+        dc.DrawCircle(10, 6, 5);
+        dc.SetPen(*wxWHITE_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawPolygon(4, std::array<wxPoint, 4>{wxPoint(8, 5), wxPoint(11, 8), wxPoint(17, 2), wxPoint(14, -1)}.data());
         break;
+    }
     case ID_NOTIZ_ADD: // a note with a plus
         Box(dc, wxColour(255, 250, 170), 1, 1, 11, 14);
         dc.SetPen(wxPen(green, 2));

@@ -8,5 +8,5 @@
 // The program icon ("IDR_APP_ICON") at size x size pixels.
 wxIcon MakeAppIcon(int size);
 wxBitmap MakeAppBitmap(int size);
-// The toolbar image of a command id; disabled gives the print tool's own grey image.
+// The toolbar image of a command id; disabled gives it in grey (the print tool's own).
 wxBitmap MakeToolBitmap(int id, bool disabled = false);

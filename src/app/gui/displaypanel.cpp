@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
 #include <wx/utils.h>
@@ -74,13 +75,21 @@ void CDisplayDevPage::CreateControls()
 {
     const int b = FromDIP(5);
     m_pSizer = new wxBoxSizer(wxHORIZONTAL);
-    auto addList = [&](TValueList& list) {
-        list.ctrl = CreateValueList(this);
-        m_pSizer->Add(list.ctrl, 0, wxALL | wxEXPAND, b);
+    auto addGroup = [&](TValueList& list) {
+        auto* group = new wxStaticBoxSizer(wxHORIZONTAL, this, wxString());
+        list.ctrl = CreateValueList(group->GetStaticBox());
+        group->Add(list.ctrl, 0, wxALL | wxEXPAND, b);
+        m_pSizer->Add(group, 0, wxALL | wxEXPAND, b);
+        // The rows are drawn in a window of the list's own, which gets the pointer.
+        for (wxWindow* lines : list.ctrl->GetChildren())
+            lines->Bind(wxEVT_MOTION, [this, &list, lines](wxMouseEvent& e) {
+                e.Skip();
+                ShowCutText(list, lines, e.GetPosition());
+            });
     };
-    addList(m_Ana);
+    addGroup(m_Ana);
     m_pSizer->Add(4 * b, 4 * b);
-    addList(m_Dig);
+    addGroup(m_Dig);
     SetSizer(m_pSizer);
     Fill(m_Ana);
     Fill(m_Dig);
@@ -115,6 +124,33 @@ void CDisplayDevPage::Fill(TValueList& list)
     ctrl->Thaw();
 }
 
+bool CDisplayDevPage::IsCut(bool digital, int i, int col) const
+{
+    const TValueList& list = List(digital);
+    const auto [row, cell] = CellOf(list, i, col);
+    const wxString& text = list.texts[i][col];
+    // The list ends a text with an ellipsis that leaves it less than 8 pixels free.
+    return !text.empty() && list.ctrl->GetTextExtent(text).x + 8 > list.ctrl->GetColumnWidth(cell);
+}
+
+void CDisplayDevPage::ShowCutText(const TValueList& list, wxWindow* lines, const wxPoint& at)
+{
+    wxString cut;
+    const bool digital = &list == &m_Dig;
+    for (int i = 0; i < GetAnz(digital) && cut.empty(); ++i)
+        for (int col = 0; col < 3; ++col) {
+            wxRect rect;
+            if (GetCellRect(digital, i, col, rect) && rect.Contains(at) && IsCut(digital, i, col))
+                cut = list.texts[i][col];
+        }
+    if (cut == lines->GetToolTipText())
+        return;
+    if (cut.empty())
+        lines->UnsetToolTip();
+    else
+        lines->SetToolTip(cut);
+}
+
 wxString CDisplayDevPage::GetText(bool digital, int i, int col) const
 {
     const TValueList& list = List(digital);
@@ -139,6 +175,9 @@ void CDisplayDevPage::ApplyLayout()
         wxSizerItem* group = m_pSizer->GetItem(i);
         group->SetProportion(stacked ? 1 : 0);
         group->SetFlag(stacked ? wxALL : wxALL | wxEXPAND);
+        // The toolkit measures a box by what it holds now, so it would never get
+        // narrower; its label is empty, its sizer gives it its size.
+        static_cast<wxStaticBoxSizer*>(group->GetSizer())->GetStaticBox()->CacheBestSize(wxSize(1, 1));
     }
     m_pSizer->GetItem(size_t(1))->AssignSpacer(stacked ? wxSize(b, b) : wxSize(4 * b, 4 * b));
     SetMinSize(wxDefaultSize);
@@ -151,33 +190,35 @@ int CDisplayDevPage::ScrollBarWidth(const wxListCtrl* list) const
     return std::max(0, wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, list));
 }
 
-TValueColumns CDisplayDevPage::Columns(const TValueList& list) const
+TValueListShape CDisplayDevPage::Shape(const TValueList& list) const
 {
-    const int padding = ConvertDialogToPixels(wxSize(6, 0)).x;
-    const int ownMost = ConvertDialogToPixels(wxSize(70, 0)).x;
-    return ValueColumns(WidestText(list.ctrl, list.texts, 0), WidestText(list.ctrl, list.texts, 1), list.valueText,
-                        padding, OwnLeast(), ownMost);
+    TValueListShape shape{{}, list.valueText};
+    for (const auto& row : list.texts)
+        shape.rows.push_back(
+            {list.ctrl->GetTextExtent(row[0]).x, row[1].empty() ? 0 : list.ctrl->GetTextExtent(row[1]).x});
+    return shape;
 }
 
 void CDisplayDevPage::FitColumns()
 {
     const int height = ConvertDialogToPixels(wxSize(0, 50)).y;
+    const TValueListsFrame frame = Frame();
     for (TValueList* list : {&m_Ana, &m_Dig}) {
         wxListCtrl* ctrl = list->ctrl;
         list->valueText = std::max(list->valueText, WidestText(ctrl, list->texts, 2, SampleValues(list == &m_Dig)));
-        TValueColumns cols = Columns(*list);
-        if (m_Layout.ownMost > 0)
-            cols.ownBez = std::min(cols.ownBez, std::max(m_Layout.ownMost, OwnLeast()));
+        const TValueListShape shape = Shape(*list);
+        int lines = (list->columns - 1) * ColumnGap();
         for (int part = 0; part < list->columns; ++part) {
+            const TValueColumns cols = ValueColumns(shape, list->columns, part, m_Layout, frame);
             ctrl->SetColumnWidth(part * CellsPerColumn, cols.stdBez);
             ctrl->SetColumnWidth(part * CellsPerColumn + 1, cols.ownBez);
             ctrl->SetColumnWidth(part * CellsPerColumn + 2, cols.value);
             if (part + 1 < list->columns)
                 ctrl->SetColumnWidth(part * CellsPerColumn + 3, ColumnGap());
+            lines += cols.Sum();
         }
         // A list that scrolls gets room for its bar beside the columns, so that no
         // horizontal one comes with it.
-        const int lines = list->columns * cols.Sum() + (list->columns - 1) * ColumnGap();
         const int frame = 2 * ctrl->GetWindowBorderSize().x + FromDIP(2) + (m_Layout.scroll ? ScrollBarWidth(ctrl) : 0);
         ctrl->SetMinSize(wxSize(lines + frame, height));
     }
@@ -198,26 +239,27 @@ TValueListsFrame CDisplayDevPage::Frame() const
         }
     }
     f.listWidth = 2 * m_Ana.ctrl->GetWindowBorderSize().x + FromDIP(2);
+    f.padding = ConvertDialogToPixels(wxSize(6, 0)).x;
     f.listHeight = 2 * m_Ana.ctrl->GetWindowBorderSize().y + FromDIP(2);
     f.scrollBar = ScrollBarWidth(m_Ana.ctrl);
     f.columnGap = ColumnGap();
-    // The list's margin in the page.
-    f.groupWidth = 2 * b;
-    f.groupHeight = 2 * b;
+    // The box with the list's margin in it, and the box's margin in the page.
+    int boxTop = 0, boxOther = 0;
+    static_cast<wxStaticBox*>(m_Ana.ctrl->GetParent())->GetBordersForSizer(&boxTop, &boxOther);
+    f.groupWidth = 4 * b + 2 * boxOther;
+    f.groupHeight = 4 * b + boxTop + boxOther;
     f.gapSideBySide = 4 * b;
     f.gapStacked = b;
-    f.ownLeast = OwnLeast();
+    // Below this a designation says too little even with the rest on hover.
+    f.stdLeast = FromDIP(40);
+    f.ownLeast = FromDIP(40);
     return f;
 }
 
 bool CDisplayDevPage::Arrange(int available, int height)
 {
-    auto shape = [this](const TValueList& list) {
-        const TValueColumns cols = Columns(list);
-        return TValueListShape{static_cast<int>(list.texts.size()), cols.stdBez + cols.value, cols.ownBez};
-    };
     const TValueListsLayout layout =
-        ValueListsLayout(available - 2 * GetWindowBorderSize().x, height, shape(m_Ana), shape(m_Dig), Frame());
+        ValueListsLayout(available - 2 * GetWindowBorderSize().x, height, Shape(m_Ana), Shape(m_Dig), Frame());
     if (layout == m_Layout)
         return false;
     m_Layout = layout;

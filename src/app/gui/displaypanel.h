@@ -53,6 +53,8 @@ public:
     int GetAnz(bool digital) const { return static_cast<int>(List(digital).texts.size()); }
     wxString GetText(bool digital, int i, int col) const;
     bool GetCellRect(bool digital, int i, int col, wxRect& rect) const;
+    // The list shows that text cut short (then whole on hover).
+    bool IsCut(bool digital, int i, int col) const;
 
 private:
     // A list's texts, one row of three per value, and the columns it shows them in.
@@ -74,12 +76,12 @@ private:
     void FitColumns();
     // What the page puts around the lists' lines, in its font.
     TValueListsFrame Frame() const;
-    // The columns the texts of list want.
-    TValueColumns Columns(const TValueList& list) const;
+    // The widths of list's texts.
+    TValueListShape Shape(const TValueList& list) const;
+    // The text of the cell at at in lines (list's rows) as its tooltip when it is cut.
+    void ShowCutText(const TValueList& list, wxWindow* lines, const wxPoint& at);
     int ScrollBarWidth(const wxListCtrl* list) const;
     int ColumnGap() const { return FromDIP(10); }
-    // The narrowest an own designation is cut to.
-    int OwnLeast() const { return FromDIP(40); }
 
     CDevice* m_pDev;
     TBezDev* m_pBezDev;
@@ -87,7 +89,7 @@ private:
     TValueList m_Ana;
     TValueList m_Dig;
     wxBoxSizer* m_pSizer = nullptr;
-    TValueListsLayout m_Layout{TGroupsLayout::SideBySide, 1, 1, 0, false};
+    TValueListsLayout m_Layout{TGroupsLayout::SideBySide, 1, 1, 0, 0, false};
 };
 
 class CDisplayPanel : public wxScrolledWindow, public CMainPage {

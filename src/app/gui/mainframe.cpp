@@ -205,9 +205,8 @@ void CMainFrame::CreateToolBar()
     m_pToolBar->SetToolBitmapSize(wxSize(16, 16));
     // The label shows only in GTK's overflow menu when the window is too narrow for all tools.
     auto add = [this](int id, const wxString& shortHelp, const wxString& longHelp) {
-        m_pToolBar->AddTool(id, shortHelp, MakeToolBitmap(id),
-                            id == ID_DRUCKEN ? MakeToolBitmap(id, true) : wxNullBitmap,
-                            wxITEM_NORMAL, shortHelp, longHelp);
+        m_pToolBar->AddTool(id, shortHelp, MakeToolBitmap(id), MakeToolBitmap(id, true), wxITEM_NORMAL, shortHelp,
+                            longHelp);
     };
     add(ID_KUNDE_NEW, _("Neuer Kunde..."), _("Neuen Kunden hinzufügen"));
     add(ID_KUNDE_OPEN, _("Kunde öffnen..."), _("Kunde öffnen"));

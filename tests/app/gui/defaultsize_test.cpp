@@ -27,6 +27,7 @@
 #include <wx/listctrl.h>
 #include <wx/notebook.h>
 #include <wx/splitter.h>
+#include <wx/statbox.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -106,6 +107,29 @@ std::vector<void*> OpenMenuEntries()
     }
     freeList(all);
     return entries;
+}
+
+// Where the tooltip shown now is on the screen; empty when none is.
+wxRect ShownToolTip()
+{
+    struct TList {
+        void* data;
+        TList* next;
+        TList* prev;
+    };
+    using TType = unsigned long;
+    const TType tipType = Gtk<TType (*)(const char*)>("g_type_from_name")("GtkTooltipWindow");
+    if (!tipType)
+        return wxRect();
+    auto isA = Gtk<int (*)(void*, TType)>("g_type_check_instance_is_a");
+    auto mapped = Gtk<int (*)(void*)>("gtk_widget_get_mapped");
+    wxRect tip;
+    TList* all = Gtk<TList* (*)()>("gtk_window_list_toplevels")();
+    for (TList* w = all; w; w = w->next)
+        if (isA(w->data, tipType) && mapped(w->data))
+            tip = GtkScreenRect(w->data);
+    Gtk<void (*)(TList*)>("g_list_free")(all);
+    return tip;
 }
 
 // The value pane's top row: its label whole, then the add button whole, within the
@@ -275,20 +299,28 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     ASSERT_TRUE(WaitFor([&] { return !page->GetText(true, 0, 2).empty(); }, 15000));
     RunEvents(500);
     // The inputs go on in a second column beside the first, in the width the outputs
-    // leave; nothing scrolls.
+    // leave; nothing scrolls, and the own names are whole.
     const TValueListsLayout layout = page->GetListsLayout();
     EXPECT_EQ(layout.groups, TGroupsLayout::SideBySide);
     EXPECT_FALSE(layout.scroll) << layout.columnsAna << " " << layout.columnsDig;
+    EXPECT_EQ(layout.ownMost, 0) << layout.stdMost;
 
     // The device choice and both lists lie in the window, and every text of every row
     // whole in the list's inside.
     const wxRect inside = Inside();
     EXPECT_TRUE(inside.Contains(book->GetChoiceCtrl()->GetScreenRect()));
     const wxImage screen = GrabScreen().ConvertToImage();
+    std::vector<wxRect> groups;
     for (bool digital : {false, true}) {
         wxListCtrl* list = digital ? page->GetListDig() : page->GetListAna();
         const wxRect rect = list->GetScreenRect();
         EXPECT_TRUE(inside.Contains(rect)) << rect.x << "," << rect.y << " " << rect.width << "x" << rect.height;
+        // Each list in its group box.
+        auto* group = dynamic_cast<wxStaticBox*>(list->GetParent());
+        ASSERT_TRUE(group);
+        groups.push_back(group->GetScreenRect());
+        EXPECT_TRUE(inside.Contains(groups.back()));
+        EXPECT_TRUE(groups.back().Contains(rect));
         const wxRect client(list->GetClientSize());
         const int anz = page->GetAnz(digital);
         ASSERT_GT(anz, 0);
@@ -298,12 +330,16 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
                 ASSERT_TRUE(page->GetCellRect(digital, i, col, cell)) << i;
                 EXPECT_TRUE(client.Contains(cell)) << i << " " << page->GetText(digital, i, col) << " at " << cell.y;
                 // The list leaves 8 pixels of a cell free and ends a longer text with an
-                // ellipsis; only own names are cut, where the columns would not fit else.
+                // ellipsis; only default names are cut, where the columns would not fit
+                // else, and no narrower than the layout says.
+                if (page->GetText(digital, i, col).empty())
+                    continue;
                 const int text = list->GetTextExtent(page->GetText(digital, i, col)).x;
-                if (col != 1 || layout.ownMost == 0)
+                EXPECT_EQ(page->IsCut(digital, i, col), text + 8 > cell.width) << page->GetText(digital, i, col);
+                if (col != 0 || layout.stdMost == 0)
                     EXPECT_LE(text + 8, cell.width) << page->GetText(digital, i, col);
                 else
-                    EXPECT_GE(cell.width, std::min(text + 8, layout.ownMost)) << page->GetText(digital, i, col);
+                    EXPECT_GE(cell.width, std::min(text + 8, layout.stdMost)) << page->GetText(digital, i, col);
             }
         // The first and the last value's texts are drawn (the demonstration's meters
         // are the inputs' last rows).
@@ -314,7 +350,8 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
                 << page->GetText(digital, i, 2);
         }
     }
-    EXPECT_LT(page->GetListAna()->GetScreenRect().GetRight(), page->GetListDig()->GetScreenRect().GetLeft());
+    // The analog values' box, then the digital ones' beside it.
+    EXPECT_LT(groups[0].GetRight(), groups[1].GetLeft());
     EXPECT_FALSE(SaveScreenshot(Shot("currentvalues"), m_pFrame).empty());
 
     // A window too narrow for both stacks them, a wide one puts them side by side again.
@@ -324,6 +361,62 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     EXPECT_LT(page->GetListAna()->GetScreenRect().GetBottom(), page->GetListDig()->GetScreenRect().GetTop());
     m_pFrame->SetSize(800, 600);
     EXPECT_TRUE(WaitFor([&] { return page->GetListsLayout() == layout; }));
+}
+
+// A window narrower than the default, the demonstration in Italian (its longest names):
+// a name cut short shows whole on hover, a whole one shows nothing.
+class NarrowValues : public DefaultSizeValues {
+protected:
+    static constexpr int NarrowWidth = 640;
+};
+
+TEST_P(NarrowValues, ACutNameIsWholeOnHoverScreenshot)
+{
+    m_pFrame->SetSize(NarrowWidth, 600);
+    m_pFrame->GetNotebook()->SetSelection(2);
+    auto* panel = dynamic_cast<CDisplayPanel*>(m_pFrame->GetNotebook()->GetPage(2));
+    ASSERT_TRUE(panel);
+    auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
+    ASSERT_TRUE(WaitFor([&] { return !page->GetText(true, 0, 2).empty(); }, 15000));
+    RunEvents(500);
+    EXPECT_GT(page->GetListsLayout().ownMost, 0);
+    // The first own name cut, and a value beside it.
+    int cut = -1;
+    for (int i = 0; i < page->GetAnz(false) && cut < 0; ++i)
+        if (page->IsCut(false, i, 1))
+            cut = i;
+    ASSERT_GE(cut, 0);
+    EXPECT_FALSE(page->IsCut(false, cut, 2));
+    wxListCtrl* list = page->GetListAna();
+    wxWindow* lines = list->GetChildren().front();
+    auto centre = [&](int col) {
+        wxRect cell;
+        EXPECT_TRUE(page->GetCellRect(false, cut, col, cell));
+        return lines->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2);
+    };
+    wxUIActionSimulator sim;
+    sim.MouseMove(centre(2));
+    RunEvents(1500);
+    EXPECT_TRUE(ShownToolTip().IsEmpty());
+    EXPECT_TRUE(lines->GetToolTipText().empty()) << lines->GetToolTipText();
+
+    sim.MouseMove(centre(1));
+    RunEvents(100);
+    sim.MouseMove(centre(1) + wxPoint(2, 0));
+    ASSERT_TRUE(WaitFor([] { return !ShownToolTip().IsEmpty(); })) << "no tooltip";
+    RunEvents(300);
+    const wxString name = page->GetText(false, cut, 1);
+    EXPECT_EQ(lines->GetToolTipText(), name);
+    // The tooltip is as wide as the whole name and shows it: pixels other than its own
+    // background.
+    const wxRect tip = ShownToolTip();
+    EXPECT_GT(tip.width, list->GetTextExtent(name).x) << name;
+    const wxImage screen = GrabScreen().ConvertToImage();
+    const wxColour back(screen.GetRed(tip.x + 2, tip.y + tip.height / 2), screen.GetGreen(tip.x + 2, tip.y + tip.height / 2),
+                        screen.GetBlue(tip.x + 2, tip.y + tip.height / 2));
+    EXPECT_GT(CountPixelsNot(screen.GetSubImage(tip.Intersect(wxRect(0, 0, screen.GetWidth(), screen.GetHeight()))), back),
+              4 * static_cast<int>(name.length()));
+    EXPECT_FALSE(SaveScreenshot(Shot("currentvalues-hover"), screen).empty());
 }
 
 TEST_P(DefaultSizeValues, StatisticsProfileValueNamesWholeScreenshot)
@@ -449,6 +542,8 @@ TEST_P(DefaultSize, DisplayProfileAddButtonScreenshot)
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultSize, ::testing::Values("de", "fr", "cs"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Languages, NarrowValues, ::testing::Values("it"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultSizeValues, ::testing::Values("de", "en", "fr", "it", "es", "da", "nl", "cs"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

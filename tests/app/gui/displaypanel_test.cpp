@@ -218,7 +218,7 @@ TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreensh
 TEST_F(DisplayPanel, AWindowTooLowForTheRowsScrollsItsListsWithBarsAlwaysShownScreenshot)
 {
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\n");
-    m_Main->SetSize(800, 330);
+    m_Main->SetSize(800, 260);
     CDisplayPanel* panel = Show(sim, {128}, false);
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     ASSERT_TRUE(WaitFor([&] { return page->GetListsLayout().scroll; })) << page->GetListsLayout().columnsAna;

@@ -25,6 +25,7 @@
 #include <wx/toolbar.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <dlfcn.h>
 
@@ -507,6 +508,39 @@ TEST_P(MainFrameScreenshot, Page)
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, MainFrameScreenshot, ::testing::Values(0, 1, 2));
+
+// The setup tool in colour like the others while it can be used, grey while it cannot.
+class MainFrameSetupTool : public MainFrame, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(MainFrameSetupTool, ColouredOnlyWhileEnabledScreenshot)
+{
+    ASSERT_TRUE(Start());
+    const bool enabled = GetParam();
+    m_pFrame->GetToolBar()->EnableTool(ID_SETUP, enabled);
+    RunEvents(300);
+    const wxPoint centre = ToolCentre(ID_SETUP);
+    ASSERT_NE(centre.x, -1);
+    const wxImage screen = GrabScreen().ConvertToImage();
+    // The tool's 16 x 16 image, against the button's face above it.
+    const wxColour face(screen.GetRed(centre.x, centre.y - 11), screen.GetGreen(centre.x, centre.y - 11),
+                        screen.GetBlue(centre.x, centre.y - 11));
+    int coloured = 0, drawn = 0;
+    for (int y = centre.y - 8; y < centre.y + 8; ++y)
+        for (int x = centre.x - 8; x < centre.x + 8; ++x) {
+            const int r = screen.GetRed(x, y), g = screen.GetGreen(x, y), b = screen.GetBlue(x, y);
+            coloured += std::max({r, g, b}) - std::min({r, g, b}) > 60;
+            drawn += std::abs(r + g + b - face.Red() - face.Green() - face.Blue()) > 60;
+        }
+    EXPECT_GT(drawn, 40) << coloured;
+    if (enabled)
+        EXPECT_GT(coloured, 30) << drawn;
+    else
+        EXPECT_EQ(coloured, 0) << drawn;
+    SaveScreenshot(enabled ? "setup-tool-enabled" : "setup-tool-disabled",
+                   screen.GetSubImage(wxRect(centre.x - 60, centre.y - 20, 120, 40)));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, MainFrameSetupTool, ::testing::Bool());
 
 TEST_F(MainFrame, NoteDialogsAndTheirCommands)
 {
