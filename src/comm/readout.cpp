@@ -244,6 +244,8 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         return false;
     TDatumUhrzeit rdTime;
     rdTime.Set(wxDateTime::Now());
+    if (m_RdTime)
+        rdTime = *m_RdTime;
     m_pCbkObj = cbkObj;
     m_pCbkFn = cbkFn;
 
@@ -276,7 +278,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
             m_bNoNewData = true;
             return false;
         }
-        incomplete = check.GetAnzFuture() > 0;
+        incomplete = check.KeepsZeitp();
         phase(3);
         if (!WriteLogFiles(*data, kunde, busy)) {
             // The days committed before the failing one stay stored.
@@ -323,6 +325,10 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     }
 
     TZeitpCheck check(last, rdTime);
+    // The files are listed by their names, not in the order they were made: one named
+    // beyond the day after the read-out holds back the records after it from the first file on.
+    for (const wxString& name : names)
+        check.NoteFileZeitp(CReadOutZeitraum::GetLoggedFileZeitp(name));
     int64_t total64 = 0;
     for (int size : sizes)
         total64 += std::max(size, 0);
@@ -347,9 +353,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         check.MarkInvalid(*data);
         // A file that began before the last stored time point was read before (it may
         // have grown since): what it held then is no overlap.
-        if (!(last < CReadOutZeitraum::GetLoggedFileZeitp(names[i])))
-            check.SkipStored(*data);
-        check.MarkOverlap(*data);
+        check.MarkOverlap(*data, !(last < CReadOutZeitraum::GetLoggedFileZeitp(names[i])));
         if (!WriteLogFiles(*data, kunde, busy)) {
             BeginBusy(busy);
             incomplete = true;
@@ -361,7 +365,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     m_pCbkFn = nullptr;
     ch.Close();
     if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
-        check.GetAnzFuture() == 0 && check.GetAnzOverlap() == 0) {
+        !check.KeepsZeitp() && check.GetAnzAhead() == 0 && check.GetAnzOverlap() == 0) {
         // Only what was stored before: as when no file was listed ("niemals" says so
         // below).
         m_bNoNewData = true;
@@ -372,7 +376,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         m_bNoNewData = true;
         return false;
     }
-    if (check.GetAnzFuture() > 0)
+    if (check.KeepsZeitp())
         incomplete = true;
 
     if (!firstUnread.empty()) {
@@ -430,52 +434,56 @@ CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored) : TZeitpCheck(st
 {
 }
 
-CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
-    : m_Stored(stored), m_Running(stored)
+CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime) : m_Judge(stored, rdTime)
 {
-    m_Latest.Set(rdTime.GetDateTime() + wxDateSpan::Day());
 }
 
 void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
 {
+    // Any year has its calendar.
     for (TLoggedZeitp& zp : data.m_ZpArr) {
-        if (zp.m_bInvalid)
-            continue;
-        // Any year has its calendar. A stamp after the read-out (plus a day for clocks
-        // set a little ahead) comes from a clock set wrong: the record is real, only
-        // not storable yet.
-        const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-        if (!t.IsValid()) {
+        if (!zp.m_bInvalid && !TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
             zp.m_bInvalid = true;
             ++m_AnzInvalid;
-        } else if (m_Latest < t) {
-            zp.m_bInvalid = true;
-            ++m_AnzFuture;
         }
     }
 }
 
-void CReadOut::TZeitpCheck::SkipStored(TLoggedData& data)
+void CReadOut::TZeitpCheck::NoteFileZeitp(const TDatumUhrzeit& named)
 {
-    for (TLoggedZeitp& zp : data.m_ZpArr)
-        if (!zp.m_bInvalid && !(m_Stored < TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
-            zp.m_bInvalid = true;
+    if (m_Judge.IsBeyond(named))
+        m_Judge.SetFutureOnLogger();
 }
 
-void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
+void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
 {
+    std::vector<TLoggedZeitp*> open;
+    std::vector<TDatumUhrzeit> stamps;
     for (TLoggedZeitp& zp : data.m_ZpArr) {
-        if (zp.m_bInvalid)
-            continue;
-        const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-        if (t > m_Running) {
-            m_Running = t;
-            continue;
+        if (!zp.m_bInvalid) {
+            open.push_back(&zp);
+            stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
         }
-        zp.m_bInvalid = true;
-        ++m_AnzOverlap;
-        if (m_Stored < m_Running)
+    }
+    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps, readBefore);
+    for (size_t i = 0; i < open.size(); ++i) {
+        switch (kinds[i]) {
+        case TStampJudge::Store: continue;
+        case TStampJudge::Repeat: break;
+        case TStampJudge::Overlap: ++m_AnzOverlap; break;
+        case TStampJudge::OverlapNew:
+            ++m_AnzOverlap;
             ++m_AnzOverlapNew;
+            break;
+        case TStampJudge::Future: ++m_AnzFuture; break;
+        case TStampJudge::Waiting: ++m_AnzWaiting; break;
+        case TStampJudge::Ahead:
+            ++m_AnzAhead;
+            ++m_AnzAheadNew;
+            break;
+        case TStampJudge::AheadAgain: ++m_AnzAhead; break;
+        }
+        open[i]->m_bInvalid = true;
     }
 }
 
@@ -490,26 +498,51 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
                                    m_AnzInvalid));
         BeginBusy(busy);
     }
-    if (m_AnzFuture > 0) {
-        wxString text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des "
-                                                  "Auslesens und wurde nicht gespeichert; der Datenlogger behält "
-                                                  "ihn.",
-                                                  "%d Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des "
-                                                  "Auslesens und wurden nicht gespeichert; der Datenlogger behält "
-                                                  "sie.",
-                                                  m_AnzFuture),
-                                         m_AnzFuture) +
-                        "\n" + _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
+    if (KeepsZeitp()) {
+        wxString text;
+        if (m_AnzFuture > 0)
+            text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des "
+                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält "
+                                             "ihn.",
+                                             "%d Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des "
+                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält "
+                                             "sie.",
+                                             m_AnzFuture),
+                                    m_AnzFuture) +
+                   "\n";
+        if (m_AnzWaiting > 0)
+            text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
+                                              "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
+                                              "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
+                                              "stammen von derselben Uhr und bleiben ebenfalls auf dem Datenlogger.",
+                                              m_AnzWaiting),
+                                     m_AnzWaiting) +
+                    "\n";
+        text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
         if (!neverClear)
             text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
         ReportMsg(silent, msgs, parent, busy, 170, text);
+        BeginBusy(busy);
+    }
+    // The logger keeps its memory with "niemals": the records are said once, at the
+    // read-out that first sees the clock set back.
+    const int anzAhead = neverClear ? m_AnzAheadNew : m_AnzAhead;
+    if (anzAhead > 0) {
+        ReportMsg(silent, msgs, parent, busy, 171,
+                  wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
+                                            "zurückgestellt wurde, und nicht gespeichert.",
+                                            "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach "
+                                            "zurückgestellt wurde, und nicht gespeichert.",
+                                            anzAhead),
+                                   anzAhead) +
+                      "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."));
         BeginBusy(busy);
     }
     int n;
     if (neverClear) {
         // The logger keeps its memory, so every read-out delivers the stored data
         // again: only overlaps after new data are worth a word.
-        if (!(m_Stored < m_Running) && m_AnzFuture == 0) {
+        if (!HasNew() && !KeepsZeitp()) {
             ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
             return false;
         }

@@ -6,9 +6,11 @@
 
 #include "datumuhrzeit.h"
 #include "interaction.h"
+#include "stampjudge.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
+#include <optional>
 #include <vector>
 
 class CDevList;
@@ -70,33 +72,44 @@ public:
         // it, the present.
         explicit TZeitpCheck(const TDatumUhrzeit& stored);
         TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
-        // Drops the time points whose date or time cannot exist (counted as invalid)
-        // and those after the read-out (counted apart: a clock set wrong, whose records
-        // the logger must keep).
+        // Drops the time points whose date or time cannot exist (counted as invalid).
         void MarkInvalid(TLoggedData& data);
-        // Drops, without counting, the time points not later than the stored data: those
-        // of a file that is read again because it began before them.
-        void SkipStored(TLoggedData& data);
-        void MarkOverlap(TLoggedData& data);
+        // Judges the time points in the order the logger made them (stampjudge.h) and
+        // drops those not to be stored: overlaps, those a clock set wrong made (kept
+        // on the logger while they lie after the read-out, lost when the clock was set
+        // back behind them). readBefore: a file read again because it began before
+        // the stored data; what it held then is dropped without counting.
+        void MarkOverlap(TLoggedData& data, bool readBefore = false);
+        // A file named after a stamp beyond the day after the read-out: the records
+        // after the read-out wait on the logger from the first file on.
+        void NoteFileZeitp(const TDatumUhrzeit& named);
         // Whether any time point later than the stored data was accepted.
-        bool HasNew() const { return m_Stored < m_Running; }
+        bool HasNew() const { return m_Judge.GetStored() < m_Judge.GetRunning(); }
         // False when nothing new is left with reset mode "niemals" (reported); time
         // points after the read-out are something new the logger still holds.
         bool ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent, TBusyCursor* busy);
 
-        const TDatumUhrzeit& GetRunning() const { return m_Running; }
+        const TDatumUhrzeit& GetRunning() const { return m_Judge.GetRunning(); }
         int GetAnzInvalid() const { return m_AnzInvalid; }
-        // Time points after the read-out: the read-out is incomplete, the logger keeps them.
+        // Time points more than a day after the read-out: the read-out is incomplete,
+        // the logger keeps them.
         int GetAnzFuture() const { return m_AnzFuture; }
+        // Time points after the read-out held back with those: kept as well.
+        int GetAnzWaiting() const { return m_AnzWaiting; }
+        // Whether the logger holds time points not stored yet: it must not be cleared.
+        bool KeepsZeitp() const { return m_AnzFuture > 0 || m_AnzWaiting > 0; }
+        // Time points stamped by a clock that ran ahead and was set back afterwards.
+        int GetAnzAhead() const { return m_AnzAhead; }
         int GetAnzOverlap() const { return m_AnzOverlap; }
         int GetAnzOverlapNew() const { return m_AnzOverlapNew; }
 
     private:
-        TDatumUhrzeit m_Stored;
-        TDatumUhrzeit m_Running;
-        TDatumUhrzeit m_Latest;
+        TStampJudge m_Judge;
         int m_AnzInvalid = 0;
         int m_AnzFuture = 0;
+        int m_AnzWaiting = 0;
+        int m_AnzAhead = 0;
+        int m_AnzAheadNew = 0;
         int m_AnzOverlap = 0;
         int m_AnzOverlapNew = 0;
     };
@@ -140,6 +153,9 @@ public:
     TDatumUhrzeit m_FirstNewZeitp;
 
     int GetAnzZeitbasisDropped() const { return m_AnzZeitbasisDropped; }
+
+    // The computer's time taken as the time of the read-out; unset: the present.
+    std::optional<TDatumUhrzeit> m_RdTime;
 
 private:
     bool DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);

@@ -543,6 +543,121 @@ TEST_F(ReadOutEngine, RecordsAfterTheReadOutStayOnTheLogger)
     }
 }
 
+std::vector<int> Indices(int from, int to, int skip = -1)
+{
+    std::vector<int> v;
+    for (int i = from; i <= to; ++i)
+        if (i != skip)
+            v.push_back(i);
+    return v;
+}
+
+// A Stork whose clock was set wrong, in the order the records were made. Each case runs
+// twice: nothing is stored twice, the wrong stamps never, the right ones always.
+TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
+{
+    const TDatumUhrzeit noon(TDatum(2, 5, 2024), TUhrzeit(12, 0, 0));
+    const auto clockAt = [](const wxDateTime& t) { return t.Format("%Y-%m-%d %H:%M:%S").utf8_string(); };
+    // Record i is made at made0 + i minutes (values 215 + i).
+    const wxDateTime made0 = noon.GetDateTime() - wxTimeSpan::Minutes(40);
+    // 01:50 summer time on the night the clocks go back.
+    const wxDateTime dst0(wxDateTime(26, wxDateTime::Oct, 2024, 23, 50).MakeFromUTC());
+    const wxString ahead20 = "20 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach "
+                             "zurückgestellt wurde, und nicht gespeichert.\n"
+                             "Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.";
+    const wxString clockLine = "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\n"
+                               "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.";
+    const wxString overlap20 =
+        "20 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.";
+    struct TCase {
+        const char* what;
+        std::string scenario;
+        std::vector<int> stored;     // the records stored, by index
+        bool cleared;                // by the run that stored them
+        std::vector<wxString> msgs;  // of the first run
+        wxDateTime made0;
+        int minutes = 1;             // between two records
+        TDatumUhrzeit rdTime;
+        std::optional<TDatumUhrzeit> firstRdTime{};  // the computer's clock, wrong in the first run
+    } cases[] = {
+        {"clock 20 hours ahead, set right after record 20",
+         "clock = " + clockAt(made0 + wxTimeSpan::Hours(20)) + "\ninterruption = 20 620 -1200\n", Indices(20, 39),
+         true, {ahead20}, made0, 1, noon},
+        // Record 30 lies a day after the read-out, the ones after it beyond.
+        {"clock ahead of the computer from record 20 on",
+         "clock = " + clockAt(made0) + "\ninterruption = 20 620 1450\n", Indices(0, 19), false,
+         {"9 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; der "
+          "Datenlogger behält sie.\n11 weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie stammen von "
+          "derselben Uhr und bleiben ebenfalls auf dem Datenlogger.\n" +
+          clockLine},
+         made0, 1, noon},
+        {"computer's clock two days behind, then set right", "clock = " + clockAt(made0) + "\n", Indices(0, 39), true,
+         {"40 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; "
+          "der Datenlogger behält sie.\n" +
+          clockLine},
+         made0, 1, noon, TDatumUhrzeit(TDatum(30, 4, 2024), TUhrzeit(12, 0, 0))},
+        // Every 3 minutes: record 24 is the first in winter time (02:02), 44 the first
+        // after the repeated hour.
+        {"daylight saving ends", "clock = " + clockAt(dst0) + "\ncounter.step = 18\nrecords = 60\n", {},
+         true, {overlap20}, dst0, 3, TDatumUhrzeit(TDatum(27, 10, 2024), TUhrzeit(12, 0, 0))},
+        {"clock fallen back to 1.1.2000 after record 20",
+         "clock = " + clockAt(made0) + "\ninterruption = 20 620 " +
+             std::to_string((wxDateTime(1, wxDateTime::Jan, 2000) - (made0 + wxTimeSpan::Minutes(20))).GetMinutes()) +
+             "\n",
+         Indices(0, 19), true, {overlap20}, made0, 1, noon},
+        {"glitch in the middle", "clock = " + clockAt(made0) + "\nglitch = 20 2099-01-01 00:00:00\n",
+         Indices(0, 39, 20), true,
+         {"1 Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
+          "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+         made0, 1, noon},
+        {"glitch at the end", "clock = " + clockAt(made0) + "\nglitch = 39 2099-01-01 00:00:00\n", Indices(0, 38),
+         false,
+         {"1 Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurde nicht gespeichert; der "
+          "Datenlogger behält ihn.\n" +
+          clockLine},
+         made0, 1, noon},
+    };
+    cases[3].stored = Indices(0, 23);
+    for (int i : Indices(44, 59))
+        cases[3].stored.push_back(i);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
+                       "dev1.ana = 9:215+1\n" + c.scenario);
+        const TSetupData setup = SetupFor(sim, false, {128}, TSetupData::resetAuto);
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            const bool wrongComputer = run == 0 && c.firstRdTime;
+            m_RdTime = wrongComputer ? *c.firstRdTime : c.rdTime;
+            // A cleared logger has nothing more to give.
+            const bool emptyBefore = run == 1 && c.cleared && !c.firstRdTime;
+            const bool kept = wrongComputer || !c.cleared;
+            EXPECT_EQ(Run(setup, true), !emptyBefore);
+            if (run == 0) {
+                EXPECT_EQ(std::vector<wxString>(m_Msgs.begin(), m_Msgs.end()), c.msgs);
+            }
+            if (!emptyBefore) {
+                EXPECT_EQ(m_Ro->m_bIncomplete, kept);
+                EXPECT_EQ(m_Phases.phases.back(), kept ? 5 : 4);
+            }
+            EXPECT_EQ(sim.IsMemoryEmpty(), !kept);
+
+            const std::vector<TStored> stored = ReadBack(LogX());
+            const std::vector<int> expected = wrongComputer ? std::vector<int>{} : c.stored;
+            ASSERT_EQ(stored.size(), expected.size());
+            for (size_t k = 0; k < expected.size(); ++k) {
+                const int i = expected[k];
+                TDatumUhrzeit e;
+                e.Set(c.made0 + wxTimeSpan::Minutes(i * c.minutes));
+                EXPECT_EQ(stored[k].zeitp, e) << i;
+                EXPECT_EQ(stored[k].values.m_Analog[0].m_Wert, 215 + i) << i;
+            }
+        }
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+    m_RdTime.reset();
+}
+
 TEST_F(ReadOutEngine, FailuresOfTheLoggerStopWithTheirTexts)
 {
     const std::string stork = "logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n";

@@ -30,11 +30,21 @@
 namespace {
 
 // One data file: records every interval seconds from start (local time, taken in
-// the test's time zone).
+// the test's time zone); from record stepAt on the clock stands stepMinutes later.
 struct TRavenFile {
     TDatumUhrzeit start;
     int count;
     int interval = 60;
+    int stepAt = -1;
+    int stepMinutes = 0;
+
+    wxDateTime TimeOf(int k) const
+    {
+        wxDateTime t = start.GetDateTime() + wxTimeSpan::Seconds(long(k) * interval);
+        if (stepAt >= 0 && k >= stepAt)
+            t += wxTimeSpan::Minutes(stepMinutes);
+        return t;
+    }
 };
 
 TDatumUhrzeit At(int day, int month, int hour, int minute)
@@ -71,7 +81,7 @@ std::string Scenario(const std::vector<TRavenFile>& files, const std::string& fa
     for (size_t f = 0; f < files.size(); ++f) {
         s << (f ? ",\n" : "") << R"({"records": [)";
         for (int k = 0; k < files[f].count; ++k, ++number) {
-            const wxDateTime t = files[f].start.GetDateTime() + wxTimeSpan::Seconds(long(k) * files[f].interval);
+            const wxDateTime t = files[f].TimeOf(k);
             s << (k ? "," : "") << R"({"time": ")" << t.Format("%Y-%m-%d %H:%M:%S").utf8_string()
               << R"(", "values": [)" << number << ',' << 1000 + number << ',' << number % 2 << "]}";
         }
@@ -88,7 +98,7 @@ std::vector<TPoint> Expected(const std::vector<TRavenFile>& files)
     for (const TRavenFile& f : files) {
         for (int k = 0; k < f.count; ++k) {
             TPoint p;
-            p.zeitp.Set(f.start.GetDateTime() + wxTimeSpan::Seconds(long(k) * f.interval));
+            p.zeitp.Set(f.TimeOf(k));
             p.number = number++;
             out.push_back(p);
         }
@@ -425,7 +435,7 @@ TEST_F(ReadOutRaven, WriteFailureKeepsTheDaysBeforeAndTheLogger)
 
 // A file whose stamps lie a day and some minutes after the read-out (the Raven's
 // clock ahead, or the computer's behind): the older file is stored, the logger keeps
-// the newer one and is not cleared, and a second run stores nothing twice.
+// the newer ones and is not cleared, and a second run stores nothing twice.
 TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
 {
     wxDateTime now = wxDateTime::Now();
@@ -433,7 +443,11 @@ TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
     TDatumUhrzeit past, ahead;
     past.Set(now - wxTimeSpan::Minutes(30));
     ahead.Set(now + wxTimeSpan::Day() + wxTimeSpan::Minutes(10));
-    const std::vector<TRavenFile> files = {{past, 10}, {ahead, 5}};
+    // Named between them, after the read-out but within the day: the same clock made
+    // it, so it waits with them although the files come by name.
+    TDatumUhrzeit soon;
+    soon.Set(now + wxTimeSpan::Hours(2));
+    const std::vector<TRavenFile> files = {{past, 10}, {soon, 3}, {ahead, 5}};
     for (TWay way : {wayHttp, waySd}) {
         SCOPED_TRACE(WayName(way));
         TRavenLogger logger(way, Scenario(files));
@@ -451,6 +465,39 @@ TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
         EXPECT_FALSE(logger.Cleared());
         wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
     }
+}
+
+// The Raven's clock ran 20 hours ahead and was set back within its second file: the
+// records stamped ahead are not stored, those before and after are, and the logger
+// is cleared. Across files the names decide the order, which shows no such step.
+TEST_F(ReadOutRaven, AClockSetBackWithinAFileDropsTheRecordsStampedAhead)
+{
+    const TDatumUhrzeit rdTime = At(2, 5, 12, 0);
+    m_RdTime = rdTime;
+    TRavenFile right{At(2, 5, 11, 0), 10};
+    // Made from 11:20 on, stamped 20 hours later; set back after 10 records.
+    TRavenFile setBack{At(3, 5, 7, 20), 20, 60, 10, -1200};
+    const std::vector<TRavenFile> files = {right, setBack};
+    const std::vector<TPoint> all = Expected(files);
+    std::vector<TPoint> stored = Slice(all, 0, 10);
+    for (const TPoint& p : Slice(all, 20, 30))
+        stored.push_back(p);
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        TRavenLogger logger(way, Scenario(files));
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ASSERT_TRUE(Run(logger.Setup(), false));
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{171});
+        EXPECT_TRUE(ui.Shown()[0].text.StartsWith("10 Zeitpunkte wurden von einer vorgehenden Uhr")) << ui.Shown()[0].text;
+        EXPECT_FALSE(m_Ro->m_bIncomplete);
+        EXPECT_EQ(ReadBack(LogX()), stored);
+        EXPECT_TRUE(logger.Cleared());
+        EXPECT_FALSE(Run(logger.Setup(), false));
+        EXPECT_EQ(ReadBack(LogX()), stored);
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+    m_RdTime.reset();
 }
 
 // Nine days of files: the user may read a range of them.

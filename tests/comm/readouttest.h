@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <gtest/gtest.h>
+#include <optional>
 #include <wx/filename.h>
 #include <wx/string.h>
 #include <ostream>
@@ -73,6 +74,8 @@ protected:
     wxArrayString m_Msgs;
     TPhases m_Phases;
     std::unique_ptr<CReadOut> m_Ro;
+    // The computer's time of the read-outs; unset: the present.
+    std::optional<TDatumUhrzeit> m_RdTime;
 
     wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
     // A customer has its folder (its setup file lives there).
@@ -83,6 +86,7 @@ protected:
         m_Msgs.clear();
         m_Phases.phases.clear();
         m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
+        m_Ro->m_RdTime = m_RdTime;
         if (keep)
             *keep = m_Ro.get();
         return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);

@@ -136,7 +136,7 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
         TLoggedData data;
-        FillLoggedData(data, {bad, {{1, 5, 2024}, {23, 0, 0}, 1}, {{29, 2, 2024}, {1, 0, 0}, 2}}, 16);
+        FillLoggedData(data, {bad, {{29, 2, 2024}, {1, 0, 0}, 1}, {{29, 2, 2024}, {0, 30, 0}, 2}}, 16);
         CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
         check.MarkInvalid(data);
         check.MarkOverlap(data);
@@ -155,17 +155,20 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
 
 // A stamp more than a day after the read-out comes from a clock set wrong: not
 // stored (it would hide every later record), but counted apart from the impossible
-// dates, so that the logger is not cleared.
+// dates, so that the logger is not cleared. The same clock made the records after the
+// read-out: they wait with it.
 TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreLeftOnTheLogger)
 {
     const TDatumUhrzeit rdTime(TDatum(1, 5, 2024), TUhrzeit(12, 0, 0));
     const std::vector<TTestZeitp> points = {{{1, 5, 2024}, {11, 0, 0}, 1},
                                             {{31, 4, 2024}, {11, 30, 0}, 5},   // cannot exist
-                                            {{2, 5, 2024}, {12, 0, 0}, 2},     // exactly a day ahead: a clock set a little fast
+                                            {{2, 5, 2024}, {12, 0, 0}, 2},     // exactly a day ahead: waits
                                             {{2, 5, 2024}, {12, 0, 1}, 3},     // beyond
                                             {{1, 1, 2107}, {0, 0, 0}, 4}};     // a clock glitch
     const wxString future = "2 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
                             "gespeichert; der Datenlogger behält sie.\n"
+                            "1 weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er stammt von derselben "
+                            "Uhr und bleibt ebenfalls auf dem Datenlogger.\n"
                             "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.";
     for (bool neverClear : {false, true}) {
         SCOPED_TRACE(neverClear);
@@ -180,6 +183,7 @@ TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreLeftOnTheLogger)
         EXPECT_TRUE(check.ShowDropped(false, neverClear, &msgs, nullptr, nullptr));
         EXPECT_EQ(check.GetAnzInvalid(), 1);
         EXPECT_EQ(check.GetAnzFuture(), 2);
+        EXPECT_EQ(check.GetAnzWaiting(), 1);
         ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{90, 170}));
         EXPECT_EQ(ui.Shown()[0].text, "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
         EXPECT_EQ(ui.Shown()[1].text,
@@ -189,9 +193,19 @@ TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreLeftOnTheLogger)
         if (!neverClear) {
             CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
             ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
-            EXPECT_EQ(ReadDayFiles(LogX()),
-                      (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}, {{2, 5, 2024}, {12, 0, 0}, 2}}));
+            EXPECT_EQ(ReadDayFiles(LogX()), (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}}));
         }
+    }
+
+    // Without a record beyond the day, a clock a little fast is stored.
+    {
+        TLoggedData data;
+        FillLoggedData(data, {points[0], points[2]}, 16);
+        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+        check.MarkInvalid(data);
+        check.MarkOverlap(data);
+        EXPECT_FALSE(check.KeepsZeitp());
+        EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
     }
 
     // "niemals" with nothing new but time points ahead: the logger still holds

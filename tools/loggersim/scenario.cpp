@@ -174,6 +174,14 @@ bool TSimScenario::Parse(const std::string& text, wxString& error)
              interruptMinutes = n.size() > 2 ? n[2] : 0;
              return true;
          }},
+        {"glitch",
+         [this](const std::string& v) {
+             const auto space = v.find(' ');
+             if (space == std::string::npos || !ToInt(v.substr(0, space), 10, glitchAt))
+                 return false;
+             glitchClock = wxString::FromUTF8(Trim(v.substr(space + 1)));
+             return true;
+         }},
         {"counter", integer(headerCounter)},
         {"clock", [this](const std::string& v) { clock = wxString::FromUTF8(v); return true; }},
         {"current", integer(current)},

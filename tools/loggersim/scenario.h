@@ -18,6 +18,8 @@
 //   counter.first = 1000, counter.step = 6   time counter of record 0 and its steps
 //   interruption = 40 5 30          at record 40 the counter restarts at 5; the device
 //                                   clock jumps by 30 minutes more than the counter says
+//   glitch = 25 2099-01-01 00:00:00 the device clock stamps record 25 with this time
+//                                   (one record, the counter goes on as usual)
 //   counter = 2000                  counter of the header (default: one step after the last)
 //   clock = 2024-05-01 12:00:00     device clock of record 0 (models with a clock)
 //   dev1.ana = 9:215+1%100 9:300    analog values of device 1: unit:value, optionally
@@ -97,6 +99,8 @@ struct TSimScenario {
     int interruptAt = -1;
     int interruptCounter = 0;
     int interruptMinutes = 0;
+    int glitchAt = -1;
+    wxString glitchClock;
     int headerCounter = -1;         // -1: one step after the last record
     wxString clock = "2024-05-01 12:00:00";
     std::map<int, TSimDeviceRules> values;   // by 0-based device index

@@ -127,6 +127,8 @@ void CSimLogger::Fill()
         wxDateTime when = clock0 + wxTimeSpan::Seconds(static_cast<wxLongLong>(i) * m_Sc.counterStep * 10);
         if (m_Sc.interruptAt >= 0 && i >= m_Sc.interruptAt)
             when += wxTimeSpan::Minutes(m_Sc.interruptMinutes);
+        if (i == m_Sc.glitchAt && !when.ParseFormat(m_Sc.glitchClock, "%Y-%m-%d %H:%M:%S"))
+            when = wxDateTime(1, wxDateTime::Jan, 2099, 0);
         TDatumUhrzeit clock;
         clock.Set(when);
         for (int k = 0; k < lay.AnzDev(); ++k) {

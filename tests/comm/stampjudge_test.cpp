@@ -1,0 +1,125 @@
+// The judging of a logger's stamps in the order its records were made: a table of
+// memories, each stamp with the decision it must get.
+#include "stampjudge.h"
+
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An empty text: nothing stored.
+TDatumUhrzeit At(const std::string& text)
+{
+    if (text.empty())
+        return TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit());
+    wxDateTime dt;
+    EXPECT_TRUE(dt.ParseFormat(text, "%Y-%m-%d %H:%M:%S")) << text;
+    TDatumUhrzeit t;
+    t.Set(dt);
+    return t;
+}
+
+// S store, r repeat, o overlap, O overlap after new data, F future, W waiting,
+// A ahead, a ahead and set back before data stored earlier.
+char Letter(TStampJudge::EKind k)
+{
+    return "SroOFWAa"[k];
+}
+
+struct TJudgeCase {
+    const char* what;
+    std::string stored;
+    std::string rdTime;
+    std::vector<std::string> stamps;  // in memory order
+    std::string kinds;                // one letter per stamp
+    bool readBefore = false;
+};
+
+TEST(StampJudge, DecisionsInMemoryOrder)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const std::string noon = "2024-05-01 12:00:00";
+    const TJudgeCase cases[] = {
+        {"clock 20 hours ahead, then set right", "2024-05-01 08:00:00", noon,
+         {"2024-05-02 07:40:00", "2024-05-02 07:41:00", "2024-05-02 07:42:00", "2024-05-01 11:40:00",
+          "2024-05-01 11:41:00", "2024-05-01 11:42:00"},
+         "AAASSS"},
+        {"the same memory again, the right records stored", "2024-05-01 11:42:00", noon,
+         {"2024-05-02 07:40:00", "2024-05-02 07:41:00", "2024-05-02 07:42:00", "2024-05-01 11:40:00",
+          "2024-05-01 11:41:00", "2024-05-01 11:42:00", "2024-05-01 11:43:00"},
+         "aaaoooS"},
+        {"right records before the clock ran ahead are kept", "2024-05-01 08:00:00", noon,
+         {"2024-05-01 08:30:00", "2024-05-01 20:00:00", "2024-05-01 20:01:00", "2024-05-01 09:00:00"}, "SAAS"},
+        {"clock still ahead: nothing after the read-out", "2024-05-01 08:00:00", noon,
+         {"2024-05-01 10:00:00", "2024-05-02 11:50:00", "2024-05-02 12:10:00", "2024-05-02 12:30:00"}, "SWFF"},
+        {"computer's clock two days behind", "2024-05-01 08:00:00", "2024-04-29 12:00:00",
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00"}, "FF"},
+        {"computer's clock set right", "2024-05-01 08:00:00", noon, {"2024-05-01 09:00:00", "2024-05-01 10:00:00"},
+         "SS"},
+        {"an hour back is daylight saving", "2024-10-26 23:00:00", "2024-10-27 12:00:00",
+         {"2024-10-27 02:30:00", "2024-10-27 02:50:00", "2024-10-27 02:10:00", "2024-10-27 02:40:00",
+          "2024-10-27 03:10:00"},
+         "SSOOS"},
+        {"an hour back is no clock set right", "2024-05-01 08:00:00", noon,
+         {"2024-05-01 10:00:00", "2024-05-01 09:00:00"}, "SO"},
+        {"an hour and a second back is", "2024-05-01 08:00:00", noon, {"2024-05-01 10:00:00", "2024-05-01 08:59:59"},
+         "AS"},
+        {"clock fell back to an old date", "2024-05-01 08:00:00", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "SSOO"},
+        {"the same memory again", "2024-05-01 10:00:00", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "oooo"},
+        {"nothing stored: a clock that fell back", "", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00"}, "SSO"},
+        {"nothing stored: a clock ahead of the read-out set right", "", noon,
+         {"2024-05-02 07:40:00", "2024-05-01 11:40:00", "2024-05-01 11:41:00"}, "ASS"},
+        // It cannot be told from a clock that fell back.
+        {"nothing stored: a clock ahead, but not of the read-out", "", noon,
+         {"2024-05-01 11:00:00", "2024-05-01 11:30:00", "2024-05-01 08:40:00"}, "SSO"},
+        {"glitch in the middle", "2024-05-01 08:00:00", noon,
+         {"2024-05-01 09:00:00", "2099-01-01 00:00:00", "2024-05-01 09:01:00", "2024-05-01 09:02:00"}, "SASS"},
+        {"the same memory again", "2024-05-01 09:02:00", noon,
+         {"2024-05-01 09:00:00", "2099-01-01 00:00:00", "2024-05-01 09:01:00", "2024-05-01 09:02:00"}, "oaoo"},
+        {"glitch at the end", "2024-05-01 08:00:00", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 09:01:00", "2099-01-01 00:00:00"}, "SSF"},
+        {"a record after the glitch reveals it", "2024-05-01 09:01:00", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 09:01:00", "2099-01-01 00:00:00", "2024-05-01 09:02:00"}, "ooAS"},
+        {"a file read again", "2024-05-01 09:00:00", noon,
+         {"2024-05-01 08:00:00", "2024-05-01 09:00:00", "2024-05-01 10:00:00"}, "rrS", true},
+    };
+    for (const TJudgeCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStampJudge judge(At(c.stored), At(c.rdTime));
+        std::vector<TDatumUhrzeit> stamps;
+        for (const std::string& s : c.stamps)
+            stamps.push_back(At(s));
+        std::string kinds;
+        for (TStampJudge::EKind k : judge.Judge(stamps, c.readBefore))
+            kinds += Letter(k);
+        EXPECT_EQ(kinds, c.kinds);
+    }
+}
+
+// The running time point and a record beyond the day carry on to the next file.
+TEST(StampJudge, FilesCarryOn)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TStampJudge judge(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
+    EXPECT_EQ(judge.Judge({At("2024-05-01 09:00:00"), At("2024-05-01 10:00:00")}).size(), 2u);
+    EXPECT_EQ(judge.Judge({At("2024-05-01 09:30:00")}), std::vector<TStampJudge::EKind>{TStampJudge::OverlapNew});
+    EXPECT_EQ(judge.GetRunning(), At("2024-05-01 10:00:00"));
+    EXPECT_EQ(judge.Judge({At("2024-05-03 00:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Future});
+    EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
+              (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
+
+    // A file named beyond the day holds back the records after the read-out in the
+    // files listed before it.
+    TStampJudge named(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
+    named.SetFutureOnLogger();
+    EXPECT_EQ(named.Judge({At("2024-05-01 13:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Waiting});
+}
+
+} // namespace
