@@ -57,8 +57,7 @@ void CConfigPortal::Init()
 {
     m_User.clear();
     m_Password.clear();
-    m_UnreadPath.clear();
-    m_UnreadWhy.clear();
+    ForgetUnread();
 }
 
 void CConfigPortal::WriteString(const wxString& text, std::vector<uint8_t>& buffer, size_t& cursor)

@@ -31,12 +31,12 @@ public:
     void SetUser(const wxString& user)
     {
         m_User = user;
-        m_UnreadPath.clear();
+        ForgetUnread();
     }
     void SetPassword(const wxString& password)
     {
         m_Password = password;
-        m_UnreadPath.clear();
+        ForgetUnread();
     }
     // The file the last Load found but could not read, and why ("Permission denied");
     // empty when none.
@@ -58,6 +58,11 @@ public:
 
 private:
     bool DeriveKey(uint8_t key[32]) const;
+    void ForgetUnread()
+    {
+        m_UnreadPath.clear();
+        m_UnreadWhy.clear();
+    }
 
     wxString m_User;
     wxString m_Password;
