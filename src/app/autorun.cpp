@@ -6,6 +6,7 @@
 #include "poweroff.h"
 #include "safeopen.h"
 #include "startup.h"
+#include "webportal.h"
 #include "xmlsettings.h"
 
 #include <curl/curl.h>
@@ -85,6 +86,8 @@ int RunWithoutDisplay(int argc, char** argv)
     if (parser.Parse(false) != 0)
         return ExitCmdLine;
     TDabrelAppData data;
+    // The portal login the window's application object lends in a start with a display.
+    const CStoredPortalLoginUse portalLogin(data.m_CfgPortal);
     const int result = ClassifyCmdLine(parser, data);
     if (result != CmdLineOk) {
         std::fprintf(stderr, "%s\n", CmdLineErrorText(result));
@@ -219,6 +222,39 @@ int EndStoppedAutostart(const TDabrelAppData& data)
         PrintErr(wxString::Format("the settings file \"%s\" cannot be loaded; nothing was read out.", CfgMainPath()));
         break;
     }
+    return ExitStartupStopped;
+}
+
+int EndStoppedWindowStart(const TDabrelAppData& data)
+{
+    wxString why;
+    switch (data.m_StartupStop) {
+    case StartupStopNoSsl:
+        why = "libcurl has no SSL support";
+        break;
+    case StartupStopCfgTooNew:
+        why = wxString::Format("the settings file \"%s\" is of a newer version of Dabrel and was kept", CfgMainPath());
+        break;
+    case StartupStopDataDir:
+        why = wxString::Format("no usable data folder was chosen (\"%s\" does not exist or cannot be opened)",
+                               data.m_CfgMain.GetDataDir());
+        break;
+    case StartupStopOldData:
+        why = wxString::Format("the data in \"%s\" were not converted to the current format",
+                               data.m_CfgMain.GetDataDir());
+        break;
+    case StartupStopKunde: {
+        const wxString name = data.m_bOpenKunde ? data.m_OpenKunde : data.m_CfgMain.GetKundenCfg().m_Aktuell;
+        why = data.m_bOpenKunde ? wxString::Format("the customer \"%s\" named by --open cannot be opened", name)
+              : name.empty()    ? wxString("the own data cannot be opened")
+                                : wxString::Format("the customer \"%s\" cannot be opened", name);
+        break;
+    }
+    default:
+        why = wxString::Format("the settings file \"%s\" cannot be loaded", CfgMainPath());
+        break;
+    }
+    PrintErr(why + "; the program ended.");
     return ExitStartupStopped;
 }
 

@@ -38,6 +38,9 @@ int RunWithoutDisplay(int argc, char** argv);
 // Says why the start-up ended an automatic start, on the error output; data that must
 // be converted first also leave an entry in the protocol. ExitStartupStopped.
 int EndStoppedAutostart(const TDabrelAppData& data);
+// A start with the window that the start-up or its customer ended, after the message
+// box that said why: one line on the error output too. ExitStartupStopped.
+int EndStoppedWindowStart(const TDabrelAppData& data);
 // An automatic start that the settings keep from running (plan.m_Skip): says so; its
 // exit code.
 int EndSkippedAutostart(const TAutostartPlan& plan);

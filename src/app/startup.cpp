@@ -27,6 +27,13 @@ const char* const OptAutoQv = "auto-qv";
 const char* const OptAuto = "auto";
 const char* const OptCustomers = "customers";
 const char* const OptOpen = "open";
+
+// A settings file that a scheduler's run goes on without: one line on its error output.
+void PrintUnreadSettingsFile(const wxString& path, const wxString& why, const char* goesOn)
+{
+    std::fprintf(stderr, "Dabrel: the settings file \"%s\" cannot be read: %s; %s\n",
+                 static_cast<const char*>(path.utf8_str()), static_cast<const char*>(why.utf8_str()), goesOn);
+}
 } // namespace
 
 void AddCmdLineOptions(wxCmdLineParser& parser)
@@ -206,16 +213,14 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
     return ok;
 }
 
-bool LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
+void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
 {
     const int result = LoadSettingsFile(path, [&] { return data.m_CfgPortal.Load(path); });
-    if (silent && result == LoadNoAccess) {
-        data.m_StartupStop = StartupStopCfgUnreadable;
-        data.m_UnreadableCfgFile = path;
-        return false;
-    }
+    // Serial and network loggers need no login; portal customers fail saying why.
+    if (silent && result == LoadNoAccess)
+        PrintUnreadSettingsFile(path, data.m_CfgPortal.GetUnreadWhy(), "the run goes on without the portal login.");
     if (result == LoadOk || result == LoadMissing || silent)
-        return true;
+        return;
     int number = 117;
     wxString first = _("Fehler beim Laden der Webportal-Zugangsdaten.");
     if (result == LoadNoAccess) {
@@ -230,7 +235,6 @@ bool LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
     GetInteraction().Message(
         number, first + "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein."),
         wxOK | wxICON_WARNING);
-    return true;
 }
 
 int LoadCfgWindow(CConfigWindow& cfg, const wxString& path)
@@ -361,21 +365,17 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
     }
     if (!LoadCfgDabrel(data, wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath(), silent))
         return false;
-    // A language file that cannot be read is no choice of German: a silent start says
-    // so (after "Dabrel.xml", which a folder that may not be searched hides as well); a
-    // window start shows German as without one.
-    if (silent && langLoaded == LoadNoAccess) {
-        data.m_StartupStop = StartupStopCfgUnreadable;
-        data.m_UnreadableCfgFile = GetLangFilePath();
-        return false;
-    }
+    // A language file that cannot be read leaves German; a silent start says so (after
+    // "Dabrel.xml", which a folder that may not be searched hides as well).
+    if (silent && langLoaded == LoadNoAccess)
+        PrintUnreadSettingsFile(GetLangFilePath(), SettingsFileOpenError(GetLangFilePath()),
+                                "the run goes on in German.");
     if (!CheckDataDir(data, silent)) {
         data.m_StartupStop = StartupStopDataDir;
         return false;
     }
     RemoveAsProtocolTempLeftovers(data.m_CfgMain.GetDataDir());
-    if (!LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent))
-        return false;
+    LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent);
     if (!OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent)) {
         data.m_StartupStop = StartupStopOldData;
         return false;

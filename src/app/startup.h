@@ -25,12 +25,13 @@ enum TAutostartMode {
 enum TStartupStop {
     StartupGoesOn = 0,
     StartupStopNoSsl,         // libcurl without SSL
-    StartupStopCfgUnreadable, // a settings file exists but cannot be opened (m_UnreadableCfgFile)
+    StartupStopCfgUnreadable, // "Dabrel.xml" exists but cannot be opened (a silent start)
     StartupStopCfgTooNew,     // "Dabrel.xml" of a newer version, not discarded
     StartupStopCfgDamaged,    // "Dabrel.xml" damaged, empty or no regular file (a silent start)
     StartupStopCfgFailed,     // "Dabrel.xml" failed to load otherwise
     StartupStopDataDir,       // the data folder cannot be used
-    StartupStopOldData        // the data folder holds old data that need the conversion
+    StartupStopOldData,       // the data folder holds old data that need the conversion
+    StartupStopKunde          // the window start cannot open its customer
 };
 
 // What the command line asked for, and what the program holds for its whole run.
@@ -44,7 +45,7 @@ struct TDabrelAppData {
     wxString m_OpenKunde;
     // "Dabrel.xml" existed but could not be read: it is not overwritten blindly.
     bool m_bCfgMainUnread = false;
-    // The settings file that stopped a silent start because it cannot be read.
+    // "Dabrel.xml" when it exists but cannot be read.
     wxString m_UnreadableCfgFile;
     // The backup of a damaged "Dabrel.xml", empty when none was made.
     wxString m_CfgMainBackup;
@@ -86,9 +87,10 @@ bool BackupFile(const wxString& path);
 // open or that is damaged: it would run with none of the user's settings, and it
 // leaves the file as it is for the next normal start to tell the user.
 bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent);
-// Loads the portal login file; reports problems unless silent. False ends a silent
-// start on a file that exists but cannot be read: its runs would log in with none.
-bool LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
+// Loads the portal login file; reports problems unless silent, when a file that exists
+// but cannot be read gets a line on the error output. The start-up goes on: the portal
+// channel says why it cannot log in.
+void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
 // Loads "Window.xml"; a file that cannot be used leaves the defaults, without a word.
 // The loader's result: a file that cannot be read must not be replaced on closing.
 int LoadCfgWindow(CConfigWindow& cfg, const wxString& path);

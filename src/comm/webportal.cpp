@@ -2,6 +2,7 @@
 
 #include "cfgdir.h"
 #include "commsettings.h"
+#include "configportal.h"
 #include "curleasy.h"
 #include "errnotext.h"
 #include "safeopen.h"
@@ -167,6 +168,18 @@ TPortalLogin GetPortalLogin()
     return LoginProvider() ? LoginProvider()() : TPortalLogin();
 }
 
+CStoredPortalLoginUse::CStoredPortalLoginUse(const CConfigPortal& cfg)
+{
+    m_Prev = SetPortalLoginProvider([&cfg] {
+        return TPortalLogin{cfg.GetUser(), cfg.GetPassword(), cfg.GetUnreadPath(), cfg.GetUnreadWhy()};
+    });
+}
+
+CStoredPortalLoginUse::~CStoredPortalLoginUse()
+{
+    SetPortalLoginProvider(std::move(m_Prev));
+}
+
 wxString UrlEncodeFormValue(const wxString& text)
 {
     static const wxString special = " !\"#$%&'()*+,/:;=?@[]";
@@ -196,6 +209,14 @@ bool CHttpPortWebPortal::Open()
             return false;
         // The portal's session has ended: log in again with the stored account.
         const TPortalLogin login = GetPortalLogin();
+        // An empty login would be refused as a wrong password (and count towards
+        // the portal's lock of the account): say what is wrong instead.
+        if (!login.m_UnreadPath.empty()) {
+            m_ErrTxt = wxString::Format(_("Die Webportal-Zugangsdaten \"%s\" können nicht gelesen werden (%s)."),
+                                        login.m_UnreadPath, login.m_UnreadWhy) +
+                       "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.");
+            return false;
+        }
         if (!PortalLogin(login.m_User, login.m_Password, true, &m_ErrTxt))
             return false;
         m_Buffer.SetSize(0);

@@ -7,18 +7,37 @@
 
 #include <functional>
 
+class CConfigPortal;
 class wxPlatformInfo;
 
 // The portal account that the channel logs in with when the portal asks for it.
 struct TPortalLogin {
     wxString m_User;
     wxString m_Password;
+    // Set when the stored login file exists but could not be read: the channel then
+    // logs in with nothing and says why (not "wrong password").
+    wxString m_UnreadPath{};
+    wxString m_UnreadWhy{};
 };
 using TPortalLoginProvider = std::function<TPortalLogin()>;
-// The application object, which holds the login, registers itself here; without a
-// provider the login is empty. Returns the previous provider.
+// Without a provider the login is empty. Returns the previous provider.
 TPortalLoginProvider SetPortalLoginProvider(TPortalLoginProvider provider);
 TPortalLogin GetPortalLogin();
+
+// Lends the channel the stored login held in cfg ("DabrelWpA.cfg" as loaded) while it
+// lives: every read-out gets its login this way (the window, the automatic read-out
+// with and without a display, dabrel_readout). cfg is read whenever the portal asks,
+// so a login entered meanwhile is the one used; cfg must outlive this.
+class CStoredPortalLoginUse {
+public:
+    explicit CStoredPortalLoginUse(const CConfigPortal& cfg);
+    ~CStoredPortalLoginUse();
+    CStoredPortalLoginUse(const CStoredPortalLoginUse&) = delete;
+    CStoredPortalLoginUse& operator=(const CStoredPortalLoginUse&) = delete;
+
+private:
+    TPortalLoginProvider m_Prev;
+};
 
 // Percent-encodes the 21 characters " !\"#$%&'()*+,/:;=?@[]" for a form value; every
 // other character, letters beyond ASCII included, stays as it is.

@@ -1,6 +1,7 @@
 #include "configportal.h"
 
 #include "byteorder.h"
+#include "errnotext.h"
 #include "portalcrypto.h"
 #include "safeopen.h"
 #include "tempfilewriter.h"
@@ -56,6 +57,7 @@ void CConfigPortal::Init()
 {
     m_User.clear();
     m_Password.clear();
+    ForgetUnread();
 }
 
 void CConfigPortal::WriteString(const wxString& text, std::vector<uint8_t>& buffer, size_t& cursor)
@@ -147,7 +149,11 @@ int CConfigPortal::Load(const wxString& path)
         // Only "does not exist" is no login yet; a folder that may not be searched is no access.
         if (errno == ENOENT)
             return LoadMissing;
-        return errno == EINVAL ? LoadDamaged : LoadNoAccess;
+        if (errno == EINVAL)
+            return LoadDamaged;
+        m_UnreadWhy = ErrnoText(errno);
+        m_UnreadPath = path;
+        return LoadNoAccess;
     }
     wxFFile file(fp);
     const wxFileOffset length = file.Length();

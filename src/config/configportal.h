@@ -19,15 +19,29 @@ public:
 
     CConfigPortal();
     void Init();
-    // TLoadResult; both texts are empty after any failure.
+    // TLoadResult; both texts are empty after any failure. A file that exists but
+    // cannot be read is remembered with why (GetUnreadPath, GetUnreadWhy).
     int Load(const wxString& path);
     // Through a temporary file, owner-only; false leaves the old file as it was.
     bool Store(const wxString& path) const;
 
     const wxString& GetUser() const { return m_User; }
     const wxString& GetPassword() const { return m_Password; }
-    void SetUser(const wxString& user) { m_User = user; }
-    void SetPassword(const wxString& password) { m_Password = password; }
+    // A login set is the one held: the file that could not be read no longer matters.
+    void SetUser(const wxString& user)
+    {
+        m_User = user;
+        ForgetUnread();
+    }
+    void SetPassword(const wxString& password)
+    {
+        m_Password = password;
+        ForgetUnread();
+    }
+    // The file the last Load found but could not read, and why ("Permission denied");
+    // empty when none.
+    const wxString& GetUnreadPath() const { return m_UnreadPath; }
+    const wxString& GetUnreadWhy() const { return m_UnreadWhy; }
     // Replaces the passphrase taken at construction.
     void SetPassphrase(const wxString& passphrase) { m_Passphrase = passphrase; }
 
@@ -44,8 +58,15 @@ public:
 
 private:
     bool DeriveKey(uint8_t key[32]) const;
+    void ForgetUnread()
+    {
+        m_UnreadPath.clear();
+        m_UnreadWhy.clear();
+    }
 
     wxString m_User;
     wxString m_Password;
     wxString m_Passphrase;
+    wxString m_UnreadPath;
+    wxString m_UnreadWhy;
 };

@@ -146,8 +146,11 @@ CAutostart::TKundeResult CAutostart::RunKunde(const wxString& dataDir, const wxS
         return KundeFailed;
     }
     auto readOut = std::make_unique<CReadOut>(m_pParent, dataDir, true, &msgs);
-    if (!readOut->ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, this, WrapperToObjRdOutCallback))
-        return readOut->m_bNoNewData ? KundeNoNewData : KundeFailed;
+    if (!readOut->ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, this, WrapperToObjRdOutCallback)) {
+        // The engine's last text says that there is nothing new; one before it (such as
+        // time stamps that could not be used) is a message like any other.
+        return readOut->m_bNoNewData && msgs.size() <= 1 ? KundeNoNewData : KundeFailed;
+    }
 
     const TAutostartCfgData& cfg = m_pCfgMain->GetAutostartCfg();
     if (cfg.m_bExportCsv) {

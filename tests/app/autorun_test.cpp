@@ -2,11 +2,13 @@
 // the window library and ends with an exit code that says how it went; any other
 // start says that it needs a display.
 #include "autorun.h"
+#include "commsettings.h"
 #include "configdabrel.h"
 #include "configlang.h"
 #include "configportal.h"
-#include "startup.h"
+#include "ravensim.h"
 #include "setupfile.h"
+#include "startup.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +102,39 @@ protected:
         run.exitCode = wxExecute(command, out, run.err, wxEXEC_SYNC | wxEXEC_NODISABLE, &env);
         return run;
     }
+    // The only customer, "Portal", is the Raven behind portal; the settings reach it
+    // there, and "DabrelWpA.cfg" holds the portal's account.
+    void ConfigurePortalKunde(const TRavenPortal& portal)
+    {
+        TSetupFile setup;
+        setup.m_SetupData.SetLogger(TSetupData::lgrRaven);
+        setup.m_SetupData.SetInterface(TSetupData::ifWebportal);
+        setup.m_SetupData.SetLgrSerNo("ABC123");
+        setup.m_SetupData.SetAnzDev(1);
+        setup.m_SetupData.SetDevID(0, 128);
+        setup.m_SetupData.SetLoggerResetMode(TSetupData::resetNiemals);
+        wxFileName::Mkdir(m_Data + "/Merikon/Portal", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(setup.Store(m_Data + "/Merikon/Portal/Setup.xml"));
+        TAutostartCfgData as;
+        as.m_bLoggerAuslesen = true;
+        as.m_Kunden.Add("Portal");
+        CConfigMain cfg;
+        cfg.SetDataDir(m_Data);
+        cfg.SetAutostartCfg(as);
+        cfg.SetCommSettings(GetCommSettings()); // the portal peer's, while it lives
+        wxFileName::Mkdir(CfgDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(cfg.Store(CfgFile()));
+        CConfigPortal login;
+        login.SetUser(TPortalPeer::User);
+        login.SetPassword(TPortalPeer::Password());
+        ASSERT_TRUE(login.Store(CfgDir() + "/DabrelWpA.cfg"));
+    }
     bool Protocol() const { return wxFileExists(m_Data + "/Autostarts.txt"); }
+    wxString ProtocolText() const
+    {
+        const std::vector<uint8_t> bytes = ReadBytes(m_Data + "/Autostarts.txt");
+        return wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    }
     wxString CfgDir() const { return m_Dir.File("cfg/Quaver Regeltechnik/Dabrel"); }
     wxString CfgFile() const { return CfgDir() + "/Dabrel.xml"; }
     // Files of a folder (not below it) whose names match spec.
@@ -449,17 +483,14 @@ TEST_F(AutoRunWithoutDisplay, SettingsThatSayNoInTheProgramsLanguage)
     EXPECT_TRUE(Protocol());
 }
 
-// Settings files that exist but cannot be read stop the run: the automatic read-out
-// would otherwise run with defaults (switched off, another language, no portal login).
+// "Dabrel.xml" that exists but cannot be read stops the run: the automatic read-out
+// would otherwise run with defaults (switched off, no customers).
 TEST_F(AutoRunWithoutDisplay, UnreadableSettingsStopTheRun)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "permissions do not restrict root";
     Configure(true, false);
     SetLanguage("en");
-    CConfigPortal login;
-    login.SetUser("kunde@example.com");
-    ASSERT_TRUE(login.Store(CfgDir() + "/DabrelWpA.cfg"));
     const std::vector<uint8_t> settings = ReadBytes(CfgFile());
     struct TCase {
         const char* what;
@@ -469,8 +500,6 @@ TEST_F(AutoRunWithoutDisplay, UnreadableSettingsStopTheRun)
     } cases[] = {
         {"a settings folder that may not be searched", CfgDir(), 0600, CfgFile()},
         {"Dabrel.xml", CfgFile(), 0, CfgFile()},
-        {"Lang.xml", CfgDir() + "/Lang.xml", 0, CfgDir() + "/Lang.xml"},
-        {"the portal login", CfgDir() + "/DabrelWpA.cfg", 0, CfgDir() + "/DabrelWpA.cfg"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -486,6 +515,121 @@ TEST_F(AutoRunWithoutDisplay, UnreadableSettingsStopTheRun)
         EXPECT_FALSE(Protocol());
         EXPECT_EQ(ReadBytes(CfgFile()), settings);
         EXPECT_EQ(FilesIn(CfgDir(), "*.bak"), wxArrayString());
+    }
+}
+
+namespace {
+
+// A Raven with one Osprey and three records.
+const char* const PortalScenario = R"({"kind": "Raven", "devices": [
+      {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+        {"channel": 0, "unit": 1, "size": 2, "name": "T1"}]}],
+    "files": [{"start": "2024-05-01 23:58:00", "count": 3}], "faults": {}})";
+
+const char* const PortalForm = "username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3&remember=on";
+
+} // namespace
+
+// As cron starts it, with no session left by a window: the run logs in with the stored
+// account and remembers the session for the next run.
+TEST_F(AutoRunWithoutDisplay, LogsInToThePortalWithTheStoredLogin)
+{
+    const TRavenScenario scenario(PortalScenario);
+    TRavenPortal portal(scenario);
+    ConfigurePortalKunde(portal);
+    const wxString cookies = CfgDir() + "/cookie.txt";
+    ASSERT_FALSE(wxFileExists(cookies));
+    const TRun run = Run({"-a"});
+    EXPECT_EQ(run.exitCode, ExitOk) << ProtocolText();
+    EXPECT_EQ(wxJoin(run.err, '\n'), "");
+    EXPECT_TRUE(ProtocolText().StartsWith("# Autostart 20")) << ProtocolText();
+    EXPECT_TRUE(ProtocolText().EndsWith(" [erfolgreich]\r\n\r\n")) << ProtocolText();
+    portal.Peer().Process().Stop();
+    EXPECT_EQ(portal.Peer().Process().LinesWith("FORM"), std::vector<std::string>{PortalForm});
+    struct stat st {};
+    ASSERT_EQ(::stat(cookies.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A language file or portal login that cannot be read reads nobody less: the run says
+// so and goes on, in German, without the login. The portal customer then fails with
+// that reason, not with "wrong password", and nothing is sent to the portal.
+TEST_F(AutoRunWithoutDisplay, UnreadableLanguageOrPortalLoginLetTheRunGoOn)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not restrict root";
+    struct TCase {
+        const char* file;
+        long exitCode;
+        const char* goesOn;
+        const char* protocol; // the end of the entry
+    } cases[] = {
+        {"Lang.xml", ExitOk, "the run goes on in German.", " [erfolgreich]\r\n\r\n"},
+        {"DabrelWpA.cfg", ExitKundeFailed, "the run goes on without the portal login.",
+         "  > Portal\r\n    - Die Webportal-Zugangsdaten \"CFG/DabrelWpA.cfg\" können nicht gelesen werden "
+         "(Permission denied).\r\n      Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.\r\n\r\n"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const TRavenScenario scenario(PortalScenario);
+        TRavenPortal portal(scenario);
+        ConfigurePortalKunde(portal);
+        // French, were it read; the portal customer's texts in German.
+        if (c.exitCode == ExitOk)
+            SetLanguage("fr");
+        else
+            ::unlink((CfgDir() + "/Lang.xml").fn_str());
+        // Neither the session nor the entry of the run before.
+        ::unlink((CfgDir() + "/cookie.txt").fn_str());
+        ::unlink((m_Data + "/Autostarts.txt").fn_str());
+        const wxString path = CfgDir() + "/" + c.file;
+        ASSERT_EQ(::chmod(path.fn_str(), 0), 0);
+        const TRun run = Run({"-a"});
+        ASSERT_EQ(::chmod(path.fn_str(), 0600), 0);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        ASSERT_GE(run.err.size(), 1u);
+        EXPECT_EQ(run.err[0], "Dabrel: the settings file \"" + path + "\" cannot be read: Permission denied; " +
+                                  c.goesOn);
+        EXPECT_EQ(run.err.size(), c.exitCode == ExitOk ? 1u : 2u) << wxJoin(run.err, '\n');
+        wxString end = wxString::FromUTF8(c.protocol);
+        end.Replace("CFG", CfgDir());
+        EXPECT_TRUE(ProtocolText().EndsWith(end)) << ProtocolText();
+        portal.Peer().Process().Stop();
+        EXPECT_EQ(portal.Peer().Process().LinesWith("FORM").size(), c.exitCode == ExitOk ? 1u : 0u);
+    }
+}
+
+// A window start that its start-up or its customer ended: the box said why, and so
+// does one line on the terminal, as for every exit code but 0.
+TEST(AutoRunEnd, AStoppedWindowStartSaysWhyOnTheTerminal)
+{
+    struct TCase {
+        int stop;
+        bool open;
+        const char* kunde;
+        std::string err;
+    } cases[] = {
+        {StartupStopKunde, true, "Fehlt", "the customer \"Fehlt\" named by --open cannot be opened"},
+        {StartupStopKunde, false, "Meier", "the customer \"Meier\" cannot be opened"},
+        {StartupStopKunde, false, "", "the own data cannot be opened"},
+        {StartupStopDataDir, false, "", "no usable data folder was chosen (\"/srv/dabrel\" does not exist or cannot "
+                                        "be opened)"},
+        {StartupStopOldData, false, "", "the data in \"/srv/dabrel\" were not converted to the current format"},
+        {StartupStopNoSsl, false, "", "libcurl has no SSL support"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.err);
+        TDabrelAppData data;
+        data.m_CfgMain.SetDataDir("/srv/dabrel");
+        data.m_StartupStop = c.stop;
+        data.m_bOpenKunde = c.open;
+        data.m_OpenKunde = c.open ? c.kunde : "";
+        TKundenCfgData kunden;
+        kunden.m_Aktuell = c.open ? "" : c.kunde;
+        data.m_CfgMain.SetKundenCfg(kunden);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(EndStoppedWindowStart(data), ExitStartupStopped);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Dabrel: " + c.err + "; the program ended.\n");
     }
 }
 

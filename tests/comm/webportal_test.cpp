@@ -1,8 +1,10 @@
 #include "webportal.h"
 
 #include "commtest.h"
+#include "configportal.h"
 #include "fifowatchdog.h"
 #include "testfiles.h"
+#include "xmlsettings.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -258,6 +260,48 @@ TEST(WebPortal, PortalStatusesGiveTheirTexts)
     THttpBuffer buffer;
     EXPECT_EQ(channel.PortalGet("/LOG/2024/none.log", buffer, &text), 404);
     EXPECT_EQ(text, "Die angeforderte Datei ist am Datenlogger nicht verfügbar.");
+}
+
+// The stored login as every read-out takes it: the file's account; a file that exists
+// but cannot be read (here a link to itself) sends no login at all and says why; a
+// login entered since is the one used.
+TEST(WebPortal, LogsInWithTheStoredLoginOrSaysWhyItCannotBeRead)
+{
+    TTempDir dir;
+    const wxString path = dir.File("DabrelWpA.cfg");
+    CConfigPortal stored;
+    stored.SetUser(User);
+    stored.SetPassword(Password);
+    ASSERT_TRUE(stored.Store(path));
+    const std::string form = "username=kunde%40example.com&passwort=P\xC3\xA4sswort%201%262%3D3&remember=on";
+    enum { readable, unreadable, enteredSince };
+    for (int state : {readable, unreadable, enteredSince}) {
+        SCOPED_TRACE(state);
+        TPortal portal;
+        CConfigPortal cfg;
+        if (state != readable) {
+            ASSERT_TRUE(wxRemoveFile(path) || !wxFileExists(path));
+            ASSERT_EQ(::symlink(path.fn_str(), path.fn_str()), 0);
+        }
+        EXPECT_EQ(cfg.Load(path), state == readable ? LoadOk : LoadNoAccess);
+        if (state == enteredSince) {
+            cfg.SetUser(User);
+            cfg.SetPassword(Password);
+        }
+        const CStoredPortalLoginUse use(cfg);
+        CHttpPortWebPortal channel("ABC123");
+        EXPECT_EQ(channel.Open(), state != unreadable) << channel.GetErrTxt();
+        portal.Peer().Process().Stop();
+        if (state == unreadable) {
+            EXPECT_EQ(channel.GetErrTxt(),
+                      "Die Webportal-Zugangsdaten \"" + path + "\" können nicht gelesen werden (Too many levels of "
+                      "symbolic links).\nGeben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.");
+            EXPECT_EQ(portal.Peer().Requests().size(), 1u); // the fetch that asked for a login
+            EXPECT_TRUE(portal.Peer().Process().LinesWith("FORM").empty());
+        } else {
+            EXPECT_EQ(portal.Peer().Process().LinesWith("FORM"), std::vector<std::string>{form});
+        }
+    }
 }
 
 TEST(WebPortal, LoginWithoutRememberStoresNothing)

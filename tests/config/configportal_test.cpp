@@ -181,7 +181,19 @@ TEST(ConfigPortal, UnreadableFileIsNoAccess)
     TTempDir dir;
     const wxString path = Store(dir, "Bob", "x");
     ASSERT_EQ(::chmod(path.fn_str(), 0), 0);
-    EXPECT_EQ(CConfigPortal().Load(path), LoadNoAccess);
+    CConfigPortal cfg;
+    EXPECT_EQ(cfg.Load(path), LoadNoAccess);
+    // Remembered for the portal channel to say why it cannot log in.
+    EXPECT_EQ(cfg.GetUnreadPath(), path);
+    EXPECT_EQ(cfg.GetUnreadWhy(), "Permission denied");
+    // A login entered since is the one held; so is a file that can be read, or none.
+    cfg.SetPassword("neu");
+    EXPECT_EQ(cfg.GetUnreadPath(), "");
+    EXPECT_EQ(cfg.Load(path), LoadNoAccess);
+    ASSERT_EQ(::chmod(path.fn_str(), 0600), 0);
+    EXPECT_EQ(cfg.Load(path), LoadOk);
+    EXPECT_EQ(cfg.GetUnreadPath(), "");
+    EXPECT_EQ(cfg.GetUnreadWhy(), "");
 }
 
 TEST(ConfigPortal, PassphraseFromTheEnvironment)

@@ -242,3 +242,48 @@ TEST_F(AutostartRun, NoCustomersStillLeavesAnEntry)
     EXPECT_EQ(m_Data.Protocol(), "# Autostart 2026-12-14 06:00:00 [erfolgreich]\r\n\r\n");
     EXPECT_EQ(runner.m_Calls, (std::vector<std::string>{"anz 0", "kunde 0 "}));
 }
+
+// "niemals" leaves the records on the logger, so a record whose stamp cannot exist
+// comes back with every run. Beside "no new data" it is still a message of its own:
+// the customer fails, in the first run as in every later one.
+TEST_F(AutostartRun, ImpossibleStampsBesideNoNewDataFailTheCustomer)
+{
+    const TRavenScenario scenario(R"({"kind": "Raven", "sd_kind": "SDNova", "devices": [
+          {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+            {"channel": 0, "unit": 1, "size": 2, "name": "T1"}]},
+          {"source": 0, "node": 2, "set": 1, "type": 146, "values": [
+            {"channel": 0, "unit": 21, "size": 4, "name": "Brenner"},
+            {"channel": 260, "unit": 78, "size": 1, "name": "Klappe"}]}],
+        "files": [{"records": [
+          {"time": "2024-05-01 23:58:00", "values": [0, 1000, 0]},
+          {"stamp": [31, 4, 2024, 23, 59, 0], "values": [1, 1001, 1]},
+          {"time": "2024-05-02 00:00:00", "values": [2, 1002, 0]}]}], "faults": {}})");
+    TSetupData setup;
+    setup.SetLogger(TSetupData::lgrRavenSd);
+    setup.SetInterface(TSetupData::ifSdCard);
+    setup.SetSdCardPath(scenario.BuildSdCard());
+    setup.SetAnzDev(2);
+    setup.SetDevID(0, 128);
+    setup.SetDevID(1, 146);
+    setup.SetAnzMwAna(1, 1);
+    setup.SetAnzMwDig(1, 5);
+    setup.SetLoggerResetMode(TSetupData::resetNiemals);
+    m_Data.AddKunde("A", &setup);
+    const wxArrayString cmdLine = Names({"A"});
+
+    const std::string invalid = "    - 1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.\r\n";
+    const std::string entries[] = {
+        "# Autostart [-c] 2026-12-14 06:00:00 \r\n  > A\r\n" + invalid + "\r\n",
+        "# Autostart [-c] 2026-12-14 07:00:00 \r\n  > A\r\n" + invalid + "    - Logger hat keine neuen Daten.\r\n\r\n",
+    };
+    std::string protocol;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        TRecordingRunner runner(&m_Data.Cfg(), &cmdLine, At(6 + run, 0, 0));
+        runner.Run();
+        EXPECT_EQ(runner.GetFailedKunden(), Names({"A"}));
+        protocol = entries[run] + protocol;
+        EXPECT_EQ(m_Data.Protocol(), protocol);
+        EXPECT_EQ(m_Data.StoredZeitp("A"), 2u);
+    }
+}

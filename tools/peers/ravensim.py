@@ -24,7 +24,11 @@ Scenario (JSON):
   "files": [                        one data file each, named after its first record
     {"start": "2024-05-01 00:00:00", "interval": 60,
      "count": 3,                    records with value base + k * step, or
-     "records": [[v, ...], {"time": "2024-05-01 00:05:00", "values": [v, ...]}],
+     "records": [[v, ...], {"time": "2024-05-01 00:05:00", "values": [v, ...]},
+                 {"stamp": [31, 4, 2024, 12, 0, 0], "values": [v, ...]}],
+                                    "stamp": day, month, year, hour, minute, second as the
+                                    device's clock wrote them, a time that need not exist
+                                    (not for the first record, which names the file)
      "devices": [...]}],            descriptions of this file, when they differ
   "faults": {
     "crc": [[file, record], ...],   a damaged record checksum
@@ -122,6 +126,14 @@ def record_bytes(when, descs, values, damaged):
     return body + struct.pack("<I", crc) + RECORD_TAIL
 
 
+class Stamp:
+    """A record time as the device wrote it, which need not exist."""
+
+    def __init__(self, day, month, year, hour, minute, second):
+        self.day, self.month, self.year = day, month, year
+        self.hour, self.minute, self.second = hour, minute, second
+
+
 def file_records(entry, descs):
     """(time, values) of each record of a file."""
     start = datetime.datetime.strptime(entry.get("start", "2024-01-01 00:00:00"), TIME_FORMAT)
@@ -129,7 +141,9 @@ def file_records(entry, descs):
     if "records" in entry:
         result = []
         for k, rec in enumerate(entry["records"]):
-            if isinstance(rec, dict):
+            if isinstance(rec, dict) and "stamp" in rec:
+                result.append((Stamp(*rec["stamp"]), rec["values"]))
+            elif isinstance(rec, dict):
                 result.append((datetime.datetime.strptime(rec["time"], TIME_FORMAT), rec["values"]))
             else:
                 result.append((start + k * step, rec))

@@ -116,9 +116,9 @@ int main(int argc, char** argv)
     const wxString cfgDir = GetCfgDir();
     CConfigMain config;
     config.Load(cfgDir + "/Dabrel.xml");   // the defaults without it
-    static CConfigPortal portal;
+    CConfigPortal portal;
     portal.Load(cfgDir + "/DabrelWpA.cfg");
-    SetPortalLoginProvider([] { return TPortalLogin{portal.GetUser(), portal.GetPassword()}; });
+    const CStoredPortalLoginUse portalLogin(portal);
 
     wxString dataDir, kunde;
     bool haveKunde = false;

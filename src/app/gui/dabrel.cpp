@@ -17,19 +17,6 @@
 #include <wx/msgout.h>
 #include <wx/stdpaths.h>
 
-namespace {
-
-// Read when the portal asks for a login, so a login changed meanwhile is the one used.
-TPortalLogin LoginOfApp()
-{
-    const CDabrelApp* app = GetDabrelApp();
-    if (!app)
-        return TPortalLogin();
-    return {app->m_CfgPortal.GetUser(), app->m_CfgPortal.GetPassword()};
-}
-
-} // namespace
-
 void RegisterStartupDialogs(CWxInteraction& ui)
 {
     ui.SetQuestionHandler(TDataDirQuestion::KindName, [](CQuestion& q, wxWindow* parent) {
@@ -42,10 +29,9 @@ void RegisterStartupDialogs(CWxInteraction& ui)
     });
 }
 
-CDabrelApp::CDabrelApp()
+CDabrelApp::CDabrelApp() : m_PortalLoginUse(m_CfgPortal)
 {
     curl_global_init(CURL_GLOBAL_ALL);
-    m_PrevLoginProvider = SetPortalLoginProvider(LoginOfApp);
     RegisterReadOutDialogs(m_Interaction);
     RegisterStartupDialogs(m_Interaction);
     RegisterConvertDialog(m_Interaction);
@@ -56,7 +42,6 @@ CDabrelApp::~CDabrelApp()
 {
     curl_global_cleanup();
     SetInteraction(m_pPrevInteraction);
-    SetPortalLoginProvider(std::move(m_PrevLoginProvider));
 }
 
 bool CDabrelApp::Initialize(int& argc, wxChar** argv)
@@ -88,7 +73,7 @@ bool CDabrelApp::OnInit()
     PlaceDialogsOnDisplays();
     const bool silent = m_AutostartMode != AutostartNone;
     if (!RunStartupSteps(*this, m_Locale, wxStandardPaths::Get().GetExecutablePath(), silent)) {
-        s_InitExitCode = silent ? EndStoppedAutostart(*this) : ExitStartupStopped;
+        s_InitExitCode = silent ? EndStoppedAutostart(*this) : EndStoppedWindowStart(*this);
         return false;
     }
     if (m_AutostartMode != AutostartNone) {
@@ -103,7 +88,8 @@ bool CDabrelApp::OnInit()
         else
             delete m_pMainFrame;
         m_pMainFrame = nullptr;
-        s_InitExitCode = ExitStartupStopped;
+        m_StartupStop = StartupStopKunde;
+        s_InitExitCode = EndStoppedWindowStart(*this);
         return false;
     }
     m_pMainFrame->Freeze();

@@ -49,7 +49,7 @@ private:
     static bool s_bNoDisplay;
 
     wxLogNull m_LogNull;
-    TPortalLoginProvider m_PrevLoginProvider;
+    CStoredPortalLoginUse m_PortalLoginUse;
     CInteraction* m_pPrevInteraction = nullptr;
 };
 
