@@ -86,12 +86,6 @@ CAutostart::CAutostart(wxWindow* parent, const CConfigMain* cfgMain,
 {
 }
 
-wxArrayString CAutostart::GetKundenList() const
-{
-    wxCHECK_MSG(m_pCfgMain, wxArrayString(), "m_pCfgMain");
-    return GetAutostartKundenList(m_pCmdLineKunden, m_pCfgMain->GetAutostartCfg(), m_pCfgMain->GetDataDir());
-}
-
 TDatumUhrzeit CAutostart::GetRunStart() const
 {
     TDatumUhrzeit start;

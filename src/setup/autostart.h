@@ -37,8 +37,6 @@ public:
 
     // The whole run.
     virtual void Run();
-    // The customers of the run in their order; the empty name is the own customer.
-    wxArrayString GetKundenList() const;
     // After Run: how many customers it had, and the display names of those that failed.
     // A logger that only had no new data is no failure here (the protocol still names it).
     int GetAnzKunden() const { return m_AnzKunden; }
