@@ -3,6 +3,8 @@
 #include "asprotocol.h"
 #include "autostart.h"
 #include "cfgdir.h"
+#include "errnotext.h"
+#include "kunden.h"
 #include "poweroff.h"
 #include "safeopen.h"
 #include "startup.h"
@@ -299,9 +301,15 @@ int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)
                                   runner.GetAnzKunden(), names) +
                  (written ? wxString::Format(" (details in \"%s\").", protocol) : wxString(".")));
     }
+    if (runner.GetKundenListErrno() != 0)
+        PrintErr(wxString::Format("the customers' folder \"%s\" cannot be listed: %s; its customers were not read "
+                                  "out",
+                                  GetKundenRootDir(data.m_CfgMain.GetDataDir()),
+                                  ErrnoText(runner.GetKundenListErrno())) +
+                 (written ? wxString::Format(" (see \"%s\").", protocol) : wxString(".")));
     if (!written)
         return ExitProtocolFailed;
-    return failed.empty() ? ExitOk : ExitKundeFailed;
+    return failed.empty() && runner.GetKundenListErrno() == 0 ? ExitOk : ExitKundeFailed;
 }
 
 int EndPowerOffFailed(int rc, const std::string& why, const TDabrelAppData& data)

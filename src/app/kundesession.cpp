@@ -248,12 +248,10 @@ bool CKundeSession::StoreCfgKunde(const CConfigMain& cfg, wxWindow* parent)
 
 bool StoreCfgDabrel(TDabrelAppData& data, const wxString& path, wxWindow* parent)
 {
-    if (data.m_bCfgMainUnread && !IsSettingsFileMissing(path)) {
-        // Never replace settings that could not be read without keeping them.
-        if (!BackupFile(path))
-            return true;
-    }
-    data.m_bCfgMainUnread = false;
+    // Settings that could not be read at start are the user's, whatever their rights are
+    // now: this run only had the defaults to write over them (1.001 said so).
+    if (data.m_bCfgMainUnread)
+        return true;
     if (data.m_CfgMain.Store(path))
         return true;
     GetInteraction().Message(

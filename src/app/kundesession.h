@@ -79,6 +79,6 @@ private:
 };
 
 // Writes "Dabrel.xml" (1.014 on failure). A file that could not be read at start is
-// backed up first, and left alone when even that fails.
+// never written by this run.
 struct TDabrelAppData;
 bool StoreCfgDabrel(TDabrelAppData& data, const wxString& path, wxWindow* parent);

@@ -170,8 +170,13 @@ bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent)
         break;
     case LoadNoAccess:
         if (!silent)
-            ui.Message(1, _("Fehler beim Öffnen der Konfigurationsdatei.\nDie Programmeinstellungen "
-                            "konnten nicht geladen werden."),
+            ui.Message(1,
+                       _("Fehler beim Öffnen der Konfigurationsdatei.\nDie Programmeinstellungen "
+                         "konnten nicht geladen werden.") +
+                           "\n" +
+                           wxString::Format(_("Dabrel überschreibt die Datei \"%s\" nicht: Änderungen der "
+                                              "Programmeinstellungen gelten nur bis zum Beenden von Dabrel."),
+                                            path),
                        wxOK | wxICON_WARNING);
         ok = !silent;
         if (!ok)
@@ -321,8 +326,10 @@ TAutostartPlan PlanAutostart(int mode, const TAutostartCfgData& cfg, bool cmdLin
         plan.m_Skip = AutostartSkipIgnoredStd;
         return plan;
     }
-    // Nothing to read would still write "[erfolgreich]" and end as a success.
-    if (!cmdLineKunden && GetAutostartKundenList(nullptr, cfg, dataDir).empty()) {
+    // Nothing to read would still write "[erfolgreich]" and end as a success. Customers
+    // that could not be listed are no choice of none: the run says so.
+    int listErrno = 0;
+    if (!cmdLineKunden && GetAutostartKundenList(nullptr, cfg, dataDir, &listErrno).empty() && listErrno == 0) {
         plan.m_Skip = cfg.m_bAlleAnderen ? AutostartSkipAllExcluded : AutostartSkipNoKunde;
         return plan;
     }

@@ -43,7 +43,7 @@ struct TDabrelAppData {
     wxArrayString m_CmdLineKunden;
     bool m_bOpenKunde = false;
     wxString m_OpenKunde;
-    // "Dabrel.xml" existed but could not be read: it is not overwritten blindly.
+    // "Dabrel.xml" existed but could not be read: this run never writes it.
     bool m_bCfgMainUnread = false;
     // "Dabrel.xml" when it exists but cannot be read.
     wxString m_UnreadableCfgFile;

@@ -204,8 +204,19 @@ TSerialPortTable::TSerialPortTable()
     TCommSettings settings = GetCommSettings();
     settings.m_ComPortMap.insert(m_Added.begin(), m_Added.end());
     SetCommSettings(settings);
-    if (!settings.m_PortNumbersFile.empty())
-        AddComPortNumbers(settings.m_PortNumbersFile, m_Added);
+    wxString why;
+    if (settings.m_PortNumbersFile.empty() || AddComPortNumbers(settings.m_PortNumbersFile, m_Added, &why) ||
+        why.empty())
+        return;
+    // The read-out goes on with them; the next run may give them other numbers.
+    wxString ports;
+    for (const auto& [number, device] : m_Added)
+        ports += wxString::Format("%sCOM%d %s", ports.empty() ? "" : ", ", number, device);
+    std::fprintf(stderr, "Dabrel: the numbers of new serial ports (%s) cannot be stored in \"%s\": %s; they hold for "
+                         "this run only.\n",
+                 static_cast<const char*>(ports.utf8_str()),
+                 static_cast<const char*>(settings.m_PortNumbersFile.utf8_str()),
+                 static_cast<const char*>(why.utf8_str()));
 }
 
 TSerialPortTable::TSerialPortTable(const wxString& devRoot, const std::map<int, wxString>& map,

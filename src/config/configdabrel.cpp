@@ -198,22 +198,27 @@ void CConfigMain::StoreVerbindungen(TXmlNodeRef root, const std::map<int, wxStri
         e.AddAttr(wxString::Format("Com%d", port), device);
 }
 
-bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers)
+bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers, wxString* why)
 {
+    const auto failed = [&](const wxString& text) {
+        if (why)
+            *why = text;
+        return false;
+    };
     // Another run's numbers added between the load and the store would be lost.
     const CUpdateLock lock(path);
     if (!lock.IsOk())
-        return false;
+        return failed(lock.GetFailure());
     CConfigMain cfg;
     const int loaded = cfg.Load(path);
     if (loaded != LoadOk && loaded != LoadMissing)
-        return false;
+        return failed("it cannot be read as it is");
     TCommSettings settings = cfg.GetCommSettings();
     bool added = false;
     for (const auto& [number, device] : numbers)
         added |= settings.m_ComPortMap.emplace(number, device).second;
     if (!added)
-        return false;
+        return failed(wxString());
     cfg.SetCommSettings(settings);
-    return cfg.StoreLocked(path);
+    return cfg.StoreLocked(path) || failed("it cannot be written");
 }

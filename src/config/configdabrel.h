@@ -100,4 +100,6 @@ private:
 // Adds port numbers given to new devices to the settings file at path, each number
 // the file does not hold yet, through the file's writer; a missing file is made. A
 // file that does not load as it is is left alone (false), as is one that holds them all.
-bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers);
+// why (may be null) says in English why numbers to add were not stored ("it cannot be
+// read", the lock's failure); empty when there was nothing to add.
+bool AddComPortNumbers(const wxString& path, const std::map<int, wxString>& numbers, wxString* why = nullptr);

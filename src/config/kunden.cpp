@@ -6,6 +6,8 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <dirent.h>
 #include <vector>
 
 namespace {
@@ -77,8 +79,16 @@ TKundenList::TKundenList(const wxString& root)
     : m_Dir(GetKundenRootDir(root))
 {
     wxLogNull noLog;
+    if (!wxDir::Exists(m_Dir))
+        return;
+    DIR* listed = ::opendir(m_Dir.fn_str());
+    if (!listed) {
+        m_ListErrno = errno;
+        return;
+    }
+    ::closedir(listed);
     wxDir dir;
-    if (!wxDir::Exists(m_Dir) || !dir.Open(m_Dir))
+    if (!dir.Open(m_Dir))
         return;
     wxString name;
     for (bool more = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more; more = dir.GetNext(&name))

@@ -31,10 +31,14 @@ public:
     size_t GetCount() const { return m_Names.size(); }
     const wxString& GetName(size_t i) const { return m_Names[i]; }
     const wxArrayString& GetNames() const { return m_Names; }
+    // The system's reason when the folder exists but cannot be listed (no read
+    // permission): its customers are unknown, not absent. 0 otherwise.
+    int GetListErrno() const { return m_ListErrno; }
 
 private:
     wxString m_Dir;
     wxArrayString m_Names;
+    int m_ListErrno = 0;
 };
 
 // The own data's label in lists of customers ("eigene Daten", translated, no blank).

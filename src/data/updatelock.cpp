@@ -1,5 +1,6 @@
 #include "updatelock.h"
 
+#include "errnotext.h"
 #include "filesync.h"
 #include "safeopen.h"
 #include "yield.h"
@@ -18,43 +19,77 @@ namespace {
 // Never through a link: the lock file may lie in a folder others write to.
 constexpr int LockOpenFlags = O_CLOEXEC | O_NOFOLLOW | O_NOCTTY | O_NONBLOCK;
 
-bool IsRegular(int fd)
+// OpenLockFile's results besides a descriptor.
+constexpr int NoLockFile = -1; // none can be made here: the change goes on unlocked
+constexpr int TryAgain = -2;   // others made and removed it meanwhile
+
+struct TLockFile {
+    int m_Fd = NoLockFile;
+    wxString m_Obstacle; // set when something else lies at the lock file's name
+};
+
+wxString ObstacleText(mode_t mode)
 {
-    struct stat st;
-    return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    if (S_ISLNK(mode))
+        return "it is a symbolic link";
+    if (S_ISDIR(mode))
+        return "it is a folder";
+    return "it is no regular file";
 }
 
-// Opens the lock file, making it when missing; -1 when it cannot be had.
-int OpenLockFile(const wxString& path)
+// Opens the lock file, making it when missing.
+TLockFile OpenLockFile(const wxString& path)
 {
     const std::string name(path.fn_str());
+    TLockFile result;
     for (int attempt = 0; attempt < 8; ++attempt) {
         int fd = ::open(name.c_str(), O_RDONLY | LockOpenFlags);
         if (fd >= 0) {
-            if (IsRegular(fd))
-                return fd;
+            struct stat st {};
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+                result.m_Fd = fd;
+                return result;
+            }
+            result.m_Obstacle = ObstacleText(st.st_mode);
             ::close(fd);
-            return -1;
+            return result;
         }
-        if (errno != ENOENT)
-            return -1;
+        const int openErr = errno;
+        if (openErr != ENOENT) {
+            // Something lies there that we may not open (another user's private file,
+            // a link): the runs that use it could not wait for each other.
+            struct stat st;
+            if (::lstat(name.c_str(), &st) == 0)
+                result.m_Obstacle = S_ISREG(st.st_mode) ? ErrnoText(openErr) : ObstacleText(st.st_mode);
+            else if (errno == ENOENT)
+                continue; // gone meanwhile
+            return result;
+        }
         // Made under a name of its own and readable by every user before it takes the
         // lock's name: whoever finds it can open it, whatever the maker's umask.
         wxString made;
         fd = CreateUniqueFile(path, ".tmp", made);
         if (fd < 0)
-            return -1;
+            return result;
         const bool named = ::fchmod(fd, 0644) == 0 && ::link(made.fn_str(), name.c_str()) == 0;
         const int err = errno;
         ::unlink(made.fn_str());
-        if (named)
-            return fd;
+        if (named) {
+            result.m_Fd = fd;
+            return result;
+        }
         ::close(fd);
         // Another made it first; a file system without links gets no lock.
         if (err != EEXIST)
-            return -1;
+            return result;
     }
-    return -1;
+    result.m_Fd = TryAgain;
+    return result;
+}
+
+wxString WaitText(int waitMs)
+{
+    return waitMs % 1000 == 0 ? wxString::Format("%d seconds", waitMs / 1000) : wxString::Format("%d ms", waitMs);
 }
 
 // The open file still has a name and path names it: a lock file removed from
@@ -81,34 +116,48 @@ wxString CUpdateLock::LockPathOf(const wxString& file)
 CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPathOf(file))
 {
     const std::int64_t deadline = MonotonicMs() + waitMs;
+    const wxString timedOut =
+        wxString::Format("another program held its lock \"%s\" for ", m_LockPath) + WaitText(waitMs);
+    const wxString unusable = wxString::Format("its lock \"%s\" cannot be used: ", m_LockPath);
     int pauseMs = 5;
     for (;;) {
-        const int fd = OpenLockFile(m_LockPath);
-        if (fd < 0)
-            return;
-        for (;;) {
-            if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                break;
-            if (errno != EWOULDBLOCK && errno != EINTR) {
-                ::close(fd);
-                return;
-            }
-            const std::int64_t left = deadline - MonotonicMs();
-            if (left <= 0) {
-                ::close(fd);
-                m_bTimedOut = true;
-                return;
-            }
-            ::usleep(useconds_t(std::min<std::int64_t>(pauseMs, left)) * 1000);
-            pauseMs = std::min(pauseMs * 2, 100);
-        }
-        if (NamesFile(fd, m_LockPath)) {
-            m_Fd = fd;
+        const TLockFile lockFile = OpenLockFile(m_LockPath);
+        if (!lockFile.m_Obstacle.empty()) {
+            m_Failure = unusable + lockFile.m_Obstacle;
             return;
         }
-        ::close(fd);
+        const int fd = lockFile.m_Fd;
+        if (fd == NoLockFile)
+            return;
+        if (fd >= 0) {
+            for (;;) {
+                if (::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                    break;
+                const int err = errno;
+                if (err != EWOULDBLOCK && err != EINTR) {
+                    m_Failure = unusable + ErrnoText(err);
+                    ::close(fd);
+                    return;
+                }
+                const std::int64_t left = deadline - MonotonicMs();
+                if (left <= 0) {
+                    ::close(fd);
+                    m_Failure = timedOut;
+                    return;
+                }
+                ::usleep(useconds_t(std::min<std::int64_t>(pauseMs, left)) * 1000);
+                pauseMs = std::min(pauseMs * 2, 100);
+            }
+            if (NamesFile(fd, m_LockPath)) {
+                m_Fd = fd;
+                return;
+            }
+            ::close(fd);
+        } else {
+            ::usleep(useconds_t(pauseMs) * 1000);
+        }
         if (MonotonicMs() >= deadline) {
-            m_bTimedOut = true;
+            m_Failure = timedOut;
             return;
         }
     }

@@ -8,7 +8,9 @@
 // lock on it would end with each rename. The lock file is readable by all, and a read
 // descriptor suffices for the lock, so users sharing a folder wait for each other too.
 // Its holder removes it before it lets go; a waiter that then gets the removed file
-// opens the next.
+// opens the next. Anything else at the lock file's name (a folder, a link, a file that
+// cannot be opened) is never followed, opened through or removed: the lock cannot be
+// had, and the caller says so.
 #pragma once
 
 #include <wx/string.h>
@@ -23,12 +25,17 @@ public:
     CUpdateLock(const CUpdateLock&) = delete;
     CUpdateLock& operator=(const CUpdateLock&) = delete;
 
-    // False only when another program held the lock for the whole wait. Where no lock
-    // can be had (a lock file that cannot be made or opened, a file system without
-    // locks) the change goes on unlocked: its write then fails or succeeds on its own.
-    bool IsOk() const { return !m_bTimedOut; }
+    // False when another program held the lock for the whole wait, or when something
+    // else lies at the lock file's name. Where no lock file can be made (a folder that
+    // takes no new file, a file system without links) the change goes on unlocked: its
+    // write then fails or succeeds on its own.
+    bool IsOk() const { return m_Failure.empty(); }
     bool IsLocked() const { return m_Fd >= 0; }
     const wxString& GetLockPath() const { return m_LockPath; }
+    // Why it is not ok, naming the lock file (English, for the error output): "another
+    // program held its lock "…" for 30 seconds", "its lock "…" cannot be used: it is
+    // a folder".
+    const wxString& GetFailure() const { return m_Failure; }
 
     // ".<name>.lock" beside file, or beside the file its link leads to.
     static wxString LockPathOf(const wxString& file);
@@ -36,5 +43,5 @@ public:
 private:
     wxString m_LockPath;
     int m_Fd = -1;
-    bool m_bTimedOut = false;
+    wxString m_Failure;
 };

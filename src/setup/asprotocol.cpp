@@ -147,10 +147,8 @@ bool CAsProtocolFile::WriteFile()
 wxString TAsProtocolError::Text() const
 {
     wxString text = m_bRead ? "cannot be read" : "cannot be written";
-    if (!m_LockPath.empty())
-        return text + wxString::Format(": another program held its lock \"%s\" for ", m_LockPath) +
-               (m_LockWaitMs % 1000 == 0 ? wxString::Format("%d seconds", m_LockWaitMs / 1000)
-                                         : wxString::Format("%d ms", m_LockWaitMs));
+    if (!m_LockFailure.empty())
+        return text + ": " + m_LockFailure;
     if (m_Errno == 0)
         return text;
     return text + ": " + ErrnoText(m_Errno);
@@ -165,7 +163,7 @@ bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry
         if (error) {
             *error = TAsProtocolError();
             error->m_LockPath = lock.GetLockPath();
-            error->m_LockWaitMs = lockWaitMs;
+            error->m_LockFailure = lock.GetFailure();
         }
         return false;
     }

@@ -84,10 +84,11 @@ private:
 struct TAsProtocolError {
     bool m_bRead = false; // an existing file could not be read (it is left alone)
     int m_Errno = 0;      // the system's reason, 0 when unknown
-    wxString m_LockPath;  // set when another program held the lock for the whole wait
-    int m_LockWaitMs = 0; // of m_LockPath
-    // "cannot be read: Permission denied", "cannot be written: File too large" (English,
-    // for the error output).
+    wxString m_LockPath;    // set when its lock could not be had (CUpdateLock)
+    wxString m_LockFailure; // why, naming the lock file (CUpdateLock::GetFailure)
+    // "cannot be read: Permission denied", "cannot be written: File too large",
+    // "cannot be written: its lock "…" cannot be used: it is a folder" (English, for
+    // the error output).
     wxString Text() const;
 };
 

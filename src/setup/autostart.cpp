@@ -2,6 +2,7 @@
 
 #include "asprotocol.h"
 #include "configdabrel.h"
+#include "errnotext.h"
 #include "exportcsv.h"
 #include "kundelock.h"
 #include "kunden.h"
@@ -42,8 +43,10 @@ wxString Printable(const wxString& name)
 } // namespace
 
 wxArrayString GetAutostartKundenList(const wxArrayString* cmdLine, const TAutostartCfgData& cfg,
-                                     const wxString& dataDir)
+                                     const wxString& dataDir, int* listErrno)
 {
+    if (listErrno)
+        *listErrno = 0;
     if (cmdLine)
         return *cmdLine;
     if (!cfg.m_bAlleAnderen)
@@ -51,6 +54,8 @@ wxArrayString GetAutostartKundenList(const wxArrayString* cmdLine, const TAutost
     wxArrayString all(true); // sorted by character code: the own data ("") first
     all.Add(wxString());
     const TKundenList kunden(dataDir);
+    if (listErrno)
+        *listErrno = kunden.GetListErrno();
     for (const wxString& name : kunden.GetNames())
         all.Add(name);
     for (const wxString& name : cfg.m_Kunden) {
@@ -81,12 +86,6 @@ CAutostart::CAutostart(wxWindow* parent, const CConfigMain* cfgMain,
 {
 }
 
-wxArrayString CAutostart::GetKundenList() const
-{
-    wxCHECK_MSG(m_pCfgMain, wxArrayString(), "m_pCfgMain");
-    return GetAutostartKundenList(m_pCmdLineKunden, m_pCfgMain->GetAutostartCfg(), m_pCfgMain->GetDataDir());
-}
-
 TDatumUhrzeit CAutostart::GetRunStart() const
 {
     TDatumUhrzeit start;
@@ -101,7 +100,8 @@ void CAutostart::Run()
     // Library log output would reach the user as a window (or stderr of cron).
     wxLogNull noLog;
     const wxString dataDir = m_pCfgMain->GetDataDir();
-    const wxArrayString kunden = GetKundenList();
+    const wxArrayString kunden =
+        GetAutostartKundenList(m_pCmdLineKunden, m_pCfgMain->GetAutostartCfg(), dataDir, &m_KundenListErrno);
     const int anz = int(kunden.size());
     m_AnzKunden = anz;
     m_FailedKunden.clear();
@@ -109,6 +109,10 @@ void CAutostart::Run()
 
     const TDatumUhrzeit start = GetRunStart();
     TAsProtocolEntry entry(start, m_pCmdLineKunden ? "[-c]" : "");
+    if (m_KundenListErrno != 0)
+        entry.AddRunMsg(wxString::Format(_("Fehler beim Zugriff auf das Verzeichnis '%s'."),
+                                         GetKundenRootDir(dataDir)) +
+                        " (" + ErrnoText(m_KundenListErrno) + ")");
     for (int i = 0; i < anz; ++i) {
         const wxString& kunde = kunden[size_t(i)];
         wxArrayString msgs;

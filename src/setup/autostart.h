@@ -18,9 +18,10 @@ class wxWindow;
 // cmdLine (may be null): the names given on the command line, used as they stand.
 // Otherwise the configured names, or with "Alle, außer den Ausgewählten" every
 // customer of the data folder and the own data except the configured names (exact
-// comparison).
+// comparison). listErrno (may be null) gets the system's reason when the customers'
+// folder exists but cannot be listed (its customers are then missing), else 0.
 wxArrayString GetAutostartKundenList(const wxArrayString* cmdLine, const TAutostartCfgData& cfg,
-                                     const wxString& dataDir);
+                                     const wxString& dataDir, int* listErrno = nullptr);
 
 // The name a customer has in texts and in the protocol (" eigene Daten" for the own data).
 wxString GetAutostartDisplayName(const wxString& kunde);
@@ -36,12 +37,13 @@ public:
 
     // The whole run.
     virtual void Run();
-    // The customers of the run in their order; the empty name is the own customer.
-    wxArrayString GetKundenList() const;
     // After Run: how many customers it had, and the display names of those that failed.
     // A logger that only had no new data is no failure here (the protocol still names it).
     int GetAnzKunden() const { return m_AnzKunden; }
     const wxArrayString& GetFailedKunden() const { return m_FailedKunden; }
+    // After Run: the system's reason when the customers' folder could not be listed for
+    // "Alle, außer den Ausgewählten" (the run then failed), else 0.
+    int GetKundenListErrno() const { return m_KundenListErrno; }
     // After Run: whether its protocol entry was written, and why not.
     bool IsProtocolWritten() const { return m_bProtocolWritten; }
     const TAsProtocolError& GetProtocolError() const { return m_ProtocolError; }
@@ -77,6 +79,7 @@ private:
 
     int m_AnzKunden = 0;
     wxArrayString m_FailedKunden;
+    int m_KundenListErrno = 0;
     bool m_bProtocolWritten = false;
     TAsProtocolError m_ProtocolError;
 };

@@ -6,6 +6,7 @@
 #include "configdabrel.h"
 #include "configlang.h"
 #include "configportal.h"
+#include "kunden.h"
 #include "ravensim.h"
 #include "setupfile.h"
 #include "startup.h"
@@ -631,6 +632,37 @@ TEST(AutoRunEnd, AStoppedWindowStartSaysWhyOnTheTerminal)
         EXPECT_EQ(EndStoppedWindowStart(data), ExitStartupStopped);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "Dabrel: " + c.err + "; the program ended.\n");
     }
+}
+
+// "Alle, außer den Ausgewählten" with a customers' folder that may not be listed: its
+// customers are unknown, not excluded. The run reads what it can, names the folder and
+// why in its protocol and on the error output, and counts as failed.
+TEST_F(AutoRunWithoutDisplay, CustomersThatCannotBeListedAreAFailedRun)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not restrict root";
+    const wxString kunden = GetKundenRootDir(m_Data);
+    ASSERT_TRUE(wxFileName::Mkdir(GetKundeDir(m_Data, "Meier"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    TAutostartCfgData as;
+    as.m_bLoggerAuslesen = true;
+    as.m_bAlleAnderen = true;
+    as.m_Kunden.Add(""); // the own data ticked: nothing else is left to read
+    Configure(as);
+    SetLanguage("de");
+    ASSERT_EQ(::chmod(kunden.fn_str(), 0300), 0);
+    const TRun run = Run({"-a"});
+    ASSERT_EQ(::chmod(kunden.fn_str(), 0755), 0);
+    EXPECT_EQ(run.exitCode, ExitKundeFailed);
+    EXPECT_EQ(wxJoin(run.err, '\n'), "Dabrel: the customers' folder \"" + kunden +
+                                         "\" cannot be listed: Permission denied; its customers were not read out "
+                                         "(see \"" +
+                                         m_Data + "/Autostarts.txt\").");
+    const std::vector<uint8_t> bytes = ReadBytes(m_Data + "/Autostarts.txt");
+    const wxString protocol(reinterpret_cast<const char*>(bytes.data()), wxConvUTF8, bytes.size());
+    EXPECT_TRUE(protocol.Contains("\r\n    - Fehler beim Zugriff auf das Verzeichnis '" + kunden +
+                                  "'. (Permission denied)\r\n"))
+        << protocol;
+    EXPECT_FALSE(protocol.Contains("[erfolgreich]")) << protocol;
 }
 
 // A power-off that is refused says why; the read-out's result stays in the protocol.

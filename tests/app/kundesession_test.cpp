@@ -264,26 +264,30 @@ TEST_F(KundeSession, ForeignChangeBeforeStoring)
     }
 }
 
-TEST(StoreCfgDabrel, UnreadSettingsAreBackedUpFirst)
+// Settings that could not be read at start are never written by that run, even when
+// they can be read now: it only knows the defaults (and what the user changed since).
+TEST(StoreCfgDabrel, SettingsUnreadAtStartAreNeverWritten)
 {
     TTempDir dir;
     const wxString path = dir.File("Dabrel.xml");
-    WriteFile(path, "what the user had");
+    CConfigMain own;
+    own.SetDataDir("/srv/daten");
+    ASSERT_TRUE(own.Store(path));
+    const std::vector<uint8_t> before = ReadBytes(path);
     CScriptedInteraction ui;
     TInteractionScope scope(ui);
     TDabrelAppData data;
     data.m_bCfgMainUnread = true;
-    {
-        // Not even a backup can be written: the file is left alone.
-        TFileSizeLimit full(4);
+    data.m_CfgMain.SetDataDir("/home/neu");
+    for (int close = 0; close < 2; ++close)
         EXPECT_TRUE(StoreCfgDabrel(data, path, nullptr));
-    }
-    EXPECT_EQ(ReadBytes(path).size(), std::string("what the user had").size());
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(CountBackups(path), 0u);
     EXPECT_TRUE(ui.Shown().empty());
+    // Nor is one made where none could be seen.
+    ASSERT_TRUE(wxRemoveFile(path));
     EXPECT_TRUE(StoreCfgDabrel(data, path, nullptr));
-    EXPECT_EQ(CountBackups(path), 1u);
-    CConfigMain again;
-    EXPECT_EQ(again.Load(path), 0);
+    EXPECT_FALSE(wxFileExists(path));
 }
 
 TEST(StoreCfgDabrel, WriteFailureIsReported)

@@ -285,6 +285,11 @@ TEST(Startup, UnreadableSettingsStopOnlyAnAutomaticStart)
             // user's settings (read-out off, the default data folder).
             EXPECT_EQ(LoadCfgDabrel(data, path, silent), !silent);
             EXPECT_EQ(ui.ShownNumbers(), silent ? std::vector<int>{} : std::vector<int>{1});
+            if (!silent) {
+                // It says that the file stays as it is, so changes last only this session.
+                EXPECT_TRUE(ui.Shown()[0].text.Contains("Dabrel überschreibt die Datei \"" + path + "\" nicht"))
+                    << ui.Shown()[0].text;
+            }
             EXPECT_EQ(data.m_StartupStop, silent ? StartupStopCfgUnreadable : StartupGoesOn);
             EXPECT_EQ(data.m_UnreadableCfgFile, path);
             EXPECT_TRUE(data.m_bCfgMainUnread);
@@ -300,7 +305,20 @@ TEST(Startup, UnreadableSettingsStopOnlyAnAutomaticStart)
             EXPECT_EQ(portal.Load(dir.File("cfg/DabrelWpA.cfg")), folder ? LoadNoAccess : LoadMissing);
         }
         ASSERT_TRUE(wxFileName(locked).SetPermissions(folder ? 0700 : 0600));
+        {
+            // Readable again while the window is open: closing it still writes nothing.
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            TDabrelAppData data;
+            ASSERT_TRUE(wxFileName(locked).SetPermissions(folder ? 0600 : 0));
+            EXPECT_TRUE(LoadCfgDabrel(data, path, false));
+            ASSERT_TRUE(wxFileName(locked).SetPermissions(folder ? 0700 : 0600));
+            data.m_CfgMain.SetDataDir(dir.File("neu"));
+            EXPECT_TRUE(StoreCfgDabrel(data, path, nullptr));
+            EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{1});
+        }
         EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(text.begin(), text.end()));
+        EXPECT_TRUE(BackupsOf(path).empty());
     }
 }
 

@@ -346,7 +346,12 @@ TEST(SerialPortNumbers, NewNumbersAreKeptInTheSettingsFile)
     dev.Plug("ttyUSB1", B);
     const std::vector<uint8_t> damaged{'<', 'D', 'a', 'b', 'r', 'e', 'l', '_'};
     WriteBytes(file, damaged);
+    testing::internal::CaptureStderr();
     EXPECT_EQ(TSerialPortTable().Device(3), dev.File(wxString("serial/by-id/") + B));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Dabrel: the numbers of new serial ports (COM3 " + dev.File(wxString("serial/by-id/") + B).utf8_string() +
+                  ") cannot be stored in \"" + file.utf8_string() +
+                  "\": it cannot be read as it is; they hold for this run only.\n");
     EXPECT_EQ(GetCommSettings().m_ComPortMap.at(3), dev.File(wxString("serial/by-id/") + B));
     EXPECT_EQ(ReadBytes(file), damaged);
 
@@ -356,4 +361,18 @@ TEST(SerialPortNumbers, NewNumbersAreKeptInTheSettingsFile)
     EXPECT_EQ(ResolveSerialDevice("com4"), dev.File("ttyACM0"));
     ASSERT_EQ(after.Load(file), LoadOk);
     EXPECT_EQ(after.GetCommSettings().m_ComPortMap, (std::map<int, wxString>{{4, dev.File("ttyACM0")}}));
+
+    // Its lock cannot be used: the same, and the line names the lock.
+    const std::vector<uint8_t> made = ReadBytes(file);
+    const wxString lock = cfgDir.File(".Dabrel.xml.lock");
+    ASSERT_TRUE(wxMkdir(lock));
+    dev.Plug("ttyUSB2", "");
+    testing::internal::CaptureStderr();
+    const TSerialPortTable blocked;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find(") cannot be stored in \"" + file.utf8_string() + "\": its lock \"" + lock.utf8_string() +
+                       "\" cannot be used: it is a folder; they hold for this run only.\n"),
+              std::string::npos)
+        << err;
+    EXPECT_EQ(ReadBytes(file), made);
 }

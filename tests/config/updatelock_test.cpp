@@ -23,6 +23,7 @@ TEST(UpdateLock, OneHolderAtATimeAndABoundedWait)
         const CUpdateLock second(path, 100);
         EXPECT_FALSE(second.IsOk());
         EXPECT_FALSE(second.IsLocked());
+        EXPECT_EQ(second.GetFailure(), "another program held its lock \"" + held.GetLockPath() + "\" for 100 ms");
     }
     // No lock file is left, and the next gets the lock at once.
     EXPECT_FALSE(wxFileExists(dir.File(".Autostarts.txt.lock")));
@@ -60,19 +61,61 @@ TEST(UpdateLock, EveryUserMayOpenTheLockFile)
     EXPECT_EQ(FileMode(lock.GetLockPath()), 0644);
 }
 
-TEST(UpdateLock, WhereNoLockCanBeHadTheChangeGoesOnUnlocked)
+// Anything else at the lock file's name would let runs change the file at the same
+// time: the lock cannot be had, and nothing there is followed, opened or removed.
+TEST(UpdateLock, SomethingElseAtTheLockFilesNameIsNoLock)
 {
     TTempDir dir;
-    // A link planted at the lock file's name is not followed.
     ASSERT_EQ(::symlink(dir.File("elsewhere").fn_str(), dir.File(".a.lock").fn_str()), 0);
     ASSERT_TRUE(wxMkdir(dir.File(".b.lock")));
-    for (const char* name : {"a", "b", "no/such/folder/c"}) {
-        SCOPED_TRACE(name);
-        const CUpdateLock lock(dir.File(name), 100);
-        EXPECT_TRUE(lock.IsOk());
+    ASSERT_EQ(::mkfifo(dir.File(".c.lock").fn_str(), 0644), 0);
+    struct TCase {
+        const char* name;
+        const char* why;
+    } cases[] = {
+        {"a", "it is a symbolic link"},
+        {"b", "it is a folder"},
+        {"c", "it is no regular file"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CUpdateLock lock(dir.File(c.name), 100);
+        EXPECT_FALSE(lock.IsOk());
         EXPECT_FALSE(lock.IsLocked());
+        EXPECT_EQ(lock.GetFailure(),
+                  wxString::Format("its lock \"%s\" cannot be used: %s", dir.File(wxString(".") + c.name + ".lock"),
+                                   c.why));
     }
     EXPECT_FALSE(wxFileExists(dir.File("elsewhere")));
+    EXPECT_TRUE(wxDirExists(dir.File(".b.lock")));
+    struct stat st {};
+    EXPECT_TRUE(::lstat(dir.File(".a.lock").fn_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    // Where no lock file can be made, the change goes on and fails or succeeds by itself.
+    const CUpdateLock none(dir.File("no/such/folder/d"), 100);
+    EXPECT_TRUE(none.IsOk());
+    EXPECT_FALSE(none.IsLocked());
+}
+
+// A file another user keeps to themselves at the lock's name locks nobody out.
+TEST(UpdateLock, AnotherUsersPrivateFileAtTheLockFilesNameIsNoLock)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to be another user";
+    TTempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().fn_str(), 0777), 0);
+    WriteText(dir.File(".Autostarts.txt.lock"), "");
+    ASSERT_EQ(::chmod(dir.File(".Autostarts.txt.lock").fn_str(), 0600), 0);
+    EXPECT_EQ(RunInChildrenAtOnce(1,
+                                  [&](int) {
+                                      if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                                          return false;
+                                      const CUpdateLock lock(dir.File("Autostarts.txt"), 100);
+                                      return lock.GetFailure() ==
+                                             "its lock \"" + dir.File(".Autostarts.txt.lock") +
+                                                 "\" cannot be used: Permission denied";
+                                  }),
+              1);
+    EXPECT_TRUE(wxFileExists(dir.File(".Autostarts.txt.lock")));
 }
 
 TEST(UpdateLock, TheFileOfALinkIsLockedWhereItLies)

@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,52 @@ TEST(AutostartProgram, AProtocolLockedTooLongIsAProtocolThatCannotBeWritten)
                                      "\" for 30 seconds; its entry of this run is lost.\n");
     EXPECT_EQ(data.Protocol(), "");
     EXPECT_EQ(data.StoredZeitp("A"), 20u);
+}
+
+// Something else at the name of the protocol's lock would let runs at the same time
+// write over each other's entries: each run says that its entry is lost instead.
+TEST(AutostartProgram, AProtocolLockThatCannotBeUsedIsAProtocolThatCannotBeWritten)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    TAutostartData data;
+    TAutostartStork stork;
+    const TSetupData a = stork.Setup();
+    data.AddKunde("A", &a);
+    data.SwitchOnReadOut(false);
+    const wxString protocol = wxFileName(data.Path(), "Autostarts.txt").GetFullPath();
+    const std::string old = "# Autostart 2024-01-01 00:00:00 [erfolgreich]\r\n\r\n";
+    WriteBytes(protocol, std::vector<uint8_t>(old.begin(), old.end()));
+    const wxString lockPath = CUpdateLock::LockPathOf(protocol);
+    const wxString elsewhere = wxFileName(data.Path(), "elsewhere").GetFullPath();
+    struct TCase {
+        const char* what;
+        std::function<bool()> plant;
+        const char* why;
+    } cases[] = {
+        {"a folder", [&] { return wxMkdir(lockPath); }, "it is a folder"},
+        {"a link", [&] { return ::symlink(elsewhere.fn_str(), lockPath.fn_str()) == 0; }, "it is a symbolic link"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(c.plant());
+        constexpr int Runs = 4;
+        std::vector<pid_t> pids;
+        for (int i = 0; i < Runs; ++i)
+            pids.push_back(
+                data.StartProgram(DABREL_APP, {"--auto", "--customers=A"}, false, "err" + std::to_string(i)));
+        for (int i = 0; i < Runs; ++i) {
+            const int rc = TAutostartData::WaitProgram(pids[size_t(i)]);
+            const std::string err = data.ProgramErr("err" + std::to_string(i));
+            EXPECT_EQ(rc, 6) << err;
+            const std::string line = "Dabrel: the protocol of the automatic read-out \"" + protocol.utf8_string() +
+                                     "\" cannot be written: its lock \"" + lockPath.utf8_string() +
+                                     "\" cannot be used: " + c.why + "; its entry of this run is lost.\n";
+            EXPECT_EQ(err.substr(0, line.size()), line);
+        }
+        EXPECT_EQ(data.Protocol(), old);
+        EXPECT_FALSE(wxFileExists(elsewhere));
+        ASSERT_EQ(::remove(lockPath.fn_str()), 0);
+    }
 }
 
 #endif

@@ -452,6 +452,22 @@ TEST_F(MainFrame, CustomerLockedByASecondProgram)
     EXPECT_FALSE(Start());
 }
 
+// Settings that could not be read at start are not written when the window closes,
+// whatever their rights are by then; the window's own file is written as usual.
+TEST_F(MainFrame, ClosingLeavesSettingsUnreadAtStartAsTheyAre)
+{
+    const wxString path = CfgFile("Dabrel.xml");
+    wxFileName::Mkdir(GetCfgDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    const std::string own = "<?xml version=\"1.0\"?><Dabrel_Config format=\"2\"/>";
+    WriteBytes(path, std::vector<uint8_t>(own.begin(), own.end()));
+    m_App.m_bCfgMainUnread = true;
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(CloseByKey());
+    EXPECT_EQ(ReadBytes(path), std::vector<uint8_t>(own.begin(), own.end()));
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_TRUE(wxFileExists(CfgFile("Window.xml")));
+}
+
 TEST_F(MainFrame, ClosingWithAFailingSettingsWrite)
 {
     ASSERT_TRUE(Start());
