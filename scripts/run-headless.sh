@@ -54,17 +54,25 @@ url=""
 if [ $view -eq 1 ]; then
   # Its own folders for whatever it keeps, so the user's stay untouched; the program
   # starts once it manages the screen.
+  # On a loaded machine it may need a while, or a second try.
   mkdir -p "$tmp/wm"
-  XDG_CONFIG_HOME="$tmp/wm" XDG_CACHE_HOME="$tmp/wm" XDG_DATA_HOME="$tmp/wm" \
-    openbox --sm-disable --config-file "$root/scripts/openbox-rc.xml" >"$tmp/openbox.log" 2>&1 &
-  wmpid=$!
-  for _ in $(seq 1 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    kill -0 "$wmpid" 2>/dev/null || break
-    sleep 0.1
+  wmpid=""
+  for _try in 1 2; do
+    XDG_CONFIG_HOME="$tmp/wm" XDG_CACHE_HOME="$tmp/wm" XDG_DATA_HOME="$tmp/wm" \
+      openbox --sm-disable --config-file "$root/scripts/openbox-rc.xml" >>"$tmp/openbox.log" 2>&1 &
+    wmpid=$!
+    for _ in $(seq 1 600); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      kill -0 "$wmpid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$wmpid" 2>/dev/null && break
+    wmpid=""
   done
-  if ! kill -0 "$wmpid" 2>/dev/null; then
-    echo "run-headless: the window manager did not start:" >&2; cat "$tmp/openbox.log" >&2; wmpid=""
+  if [ -z "$wmpid" ]; then
+    echo "run-headless: the window manager did not start:" >&2; cat "$tmp/openbox.log" >&2
+  elif ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    echo "run-headless: the window manager has not taken the screen after a minute; going on" >&2
   fi
   # The VNC server listens on a socket in the private folder only (no TCP port, IPv4 or
   # IPv6); websockify hands it to the browser on the first free port from 6080 on, on

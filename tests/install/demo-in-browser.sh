@@ -259,5 +259,5 @@ for p in $helpers; do
 done
 [ -z "$(awk -v p=":$porthex" '$4 == "0A" && substr($2, length($2) - 4) == p' /proc/net/tcp /proc/net/tcp6)" ] ||
   fault "port $port still listens"
-[ $fails -eq 0 ] && echo "ok"
+if [ $fails -eq 0 ]; then echo "ok"; else echo "run.sh said:"; cat "$tmp/out"; fi
 [ $fails -eq 0 ]
