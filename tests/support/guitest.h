@@ -73,7 +73,8 @@ int CountPixelsNot(const wxImage& img, const wxColour& colour);
 // wxDialog, such as the colour dialog) is handed to drive once it is on screen,
 // from inside its own modal loop. drive ends the dialog (EndModal, a simulated
 // click, ...). A dialog still open after timeoutMs is ended with wxID_ABORT and
-// the test fails.
+// the test fails. The dialog's own timers may fire inside the driver's waits, that
+// is inside a yield, where the dialog's own yields do nothing.
 class TModalDriver : public wxModalDialogHook {
 public:
     explicit TModalDriver(std::function<void(wxDialog*)> drive, int timeoutMs = 15000);

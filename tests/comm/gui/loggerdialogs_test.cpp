@@ -16,6 +16,8 @@
 #include <wx/gauge.h>
 #include <wx/listctrl.h>
 #include <wx/stattext.h>
+#include <wx/stopwatch.h>
+#include <wx/timer.h>
 
 namespace {
 
@@ -179,11 +181,25 @@ TEST_F(LoggerDialogs, SearchListsEachLoggerAsItAnswers)
     ASSERT_TRUE(gauge);
     std::vector<wxString> seen;
     watch.m_OnYield = [&] { seen.push_back(wxString::Format("%d/%d", gauge->GetValue(), list->GetItemCount())); };
-    TModalDriver driver([&](wxDialog* shown) {
-        ASSERT_TRUE(WaitFor([&] { return !dlg.IsSearching(); }, 20000));
-        shown->EndModal(wxID_CANCEL);
+    // The search must start from the dialog's own modal loop, as it does for a user:
+    // started inside a test driver's yield it could not yield to paint (yields do not
+    // nest). So no driver that waits; a timer of that loop ends the dialog.
+    wxStopWatch sinceShown;
+    wxTimer poll;
+    poll.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dlg.IsModal())
+            return;
+        const bool overdue = sinceShown.Time() > 60000;
+        if (!dlg.IsSearching() || overdue) {
+            EXPECT_FALSE(overdue) << "search still running after a minute";
+            poll.Stop();
+            dlg.EndModal(wxID_CANCEL);
+        }
     });
+    poll.Start(50);
     dlg.ShowModal();
+    poll.Stop();
+    EXPECT_FALSE(dlg.IsSearching());
     // Searching COM2 (no row yet), its row, then searching COM6 with the row shown.
     EXPECT_EQ(seen, (std::vector<wxString>{"0/0", "0/1", "1/1"}));
     EXPECT_EQ(list->GetItemCount(), 1);
