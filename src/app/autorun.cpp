@@ -111,6 +111,7 @@ int RunWithoutDisplay(int argc, char** argv)
     // Nothing can be shown here: the background runner, whatever the setting says.
     CAutostartInBackground runner(&data.m_CfgMain, data.m_CmdLineKunden.empty() ? nullptr : &data.m_CmdLineKunden);
     runner.Run();
+    ReportPortalLoginMissing(portalLogin, data);
     const int rc = EndAutostartRun(runner, data);
     std::string why;
     if (plan.m_bShutdown && ShutdownWait()(30) && !PlatformPowerOff(&why))
@@ -126,22 +127,9 @@ void PrintErr(const wxString& text)
     std::fprintf(stderr, "Dabrel: %s\n", static_cast<const char*>(text.utf8_str()));
 }
 
-// A menu or label word as the program's language shows it, without its mnemonic.
-wxString Shown(const char* german)
-{
-    const wxString text = wxGetTranslation(german);
-    wxString shown;
-    for (size_t i = 0; i < text.length(); ++i) {
-        if (text[i] == '&' && i + 1 < text.length())
-            ++i; // "&&" stands for one '&'
-        shown += text[i];
-    }
-    return shown;
-}
-
 wxString AutostartMenuPath()
 {
-    return Shown("&Optionen") + " > " + Shown("Autostart...");
+    return ShownLabel("&Optionen") + " > " + ShownLabel("Autostart...");
 }
 
 wxString CfgMainPath()
@@ -266,24 +254,35 @@ int EndSkippedAutostart(const TAutostartPlan& plan)
     case AutostartSkipIgnoredStd:
         // The standard autostart that the settings say to ignore: nothing was asked for.
         PrintErr(wxString::Format("the standard autostart is ignored in the settings (\"%s\"); nothing was read out.",
-                                  Shown("Standard-Autostart ignorieren")));
+                                  ShownLabel("Standard-Autostart ignorieren")));
         return ExitOk;
     case AutostartSkipNoKunde:
         PrintErr(wxString::Format("no customer is chosen for the automatic read-out (\"%s\" in \"%s\" with none "
                                   "ticked); nothing was read out.",
-                                  Shown("Nur die Ausgewählten"), AutostartMenuPath()));
+                                  ShownLabel("Nur die Ausgewählten"), AutostartMenuPath()));
         return ExitSwitchedOff;
     case AutostartSkipAllExcluded:
         PrintErr(wxString::Format("every customer is excluded from the automatic read-out (\"%s\" in \"%s\" with "
                                   "all of them ticked); nothing was read out.",
-                                  Shown("Alle, außer den Ausgewählten"), AutostartMenuPath()));
+                                  ShownLabel("Alle, außer den Ausgewählten"), AutostartMenuPath()));
         return ExitSwitchedOff;
     default:
         PrintErr(wxString::Format("the automatic read-out is switched off in the settings (\"%s\" in \"%s\"); "
                                   "nothing was read out.",
-                                  Shown("Datenlogger auslesen:"), AutostartMenuPath()));
+                                  ShownLabel("Datenlogger auslesen:"), AutostartMenuPath()));
         return ExitSwitchedOff;
     }
+}
+
+void ReportPortalLoginMissing(const CStoredPortalLoginUse& use, const TDabrelAppData& data)
+{
+    // A login file that could not be used was named at start-up already.
+    const int load = data.m_CfgPortal.GetLoadResult();
+    if (!use.WasAskedWithoutLogin() || (load != LoadOk && load != LoadMissing))
+        return;
+    PrintErr(wxString::Format("no portal login is stored in \"%s\": enter it in \"%s\" in a start with the window; "
+                              "the customers read out through the portal failed.",
+                              data.m_CfgPortal.GetPath(), BasicSettingsMenuPath()));
 }
 
 int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data)

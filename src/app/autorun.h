@@ -8,6 +8,7 @@
 #include <string>
 
 class CAutostart;
+class CStoredPortalLoginUse;
 struct TAutostartPlan;
 struct TDabrelAppData;
 
@@ -44,6 +45,9 @@ int EndStoppedWindowStart(const TDabrelAppData& data);
 // An automatic start that the settings keep from running (plan.m_Skip): says so; its
 // exit code.
 int EndSkippedAutostart(const TAutostartPlan& plan);
+// After the run: when the portal asked for a login and none was ever stored (a file
+// that could not be used was reported at start-up), one line on the error output.
+void ReportPortalLoginMissing(const CStoredPortalLoginUse& use, const TDabrelAppData& data);
 // After the run: a protocol that could not be written and the customers that failed,
 // on the error output; the exit code (ExitProtocolFailed before ExitKundeFailed).
 int EndAutostartRun(const CAutostart& runner, const TDabrelAppData& data);

@@ -10,6 +10,7 @@
 #include "messwerte.h"
 #include "notizen.h"
 #include "proglanguage.h"
+#include "safeopen.h"
 #include "xmlsettings.h"
 
 #include <curl/curl.h>
@@ -29,12 +30,46 @@ const char* const OptCustomers = "customers";
 const char* const OptOpen = "open";
 
 // A settings file that a scheduler's run goes on without: one line on its error output.
-void PrintUnreadSettingsFile(const wxString& path, const wxString& why, const char* goesOn)
+void PrintUnreadSettingsFile(const wxString& path, const wxString& why, const wxString& goesOn)
 {
     std::fprintf(stderr, "Dabrel: the settings file \"%s\" cannot be read: %s; %s\n",
-                 static_cast<const char*>(path.utf8_str()), static_cast<const char*>(why.utf8_str()), goesOn);
+                 static_cast<const char*>(path.utf8_str()), static_cast<const char*>(why.utf8_str()),
+                 static_cast<const char*>(goesOn.utf8_str()));
+}
+
+// Why a settings file that exists cannot be used (result a TLoadResult), for the error output.
+wxString SettingsFileProblem(const wxString& path, int result)
+{
+    switch (result) {
+    case LoadNoAccess: return SettingsFileOpenError(path);
+    case LoadDamaged: return IsRegularFile(path) ? "it is damaged" : "it is no regular file";
+    case LoadTooNew: return "it is of a newer version of Dabrel";
+    default: return wxString();
+    }
+}
+
+bool IsUnusableSettingsFile(int result)
+{
+    return result == LoadNoAccess || result == LoadDamaged || result == LoadTooNew;
 }
 } // namespace
+
+wxString ShownLabel(const char* german)
+{
+    const wxString text = wxGetTranslation(german);
+    wxString shown;
+    for (size_t i = 0; i < text.length(); ++i) {
+        if (text[i] == '&' && i + 1 < text.length())
+            ++i; // "&&" stands for one '&'
+        shown += text[i];
+    }
+    return shown;
+}
+
+wxString BasicSettingsMenuPath()
+{
+    return ShownLabel("&Optionen") + " > " + ShownLabel("Grundeinstellungen...");
+}
 
 void AddCmdLineOptions(wxCmdLineParser& parser)
 {
@@ -222,8 +257,13 @@ void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent)
 {
     const int result = LoadSettingsFile(path, [&] { return data.m_CfgPortal.Load(path); });
     // Serial and network loggers need no login; portal customers fail saying why.
-    if (silent && result == LoadNoAccess)
-        PrintUnreadSettingsFile(path, data.m_CfgPortal.GetUnreadWhy(), "the run goes on without the portal login.");
+    if (silent && IsUnusableSettingsFile(result))
+        PrintUnreadSettingsFile(path,
+                                result == LoadNoAccess ? data.m_CfgPortal.GetUnreadWhy()
+                                                       : SettingsFileProblem(path, result),
+                                wxString::Format("the run goes on without the portal login (enter it again in "
+                                                 "\"%s\" in a start with the window).",
+                                                 BasicSettingsMenuPath()));
     if (result == LoadOk || result == LoadMissing || silent)
         return;
     int number = 117;
@@ -372,17 +412,17 @@ bool RunStartupSteps(TDabrelAppData& data, wxLocale& locale, const wxString& exe
     }
     if (!LoadCfgDabrel(data, wxFileName(GetCfgDir(), "Dabrel.xml").GetFullPath(), silent))
         return false;
-    // A language file that cannot be read leaves German; a silent start says so (after
+    // A language file that cannot be used leaves German; a silent start says so (after
     // "Dabrel.xml", which a folder that may not be searched hides as well).
-    if (silent && langLoaded == LoadNoAccess)
-        PrintUnreadSettingsFile(GetLangFilePath(), SettingsFileOpenError(GetLangFilePath()),
+    if (silent && IsUnusableSettingsFile(langLoaded))
+        PrintUnreadSettingsFile(GetLangFilePath(), SettingsFileProblem(GetLangFilePath(), langLoaded),
                                 "the run goes on in German.");
     if (!CheckDataDir(data, silent)) {
         data.m_StartupStop = StartupStopDataDir;
         return false;
     }
     RemoveAsProtocolTempLeftovers(data.m_CfgMain.GetDataDir());
-    LoadCfgPortal(data, wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath(), silent);
+    LoadCfgPortal(data, GetPortalLoginFile(), silent);
     if (!OldDataStartupCheck(data.m_CfgMain.GetDataDir(), silent)) {
         data.m_StartupStop = StartupStopOldData;
         return false;

@@ -88,7 +88,7 @@ bool BackupFile(const wxString& path);
 // leaves the file as it is for the next normal start to tell the user.
 bool LoadCfgDabrel(TDabrelAppData& data, const wxString& path, bool silent);
 // Loads the portal login file; reports problems unless silent, when a file that exists
-// but cannot be read gets a line on the error output. The start-up goes on: the portal
+// but cannot be used gets a line on the error output. The start-up goes on: the portal
 // channel says why it cannot log in.
 void LoadCfgPortal(TDabrelAppData& data, const wxString& path, bool silent);
 // Loads "Window.xml"; a file that cannot be used leaves the defaults, without a word.
@@ -111,6 +111,11 @@ bool CheckDataDir(TDabrelAppData& data, bool silent);
 // The customer to open at start: the "open" option's, else the last one.
 // False when the one from "open" cannot be used (message 1.007).
 bool ChooseStartKunde(TDabrelAppData& data, wxWindow* parent = nullptr);
+
+// A menu or label word as the program's language shows it, without its mnemonic.
+wxString ShownLabel(const char* german);
+// Where the portal login is entered: "Optionen > Grundeinstellungen...", as shown.
+wxString BasicSettingsMenuPath();
 
 // Fills the translated tables (units, scaling texts, note categories).
 void InitTextTables();

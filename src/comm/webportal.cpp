@@ -8,6 +8,7 @@
 #include "safeopen.h"
 #include "tempfilewriter.h"
 #include "version.h"
+#include "xmlsettings.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
@@ -154,6 +155,30 @@ const char* HttpStatusLine(int status)
     }
 }
 
+// Why no login can be sent, with the login file and how to enter the login again.
+wxString NoLoginText(const TPortalLogin& login)
+{
+    const wxString path = login.m_Path.empty() ? GetPortalLoginFile() : login.m_Path;
+    wxString why;
+    switch (login.m_LoadResult) {
+    case LoadNoAccess:
+        why = wxString::Format(_("Die Webportal-Zugangsdaten \"%s\" können nicht gelesen werden (%s)."), path,
+                               login.m_UnreadWhy);
+        break;
+    case LoadDamaged:
+        why = wxString::Format(_("Die Webportal-Zugangsdaten \"%s\" sind fehlerhaft."), path);
+        break;
+    case LoadTooNew:
+        why = wxString::Format(_("Die Webportal-Zugangsdaten \"%s\" stammen von einer neueren Version von Dabrel."),
+                               path);
+        break;
+    default:
+        why = wxString::Format(_("Es sind keine Webportal-Zugangsdaten gespeichert (\"%s\")."), path);
+        break;
+    }
+    return why + "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.");
+}
+
 } // namespace
 
 TPortalLoginProvider SetPortalLoginProvider(TPortalLoginProvider provider)
@@ -170,8 +195,11 @@ TPortalLogin GetPortalLogin()
 
 CStoredPortalLoginUse::CStoredPortalLoginUse(const CConfigPortal& cfg)
 {
-    m_Prev = SetPortalLoginProvider([&cfg] {
-        return TPortalLogin{cfg.GetUser(), cfg.GetPassword(), cfg.GetUnreadPath(), cfg.GetUnreadWhy()};
+    m_Prev = SetPortalLoginProvider([this, &cfg] {
+        if (cfg.GetUser().empty())
+            m_bAskedWithout = true;
+        return TPortalLogin{cfg.GetUser(), cfg.GetPassword(), cfg.GetPath(), cfg.GetLoadResult(),
+                            cfg.GetUnreadWhy()};
     });
 }
 
@@ -210,11 +238,9 @@ bool CHttpPortWebPortal::Open()
         // The portal's session has ended: log in again with the stored account.
         const TPortalLogin login = GetPortalLogin();
         // An empty login would be refused as a wrong password (and count towards
-        // the portal's lock of the account): say what is wrong instead.
-        if (!login.m_UnreadPath.empty()) {
-            m_ErrTxt = wxString::Format(_("Die Webportal-Zugangsdaten \"%s\" können nicht gelesen werden (%s)."),
-                                        login.m_UnreadPath, login.m_UnreadWhy) +
-                       "\n" + _("Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.");
+        // the portal's lock of the account): say why there is none instead.
+        if (login.m_User.empty()) {
+            m_ErrTxt = NoLoginText(login);
             return false;
         }
         if (!PortalLogin(login.m_User, login.m_Password, true, &m_ErrTxt))

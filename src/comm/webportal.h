@@ -5,19 +5,22 @@
 
 #include "interfacehttp.h"
 
+#include <atomic>
 #include <functional>
 
 class CConfigPortal;
 class wxPlatformInfo;
 
 // The portal account that the channel logs in with when the portal asks for it.
+// Without a user name there is none: the channel sends nothing and says why, from the
+// login file's path and load result (a TLoadResult; LoadOk or LoadMissing: none was
+// ever stored).
 struct TPortalLogin {
     wxString m_User;
     wxString m_Password;
-    // Set when the stored login file exists but could not be read: the channel then
-    // logs in with nothing and says why (not "wrong password").
-    wxString m_UnreadPath{};
-    wxString m_UnreadWhy{};
+    wxString m_Path{};
+    int m_LoadResult{};
+    wxString m_UnreadWhy{}; // after LoadNoAccess
 };
 using TPortalLoginProvider = std::function<TPortalLogin()>;
 // Without a provider the login is empty. Returns the previous provider.
@@ -35,8 +38,12 @@ public:
     CStoredPortalLoginUse(const CStoredPortalLoginUse&) = delete;
     CStoredPortalLoginUse& operator=(const CStoredPortalLoginUse&) = delete;
 
+    // The portal asked for the login while none was held: its read-outs failed.
+    bool WasAskedWithoutLogin() const { return m_bAskedWithout; }
+
 private:
     TPortalLoginProvider m_Prev;
+    std::atomic<bool> m_bAskedWithout{false};
 };
 
 // Percent-encodes the 21 characters " !\"#$%&'()*+,/:;=?@[]" for a form value; every

@@ -149,10 +149,12 @@ bool IsDirAccessible(const wxString& dir)
 int RemoveCfgDirTempLeftovers(const wxString& cfgDir)
 {
     int removed = 0;
-    for (const char* name : {"Dabrel.xml", "Window.xml", "Lang.xml", "DabrelWpA.cfg"})
-        removed += RemoveTempFileLeftovers(wxFileName(cfgDir, name).GetFullPath(), CfgTempLeftoverAge);
-    // A program killed while it made the lock file of "Dabrel.xml" leaves it unnamed.
-    removed += RemoveTempFileLeftovers(CUpdateLock::LockPathOf(wxFileName(cfgDir, "Dabrel.xml").GetFullPath()),
-                                       CfgTempLeftoverAge);
+    for (const char* name : {"Dabrel.xml", "Window.xml", "Lang.xml", "DabrelWpA.cfg"}) {
+        const wxString path = wxFileName(cfgDir, name).GetFullPath();
+        removed += RemoveTempFileLeftovers(path, CfgTempLeftoverAge);
+        // A program killed while it made a lock file leaves it unnamed, beside the
+        // lock's name: a link there leads to nothing of ours.
+        removed += RemoveLeftoversBeside(CUpdateLock::LockPathOf(path), CfgTempLeftoverAge);
+    }
     return removed;
 }

@@ -54,5 +54,6 @@ bool IsDirAccessible(const wxString& dir);
 constexpr int CfgTempLeftoverAge = 10 * 60;
 
 // Removes what programs killed while storing left beside the settings files of the
-// configuration folder (see RemoveTempFileLeftovers). Returns how many were removed.
+// configuration folder (see RemoveTempFileLeftovers) and beside their lock files (see
+// RemoveLeftoversBeside). Returns how many were removed.
 int RemoveCfgDirTempLeftovers(const wxString& cfgDir);

@@ -1,6 +1,7 @@
 #include "configportal.h"
 
 #include "byteorder.h"
+#include "cfgdir.h"
 #include "errnotext.h"
 #include "portalcrypto.h"
 #include "safeopen.h"
@@ -46,6 +47,11 @@ wxString GetPortalPassphrase()
     if (wxGetEnv("DABREL_PORTAL_PASSPHRASE", &value) && !value.empty())
         return value;
     return DefaultPortalPassphrase;
+}
+
+wxString GetPortalLoginFile()
+{
+    return wxFileName(GetCfgDir(), "DabrelWpA.cfg").GetFullPath();
 }
 
 CConfigPortal::CConfigPortal()
@@ -142,6 +148,13 @@ bool CConfigPortal::Store(const wxString& path) const
 int CConfigPortal::Load(const wxString& path)
 {
     Init();
+    m_Path = path;
+    m_LoadResult = DoLoad(path);
+    return m_LoadResult;
+}
+
+int CConfigPortal::DoLoad(const wxString& path)
+{
     wxLogNull noLog;
     // Not blocking and regular files only: a FIFO in the file's place must not hang the start.
     FILE* fp = OpenRegularFileForReading(path);
@@ -152,7 +165,6 @@ int CConfigPortal::Load(const wxString& path)
         if (errno == EINVAL)
             return LoadDamaged;
         m_UnreadWhy = ErrnoText(errno);
-        m_UnreadPath = path;
         return LoadNoAccess;
     }
     wxFFile file(fp);

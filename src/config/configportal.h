@@ -3,6 +3,8 @@
 // texts in UTF-16LE, zero-filled to whole blocks.
 #pragma once
 
+#include "xmlsettings.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -13,14 +15,17 @@
 // written with the same passphrase can be read.
 wxString GetPortalPassphrase();
 
+// "DabrelWpA.cfg" in the configuration folder.
+wxString GetPortalLoginFile();
+
 class CConfigPortal {
 public:
     static constexpr int Version = 1;
 
     CConfigPortal();
     void Init();
-    // TLoadResult; both texts are empty after any failure. A file that exists but
-    // cannot be read is remembered with why (GetUnreadPath, GetUnreadWhy).
+    // TLoadResult; both texts are empty after any failure, which is remembered with
+    // the path (GetLoadResult, GetPath, GetUnreadWhy).
     int Load(const wxString& path);
     // Through a temporary file, owner-only; false leaves the old file as it was.
     bool Store(const wxString& path) const;
@@ -38,9 +43,12 @@ public:
         m_Password = password;
         ForgetUnread();
     }
-    // The file the last Load found but could not read, and why ("Permission denied");
-    // empty when none.
-    const wxString& GetUnreadPath() const { return m_UnreadPath; }
+    // Why the texts are empty: the last Load's result (LoadMissing: none stored yet),
+    // LoadOk once a file was read or a login set since.
+    int GetLoadResult() const { return m_LoadResult; }
+    // The file the last Load looked at; empty before any.
+    const wxString& GetPath() const { return m_Path; }
+    // Why the file could not be opened ("Permission denied") after LoadNoAccess.
     const wxString& GetUnreadWhy() const { return m_UnreadWhy; }
     // Replaces the passphrase taken at construction.
     void SetPassphrase(const wxString& passphrase) { m_Passphrase = passphrase; }
@@ -60,13 +68,15 @@ private:
     bool DeriveKey(uint8_t key[32]) const;
     void ForgetUnread()
     {
-        m_UnreadPath.clear();
+        m_LoadResult = LoadOk;
         m_UnreadWhy.clear();
     }
+    int DoLoad(const wxString& path);
 
     wxString m_User;
     wxString m_Password;
     wxString m_Passphrase;
-    wxString m_UnreadPath;
+    int m_LoadResult = LoadOk;
+    wxString m_Path;
     wxString m_UnreadWhy;
 };

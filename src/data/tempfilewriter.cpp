@@ -255,10 +255,15 @@ int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds)
 {
     // Where the writer of a link put its temporary files.
     wxString resolved;
-    const wxFileName targetName(ResolveLinkTarget(target, resolved) ? resolved : target);
-    const wxString name = targetName.GetFullName();
+    return RemoveLeftoversBeside(ResolveLinkTarget(target, resolved) ? resolved : target, minAgeSeconds);
+}
+
+int RemoveLeftoversBeside(const wxString& path, int minAgeSeconds)
+{
+    const wxFileName fileName(path);
+    const wxString name = fileName.GetFullName();
     return RemoveLeftoversNamed(
-        targetName.GetPath(), [&](const wxString& file) { return IsTempFileNameOf(file, name); }, minAgeSeconds);
+        fileName.GetPath(), [&](const wxString& file) { return IsTempFileNameOf(file, name); }, minAgeSeconds);
 }
 
 bool CopyRegularFile(const wxString& from, const wxString& to)

@@ -71,6 +71,9 @@ bool IsTempFileName(const wxString& fileName, wxString* targetName = nullptr);
 // killed: those beside it named as IsTempFileNameOf says, regular, not locked by a
 // writer and last changed at least minAgeSeconds ago. Returns how many were removed.
 int RemoveTempFileLeftovers(const wxString& target, int minAgeSeconds = 0);
+// The same for a file made under a name of its own and then linked to path (a lock
+// file): the leftovers beside path itself. Whatever lies at path is never followed.
+int RemoveLeftoversBeside(const wxString& path, int minAgeSeconds = 0);
 // The same for the files in folder whose names isLeftover accepts (IsTempFileName
 // with a test of the target's name, or an earlier naming of temporary files).
 int RemoveLeftoversNamed(const wxString& folder, const std::function<bool(const wxString&)>& isLeftover,

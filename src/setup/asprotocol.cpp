@@ -184,7 +184,8 @@ bool WriteAsProtocolEntry(const wxString& dataDir, const TAsProtocolEntry& entry
 int RemoveAsProtocolTempLeftovers(const wxString& dataDir)
 {
     const wxString protocol = wxFileName(dataDir, "Autostarts.txt").GetFullPath();
-    // A run killed while it made the protocol's lock file leaves it unnamed.
+    // A run killed while it made the protocol's lock file leaves it unnamed, beside the
+    // lock's name: a link there leads to nothing of ours.
     return RemoveTempFileLeftovers(protocol, CfgTempLeftoverAge) +
-           RemoveTempFileLeftovers(CUpdateLock::LockPathOf(protocol), CfgTempLeftoverAge);
+           RemoveLeftoversBeside(CUpdateLock::LockPathOf(protocol), CfgTempLeftoverAge);
 }

@@ -2,6 +2,7 @@
 // the window library and ends with an exit code that says how it went; any other
 // start says that it needs a display.
 #include "autorun.h"
+#include "commtest.h"
 #include "commsettings.h"
 #include "configdabrel.h"
 #include "configlang.h"
@@ -21,8 +22,10 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -566,7 +569,9 @@ TEST_F(AutoRunWithoutDisplay, UnreadableLanguageOrPortalLoginLetTheRunGoOn)
         const char* protocol; // the end of the entry
     } cases[] = {
         {"Lang.xml", ExitOk, "the run goes on in German.", " [erfolgreich]\r\n\r\n"},
-        {"DabrelWpA.cfg", ExitKundeFailed, "the run goes on without the portal login.",
+        {"DabrelWpA.cfg", ExitKundeFailed,
+         "the run goes on without the portal login (enter it again in \"Optionen > Grundeinstellungen...\" in a start "
+         "with the window).",
          "  > Portal\r\n    - Die Webportal-Zugangsdaten \"CFG/DabrelWpA.cfg\" können nicht gelesen werden "
          "(Permission denied).\r\n      Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.\r\n\r\n"},
     };
@@ -598,6 +603,118 @@ TEST_F(AutoRunWithoutDisplay, UnreadableLanguageOrPortalLoginLetTheRunGoOn)
         portal.Peer().Process().Stop();
         EXPECT_EQ(portal.Peer().Process().LinesWith("FORM").size(), c.exitCode == ExitOk ? 1u : 0u);
     }
+}
+
+// Wherever no login the user gave is stored, the portal gets none (an empty one counts
+// towards its lock of the account): the portal customer fails saying why and how to
+// enter the login again, one line on the error output names the file, exit code 1.
+TEST_F(AutoRunWithoutDisplay, NoLoginIsSentThatTheUserNeverGave)
+{
+    const wxString enter = "enter it again in \"Optionen > Grundeinstellungen...\" in a start with the window";
+    for (const TNoLoginFile& file : NoLoginFiles()) {
+        SCOPED_TRACE(file.name);
+        const TRavenScenario scenario(PortalScenario);
+        TRavenPortal portal(scenario);
+        ConfigurePortalKunde(portal);
+        const wxString path = CfgDir() + "/DabrelWpA.cfg";
+        ASSERT_TRUE(wxRemoveFile(path));
+        ASSERT_TRUE(file.make(path));
+        ::unlink((CfgDir() + "/cookie.txt").fn_str());
+        ::unlink((m_Data + "/Autostarts.txt").fn_str());
+        const TRun run = Run({"-a"});
+        EXPECT_EQ(run.exitCode, ExitKundeFailed);
+        ASSERT_EQ(run.err.size(), 2u) << wxJoin(run.err, '\n');
+        wxString line;
+        if (file.load == LoadMissing || file.load == LoadOk) {
+            line = "Dabrel: no portal login is stored in \"" + path +
+                   "\": enter it in \"Optionen > Grundeinstellungen...\" in a start with the window; the customers "
+                   "read out through the portal failed.";
+        } else {
+            const wxString why = file.load == LoadTooNew               ? "it is of a newer version of Dabrel"
+                                 : wxString(file.name) == "folder" ||
+                                         wxString(file.name) == "FIFO" ? "it is no regular file"
+                                                                       : "it is damaged";
+            line = "Dabrel: the settings file \"" + path + "\" cannot be read: " + why +
+                   "; the run goes on without the portal login (" + enter + ").";
+        }
+        EXPECT_EQ(run.err[0], line);
+        EXPECT_TRUE(run.err[1].StartsWith("Dabrel: automatic read-out: 1 of 1 customers failed: Portal")) << run.err[1];
+        const wxString end = "  > Portal\r\n    - " + NoLoginText(file, path) +
+                             "\r\n      Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.\r\n\r\n";
+        EXPECT_TRUE(ProtocolText().EndsWith(end)) << ProtocolText();
+        portal.Peer().Process().Stop();
+        EXPECT_TRUE(portal.Peer().Process().LinesWith("FORM").empty());
+        // The next case starts from a clean configuration folder.
+        wxFileName::Rmdir(CfgDir(), wxPATH_RMDIR_RECURSIVE);
+        ::unlink(path.fn_str());
+    }
+}
+
+// A language file that cannot be used is said in the one line an unreadable one gets;
+// the run goes on in German.
+TEST_F(AutoRunWithoutDisplay, ALanguageFileThatCannotBeUsedGetsOneLine)
+{
+    Configure(true, false);
+    const wxString path = CfgDir() + "/Lang.xml";
+    const auto text = [&](const std::string& content) {
+        return [&path, content] { return WriteBytes(path, std::vector<uint8_t>(content.begin(), content.end())), true; };
+    };
+    const struct {
+        const char* name;
+        std::function<bool()> make;
+        const char* why;
+    } cases[] = {
+        {"damaged", text("<?xml version=\"1.0\"?>\n<Dabrel_Lang format=\"1\"><Sprache LangID=\"fr\""),
+         "it is damaged"},
+        {"folder", [&] { return ::mkdir(path.fn_str(), 0700) == 0; }, "it is no regular file"},
+        {"FIFO", [&] { return ::mkfifo(path.fn_str(), 0600) == 0; }, "it is no regular file"},
+        {"newer version",
+         text("<?xml version=\"1.0\"?>\n<Dabrel_Lang format=\"99\"><Sprache LangID=\"fr\"/></Dabrel_Lang>\n"),
+         "it is of a newer version of Dabrel"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        const TRun run = Run({"-a"});
+        EXPECT_EQ(run.exitCode, ExitKundeFailed);
+        ASSERT_EQ(run.err.size(), 2u) << wxJoin(run.err, '\n');
+        EXPECT_EQ(run.err[0], "Dabrel: the settings file \"" + path + "\" cannot be read: " + c.why +
+                                  "; the run goes on in German.");
+        // The failed customer in German.
+        EXPECT_TRUE(run.err[1].StartsWith("Dabrel: automatic read-out: 1 of 1 customers failed")) << run.err[1];
+        EXPECT_TRUE(
+            ProtocolText().EndsWith("  >  eigene Daten\r\n    - Verbindung konnte nicht hergestellt werden.\r\n\r\n"))
+            << ProtocolText();
+        wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
+        ::unlink(path.fn_str());
+    }
+}
+
+// A lock file's leftovers lie beside its name: a link planted at a lock's name never
+// leads the start to delete files named like leftovers beside whatever it points at.
+TEST_F(AutoRunWithoutDisplay, ALinkAtALocksNameLeadsTheStartNowhere)
+{
+    Configure(true, false);
+    const wxString outside = m_Dir.File("outside");
+    ASSERT_TRUE(wxFileName::Mkdir(outside));
+    const wxString locks[] = {m_Data + "/.Autostarts.txt.lock", CfgDir() + "/.Dabrel.xml.lock",
+                              CfgDir() + "/.Window.xml.lock", CfgDir() + "/.Lang.xml.lock",
+                              CfgDir() + "/.DabrelWpA.cfg.lock"};
+    std::vector<wxString> kept;
+    for (size_t i = 0; i < std::size(locks); ++i) {
+        const wxString target = outside + wxString::Format("/report%zu.odt", i);
+        WriteBytes(target, {'r'});
+        const wxString leftover = target + ".Ab12Cd.tmp";
+        WriteBytes(leftover, {'k'});
+        const time_t then = time(nullptr) - 3600;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(leftover.fn_str(), &times), 0);
+        ASSERT_EQ(::symlink(target.fn_str(), locks[i].fn_str()), 0);
+        kept.push_back(leftover);
+    }
+    Run({"-a"});
+    for (const wxString& leftover : kept)
+        EXPECT_TRUE(wxFileExists(leftover)) << leftover;
 }
 
 // A window start that its start-up or its customer ended: the box said why, and so

@@ -1,6 +1,9 @@
 #include "commtest.h"
 
 #include "cfgdir.h"
+#include "configportal.h"
+#include "portalcrypto.h"
+#include "xmlsettings.h"
 #include "curleasy.h"
 #include "testfiles.h"
 
@@ -150,6 +153,58 @@ TPortalPeer::~TPortalPeer()
 std::string TPortalPeer::Host(const std::string& sub) const
 {
     return (sub.empty() ? "" : sub + ".") + Domain + ":" + std::to_string(m_pPeer->Port());
+}
+
+std::vector<TNoLoginFile> NoLoginFiles()
+{
+    // A sound file of the given login, its version field replaced.
+    const auto stored = [](const wxString& path, const wxString& user, uint16_t version) {
+        std::vector<uint8_t> plain((26 + 2 * user.length() + 15) / 16 * 16, 0);
+        plain[20] = uint8_t(version);
+        size_t cursor = 22;
+        CConfigPortal::WriteString(user, plain, cursor);
+        const uint32_t crc = CalcCrc32(plain.data() + 20, plain.size() - 20);
+        for (int i = 0; i < 4; ++i)
+            plain[16 + i] = uint8_t(crc >> (8 * i));
+        if (!CConfigPortal().Encrypt(plain))
+            return false;
+        WriteBytes(path, plain);
+        return true;
+    };
+    return {
+        {"absent", LoadMissing, [](const wxString&) { return true; }},
+        {"dangling link", LoadMissing,
+         [](const wxString& path) { return ::symlink((path + ".gone").fn_str(), path.fn_str()) == 0; }},
+        {"empty", LoadDamaged, [](const wxString& path) { return WriteBytes(path, {}), true; }},
+        {"random bytes", LoadDamaged, [](const wxString& path) { return WriteBytes(path, PatternBytes(64)), true; }},
+        {"cut short", LoadDamaged,
+         [](const wxString& path) {
+             CConfigPortal cfg;
+             cfg.SetUser(TPortalPeer::User);
+             cfg.SetPassword(TPortalPeer::Password());
+             if (!cfg.Store(path))
+                 return false;
+             std::vector<uint8_t> bytes = ReadBytes(path);
+             bytes.resize(40);
+             WriteBytes(path, bytes);
+             return true;
+         }},
+        {"folder", LoadDamaged, [](const wxString& path) { return ::mkdir(path.fn_str(), 0700) == 0; }},
+        {"FIFO", LoadDamaged, [](const wxString& path) { return ::mkfifo(path.fn_str(), 0600) == 0; }},
+        {"newer version", LoadTooNew,
+         [stored](const wxString& path) { return stored(path, TPortalPeer::User, 2); }},
+        {"empty login", LoadOk, [stored](const wxString& path) { return stored(path, "", 1); }},
+    };
+}
+
+wxString NoLoginText(const TNoLoginFile& file, const wxString& path)
+{
+    switch (file.load) {
+    case LoadDamaged: return "Die Webportal-Zugangsdaten \"" + path + "\" sind fehlerhaft.";
+    case LoadTooNew:
+        return "Die Webportal-Zugangsdaten \"" + path + "\" stammen von einer neueren Version von Dabrel.";
+    default: return "Es sind keine Webportal-Zugangsdaten gespeichert (\"" + path + "\").";
+    }
 }
 
 TCurlOptionLog::TCurlOptionLog()

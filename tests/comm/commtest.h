@@ -12,6 +12,7 @@
 
 #include <wx/utils.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -120,6 +121,19 @@ private:
     TPortalLogin m_Login;
     TPortalLoginProvider m_PrevLogin;
 };
+
+// "DabrelWpA.cfg" in a state that holds no login the user gave: absent, a dangling
+// link, empty, random bytes, cut short, a folder, a FIFO, of a newer version, or a
+// sound file with an empty login. load: what CConfigPortal::Load says of it.
+struct TNoLoginFile {
+    const char* name;
+    int load;
+    // Made at path, in a folder that exists; false when that failed.
+    std::function<bool(const wxString& path)> make;
+};
+std::vector<TNoLoginFile> NoLoginFiles();
+// The first line of the channel's text for it, naming path.
+wxString NoLoginText(const TNoLoginFile& file, const wxString& path);
 
 // Records the libcurl options that transfers set while it lives.
 class TCurlOptionLog {

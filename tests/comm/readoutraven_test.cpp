@@ -6,6 +6,7 @@
 #include "readouttest.h"
 
 #include "asserts.h"
+#include "commtest.h"
 #include "configdabrel.h"
 #include "configportal.h"
 #include "kundelock.h"
@@ -25,6 +26,7 @@
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 
 namespace {
@@ -672,6 +674,46 @@ TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
 
     // A name that would lead out of the data folder is refused before anything runs.
     EXPECT_EQ(Run({Dir(), "../Kunde"}, out), 2) << out;
+}
+
+// Wherever no login the user gave is stored, the tool sends none to the portal: the
+// read-out fails with the reason, one line on the error output names the file.
+TEST_F(ReadOutTool, NoLoginIsSentThatTheUserNeverGave)
+{
+    const wxString cfgDir = m_Dir.File("config/Quaver Regeltechnik/Dabrel");
+    ASSERT_TRUE(wxFileName::Mkdir(cfgDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const wxString path = cfgDir + "/DabrelWpA.cfg";
+    for (const TNoLoginFile& file : NoLoginFiles()) {
+        SCOPED_TRACE(file.name);
+        const TRavenScenario scenario(Scenario(TwoFiles));
+        TRavenPortal portal(scenario);
+        TSetupData setup;
+        setup.SetLogger(TSetupData::lgrRaven);
+        setup.SetInterface(TSetupData::ifWebportal);
+        setup.SetLgrSerNo("ABC123");
+        setup.SetAnzDev(2);
+        setup.SetDevID(0, 128);
+        setup.SetDevID(1, 146);
+        StoreSetup(setup);
+        ASSERT_TRUE(file.make(path));
+        const std::string port = std::to_string(portal.Peer().Port());
+        std::vector<std::string> args{Dir(), "Kunde", "--ca", portal.File("ca.pem").utf8_string(), "--portal",
+                                      portal.Host()};
+        for (const char* host : {"portal.test", "abc123.portal.test"})
+            args.insert(args.end(), {"--resolve", std::string(host) + ":" + port + ":127.0.0.1"});
+        std::string out;
+        const std::string errFile = m_Dir.File("err.txt").utf8_string();
+        EXPECT_EQ(RunReadOutTool(args, out, Env(), {}, errFile), 1) << out;
+        const std::vector<uint8_t> bytes = ReadBytes(errFile);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()),
+                  ("dabrel_readout: " + NoLoginText(file, path) +
+                   " Geben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.\n")
+                      .utf8_string());
+        portal.Peer().Process().Stop();
+        EXPECT_TRUE(portal.Peer().Process().LinesWith("FORM").empty());
+        wxFileName::Rmdir(path, wxPATH_RMDIR_RECURSIVE);
+        ::unlink(path.fn_str());
+    }
 }
 
 // A file-size limit is a write error, as a full disk is: the tool says so and ends as

@@ -291,6 +291,7 @@ TEST(WebPortal, LogsInWithTheStoredLoginOrSaysWhyItCannotBeRead)
         const CStoredPortalLoginUse use(cfg);
         CHttpPortWebPortal channel("ABC123");
         EXPECT_EQ(channel.Open(), state != unreadable) << channel.GetErrTxt();
+        EXPECT_EQ(use.WasAskedWithoutLogin(), state == unreadable);
         portal.Peer().Process().Stop();
         if (state == unreadable) {
             EXPECT_EQ(channel.GetErrTxt(),
@@ -301,6 +302,30 @@ TEST(WebPortal, LogsInWithTheStoredLoginOrSaysWhyItCannotBeRead)
         } else {
             EXPECT_EQ(portal.Peer().Process().LinesWith("FORM"), std::vector<std::string>{form});
         }
+    }
+}
+
+// Wherever no login the user gave is stored, the portal gets none: an empty one would
+// be refused as a wrong password and count towards the portal's lock of the account.
+TEST(WebPortal, NoLoginIsSentThatTheUserNeverGave)
+{
+    for (const TNoLoginFile& file : NoLoginFiles()) {
+        SCOPED_TRACE(file.name);
+        TTempDir dir;
+        const wxString path = dir.File("DabrelWpA.cfg");
+        ASSERT_TRUE(file.make(path));
+        TPortal portal;
+        CConfigPortal cfg;
+        EXPECT_EQ(cfg.Load(path), file.load);
+        const CStoredPortalLoginUse use(cfg);
+        CHttpPortWebPortal channel("ABC123");
+        EXPECT_FALSE(channel.Open());
+        EXPECT_EQ(channel.GetErrTxt(),
+                  NoLoginText(file, path) + "\nGeben Sie bitte die Zugangsdaten in den Grundeinstellungen neu ein.");
+        EXPECT_TRUE(use.WasAskedWithoutLogin());
+        portal.Peer().Process().Stop();
+        EXPECT_EQ(portal.Peer().Requests().size(), 1u); // the fetch that asked for a login
+        EXPECT_TRUE(portal.Peer().Process().LinesWith("FORM").empty());
     }
 }
 

@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 #include <utime.h>
 
 namespace {
@@ -134,4 +135,35 @@ TEST(CfgDir, StartRemovesOldLeftoversOfTheSettingsFiles)
         EXPECT_FALSE(wxFileName::FileExists(dir.File(name))) << name;
     EXPECT_TRUE(wxFileName::FileExists(dir.File("Dabrel.xml.New123.tmp")));
     EXPECT_TRUE(wxFileName::FileExists(dir.File("Dabrel.xml.old.tmp")));
+}
+
+// A lock file's leftovers lie beside its name: a link planted there never leads the
+// start to delete files named like leftovers beside whatever it points at.
+TEST(CfgDir, ALinkAtALocksNameLeadsTheStartNowhere)
+{
+    TTempDir dir;
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("cfg")));
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("outside")));
+    const auto makeOld = [&](const wxString& path) {
+        WriteText(path, "keep");
+        const time_t then = time(nullptr) - CfgTempLeftoverAge - 1;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(path.fn_str(), &times), 0);
+    };
+    const char* names[] = {"Dabrel.xml", "Window.xml", "Lang.xml", "DabrelWpA.cfg"};
+    for (const char* name : names) {
+        const wxString target = dir.File(wxString("outside/") + name + ".odt");
+        WriteText(target, "report");
+        makeOld(target + ".Ab12Cd.tmp");
+        ASSERT_EQ(::symlink(target.fn_str(), dir.File(wxString("cfg/.") + name + ".lock").fn_str()), 0);
+        // A lock file a killed program never named: beside the lock's name, ours.
+        makeOld(dir.File(wxString("cfg/.") + name + ".lock.Xy34Zw.tmp"));
+    }
+    EXPECT_EQ(RemoveCfgDirTempLeftovers(dir.File("cfg")), 4);
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(wxFileName::FileExists(dir.File(wxString("outside/") + name + ".odt.Ab12Cd.tmp")));
+        EXPECT_TRUE(wxFileName::FileExists(dir.File(wxString("outside/") + name + ".odt")));
+        EXPECT_FALSE(wxFileName::FileExists(dir.File(wxString("cfg/.") + name + ".lock.Xy34Zw.tmp")));
+    }
 }

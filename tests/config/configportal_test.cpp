@@ -184,16 +184,22 @@ TEST(ConfigPortal, UnreadableFileIsNoAccess)
     CConfigPortal cfg;
     EXPECT_EQ(cfg.Load(path), LoadNoAccess);
     // Remembered for the portal channel to say why it cannot log in.
-    EXPECT_EQ(cfg.GetUnreadPath(), path);
+    EXPECT_EQ(cfg.GetLoadResult(), LoadNoAccess);
+    EXPECT_EQ(cfg.GetPath(), path);
     EXPECT_EQ(cfg.GetUnreadWhy(), "Permission denied");
-    // A login entered since is the one held; so is a file that can be read, or none.
+    // A login entered since is the one held; so is a file that can be read.
     cfg.SetPassword("neu");
-    EXPECT_EQ(cfg.GetUnreadPath(), "");
+    EXPECT_EQ(cfg.GetLoadResult(), LoadOk);
+    EXPECT_EQ(cfg.GetUnreadWhy(), "");
     EXPECT_EQ(cfg.Load(path), LoadNoAccess);
     ASSERT_EQ(::chmod(path.fn_str(), 0600), 0);
     EXPECT_EQ(cfg.Load(path), LoadOk);
-    EXPECT_EQ(cfg.GetUnreadPath(), "");
+    EXPECT_EQ(cfg.GetLoadResult(), LoadOk);
     EXPECT_EQ(cfg.GetUnreadWhy(), "");
+    // None stored.
+    EXPECT_EQ(cfg.Load(dir.File("none.cfg")), LoadMissing);
+    EXPECT_EQ(cfg.GetLoadResult(), LoadMissing);
+    EXPECT_EQ(cfg.GetPath(), dir.File("none.cfg"));
 }
 
 TEST(ConfigPortal, PassphraseFromTheEnvironment)

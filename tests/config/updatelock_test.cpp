@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,6 +71,9 @@ TEST(UpdateLock, SomethingElseAtTheLockFilesNameIsNoLock)
     ASSERT_EQ(::symlink(dir.File("elsewhere").fn_str(), dir.File(".a.lock").fn_str()), 0);
     ASSERT_TRUE(wxMkdir(dir.File(".b.lock")));
     ASSERT_EQ(::mkfifo(dir.File(".c.lock").fn_str(), 0644), 0);
+    // A link to a file that exists: a lock that follows it would lock that file.
+    WriteText(dir.File("report.odt"), "report");
+    ASSERT_EQ(::symlink(dir.File("report.odt").fn_str(), dir.File(".d.lock").fn_str()), 0);
     struct TCase {
         const char* name;
         const char* why;
@@ -76,6 +81,7 @@ TEST(UpdateLock, SomethingElseAtTheLockFilesNameIsNoLock)
         {"a", "it is a symbolic link"},
         {"b", "it is a folder"},
         {"c", "it is no regular file"},
+        {"d", "it is a symbolic link"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -85,11 +91,19 @@ TEST(UpdateLock, SomethingElseAtTheLockFilesNameIsNoLock)
         EXPECT_EQ(lock.GetFailure(),
                   wxString::Format("its lock \"%s\" cannot be used: %s", dir.File(wxString(".") + c.name + ".lock"),
                                    c.why));
+        // Nothing holds the file the link leads to.
+        const int fd = ::open(dir.File("report.odt").fn_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        ::close(fd);
     }
     EXPECT_FALSE(wxFileExists(dir.File("elsewhere")));
     EXPECT_TRUE(wxDirExists(dir.File(".b.lock")));
-    struct stat st {};
-    EXPECT_TRUE(::lstat(dir.File(".a.lock").fn_str(), &st) == 0 && S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadText(dir.File("report.odt")), "report");
+    for (const char* link : {".a.lock", ".d.lock"}) {
+        struct stat st {};
+        EXPECT_TRUE(::lstat(dir.File(link).fn_str(), &st) == 0 && S_ISLNK(st.st_mode)) << link;
+    }
     // Where no lock file can be made, the change goes on and fails or succeeds by itself.
     const CUpdateLock none(dir.File("no/such/folder/d"), 100);
     EXPECT_TRUE(none.IsOk());

@@ -309,3 +309,21 @@ TEST_F(AsProtocolTest, StartRemovesOldLeftoversOfTheProtocolAndItsLock)
         EXPECT_FALSE(wxFileName::FileExists(m_Dir.File(name))) << name;
     EXPECT_TRUE(wxFileName::FileExists(m_Dir.File(".Autostarts.txt.lock.New123.tmp")));
 }
+
+// The lock's leftovers lie beside its name: a link planted there leads nowhere.
+TEST_F(AsProtocolTest, ALinkAtTheLocksNameLeadsTheStartNowhere)
+{
+    TTempDir outside;
+    const wxString target = outside.File("report.odt");
+    WriteBytes(target, Bytes("report"));
+    for (const wxString& name : {outside.File("report.odt.Ab12Cd.tmp"), m_Dir.File(".Autostarts.txt.lock.Xy34Zw.tmp")}) {
+        WriteBytes(name, Bytes("half"));
+        const time_t then = time(nullptr) - CfgTempLeftoverAge - 1;
+        const utimbuf times{then, then};
+        ASSERT_EQ(::utime(name.fn_str(), &times), 0);
+    }
+    ASSERT_EQ(::symlink(target.fn_str(), m_Dir.File(".Autostarts.txt.lock").fn_str()), 0);
+    EXPECT_EQ(RemoveAsProtocolTempLeftovers(m_Dir.Path()), 1);
+    EXPECT_TRUE(wxFileName::FileExists(outside.File("report.odt.Ab12Cd.tmp")));
+    EXPECT_FALSE(wxFileName::FileExists(m_Dir.File(".Autostarts.txt.lock.Xy34Zw.tmp")));
+}

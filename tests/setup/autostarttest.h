@@ -50,6 +50,8 @@ public:
     TAutostartData();
 
     const wxString& Path() const { return m_Dir.Path(); }
+    // The program's configuration folder (made when it runs).
+    wxString CfgDir() const { return m_Home.File("config/Quaver Regeltechnik/Dabrel"); }
     CConfigMain& Cfg() { return m_Cfg; }
     // A customer folder with "Setup.xml" holding setup (or no setup file).
     void AddKunde(const wxString& name, const TSetupData* setup);

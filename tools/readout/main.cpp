@@ -117,7 +117,7 @@ int main(int argc, char** argv)
     CConfigMain config;
     config.Load(cfgDir + "/Dabrel.xml");   // the defaults without it
     CConfigPortal portal;
-    portal.Load(cfgDir + "/DabrelWpA.cfg");
+    portal.Load(GetPortalLoginFile());
     const CStoredPortalLoginUse portalLogin(portal);
 
     wxString dataDir, kunde;

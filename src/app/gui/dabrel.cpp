@@ -113,10 +113,12 @@ int CDabrelApp::RunAutostart()
     if (plan.m_bBackground) {
         CAutostartInBackground runner(&m_CfgMain, kunden);
         runner.Run();
+        ReportPortalLoginMissing(m_PortalLoginUse, *this);
         rc = EndAutostartRun(runner, *this);
     } else {
         CAutostartWithinDialog dlg(&m_CfgMain, kunden);
         dlg.Run();
+        ReportPortalLoginMissing(m_PortalLoginUse, *this);
         rc = EndAutostartRun(dlg, *this);
     }
     if (plan.m_bShutdown) {
