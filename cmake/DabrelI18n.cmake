@@ -87,6 +87,10 @@ if(DABREL_TESTS)
     add_dependencies(test_app_gui dabrel_uidump catalogs)
     target_compile_definitions(test_app_gui PRIVATE DABREL_UIDUMP_MODULE="$<TARGET_FILE:dabrel_uidump>")
   endif()
+  # The default names of every language are cut from the real catalogs.
+  if(TARGET test_data)
+    add_dependencies(test_data catalogs)
+  endif()
 endif()
 # The locale test of the automatic read-out starts the program's language the way
 # the program does.

@@ -35,13 +35,14 @@ TValueColumns ValueColumns(const TValueListShape& list, int columns, int column,
 {
     const int anz = static_cast<int>(list.rows.size());
     const int perColumn = RowsPerColumn(anz, columns);
-    int stdText = 0, ownText = 0;
+    int stdText = 0, ownText = 0, value = list.value;
     for (int i = column * perColumn; i < std::min(anz, (column + 1) * perColumn); ++i) {
         stdText = std::max(stdText, list.rows[i].stdBez);
         ownText = std::max(ownText, list.rows[i].ownBez);
+        value = std::max(value, list.rows[i].value);
     }
     return {Cell(stdText, frame.padding, layout.stdMost, frame.stdLeast),
-            Cell(ownText, frame.padding, layout.ownMost, frame.ownLeast), list.value + frame.padding};
+            Cell(ownText, frame.padding, layout.ownMost, frame.ownLeast), value + frame.padding};
 }
 
 namespace {

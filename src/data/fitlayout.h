@@ -13,14 +13,15 @@ int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth);
 enum class TGroupsLayout { SideBySide, Stacked };
 TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWidth);
 
-// The widths of one current value's designations in a list's font: the model's
-// default one and the user's own (0: none).
+// The widths of one current value's texts in a list's font: the model's default
+// designation, the user's own (0: none), and the widest value it has shown.
 struct TValueRow {
     int stdBez, ownBez;
+    int value = 0;
 };
 
-// A list of current values: the widths of its rows' designations, and the widest
-// value text it shows.
+// A list of current values: the widths of its rows' texts, and the least width of
+// its value columns.
 struct TValueListShape {
     std::vector<TValueRow> rows;
     int value;
@@ -75,7 +76,7 @@ int RowsPerColumn(int rows, int columns);
 // The cells of column column of a list in columns columns (its rows running down the
 // first column and on in the next): each as wide as its widest text and the padding,
 // the designations no wider than the layout cuts them to; a column with no own
-// designation has no room for one.
+// designation has no room for one, its values only the room of their own.
 struct TValueColumns {
     int stdBez, ownBez, value;
     int Sum() const { return stdBez + ownBez + value; }

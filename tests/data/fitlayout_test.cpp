@@ -74,6 +74,13 @@ TEST(FitLayout, ValueColumnsTakeTheirTextsAndCutAsTheLayoutSays)
         EXPECT_EQ(cols.ownBez, c.cols.ownBez) << c.columns << " " << c.column << " " << c.stdMost;
         EXPECT_EQ(cols.value, c.cols.value) << c.columns << " " << c.column << " " << c.stdMost;
     }
+    // Each column's values as wide as the widest its rows have shown, not less than the
+    // list's least.
+    const TValueListShape shown{{{60, 0, 30}, {60, 0, 45}, {60, 70, 90}, {60, 0, 20}}, 0};
+    const TValueListsLayout two{L::SideBySide, 2, 1, 0, 0, false};
+    EXPECT_EQ(ValueColumns(shown, 2, 0, two, Frame).value, 55);
+    EXPECT_EQ(ValueColumns(shown, 2, 1, two, Frame).value, 100);
+    EXPECT_EQ(ValueColumns(TValueListShape{shown.rows, 50}, 2, 0, two, Frame).value, 60);
 }
 
 TEST(FitLayout, ValueListsGoOnInMoreColumnsWhereThePageIsTooLowForTheirRows)
@@ -87,6 +94,11 @@ TEST(FitLayout, ValueListsGoOnInMoreColumnsWhereThePageIsTooLowForTheirRows)
     TValueListShape late = Uniform(24, 90, 0, 40);
     for (int i = 12; i < 24; ++i)
         late.rows[size_t(i)].ownBez = 140;
+    // Short values in the first half, long ones (meters) in the second: the first
+    // column's narrow values leave the names their room.
+    TValueListShape meters = Uniform(24, 90, 40, 0);
+    for (int i = 0; i < 24; ++i)
+        meters.rows[size_t(i)].value = i < 12 ? 30 : 80;
     struct {
         int width, height;
         TValueListShape ana, dig;
@@ -104,6 +116,8 @@ TEST(FitLayout, ValueListsGoOnInMoreColumnsWhereThePageIsTooLowForTheirRows)
         {488, 430, ana, dig, {L::SideBySide, 2, 1, 40, 40, false}}, // down to the least
         {487, 430, ana, dig, {L::SideBySide, 1, 1, 0, 0, true}},   // not even so: one column each, scrolled
         {770, 430, late, dig, {L::SideBySide, 2, 1, 0, 0, false}}, // 150 + 300 wide, not 2 x 300: whole
+        {688, 430, meters, dig, {L::SideBySide, 2, 1, 0, 0, false}},
+        {688, 430, Uniform(24, 90, 40, 80), dig, {L::SideBySide, 2, 1, 75, 0, false}}, // every value long
         {1100, 300, ana, dig, {L::SideBySide, 3, 2, 0, 0, false}}, // low: 8 and 7 rows a column
         {770, 200, ana, dig, {L::SideBySide, 1, 1, 0, 0, true}},   // 4 + 2 columns cut would be 928 wide
         {300, 1300, ana, dig, {L::Stacked, 1, 1, 0, 0, false}},    // narrow and tall

@@ -4,6 +4,7 @@
 #include "einheit.h"
 #include "messwerte.h"
 #include "setupfile.h"
+#include "shortnames.h"
 #include "steadyscrollbars.h"
 
 #include <wx/choicebk.h>
@@ -30,14 +31,11 @@ wxListCtrl* CreateValueList(wxWindow* parent)
     return list;
 }
 
-// The widest of the texts col and extra in list's font.
-int WidestText(const wxListCtrl* list, const std::vector<std::array<wxString, 3>>& texts, int col,
-               const wxArrayString& extra = wxArrayString())
+// The widest of texts in list's font.
+int WidestText(const wxListCtrl* list, const wxArrayString& texts)
 {
     int widest = 0;
-    for (const auto& row : texts)
-        widest = std::max(widest, list->GetTextExtent(row[col]).x);
-    for (const wxString& text : extra)
+    for (const wxString& text : texts)
         widest = std::max(widest, list->GetTextExtent(text).x);
     return widest;
 }
@@ -124,13 +122,20 @@ void CDisplayDevPage::Fill(TValueList& list)
     ctrl->Thaw();
 }
 
+namespace {
+
+// The list ends a text with an ellipsis of its own that leaves it less than this free.
+constexpr int CellMargin = 8;
+
+} // namespace
+
 bool CDisplayDevPage::IsCut(bool digital, int i, int col) const
 {
     const TValueList& list = List(digital);
     const auto [row, cell] = CellOf(list, i, col);
-    const wxString& text = list.texts[i][col];
-    // The list ends a text with an ellipsis that leaves it less than 8 pixels free.
-    return !text.empty() && list.ctrl->GetTextExtent(text).x + 8 > list.ctrl->GetColumnWidth(cell);
+    const wxString shown = list.ctrl->GetItemText(row, cell);
+    return shown != list.texts[i][col] ||
+           (!shown.empty() && list.ctrl->GetTextExtent(shown).x + CellMargin > list.ctrl->GetColumnWidth(cell));
 }
 
 void CDisplayDevPage::ShowCutText(const TValueList& list, wxWindow* lines, const wxPoint& at)
@@ -192,11 +197,32 @@ int CDisplayDevPage::ScrollBarWidth(const wxListCtrl* list) const
 
 TValueListShape CDisplayDevPage::Shape(const TValueList& list) const
 {
-    TValueListShape shape{{}, list.valueText};
-    for (const auto& row : list.texts)
+    // Before its first value a row keeps room for the widest it may show.
+    const int sample = WidestText(list.ctrl, SampleValues(&list == &m_Dig));
+    TValueListShape shape{{}, 0};
+    for (size_t i = 0; i < list.texts.size(); ++i) {
+        const auto& row = list.texts[i];
+        const int value = i < list.valueWidths.size() && list.valueWidths[i] > 0 ? list.valueWidths[i] : sample;
         shape.rows.push_back(
-            {list.ctrl->GetTextExtent(row[0]).x, row[1].empty() ? 0 : list.ctrl->GetTextExtent(row[1]).x});
+            {list.ctrl->GetTextExtent(row[0]).x, row[1].empty() ? 0 : list.ctrl->GetTextExtent(row[1]).x, value});
+    }
     return shape;
+}
+
+void CDisplayDevPage::ShortenNames(TValueList& list, int col)
+{
+    std::vector<TNameCell> cells;
+    for (size_t i = 0; i < list.texts.size(); ++i) {
+        const auto [row, cell] = CellOf(list, int(i), col);
+        cells.push_back({list.texts[i][col], list.ctrl->GetColumnWidth(cell) - CellMargin});
+    }
+    const std::vector<wxString> shown =
+        ::ShortenNames(cells, [&list](const wxString& text) { return list.ctrl->GetTextExtent(text).x; });
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const auto [row, cell] = CellOf(list, int(i), col);
+        if (list.ctrl->GetItemText(row, cell) != shown[i])
+            list.ctrl->SetItem(row, cell, shown[i]);
+    }
 }
 
 void CDisplayDevPage::FitColumns()
@@ -205,7 +231,6 @@ void CDisplayDevPage::FitColumns()
     const TValueListsFrame frame = Frame();
     for (TValueList* list : {&m_Ana, &m_Dig}) {
         wxListCtrl* ctrl = list->ctrl;
-        list->valueText = std::max(list->valueText, WidestText(ctrl, list->texts, 2, SampleValues(list == &m_Dig)));
         const TValueListShape shape = Shape(*list);
         int lines = (list->columns - 1) * ColumnGap();
         for (int part = 0; part < list->columns; ++part) {
@@ -221,6 +246,8 @@ void CDisplayDevPage::FitColumns()
         // horizontal one comes with it.
         const int frame = 2 * ctrl->GetWindowBorderSize().x + FromDIP(2) + (m_Layout.scroll ? ScrollBarWidth(ctrl) : 0);
         ctrl->SetMinSize(wxSize(lines + frame, height));
+        ShortenNames(*list, 0);
+        ShortenNames(*list, 1);
     }
     ApplyLayout();
 }
@@ -250,8 +277,9 @@ TValueListsFrame CDisplayDevPage::Frame() const
     f.groupHeight = 4 * b + boxTop + boxOther;
     f.gapSideBySide = 4 * b;
     f.gapStacked = b;
-    // Below this a designation says too little even with the rest on hover.
-    f.stdLeast = FromDIP(40);
+    // Below this a designation says too little even with the rest on hover; a default
+    // one keeps room for a letter or two, the ellipsis and its number.
+    f.stdLeast = FromDIP(48);
     f.ownLeast = FromDIP(40);
     return f;
 }
@@ -286,6 +314,8 @@ void CDisplayDevPage::SetDsplBez()
     m_Dig.texts = texts(
         m_pDev->GetAnzDigital(), [&](int i) { return m_pDev->GetStdBezDig(i, false, m_DevLogMode); },
         [&](int i) { return m_pBezDev && i < m_pBezDev->AnzDig() ? m_pBezDev->GetBezDigital(i) : wxString(); });
+    m_Ana.valueWidths.assign(m_Ana.texts.size(), 0);
+    m_Dig.valueWidths.assign(m_Dig.texts.size(), 0);
     Fill(m_Ana);
     Fill(m_Dig);
     FitColumns();
@@ -305,20 +335,26 @@ bool CDisplayDevPage::SetDsplMessw(const TMesswerte& messw)
 {
     wxCHECK_MSG(m_pDev->GetAnzAnalog() == messw.AnzAnalog(), false, "m_Dev.GetAnzAnalog() == messw.AnzAnalog()");
     wxCHECK_MSG(m_pDev->GetAnzDigital() == messw.AnzDigital(), false, "m_Dev.GetAnzDigital() == messw.AnzDigital()");
-    auto set = [](TValueList& list, int i, const wxString& text) {
+    // The first values take the room kept for them; a value wider than any before in
+    // its row (a large meter reading) widens its column.
+    bool changed = false;
+    auto set = [&changed](TValueList& list, int i, const wxString& text) {
         if (i >= static_cast<int>(list.texts.size()))
             return;
         list.texts[i][2] = text;
         const auto [row, cell] = CellOf(list, i, 2);
         list.ctrl->SetItem(row, cell, text);
+        const int width = std::max(1, list.ctrl->GetTextExtent(text).x);
+        if (width > list.valueWidths[i]) {
+            list.valueWidths[i] = width;
+            changed = true;
+        }
     };
     for (int i = 0; i < messw.AnzAnalog(); ++i)
         set(m_Ana, i, messw.m_Analog[i].GetText());
     for (int i = 0; i < messw.AnzDigital(); ++i)
         set(m_Dig, i, messw.m_Digital[i].GetText(true));
-    // A value wider than any before (a large meter reading) widens its column.
-    if (WidestText(m_Ana.ctrl, m_Ana.texts, 2) <= m_Ana.valueText &&
-        WidestText(m_Dig.ctrl, m_Dig.texts, 2) <= m_Dig.valueText)
+    if (!changed)
         return false;
     FitColumns();
     return true;

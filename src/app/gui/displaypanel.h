@@ -34,7 +34,8 @@ public:
     // Default and user designations of every value; the value column empty.
     void SetDsplBez();
     void ClearDsplMessw();
-    // True when a value came wider than the value column was, which then widened.
+    // True when the values changed the room their columns need (the first values, or
+    // one wider than its row showed before); the columns then follow.
     bool SetDsplMessw(const TMesswerte& messw);
 
     // Arranges the groups and the columns of the lists for a page available pixels wide
@@ -48,12 +49,13 @@ public:
     wxListCtrl* GetListAna() const { return m_Ana.ctrl; }
     wxListCtrl* GetListDig() const { return m_Dig.ctrl; }
     // The values of a list (digital: the outputs), and what value i's cell col (0 the
-    // default designation, 1 the user's, 2 the value) shows and where it stands in the
-    // list's client area.
+    // default designation, 1 the user's, 2 the value) shows, its whole text, and where
+    // it stands in the list's client area.
     int GetAnz(bool digital) const { return static_cast<int>(List(digital).texts.size()); }
     wxString GetText(bool digital, int i, int col) const;
+    const wxString& GetWholeText(bool digital, int i, int col) const { return List(digital).texts[i][col]; }
     bool GetCellRect(bool digital, int i, int col, wxRect& rect) const;
-    // The list shows that text cut short (then whole on hover).
+    // The list shows that text shortened (then whole on hover).
     bool IsCut(bool digital, int i, int col) const;
 
 private:
@@ -62,8 +64,8 @@ private:
         wxListCtrl* ctrl = nullptr;
         std::vector<std::array<wxString, 3>> texts;
         int columns = 1;
-        // The widest value text it has shown, that its column keeps.
-        int valueText = 0;
+        // The widest value text each row has shown (0: none yet), that its column keeps.
+        std::vector<int> valueWidths;
     };
     const TValueList& List(bool digital) const { return digital ? m_Dig : m_Ana; }
     // Where value i's text col stands: the list's row and column.
@@ -71,9 +73,11 @@ private:
     // Puts the texts into the list's rows in its columns.
     void Fill(TValueList& list);
     void ApplyLayout();
-    // Each column as wide as its texts (own names up to a limit), the lists as wide as
-    // their columns.
+    // Each column as wide as its texts (names up to the layout's limits), the names
+    // shortened to their cells, the lists as wide as their columns.
     void FitColumns();
+    // Shows the designations col of list shortened to the cells they are in.
+    void ShortenNames(TValueList& list, int col);
     // What the page puts around the lists' lines, in its font.
     TValueListsFrame Frame() const;
     // The widths of list's texts.

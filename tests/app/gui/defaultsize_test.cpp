@@ -36,6 +36,7 @@
 
 #include <dlfcn.h>
 #include <functional>
+#include <iostream>
 
 #if defined(DABREL_DEMODATA)
 
@@ -311,6 +312,7 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     EXPECT_TRUE(inside.Contains(book->GetChoiceCtrl()->GetScreenRect()));
     const wxImage screen = GrabScreen().ConvertToImage();
     std::vector<wxRect> groups;
+    int shortened = 0;
     for (bool digital : {false, true}) {
         wxListCtrl* list = digital ? page->GetListDig() : page->GetListAna();
         const wxRect rect = list->GetScreenRect();
@@ -329,18 +331,46 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
                 wxRect cell;
                 ASSERT_TRUE(page->GetCellRect(digital, i, col, cell)) << i;
                 EXPECT_TRUE(client.Contains(cell)) << i << " " << page->GetText(digital, i, col) << " at " << cell.y;
-                // The list leaves 8 pixels of a cell free and ends a longer text with an
-                // ellipsis; only default names are cut, where the columns would not fit
-                // else, and no narrower than the layout says.
-                if (page->GetText(digital, i, col).empty())
+                // What a cell shows fits into it (the list leaves 8 pixels of a cell
+                // free and would end a longer text with an ellipsis of its own); only
+                // default names are shortened, where the columns would not fit else,
+                // and no narrower than the layout says.
+                const wxString shown = page->GetText(digital, i, col), whole = page->GetWholeText(digital, i, col);
+                if (shown.empty())
                     continue;
-                const int text = list->GetTextExtent(page->GetText(digital, i, col)).x;
-                EXPECT_EQ(page->IsCut(digital, i, col), text + 8 > cell.width) << page->GetText(digital, i, col);
+                const int text = list->GetTextExtent(shown).x;
+                EXPECT_LE(text + 8, cell.width) << shown;
+                EXPECT_EQ(page->IsCut(digital, i, col), shown != whole) << shown;
                 if (col != 0 || layout.stdMost == 0)
-                    EXPECT_LE(text + 8, cell.width) << page->GetText(digital, i, col);
+                    EXPECT_EQ(shown, whole);
                 else
-                    EXPECT_GE(cell.width, std::min(text + 8, layout.stdMost)) << page->GetText(digital, i, col);
+                    EXPECT_GE(cell.width, std::min(list->GetTextExtent(whole).x + 8, layout.stdMost)) << shown;
             }
+        // A shortened default name keeps its number, drawn at its end, and reads
+        // unlike every other name of its list.
+        for (int i = 0; i < anz; ++i) {
+            const wxString shown = page->GetText(digital, i, 0), whole = page->GetWholeText(digital, i, 0);
+            for (int j = 0; j < i; ++j) {
+                if (page->GetWholeText(digital, j, 0) != whole) {
+                    EXPECT_NE(page->GetText(digital, j, 0), shown) << whole << " and " << page->GetWholeText(digital, j, 0);
+                }
+            }
+            size_t digits = whole.length();
+            while (digits > 0 && wxIsdigit(whole[digits - 1]))
+                --digits;
+            if (shown == whole || digits == 0 || digits == whole.length())
+                continue;
+            const wxString number = whole.Mid(digits);
+            EXPECT_TRUE(shown.EndsWith(number)) << shown;
+            wxRect cell;
+            ASSERT_TRUE(page->GetCellRect(digital, i, 0, cell));
+            const int end = list->GetTextExtent(shown).x;
+            const wxRect drawn(list->ClientToScreen(cell.GetPosition()) +
+                                   wxPoint(end - list->GetTextExtent(number).x, 0),
+                               wxSize(list->GetTextExtent(number).x + 8, cell.height));
+            EXPECT_GT(DarkPixels(screen, drawn), 6) << shown << " shows no number at " << drawn.x << "," << drawn.y;
+            ++shortened;
+        }
         // The first and the last value's texts are drawn (the demonstration's meters
         // are the inputs' last rows).
         for (int i : {0, anz - 1}) {
@@ -353,9 +383,10 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     // The analog values' box, then the digital ones' beside it.
     EXPECT_LT(groups[0].GetRight(), groups[1].GetLeft());
     EXPECT_FALSE(SaveScreenshot(Shot("currentvalues"), m_pFrame).empty());
+    std::cout << "[ INFO     ] " << shortened << " default names shortened" << std::endl;
 
     // A window too narrow for both stacks them, a wide one puts them side by side again.
-    m_pFrame->SetSize(500, 600);
+    m_pFrame->SetSize(400, 600);
     EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::Stacked; }));
     RunEvents(300);
     EXPECT_LT(page->GetListAna()->GetScreenRect().GetBottom(), page->GetListDig()->GetScreenRect().GetTop());
@@ -405,7 +436,7 @@ TEST_P(NarrowValues, ACutNameIsWholeOnHoverScreenshot)
     sim.MouseMove(centre(1) + wxPoint(2, 0));
     ASSERT_TRUE(WaitFor([] { return !ShownToolTip().IsEmpty(); })) << "no tooltip";
     RunEvents(300);
-    const wxString name = page->GetText(false, cut, 1);
+    const wxString name = page->GetWholeText(false, cut, 1);
     EXPECT_EQ(lines->GetToolTipText(), name);
     // The tooltip is as wide as the whole name and shows it: pixels other than its own
     // background.

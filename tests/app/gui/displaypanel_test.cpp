@@ -186,7 +186,7 @@ TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreensh
     TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\ndev1.ana = " + rules + "\ndev1.dig = 1\n");
     m_Main->SetSize(800, 600);
     CDisplayPanel* panel = Show(sim, {128}, false);
-    const wxString longName = "Kollektor auf dem Dach der Garage, Südseite";
+    const wxString longName = "Kollektor auf dem Dach der Garage, Südseite, über dem Heizraum neben dem Kamin";
     m_SetupFile.m_Bezeichnungen.Dev(0).SetBezAnalog(0, longName);
     panel->m_RefreshFlags = REFRESH_SETUP;
     panel->DoRefresh();
@@ -196,12 +196,19 @@ TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreensh
 
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     wxListCtrl* ana = page->GetListAna();
-    ASSERT_EQ(page->GetText(false, 0, 1), longName);
+    ASSERT_EQ(page->GetWholeText(false, 0, 1), longName);
     EXPECT_LT(ana->GetColumnWidth(1), ana->GetTextExtent(longName).x);
+    // Shortened to its cell, the beginning kept.
+    const wxString shown = page->GetText(false, 0, 1);
+    EXPECT_TRUE(page->IsCut(false, 0, 1));
+    EXPECT_TRUE(shown.StartsWith("Kollektor")) << shown;
+    EXPECT_LE(ana->GetTextExtent(shown).x + 8, ana->GetColumnWidth(1)) << shown;
     // The meter's reading came wider than the column was made for; it is whole.
     const wxString reading = page->GetText(false, 21, 2);
     EXPECT_GT(ana->GetTextExtent(reading).x, ana->GetTextExtent(wxString::FromUTF8("-9999.9 °C")).x) << reading;
-    EXPECT_LT(ana->GetTextExtent(reading).x, ana->GetColumnWidth(2)) << reading;
+    wxRect cell;
+    ASSERT_TRUE(page->GetCellRect(false, 21, 2, cell));
+    EXPECT_LT(ana->GetTextExtent(reading).x, cell.width) << reading;
     // Both groups side by side, the values within the window.
     EXPECT_EQ(page->GetLayout(), TGroupsLayout::SideBySide);
     const wxRect inside(m_Main->ClientToScreen(wxPoint(0, 0)), m_Main->GetClientSize());

@@ -1,0 +1,113 @@
+#include "shortnames.h"
+
+#include <wx/crt.h>
+
+#include <algorithm>
+
+wxString NameEllipsis()
+{
+    return wxString::FromUTF8("\xE2\x80\xA6");
+}
+
+namespace {
+
+bool IsDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A word or a number begins at i (after a blank or a dot, or where digits begin).
+bool StartsWord(const wxString& s, size_t i)
+{
+    const wxUniChar c = s[i], before = s[i - 1];
+    if (IsDigit(c))
+        return !IsDigit(before);
+    return !wxIsspace(c) && (wxIsspace(before) || before == '.' || before == '-' || before == '/');
+}
+
+// Where the ends that a shortened name may keep begin, shortest first: the number it
+// ends with (or nothing), then ever more of its last words.
+std::vector<size_t> Ends(const wxString& s)
+{
+    const size_t n = s.length();
+    size_t digits = n;
+    while (digits > 0 && IsDigit(s[digits - 1]))
+        --digits;
+    std::vector<size_t> ends{digits > 0 ? digits : n};
+    for (size_t i = ends.front(); i-- > 1;)
+        if (StartsWord(s, i))
+            ends.push_back(i);
+    return ends;
+}
+
+class TShortener {
+public:
+    explicit TShortener(const std::function<int(const wxString&)>& width) : m_Width(width) {}
+
+    // name in most pixels, keeping its end from index end on.
+    wxString Shorten(const wxString& name, int most, size_t end) const
+    {
+        if (name.empty() || m_Width(name) <= most)
+            return name;
+        const wxString tail = name.Mid(end);
+        // The longest beginning that fits before the ellipsis and the end.
+        size_t fits = 0, fails = std::min(end, name.length() - 1) + 1;
+        while (fails - fits > 1) {
+            const size_t mid = (fits + fails) / 2;
+            (m_Width(Join(name, mid, tail)) <= most ? fits : fails) = mid;
+        }
+        if (fits > 0)
+            return Join(name, fits, tail);
+        // Not even the first letter fits beside the end: the end alone, else what fits of
+        // its last part.
+        size_t cut = 0;
+        while (cut < tail.length() && m_Width(NameEllipsis() + tail.Mid(cut)) > most)
+            ++cut;
+        return cut < tail.length() ? NameEllipsis() + tail.Mid(cut) : Join(name, 1, wxString());
+    }
+
+private:
+    // The first head letters of name, without the blanks a cut leaves, the ellipsis and tail.
+    static wxString Join(const wxString& name, size_t head, const wxString& tail)
+    {
+        wxString begin = name.Left(head);
+        begin.Trim(true);
+        if (begin.empty())
+            begin = name.Left(1);
+        return begin + NameEllipsis() + tail;
+    }
+
+    const std::function<int(const wxString&)>& m_Width;
+};
+
+} // namespace
+
+std::vector<wxString> ShortenNames(const std::vector<TNameCell>& cells,
+                                   const std::function<int(const wxString&)>& width)
+{
+    const TShortener shortener(width);
+    const size_t anz = cells.size();
+    std::vector<std::vector<size_t>> ends;
+    std::vector<size_t> level(anz, 0);
+    std::vector<wxString> shown;
+    for (const TNameCell& cell : cells) {
+        ends.push_back(Ends(cell.name));
+        shown.push_back(shortener.Shorten(cell.name, cell.most, ends.back().front()));
+    }
+    // Two different names that read alike keep more of their ends, until they differ
+    // or there is no more to keep.
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<bool> alike(anz, false);
+        for (size_t i = 0; i < anz; ++i)
+            for (size_t j = i + 1; j < anz; ++j)
+                if (shown[i] == shown[j] && cells[i].name != cells[j].name)
+                    alike[i] = alike[j] = true;
+        for (size_t i = 0; i < anz; ++i)
+            if (alike[i] && level[i] + 1 < ends[i].size()) {
+                shown[i] = shortener.Shorten(cells[i].name, cells[i].most, ends[i][++level[i]]);
+                changed = true;
+            }
+    }
+    return shown;
+}

@@ -1,0 +1,129 @@
+#include "shortnames.h"
+
+#include "device.h"
+#include "realcatalog.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// Six pixels a letter, the ellipsis one letter too.
+int Width(const wxString& text)
+{
+    return 6 * static_cast<int>(text.length());
+}
+
+std::vector<wxString> Shorten(const std::vector<TNameCell>& cells)
+{
+    return ShortenNames(cells, Width);
+}
+
+wxString E(const char* utf8)
+{
+    wxString text = wxString::FromUTF8(utf8);
+    text.Replace("~", NameEllipsis());
+    return text;
+}
+
+} // namespace
+
+TEST(ShortNames, ACutNameKeepsItsNumberAndAsMuchOfItsBeginningAsFits)
+{
+    struct {
+        const char* name;
+        int most;
+        const char* shown; // ~ the ellipsis
+    } const cases[] = {
+        {"Sensore 10", 60, "Sensore 10"}, // fits exactly
+        {"Sensore 10", 59, "Sensor~10"},
+        {"Sensore 10", 42, "Sens~10"},    // cut inside the word, the number whole
+        {"Sensore 10", 24, "S~10"},
+        {"Sensore 10", 18, "~10"},        // the number before the first letter
+        {"Sensore 10", 12, "~0"},         // not even the number fits
+        {"Potenza", 6, "P~"},
+        {"Usc.vel.12", 42, "Usc.~12"},
+        {"Potenza", 30, "Pote~"},         // no number: cut at the end
+        {"Temperatura di mandata", 66, "Temperatur~"},
+        {"Sensor 10", 54, "Sensor 10"},
+        {"Sensor 10", 53, "Senso~10"},    // the blank before the number shows no more
+        {"Energía 1", 42, "Energ~1"},
+        {"", 40, ""},
+        {"", -8, ""},                     // an empty cell of a column without room
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shorten({{wxString::FromUTF8(c.name), c.most}}).front(), E(c.shown)) << c.name << " " << c.most;
+}
+
+TEST(ShortNames, DifferentNamesThatWouldReadAlikeKeepTheWordsThatTellThemApart)
+{
+    struct {
+        std::vector<TNameCell> cells;
+        std::vector<const char*> shown;
+    } const cases[] = {
+        // Ending alike: the last words.
+        {{{"Temperatura di mandata", 66}, {"Temperatura di ritorno", 66}, {"Temperatura esterna", 66}},
+         {"Tem~mandata", "Tem~ritorno", "Tem~esterna"}},
+        // The number alone tells them apart.
+        {{{"Sensore 1", 42}, {"Sensore 10", 42}, {"Sensore 11", 42}}, {"Senso~1", "Sens~10", "Sens~11"}},
+        // Each in its column's room; only the names alike change.
+        {{{"Uscita 10", 36}, {"Uscita 11", 36}, {"Uscita analogica 1", 54}, {"Uscita analogica 2", 54}},
+         {"Usc~10", "Usc~11", "Uscita~1", "Uscita~2"}},
+        // The number in the middle: the words from it on.
+        {{{"Heizkreis 1 Vorlauf", 78}, {"Heizkreis 2 Vorlauf", 78}}, {"Heizkreis 1~", "Heizkreis 2~"}},
+        {{{"Heizkreis 1 Vorlauf", 66}, {"Heizkreis 2 Vorlauf", 66}}, {"H~1 Vorlauf", "H~2 Vorlauf"}},
+        // The same name twice reads alike, rightly.
+        {{{"Kollektor Nord", 48}, {"Kollektor Nord", 48}}, {"Kollekt~", "Kollekt~"}},
+        // A whole name stays whole beside cut ones.
+        {{{"Energia", 48}, {"Energia solare", 48}, {"Energia solare 2", 48}}, {"Energia", "Energia~", "Energi~2"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<wxString> expected;
+        for (const char* s : c.shown)
+            expected.push_back(E(s));
+        EXPECT_EQ(Shorten(c.cells), expected) << c.cells.front().name;
+    }
+}
+
+// Every model's default names in every language, cut to any room from the page's least
+// on: each fits, keeps its number, and no two different names of a list read alike.
+TEST(ShortNames, EveryDefaultNameOfEveryLanguageStaysApart)
+{
+    for (const char* code : {"de", "en", "fr", "it", "es", "da", "nl", "cs"}) {
+        TRealCatalog catalog(code);
+        ASSERT_TRUE(catalog.IsLoaded()) << code;
+        for (int type = 0; type < 256; ++type) {
+            if (!CDevice::IsDevType(type))
+                continue;
+            std::unique_ptr<CDevice> dev(CDevice::Create(type));
+            for (bool digital : {false, true}) {
+                std::vector<wxString> names;
+                const int anz = digital ? dev->GetAnzDigital() : dev->GetAnzAnalog();
+                for (int i = 0; i < anz; ++i)
+                    names.push_back(digital ? dev->GetStdBezDig(i, false, 0) : dev->GetStdBezAna(i, false, 0));
+                for (int most = 42; most <= 130; most += 4) {
+                    std::vector<TNameCell> cells;
+                    for (const wxString& name : names)
+                        cells.push_back({name, most});
+                    const std::vector<wxString> shown = Shorten(cells);
+                    for (size_t i = 0; i < names.size(); ++i) {
+                        SCOPED_TRACE(std::string(code) + " " + names[i].utf8_string() + " in " + std::to_string(most));
+                        EXPECT_LE(Width(shown[i]), most) << shown[i];
+                        size_t digits = names[i].length();
+                        while (digits > 0 && wxIsdigit(names[i][digits - 1]))
+                            --digits;
+                        if (digits > 0 && digits < names[i].length()) {
+                            EXPECT_TRUE(shown[i].EndsWith(names[i].Mid(digits))) << shown[i];
+                        }
+                        for (size_t j = 0; j < i; ++j) {
+                            if (names[j] != names[i]) {
+                                EXPECT_NE(shown[j], shown[i]) << names[j];
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}
