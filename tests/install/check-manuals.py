@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """check-manuals.py RES-DIR SOURCE-DIR: every language's "Dabrel.pdf" under RES-DIR/<code>/
 covers every topic of the manual, each found by its heading in the PDF's text
-(pdftotext), and shows the program's pictures (pdfimages)."""
+(pdftotext), and shows the program's pictures (pdfimages). The texts (and the README)
+name the bound of message 1.170, records more than 4 hours after the read-out, and no
+longer the day it was."""
 import os
 import re
 import subprocess
@@ -14,6 +16,15 @@ TOPICS = ["purpose", "first-readout", "install", "first-customer", "readout", "d
           "notes", "display-profiles", "statistics", "current-values", "csv-export",
           "automatic-readout", "settings", "files", "troubleshooting", "messages"]
 MIN_PICTURES = 5
+# Message 1.170's bound in each language's words, and the day it once was.
+BOUND_1170 = {"de": ("mehr als 4 Stunden", "mehr als einen Tag nach"),
+              "en": ("more than 4 hours", "more than a day after"),
+              "fr": ("plus de 4 heures", "plus d'un jour après"),
+              "it": ("più di 4 ore", "più di un giorno dopo"),
+              "es": ("más de 4 horas", "más de un día posterior"),
+              "da": ("mere end 4 timer", "mere end en dag efter"),
+              "nl": ("meer dan 4 uur", "meer dan een dag na"),
+              "cs": ("více než 4 hodiny", "více než den po")}
 
 
 def flat(text):
@@ -36,15 +47,35 @@ def headings(md_path):
     return found
 
 
+def bound_faults(code, md_path):
+    """Message 1.170's row names the bound in hours, and no text says the old day."""
+    new, old = BOUND_1170[code]
+    with open(md_path, encoding="utf-8") as f:
+        text = f.read()
+    rows = [l for l in text.splitlines() if l.startswith("| 1.170 |")]
+    faults = []
+    if not rows or new not in rows[0]:
+        faults.append("%s: %s: the row of 1.170 does not say '%s'" % (code, md_path, new))
+    if old in flat(text):
+        faults.append("%s: %s still says '%s' for 1.170" % (code, md_path, old))
+    return faults
+
+
 def main(res_dir, source_dir):
     faults = []
+    readme = os.path.join(source_dir, os.pardir, os.pardir, "README.md")
+    if os.path.isfile(readme):
+        with open(readme, encoding="utf-8") as f:
+            if BOUND_1170["en"][1] in flat(f.read()):
+                faults.append("README.md still says '%s' for 1.170" % BOUND_1170["en"][1])
     for code in LANGS:
+        own = os.path.join(source_dir, code, "manual.md")
+        md = own if os.path.isfile(own) else os.path.join(source_dir, "en", "manual.md")
+        faults += bound_faults(code if md == own else "en", md)
         pdf = os.path.join(res_dir, code, "Dabrel.pdf")
         if not os.path.isfile(pdf):
             faults.append("%s: no %s" % (code, pdf))
             continue
-        own = os.path.join(source_dir, code, "manual.md")
-        md = own if os.path.isfile(own) else os.path.join(source_dir, "en", "manual.md")
         heads = headings(md)
         missing = [t for t in TOPICS if t not in heads]
         if missing:
