@@ -489,7 +489,7 @@ TEST_F(ReadOutEngine, RecordsAfterTheReadOutStayOnTheLogger)
     const std::string scenario = "logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
                                  "counter.step = 6\ninterruption = 20 620 1470\ndev1.ana = 9:215+1\nclock = " +
                                  clock0.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\n";
-    const wxString text = "20 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+    const wxString text = "20 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht "
                           "gespeichert; der Datenlogger behält sie.\n"
                           "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.";
     const wxString notCleared = "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.";
@@ -567,8 +567,9 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
                              "Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.";
     const wxString clockLine = "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\n"
                                "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.";
-    const wxString overlap20 =
-        "20 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.";
+    // Nothing was stored before.
+    const wxString overlap20 = "20 Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten "
+                               "nicht ausgewertet werden: die Uhr wurde zurückgestellt.";
     struct TCase {
         const char* what;
         std::string scenario;
@@ -583,16 +584,16 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
         {"clock 20 hours ahead, set right after record 20",
          "clock = " + clockAt(made0 + wxTimeSpan::Hours(20)) + "\ninterruption = 20 620 -1200\n", Indices(20, 39),
          true, {ahead20}, made0, 1, noon},
-        // Record 30 lies a day after the read-out, the ones after it beyond.
+        // Record 30 lies 4 hours after the read-out, the ones after it beyond.
         {"clock ahead of the computer from record 20 on",
-         "clock = " + clockAt(made0) + "\ninterruption = 20 620 1450\n", Indices(0, 19), false,
-         {"9 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; der "
+         "clock = " + clockAt(made0) + "\ninterruption = 20 620 250\n", Indices(0, 19), false,
+         {"9 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; der "
           "Datenlogger behält sie.\n11 weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie stammen von "
           "derselben Uhr und bleiben ebenfalls auf dem Datenlogger.\n" +
           clockLine},
          made0, 1, noon},
         {"computer's clock two days behind, then set right", "clock = " + clockAt(made0) + "\n", Indices(0, 39), true,
-         {"40 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; "
+         {"40 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; "
           "der Datenlogger behält sie.\n" +
           clockLine},
          made0, 1, noon, TDatumUhrzeit(TDatum(30, 4, 2024), TUhrzeit(12, 0, 0))},
@@ -612,7 +613,7 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
          made0, 1, noon},
         {"glitch at the end", "clock = " + clockAt(made0) + "\nglitch = 39 2099-01-01 00:00:00\n", Indices(0, 38),
          false,
-         {"1 Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurde nicht gespeichert; der "
+         {"1 Zeitpunkt liegt mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurde nicht gespeichert; der "
           "Datenlogger behält ihn.\n" +
           clockLine},
          made0, 1, noon},
