@@ -151,8 +151,9 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
         const TDatumUhrzeit& t = stamps[i];
         if (readBefore && !(m_Stored < t))
             kinds[i] = Repeat;
+        // An earlier read-out of this memory judged it: no news.
         else if (!(m_Stored < t))
-            kinds[i] = m_Stored < m_Running ? OverlapNew : Overlap;
+            kinds[i] = m_Stored < m_Running && !seenBefore(i) ? OverlapNew : Overlap;
         // Not later than a record made before it, also one left on the logger: the
         // clock was set back.
         else if (wall[i] <= seenWall)
