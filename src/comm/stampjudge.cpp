@@ -70,8 +70,9 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     // set (it could hide a daylight-saving step).
     std::vector<bool> spike(n, false);
     for (size_t i = 1; i + 1 < n; ++i)
-        spike[i] = m_LatestWall < wall[i] && wall[i] - wall[i - 1] > MaxDstStepMs && wall[i] - wall[i + 1] > MaxDstStepMs &&
-                   wall[i - 1] - wall[i + 1] <= MaxDstStepMs && wall[i + 1] - wall[i - 1] <= 2 * HourMs;
+        spike[i] = m_LatestWall < wall[i] && wall[i] - wall[i - 1] > MaxDstStepMs &&
+                   wall[i] - wall[i + 1] > MaxDstStepMs && wall[i - 1] - wall[i + 1] <= MaxDstStepMs &&
+                   wall[i + 1] - wall[i - 1] <= 2 * HourMs;
 
     // From the newest record back: each run of records between two steps is judged
     // by the clock known right after it, at first the computer's. markedBy: the

@@ -759,11 +759,15 @@ TEST_F(AutoRunWithoutDisplay, ClocksSetRightOrFallenBackKeepTheRightRecords)
         std::vector<int> wrong;   // stamped wrong and known so: none stored
     } cases[] = {
         // 75 minutes ahead for 20 records, then set right; read after the wrong stamps.
-        {"clock ahead and set right", "clock = " + clockAt(made0 + wxTimeSpan::Minutes(75)) + "\ninterruption = 20 2200 -75\n",
-         {}, {13, 14, 15, 16, 17, 18, 19}},
+        {"clock ahead and set right",
+         "clock = " + clockAt(made0 + wxTimeSpan::Minutes(75)) + "\ninterruption = 20 2200 -75\n",
+         {},
+         {13, 14, 15, 16, 17, 18, 19}},
         {"a glitch, then the clock fell back to 2000",
-         "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\ninterruption = 20 2200 " + minutesTo2000 + "\n",
-         {}, {}},
+         "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\ninterruption = 20 2200 " + minutesTo2000 +
+             "\n",
+         {},
+         {}},
     };
     for (int i = 20; i < 40; ++i)
         cases[0].right.push_back(i);
