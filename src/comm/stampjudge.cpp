@@ -76,7 +76,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
 
     // From the newest record back: each run of records between two steps is judged
     // by the clock known right after it, at first the computer's. markedBy: the
-    // first step after a record that shows it ahead (n: none).
+    // nearest step after a record that shows it ahead (n: none).
     std::vector<size_t> markedBy(n, n);
     struct TStep {
         size_t at;
@@ -171,6 +171,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
         }
     }
 
+    // Whether "the records after the clock was set back are stored" holds.
     if (firstAheadStep) {
         for (size_t i = *firstAheadStep; i < n; ++i) {
             const EKind k = kinds[i];
