@@ -326,7 +326,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
 
     TZeitpCheck check(last, rdTime);
     // The files are listed by their names, not in the order they were made: one named
-    // beyond the day after the read-out holds back the records after it from the first file on.
+    // beyond the bound after the read-out holds back the records after it from the first file on.
     for (const wxString& name : names)
         check.NoteFileZeitp(CReadOutZeitraum::GetLoggedFileZeitp(name));
     int64_t total64 = 0;
@@ -500,58 +500,77 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
     }
     if (KeepsZeitp()) {
         wxString text;
-        if (m_AnzFuture > 0)
-            text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des "
-                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält "
-                                             "ihn.",
-                                             "%d Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des "
-                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält "
-                                             "sie.",
+        if (m_AnzFuture > 0) {
+            text = wxString::Format(wxPLURAL("%1$d Zeitpunkt liegt mehr als %2$d Stunden nach dem Zeitpunkt des "
+                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält ihn.",
+                                             "%1$d Zeitpunkte liegen mehr als %2$d Stunden nach dem Zeitpunkt des "
+                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält sie.",
                                              m_AnzFuture),
-                                    m_AnzFuture) +
+                                    m_AnzFuture, TStampJudge::FutureBoundHours) +
                    "\n";
-        if (m_AnzWaiting > 0)
-            text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
-                                              "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
-                                              "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
-                                              "stammen von derselben Uhr und bleiben ebenfalls auf dem Datenlogger.",
-                                              m_AnzWaiting),
-                                     m_AnzWaiting) +
-                    "\n";
+            if (m_AnzWaiting > 0)
+                text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
+                                                  "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
+                                                  "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
+                                                  "stammen von derselben Uhr und bleiben ebenfalls auf dem "
+                                                  "Datenlogger.",
+                                                  m_AnzWaiting),
+                                         m_AnzWaiting) +
+                        "\n";
+        } else {
+            // Held back by a file named beyond the bound whose records were all judged otherwise.
+            text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt nach dem Zeitpunkt des Auslesens und wurde nicht "
+                                             "gespeichert; der Datenlogger behält ihn.",
+                                             "%d Zeitpunkte liegen nach dem Zeitpunkt des Auslesens und wurden nicht "
+                                             "gespeichert; der Datenlogger behält sie.",
+                                             m_AnzWaiting),
+                                    m_AnzWaiting) +
+                   "\n";
+        }
         text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
         if (!neverClear)
             text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
         ReportMsg(silent, msgs, parent, busy, 170, text);
         BeginBusy(busy);
     }
-    // The logger keeps its memory with "niemals": the records are said once, at the
-    // read-out that first sees the clock set back.
-    const int anzAhead = neverClear ? m_AnzAheadNew : m_AnzAhead;
+    // Said once, at the read-out that first sees the clock set back: a memory that is
+    // not cleared ("niemals", or records left on it) is read again.
+    const int anzAhead = m_AnzAheadNew;
     if (anzAhead > 0) {
-        ReportMsg(silent, msgs, parent, busy, 171,
-                  wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
-                                            "zurückgestellt wurde, und nicht gespeichert.",
-                                            "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach "
-                                            "zurückgestellt wurde, und nicht gespeichert.",
-                                            anzAhead),
-                                   anzAhead) +
-                      "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."));
+        wxString text = wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
+                                                  "zurückgestellt wurde, und nicht gespeichert.",
+                                                  "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die "
+                                                  "danach zurückgestellt wurde, und nicht gespeichert.",
+                                                  anzAhead),
+                                         anzAhead);
+        // Otherwise the other boxes say what became of them.
+        if (!m_Judge.LeftAfterSetBack())
+            text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
+        ReportMsg(silent, msgs, parent, busy, 171, text);
         BeginBusy(busy);
     }
-    int n;
-    if (neverClear) {
-        // The logger keeps its memory, so every read-out delivers the stored data
-        // again: only overlaps after new data are worth a word.
-        if (!HasNew() && !KeepsZeitp()) {
-            ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
-            return false;
-        }
-        n = m_AnzOverlapNew;
-    } else {
-        n = m_AnzOverlap;
+    // The logger keeps its memory with "niemals", so every read-out delivers the
+    // stored data again: only overlaps after new data are worth a word.
+    if (neverClear && !HasNew() && !KeepsZeitp()) {
+        ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
+        return false;
     }
-    if (n > 0) {
-        ReportMsg(silent, msgs, parent, busy, 91, OverlapTxt(n));
+    const int withStored = neverClear ? 0 : m_AnzOverlap - m_AnzOverlapNew;
+    wxString text;
+    if (withStored > 0)
+        text = OverlapTxt(withStored);
+    if (m_AnzOverlapNew > 0) {
+        if (!text.empty())
+            text += "\n";
+        text += wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten "
+                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
+                                          "%d Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten "
+                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
+                                          m_AnzOverlapNew),
+                                 m_AnzOverlapNew);
+    }
+    if (!text.empty()) {
+        ReportMsg(silent, msgs, parent, busy, 91, text);
         BeginBusy(busy);
     }
     return true;

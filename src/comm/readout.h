@@ -67,7 +67,7 @@ public:
     // next (one call per data file of a file-based logger).
     class TZeitpCheck {
     public:
-        // rdTime: the time of the read-out; stamps more than a day after it are not
+        // rdTime: the time of the read-out; stamps more than FutureBoundHours after it are not
         // stored (a future day file would hide every later record behind it). Without
         // it, the present.
         explicit TZeitpCheck(const TDatumUhrzeit& stored);
@@ -76,11 +76,11 @@ public:
         void MarkInvalid(TLoggedData& data);
         // Judges the time points in the order the logger made them (stampjudge.h) and
         // drops those not to be stored: overlaps, those a clock set wrong made (kept
-        // on the logger while they lie after the read-out, lost when the clock was set
-        // back behind them). readBefore: a file read again because it began before
+        // on the logger while they lie beyond the bound after the read-out, dropped
+        // once a clock set back shows them ahead). readBefore: a file read again because it began before
         // the stored data; what it held then is dropped without counting.
         void MarkOverlap(TLoggedData& data, bool readBefore = false);
-        // A file named after a stamp beyond the day after the read-out: the records
+        // A file named after a stamp beyond the bound after the read-out: the records
         // after the read-out wait on the logger from the first file on.
         void NoteFileZeitp(const TDatumUhrzeit& named);
         // Whether any time point later than the stored data was accepted.
@@ -91,14 +91,15 @@ public:
 
         const TDatumUhrzeit& GetRunning() const { return m_Judge.GetRunning(); }
         int GetAnzInvalid() const { return m_AnzInvalid; }
-        // Time points more than a day after the read-out: the read-out is incomplete,
+        // Time points beyond the bound after the read-out: the read-out is incomplete,
         // the logger keeps them.
         int GetAnzFuture() const { return m_AnzFuture; }
         // Time points after the read-out held back with those: kept as well.
         int GetAnzWaiting() const { return m_AnzWaiting; }
         // Whether the logger holds time points not stored yet: it must not be cleared.
         bool KeepsZeitp() const { return m_AnzFuture > 0 || m_AnzWaiting > 0; }
-        // Time points stamped by a clock that ran ahead and was set back afterwards.
+        // Time points stamped by a clock that ran ahead and was set back afterwards,
+        // also those an earlier read-out said already (1.171 says only the others).
         int GetAnzAhead() const { return m_AnzAhead; }
         int GetAnzOverlap() const { return m_AnzOverlap; }
         int GetAnzOverlapNew() const { return m_AnzOverlapNew; }

@@ -55,7 +55,10 @@ TEST(StampJudge, DecisionsInMemoryOrder)
         {"right records before the clock ran ahead are kept", "2024-05-01 08:00:00", noon,
          {"2024-05-01 08:30:00", "2024-05-01 20:00:00", "2024-05-01 20:01:00", "2024-05-01 09:00:00"}, "SAAS"},
         {"clock still ahead: nothing after the read-out", "2024-05-01 08:00:00", noon,
-         {"2024-05-01 10:00:00", "2024-05-02 11:50:00", "2024-05-02 12:10:00", "2024-05-02 12:30:00"}, "SWFF"},
+         {"2024-05-01 10:00:00", "2024-05-01 16:00:00", "2024-05-01 16:10:00", "2024-05-01 16:30:00"}, "SWFF"},
+        // Evening set as morning: the right records made until real time catches up
+        // would be lost.
+        {"clock 12 hours ahead", "2024-05-01 08:00:00", noon, {"2024-05-01 09:00:00", "2024-05-01 23:00:00"}, "SF"},
         {"computer's clock two days behind", "2024-05-01 08:00:00", "2024-04-29 12:00:00",
          {"2024-05-01 09:00:00", "2024-05-01 10:00:00"}, "FF"},
         {"computer's clock set right", "2024-05-01 08:00:00", noon, {"2024-05-01 09:00:00", "2024-05-01 10:00:00"},
@@ -76,9 +79,42 @@ TEST(StampJudge, DecisionsInMemoryOrder)
          {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00"}, "SSO"},
         {"nothing stored: a clock ahead of the read-out set right", "", noon,
          {"2024-05-02 07:40:00", "2024-05-01 11:40:00", "2024-05-01 11:41:00"}, "ASS"},
-        // It cannot be told from a clock that fell back.
+        // The records after the step reach the read-out: the clock after it is right.
         {"nothing stored: a clock ahead, but not of the read-out", "", noon,
-         {"2024-05-01 11:00:00", "2024-05-01 11:30:00", "2024-05-01 08:40:00"}, "SSO"},
+         {"2024-05-01 11:00:00", "2024-05-01 11:30:00", "2024-05-01 08:40:00"}, "AAS"},
+        {"nothing stored: 75 minutes ahead, read out after those stamps", "", noon,
+         {"2024-05-01 10:15:00", "2024-05-01 10:25:00", "2024-05-01 10:35:00", "2024-05-01 09:30:00",
+          "2024-05-01 09:40:00", "2024-05-01 11:50:00"},
+         "AAASSS"},
+        {"the same memory again", "2024-05-01 11:50:00", noon,
+         {"2024-05-01 10:15:00", "2024-05-01 10:25:00", "2024-05-01 10:35:00", "2024-05-01 09:30:00",
+          "2024-05-01 09:40:00", "2024-05-01 11:50:00", "2024-05-01 11:55:00"},
+         "aaaoooS"},
+        // A clock ahead by less than the bound cannot be told before it is set right.
+        {"stored while ahead, then set right", "2024-05-01 10:35:00", noon,
+         {"2024-05-01 10:15:00", "2024-05-01 10:25:00", "2024-05-01 10:35:00", "2024-05-01 09:30:00",
+          "2024-05-01 10:30:00", "2024-05-01 10:40:00"},
+         "rrrooS"},
+        {"set right twice", "", noon,
+         {"2024-05-01 08:00:00", "2024-05-02 04:00:00", "2024-05-01 08:20:00", "2024-05-01 08:30:00",
+          "2024-05-02 05:00:00", "2024-05-01 09:00:00", "2024-05-01 09:10:00"},
+         "SASSASS"},
+        // Ended by an old date, the records after the step show no right clock.
+        {"fell back to 2000, then set forward", "", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 09:10:00", "2000-01-01 00:00:00", "2000-01-01 00:10:00",
+          "2024-05-01 11:00:00", "2024-05-01 11:10:00"},
+         "SSOOSS"},
+        {"a glitch, then the clock fell back", "", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 09:10:00", "2099-01-01 00:00:00", "2000-01-01 00:00:00",
+          "2000-01-01 00:10:00"},
+         "SSAOO"},
+        {"the computer's clock hours behind, then the clock fell back", "", "2024-05-01 09:30:00",
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2024-05-01 11:00:00", "2000-01-01 00:00:00"}, "SSSO"},
+        // Only the computer's clock says these are ahead: they wait until it is right.
+        {"the computer's clock two days behind, then the clock fell back", "", "2024-04-29 12:00:00",
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00"}, "FFO"},
+        {"stored with the computer's clock right, read with it behind", "2024-05-01 10:00:00",
+         "2024-04-29 12:00:00", {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2024-05-01 11:00:00"}, "ooF"},
         {"glitch in the middle", "2024-05-01 08:00:00", noon,
          {"2024-05-01 09:00:00", "2099-01-01 00:00:00", "2024-05-01 09:01:00", "2024-05-01 09:02:00"}, "SASS"},
         {"the same memory again", "2024-05-01 09:02:00", noon,
@@ -103,7 +139,7 @@ TEST(StampJudge, DecisionsInMemoryOrder)
     }
 }
 
-// The running time point and a record beyond the day carry on to the next file.
+// The running time point and a record beyond the bound carry on to the next file.
 TEST(StampJudge, FilesCarryOn)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -115,7 +151,7 @@ TEST(StampJudge, FilesCarryOn)
     EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
               (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
 
-    // A file named beyond the day holds back the records after the read-out in the
+    // A file named beyond the bound holds back the records after the read-out in the
     // files listed before it.
     TStampJudge named(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
     named.SetFutureOnLogger();
