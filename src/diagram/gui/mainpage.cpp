@@ -5,6 +5,8 @@
 #include "notizendsplpanel.h"
 
 #include <wx/choice.h>
+#include <wx/dcgraph.h>
+#include <wx/dcprint.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
@@ -122,6 +124,18 @@ void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* da
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         GetInteraction().Message(msgNumber, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, parent);
     }
+}
+
+void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw)
+{
+    if (auto* printer = wxDynamicCast(&dc, wxPrinterDC)) {
+        wxGCDC gc(*printer);
+        if (gc.IsOk()) {
+            draw(gc);
+            return;
+        }
+    }
+    draw(dc);
 }
 
 void FillProfilChoice(wxChoice* choice, const wxArrayString& names, int current, bool defaultOnly)

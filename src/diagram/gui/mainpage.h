@@ -8,6 +8,7 @@ class wxArrayString;
 class wxChoice;
 class wxPrintDialogData;
 class wxPrintout;
+class wxDC;
 class wxSplitterWindow;
 class wxToolBar;
 class wxWindow;
@@ -93,6 +94,10 @@ bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes,
 // Prints the one page of printout through the print dialog. Unless cancelled, data
 // takes the dialog's choices; a printer error gives message msgNumber.
 void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber);
+// Draws a printout's page with draw: on a printer, through a graphics context on its DC,
+// which measures texts as it draws them and keeps its colours (the toolkit's printer DC
+// does neither reliably); other DCs (preview, PostScript) are drawn on directly.
+void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw);
 // Fills a page's profile choice with the names, each item carrying its profile
 // index, selects the current one and enables the choice unless the list holds only
 // the default profile.

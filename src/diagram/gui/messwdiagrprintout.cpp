@@ -1,6 +1,8 @@
 #include "messwdiagrprintout.h"
 
+#include "mainpage.h"
 #include "messwdiagrcanvas.h"
+#include "printpage.h"
 
 CMesswDiagrPrintout::CMesswDiagrPrintout(const wxString& title, CMesswDiagrCanvas* canvas)
     : wxPrintout(title), m_pCanvas(canvas)
@@ -14,7 +16,10 @@ bool CMesswDiagrPrintout::OnPrintPage(int)
     wxDC* dc = GetDC();
     if (!dc || !m_pCanvas)
         return false;
-    m_pCanvas->PrintDiagr(*dc);
+    int ppiX = 0, ppiY = 0;
+    GetPPIPrinter(&ppiX, &ppiY);
+    const int margin = TPrintPage::Margin(ppiX);
+    DrawPrintPage(*dc, [&](wxDC& page) { m_pCanvas->PrintDiagr(page, margin); });
     return true;
 }
 

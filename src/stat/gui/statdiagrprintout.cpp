@@ -1,5 +1,7 @@
 #include "statdiagrprintout.h"
 
+#include "mainpage.h"
+#include "printpage.h"
 #include "statdiagrcanvas.h"
 
 CStatDiagrPrintout::CStatDiagrPrintout(const wxString& title, CStatDiagrCanvas* canvas)
@@ -14,7 +16,10 @@ bool CStatDiagrPrintout::OnPrintPage(int)
     wxDC* dc = GetDC();
     if (!dc || !m_pCanvas)
         return false;
-    m_pCanvas->PrintDiagr(*dc);
+    int ppiX = 0, ppiY = 0;
+    GetPPIPrinter(&ppiX, &ppiY);
+    const int margin = TPrintPage::Margin(ppiX);
+    DrawPrintPage(*dc, [&](wxDC& page) { m_pCanvas->PrintDiagr(page, margin); });
     return true;
 }
 
