@@ -2,7 +2,6 @@
 
 #include "mainpage.h"
 #include "messwdiagrcanvas.h"
-#include "printpage.h"
 
 CMesswDiagrPrintout::CMesswDiagrPrintout(const wxString& title, CMesswDiagrCanvas* canvas)
     : wxPrintout(title), m_pCanvas(canvas)
@@ -16,9 +15,7 @@ bool CMesswDiagrPrintout::OnPrintPage(int)
     wxDC* dc = GetDC();
     if (!dc || !m_pCanvas)
         return false;
-    int ppiX = 0, ppiY = 0;
-    GetPPIPrinter(&ppiX, &ppiY);
-    const int margin = TPrintPage::Margin(ppiX);
+    const int margin = PrintMargin(*this, *dc);
     DrawPrintPage(*dc, [&](wxDC& page) { m_pCanvas->PrintDiagr(page, margin); });
     return true;
 }

@@ -1,7 +1,6 @@
 #include "statdiagrprintout.h"
 
 #include "mainpage.h"
-#include "printpage.h"
 #include "statdiagrcanvas.h"
 
 CStatDiagrPrintout::CStatDiagrPrintout(const wxString& title, CStatDiagrCanvas* canvas)
@@ -16,9 +15,7 @@ bool CStatDiagrPrintout::OnPrintPage(int)
     wxDC* dc = GetDC();
     if (!dc || !m_pCanvas)
         return false;
-    int ppiX = 0, ppiY = 0;
-    GetPPIPrinter(&ppiX, &ppiY);
-    const int margin = TPrintPage::Margin(ppiX);
+    const int margin = PrintMargin(*this, *dc);
     DrawPrintPage(*dc, [&](wxDC& page) { m_pCanvas->PrintDiagr(page, margin); });
     return true;
 }

@@ -731,3 +731,43 @@ TEST(DiagrPage, PrintedToPdfEveryCursorTextIsWholeDarkAndInsideThePageScreenshot
         EXPECT_EQ(yellow, 0) << "\"" << w.text << "\" is yellow";
     }
 }
+
+TEST(DiagrPage, PrintDialogPreviewShowsThePageInItsOwnWindowScreenshot)
+{
+    TEinheit::InitTexts();
+    TPageFix f;
+    wxPrintDialogData data;
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    // The dialog's preview button, by its key.
+    const long pid = wxExecute("timeout 120 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
+                               "windowfocus --sync sleep 1 key alt+v",
+                               wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    f.page->Print(&data);
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    wxPreviewFrame* frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((frame = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && frame->IsShown())
+                return true;
+        return false;
+    }, 20000)) << "no preview window";
+    EXPECT_EQ(frame->GetTitle(), "Dabrel - Messwertdiagramm");
+    RunEvents(500);
+    SaveScreenshot("diagram-preview", frame);
+    // The page is drawn: the curves' and texts' dark pixels on the white sheet.
+    const wxImage img = GrabScreen(frame).ConvertToImage();
+    int dark = 0, blue = 0;
+    for (int y = img.GetHeight() / 6; y < img.GetHeight() * 5 / 6; ++y)
+        for (int x = img.GetWidth() / 6; x < img.GetWidth() * 5 / 6; ++x) {
+            const int r = img.GetRed(x, y), g = img.GetGreen(x, y), b = img.GetBlue(x, y);
+            dark += r + g + b < 150;
+            blue += b > 150 && r < 80 && g < 80;
+        }
+    EXPECT_GT(dark, 500) << "the preview shows no page";
+    EXPECT_GT(blue, 50) << "the preview shows no blue curve";
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    frame->Close();
+    RunEvents(200);
+}

@@ -423,3 +423,35 @@ TEST(StatPage, PrintedToPdfEveryTextIsInsideThePageScreenshot)
     ASSERT_TRUE(img.LoadFile(out.File("page.png"), wxBITMAP_TYPE_PNG));
     SaveScreenshot("stat-printed", img);
 }
+
+TEST(StatPage, PrintDialogPreviewShowsTheChartScreenshot)
+{
+    TStatPageFix f;
+    wxPrintDialogData data;
+    const long pid = wxExecute("timeout 120 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
+                               "windowfocus --sync sleep 1 key alt+v",
+                               wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    f.page->Print(&data);
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    wxPreviewFrame* frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((frame = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && frame->IsShown())
+                return true;
+        return false;
+    }, 20000)) << "no preview window";
+    EXPECT_EQ(frame->GetTitle(), "Dabrel - Statistik");
+    RunEvents(500);
+    SaveScreenshot("stat-preview", frame);
+    // The red bars on the white sheet.
+    const wxImage img = GrabScreen(frame).ConvertToImage();
+    int red = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            red += img.GetRed(x, y) > 200 && img.GetGreen(x, y) < 60 && img.GetBlue(x, y) < 60;
+    EXPECT_GT(red, 200) << "the preview shows no bars";
+    frame->Close();
+    RunEvents(200);
+}
