@@ -6,10 +6,10 @@
 #include "printpage.h"
 
 #include <wx/choice.h>
-#include <wx/gtk/print.h>
-#include <wx/modalhook.h>
 #include <wx/dcgraph.h>
 #include <wx/dcprint.h>
+#include <wx/gtk/print.h>
+#include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
