@@ -44,7 +44,18 @@ out="$demodir/loggersim.out"
 : >"$out"
 "$build/tools/dabrel_loggersim" "$root/tools/demodata/demo.scenario" >"$out" &
 simpid=$!
-trap 'kill $simpid 2>/dev/null; wait $simpid 2>/dev/null' EXIT
+# The simulator ends with the program: a few seconds to end, then for sure.
+stop_sim() {
+  local i
+  kill "$simpid" 2>/dev/null || true
+  for i in $(seq 1 50); do
+    case "$(ps -o stat= -p "$simpid" 2>/dev/null || true)" in ""|Z*) break ;; esac
+    sleep 0.1
+  done
+  kill -KILL "$simpid" 2>/dev/null || true
+  wait "$simpid" 2>/dev/null || true
+}
+trap stop_sim EXIT
 for _ in $(seq 1 100); do grep -q '^READY' "$out" && break; sleep 0.1; done
 read -r ready _pty port < <(grep '^READY' "$out" || true)
 [ "${ready:-}" = READY ] || { echo "run: the logger simulator did not start" >&2; exit 1; }

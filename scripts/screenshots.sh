@@ -7,7 +7,9 @@
 # short shown whole on hover: currentvalues-hover-it; a window too low for the current
 # values' rows, its lists scrolling: current-values-scrolled; the setup tool enabled and
 # disabled: setup-tool-*; and dialogs on a screen smaller than their default size
-# (Screen1024x600.*, Screen800x600.*): profil-dlg-small-screen, notizen-verw-dlg-small-screen.
+# (Screen1024x600.*, Screen800x600.*): profil-dlg-small-screen, notizen-verw-dlg-small-screen;
+# and the printed pages (printed to a PDF through the print dialog, rendered at 100 dpi):
+# diagram-printed, stat-printed; and the print dialog's preview: diagram-preview, stat-preview.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }

@@ -3,14 +3,22 @@
 #include "clientdata.h"
 #include "interaction.h"
 #include "notizendsplpanel.h"
+#include "printpage.h"
 
 #include <wx/choice.h>
+#include <wx/dcgraph.h>
+#include <wx/dcprint.h>
+#include <wx/gtk/print.h>
+#include <wx/modalhook.h>
 #include <wx/print.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/translation.h>
+
+#include <dlfcn.h>
+#include <memory>
 
 void CMainPage::Activate(bool show)
 {
@@ -107,7 +115,97 @@ bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes,
     return true;
 }
 
-void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber)
+namespace {
+
+// The toolkit's print dialog hands its preview to an outside program (evince by
+// default) and says nothing when that is missing. While the dialog runs, this takes the
+// preview from the dialog's print operation: it gives the operation a one-pixel drawing
+// surface to end on and stops it, as if cancelled, and the caller shows the page in a
+// window of its own. The toolkit's calls are looked up in the running program, which the
+// window library has loaded; without them the toolkit's own preview stays.
+class TPreviewRequest : public wxModalDialogHook {
+public:
+    TPreviewRequest() { Register(); }
+    ~TPreviewRequest() override { Unregister(); }
+    bool Asked() const { return m_bAsked; }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        auto* print = dynamic_cast<wxGtkPrintDialog*>(dialog);
+        auto* native = print ? dynamic_cast<wxGtkPrintNativeData*>(
+                                   print->GetPrintDialogData().GetPrintData().GetNativeData())
+                             : nullptr;
+        if (!native || !native->GetPrintJob() || !m_Calls.Found())
+            return wxID_NONE;
+        m_Calls.connect(native->GetPrintJob(), "preview", reinterpret_cast<void (*)()>(&OnPreview), this, nullptr, 0);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    struct TCalls {
+        template <typename T>
+        static T Find(const char* name)
+        {
+            return reinterpret_cast<T>(dlsym(RTLD_DEFAULT, name));
+        }
+        unsigned long (*connect)(void*, const char*, void (*)(), void*, void*, int) =
+            Find<decltype(connect)>("g_signal_connect_data");
+        void (*cancel)(void*) = Find<decltype(cancel)>("gtk_print_operation_cancel");
+        void (*setCairo)(void*, void*, double, double) = Find<decltype(setCairo)>("gtk_print_context_set_cairo_context");
+        void* (*imageSurface)(int, int, int) = Find<decltype(imageSurface)>("cairo_image_surface_create");
+        void* (*create)(void*) = Find<decltype(create)>("cairo_create");
+        void (*destroy)(void*) = Find<decltype(destroy)>("cairo_destroy");
+        void (*surfaceDestroy)(void*) = Find<decltype(surfaceDestroy)>("cairo_surface_destroy");
+        bool Found() const
+        {
+            return connect && cancel && setCairo && imageSurface && create && destroy && surfaceDestroy;
+        }
+    };
+
+    // The "preview" signal: (operation, preview, context, parent, data) -> handled. The
+    // operation needs a surface once the preview is handled; the context keeps it.
+    static int OnPreview(void* operation, void*, void* context, void*, void* self)
+    {
+        auto* me = static_cast<TPreviewRequest*>(self);
+        const TCalls& c = me->m_Calls;
+        void* surface = c.imageSurface(0 /* ARGB32 */, 1, 1);
+        void* cr = c.create(surface);
+        c.surfaceDestroy(surface);
+        c.setCairo(context, cr, 72, 72);
+        c.destroy(cr);
+        c.cancel(operation);
+        me->m_bAsked = true;
+        return 1;
+    }
+
+    TCalls m_Calls;
+    bool m_bAsked = false;
+};
+
+// The page in wxWidgets' own preview window, modal, so that nothing it shows goes
+// away while it is open.
+bool ShowPrintPreview(wxWindow* parent, const std::function<wxPrintout*()>& makePrintout, wxPrintDialogData& data)
+{
+    auto* preview = new wxPrintPreview(makePrintout(), makePrintout(), &data);
+    if (!preview->IsOk()) {
+        delete preview;
+        return false;
+    }
+    const wxString title = preview->GetPrintout()->GetTitle();
+    wxWindow* top = wxGetTopLevelParent(parent);
+    auto* frame = new wxPreviewFrame(preview, top, title, wxDefaultPosition,
+                                     top ? top->GetSize() : wxDefaultSize);
+    frame->InitializeWithModality(wxPreviewFrame_AppModal);
+    frame->Show();
+    return true;
+}
+
+} // namespace
+
+void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber,
+                   const std::function<wxPrintout*()>& forPreview)
 {
     // One page: the dialog offers no other range.
     wxPrintDialogData dialogData = data ? *data : wxPrintDialogData();
@@ -116,12 +214,43 @@ void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* da
     dialogData.SetFromPage(1);
     dialogData.SetToPage(1);
     wxPrinter printer(&dialogData);
-    if (printer.Print(parent, &printout, true)) {
+    std::unique_ptr<TPreviewRequest> preview;
+    if (forPreview)
+        preview = std::make_unique<TPreviewRequest>();
+    const bool printed = printer.Print(parent, &printout, true);
+    const bool previewAsked = preview && preview->Asked();
+    preview.reset();
+    if (previewAsked) {
+        if (!ShowPrintPreview(parent, forPreview, dialogData))
+            GetInteraction().Message(msgNumber, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, parent);
+    } else if (printed) {
         if (data)
             *data = printer.GetPrintDialogData();
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         GetInteraction().Message(msgNumber, _("Fehler beim Drucken."), wxOK | wxICON_WARNING, parent);
     }
+}
+
+void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw)
+{
+    if (auto* printer = wxDynamicCast(&dc, wxPrinterDC)) {
+        wxGCDC gc(*printer);
+        if (gc.IsOk()) {
+            draw(gc);
+            return;
+        }
+    }
+    draw(dc);
+}
+
+int PrintMargin(const wxPrintout& printout, wxDC& dc)
+{
+    int ppiX = 0, ppiY = 0, pageW = 0, pageH = 0;
+    printout.GetPPIPrinter(&ppiX, &ppiY);
+    printout.GetPageSizePixels(&pageW, &pageH);
+    const int margin = TPrintPage::Margin(ppiX);
+    const int dcW = dc.GetSize().x;
+    return pageW > 0 && dcW > 0 ? int(double(margin) * dcW / pageW) : margin;
 }
 
 void FillProfilChoice(wxChoice* choice, const wxArrayString& names, int current, bool defaultOnly)

@@ -8,6 +8,7 @@ class wxArrayString;
 class wxChoice;
 class wxPrintDialogData;
 class wxPrintout;
+class wxDC;
 class wxSplitterWindow;
 class wxToolBar;
 class wxWindow;
@@ -91,8 +92,18 @@ wxSplitterWindow* CreateCanvasNotesSplitter(wxWindow* page, const std::function<
 // top. False when the pane already was as asked.
 bool ShowNotizenPane(wxSplitterWindow* splitter, wxWindow* top, wxWindow* notes, int& sashPos, bool show);
 // Prints the one page of printout through the print dialog. Unless cancelled, data
-// takes the dialog's choices; a printer error gives message msgNumber.
-void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber);
+// takes the dialog's choices; a printer error gives message msgNumber. The dialog's
+// preview shows the page in a preview window of its own, with printouts from
+// forPreview (none: the toolkit's outside previewer).
+void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* data, int msgNumber,
+                   const std::function<wxPrintout*()>& forPreview = {});
+// Draws a printout's page with draw: on a printer, through a graphics context on its DC,
+// which measures texts as it draws them and keeps its colours (the toolkit's printer DC
+// does neither reliably); other DCs (preview, PostScript) are drawn on directly.
+void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw);
+// The page's margin in the units of the printout's DC (a preview's DC is the page at
+// its zoom, a printer's the page at the printer's resolution).
+int PrintMargin(const wxPrintout& printout, wxDC& dc);
 // Fills a page's profile choice with the names, each item carrying its profile
 // index, selects the current one and enables the choice unless the list holds only
 // the default profile.

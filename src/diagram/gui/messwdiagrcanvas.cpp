@@ -1,5 +1,6 @@
 #include "messwdiagrcanvas.h"
 
+#include "printpage.h"
 #include "wxrgb.h"
 
 #include <wx/dcbuffer.h>
@@ -143,7 +144,7 @@ CMesswDiagrCanvas::~CMesswDiagrCanvas()
 
 wxFont CMesswDiagrCanvas::Font(int size, bool bold) const
 {
-    return wxFont(wxFontInfo(size).Family(wxFONTFAMILY_SWISS).Bold(bold));
+    return wxFont(wxFontInfo(size * m_FontFactor).Family(wxFONTFAMILY_SWISS).Bold(bold));
 }
 
 void CMesswDiagrCanvas::SetDrawMembers()
@@ -485,24 +486,50 @@ void CMesswDiagrCanvas::DrawNotizen(wxDC& dc)
     }
 }
 
-void CMesswDiagrCanvas::PrintDiagr(wxDC& dc)
+double CMesswDiagrCanvas::PrintFontFactor(wxDC& dc)
+{
+    // Each font's texts as the diagram has them: digits, dates, names, units.
+    static const char* const Sample = "So, 28.04.2026 23:50:00 -10 120 Kollektor - Leistung: 45,8 kWh Aus Ein";
+    const wxString sample = wxString::FromUTF8(Sample);
+    wxClientDC screen(this);
+    const double scale = GetContentScaleFactor() > 0 ? GetContentScaleFactor() : 1.0;
+    const double old = m_FontFactor;
+    m_FontFactor = 1;
+    std::vector<std::pair<int, int>> widths;
+    const std::pair<int, bool> fonts[] = {{m_FontSizeTitel, false}, {m_FontSizeDatum, false}, {m_FontSizeWerte, false},
+                                          {m_FontSizeWerte, true}, {m_FontSizeAchse, false}};
+    for (const auto& [size, bold] : fonts) {
+        screen.SetFont(Font(int(size / scale), bold));
+        dc.SetFont(Font(size, bold));
+        widths.emplace_back(screen.GetTextExtent(sample).x, dc.GetTextExtent(sample).x);
+    }
+    m_FontFactor = old;
+    return TPrintPage::FontFactor(widths);
+}
+
+void CMesswDiagrCanvas::PrintDiagr(wxDC& dc, int margin)
 {
     const wxSize page = dc.GetSize();
-    const wxSize client(m_View.m_ClientW, m_View.m_ClientH);
     // A canvas never laid out has no scale to print at.
-    if (client.x <= 0 || client.y <= 0 || page.x <= 0 || page.y <= 0)
+    const TPrintPlacement at = TPrintPage::Place(m_View.m_ClientW, m_View.m_ClientH, page.x, page.y, margin);
+    if (at.scale <= 0)
         return;
-    const double f = std::min(double(page.x) / client.x, double(page.y) / client.y);
-    dc.SetUserScale(f, f);
+    dc.SetDeviceOrigin(at.x, at.y);
+    dc.SetUserScale(at.scale, at.scale);
     const double scale = GetContentScaleFactor();
     const int old[4] = {m_FontSizeTitel, m_FontSizeDatum, m_FontSizeWerte, m_FontSizeAchse};
     m_FontSizeTitel = int(old[0] * scale);
     m_FontSizeDatum = int(old[1] * scale);
     m_FontSizeWerte = int(old[2] * scale);
     m_FontSizeAchse = int(old[3] * scale);
+    m_FontFactor = PrintFontFactor(dc);
     DrawDiagr(dc);
     DrawNotizen(dc);
+    // The markers' brush must not colour the cursor's line and texts: some printer DCs
+    // keep the last colour they were given for them.
+    dc.SetBrush(*wxTRANSPARENT_BRUSH);
     DrawCursor(dc);
+    m_FontFactor = 1;
     m_FontSizeTitel = old[0];
     m_FontSizeDatum = old[1];
     m_FontSizeWerte = old[2];

@@ -47,8 +47,9 @@ public:
     void DrawDiagr(wxDC& dc);
     void DrawNotizen(wxDC& dc);
     void DrawCursor(wxDC& dc);
-    // The diagram as on the screen, scaled to the DC's page.
-    void PrintDiagr(wxDC& dc);
+    // The diagram as on the screen, scaled to the DC's page within margin (device
+    // units), its texts no wider than on the screen.
+    void PrintDiagr(wxDC& dc, int margin = 0);
 
     // Font point sizes: title, cursor date, values and legend, axis labels.
     int m_FontSizeTitel = 11;
@@ -58,6 +59,8 @@ public:
 
 private:
     wxFont Font(int size, bool bold = false) const;
+    // The factor for the print's font sizes that keeps its texts as wide as here.
+    double PrintFontFactor(wxDC& dc);
     void DrawLegends(wxDC& dc);
     void DrawGrid(wxDC& dc, const std::vector<TXTick>& xt, const std::vector<TYTick>& yt);
     void DrawAxes(wxDC& dc, const std::vector<TXTick>& xt, const std::vector<TYTick>& yt);
@@ -73,4 +76,5 @@ private:
     CDiagrHost* m_pHost;
     wxBitmap m_DiagrImage;
     wxBitmap m_WindowImage;
+    double m_FontFactor = 1;  // below 1 while printing only
 };

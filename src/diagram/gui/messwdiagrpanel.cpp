@@ -342,6 +342,7 @@ void CMesswDiagrPanel::OnTagWaehlen()
 
 void CMesswDiagrPanel::Print(wxPrintDialogData* data)
 {
-    CMesswDiagrPrintout printout(wxString::Format("%s - %s", "Dabrel", _("Messwertdiagramm")), m_pCanvas);
-    PrintMainPage(this, printout, data, 67);
+    const wxString title = wxString::Format("%s - %s", "Dabrel", _("Messwertdiagramm"));
+    CMesswDiagrPrintout printout(title, m_pCanvas);
+    PrintMainPage(this, printout, data, 67, [this, title] { return new CMesswDiagrPrintout(title, m_pCanvas); });
 }

@@ -1,5 +1,6 @@
 #include "messwdiagrprintout.h"
 
+#include "mainpage.h"
 #include "messwdiagrcanvas.h"
 
 CMesswDiagrPrintout::CMesswDiagrPrintout(const wxString& title, CMesswDiagrCanvas* canvas)
@@ -14,7 +15,8 @@ bool CMesswDiagrPrintout::OnPrintPage(int)
     wxDC* dc = GetDC();
     if (!dc || !m_pCanvas)
         return false;
-    m_pCanvas->PrintDiagr(*dc);
+    const int margin = PrintMargin(*this, *dc);
+    DrawPrintPage(*dc, [&](wxDC& page) { m_pCanvas->PrintDiagr(page, margin); });
     return true;
 }
 

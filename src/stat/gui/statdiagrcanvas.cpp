@@ -342,14 +342,16 @@ void CStatDiagrCanvas::DrawInfoBox(wxDC& dc)
     DrawInfoBoxData(dc);
 }
 
-void CStatDiagrCanvas::PrintDiagr(wxDC& dc)
+void CStatDiagrCanvas::PrintDiagr(wxDC& dc, int margin)
 {
     const wxSize page = dc.GetSize();
-    const double s = m_Chart.PrintScale(page.x, page.y);
+    // Inside the page's margins, so that its right-hand texts stay whole.
+    const double s = m_Chart.PrintScale(page.x - 2 * margin, page.y - 2 * margin);
     // A canvas never laid out has nothing to scale.
     if (s <= 0 || m_Chart.m_bDataNotReady)
         return;
     dc.SetMapMode(wxMM_TEXT);
+    dc.SetDeviceOrigin(margin, margin);
     dc.SetUserScale(s, s);
     const double f = GetDPIScaleFactor();
     const int old[3] = {m_FontSizeTitel, m_FontSizeLegende, m_FontSizeAchse};

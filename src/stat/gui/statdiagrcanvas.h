@@ -52,7 +52,7 @@ public:
 
     void DrawDiagr(wxDC& dc);
     // The screen layout scaled to the page; nothing before the first layout.
-    void PrintDiagr(wxDC& dc);
+    void PrintDiagr(wxDC& dc, int margin = 0);
 
     int m_FontSizeTitel = 11;
     int m_FontSizeLegende = 9;

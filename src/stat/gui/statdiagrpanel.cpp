@@ -329,6 +329,7 @@ void CStatDiagrPanel::OnTool(wxCommandEvent& event)
 
 void CStatDiagrPanel::Print(wxPrintDialogData* data)
 {
-    CStatDiagrPrintout printout(wxString::Format("%s - %s", "Dabrel", _("Statistik")), m_pCanvas);
-    PrintMainPage(this, printout, data, 143);
+    const wxString title = wxString::Format("%s - %s", "Dabrel", _("Statistik"));
+    CStatDiagrPrintout printout(title, m_pCanvas);
+    PrintMainPage(this, printout, data, 143, [this, title] { return new CStatDiagrPrintout(title, m_pCanvas); });
 }

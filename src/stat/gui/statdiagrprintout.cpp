@@ -1,5 +1,6 @@
 #include "statdiagrprintout.h"
 
+#include "mainpage.h"
 #include "statdiagrcanvas.h"
 
 CStatDiagrPrintout::CStatDiagrPrintout(const wxString& title, CStatDiagrCanvas* canvas)
@@ -14,7 +15,8 @@ bool CStatDiagrPrintout::OnPrintPage(int)
     wxDC* dc = GetDC();
     if (!dc || !m_pCanvas)
         return false;
-    m_pCanvas->PrintDiagr(*dc);
+    const int margin = PrintMargin(*this, *dc);
+    DrawPrintPage(*dc, [&](wxDC& page) { m_pCanvas->PrintDiagr(page, margin); });
     return true;
 }
 

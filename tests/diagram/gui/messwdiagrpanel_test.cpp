@@ -1,5 +1,6 @@
 #include "diagrpagefixture.h"
 #include "guitest.h"
+#include "pdfprint.h"
 #include "messwdiagrcanvas.h"
 #include "messwdiagrpanel.h"
 #include "messwdiagrprintout.h"
@@ -668,4 +669,105 @@ TEST(DiagrPage, KeysWorkAfterAToolbarChoice)
     const int zp = v.m_iCursorTZp;
     sim.Char(WXK_LEFT);
     EXPECT_TRUE(WaitFor([&] { return v.m_iCursorTZp == zp - 1; }));
+}
+
+namespace {
+wxString PrintToPdf(TPageFix& f, const TTempDir& out)
+{
+    wxPrintDialogData data;
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    return PrintThroughDialogToPdf([&] { f.page->Print(&data); }, out);
+}
+} // namespace
+
+TEST(DiagrPage, PrintedToPdfEveryCursorTextIsWholeDarkAndInsideThePageScreenshot)
+{
+    TEinheit::InitTexts();  // the digital states' names, as at start-up
+    TPageFix f;
+    TTempDir out;
+    const wxString pdf = PrintToPdf(f, out);
+    ASSERT_TRUE(wxFileExists(pdf)) << "nothing printed to " << pdf;
+    double pageW = 0, pageH = 0;
+    const std::vector<TPdfWord> words = PdfWords(pdf, pageW, pageH);
+    ASSERT_GT(pageW, pageH) << "a landscape page";
+    // Every text on the page, whole.
+    for (const TPdfWord& w : words) {
+        EXPECT_GE(w.x0, 0) << w.text;
+        EXPECT_LE(w.x1, pageW) << w.text;
+        EXPECT_GE(w.y0, 0) << w.text;
+        EXPECT_LE(w.y1, pageH) << w.text;
+    }
+    // The cursor column as on the screen: date, time, values, digital states.
+    const TDiagrTag& day = f.View().GetGraphsData()->MesswTage().Tag(f.View().m_iCursorTag);
+    const wxString dig0 = day.Digital(f.View().m_iCursorTZp, 0).GetText(true);
+    ASSERT_FALSE(dig0.empty());
+    const wxString datum = f.View().GetCursorZeitp().Datum().StrWochentag();
+    wxString all;
+    for (const TPdfWord& w : words)
+        all += w.text + " ";
+    for (const wxString& text : {datum, wxString("23:50:00"), wxString("50.0"), wxString("38.7"), wxString("20.0"), dig0})
+        EXPECT_TRUE(all.Contains(text + " ")) << "\"" << text << "\" is not whole on the page: " << all;
+
+    // Rendered: the cursor's texts dark on white (no yellow), as a person sees them.
+    const double dpi = 100;
+    wxArrayString lines, errors;
+    ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -r %g -png -singlefile \"%s\" \"%s\"", dpi, pdf, out.File("page")),
+                        lines, errors, wxEXEC_SYNC),
+              0);
+    wxImage img;
+    ASSERT_TRUE(img.LoadFile(out.File("page.png"), wxBITMAP_TYPE_PNG));
+    SaveScreenshot("diagram-printed", img);
+    for (const TPdfWord& w : words) {
+        if (w.text != "23:50:00" && w.text != "50.0" && w.text != dig0)
+            continue;
+        int darkest = 255 * 3, yellow = 0;
+        for (int y = int(w.y0 * dpi / 72); y < int(w.y1 * dpi / 72) && y < img.GetHeight(); ++y)
+            for (int x = int(w.x0 * dpi / 72); x < int(w.x1 * dpi / 72) && x < img.GetWidth(); ++x) {
+                const int r = img.GetRed(x, y), g = img.GetGreen(x, y), b = img.GetBlue(x, y);
+                darkest = std::min(darkest, r + g + b);
+                yellow += r > 180 && g > 180 && b < 120;
+            }
+        EXPECT_LT(darkest, 200) << "\"" << w.text << "\" is not dark on the paper";
+        EXPECT_EQ(yellow, 0) << "\"" << w.text << "\" is yellow";
+    }
+}
+
+TEST(DiagrPage, PrintDialogPreviewShowsThePageInItsOwnWindowScreenshot)
+{
+    TEinheit::InitTexts();
+    TPageFix f;
+    wxPrintDialogData data;
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    // The dialog's preview button, by its key.
+    const long pid = wxExecute("timeout 120 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
+                               "windowfocus --sync sleep 1 key alt+v",
+                               wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    f.page->Print(&data);
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    wxPreviewFrame* frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((frame = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && frame->IsShown())
+                return true;
+        return false;
+    }, 20000)) << "no preview window";
+    EXPECT_EQ(frame->GetTitle(), "Dabrel - Messwertdiagramm");
+    RunEvents(500);
+    SaveScreenshot("diagram-preview", frame);
+    // The page is drawn: the curves' and texts' dark pixels on the white sheet.
+    const wxImage img = GrabScreen(frame).ConvertToImage();
+    int dark = 0, blue = 0;
+    for (int y = img.GetHeight() / 6; y < img.GetHeight() * 5 / 6; ++y)
+        for (int x = img.GetWidth() / 6; x < img.GetWidth() * 5 / 6; ++x) {
+            const int r = img.GetRed(x, y), g = img.GetGreen(x, y), b = img.GetBlue(x, y);
+            dark += r + g + b < 150;
+            blue += b > 150 && r < 80 && g < 80;
+        }
+    EXPECT_GT(dark, 500) << "the preview shows no page";
+    EXPECT_GT(blue, 50) << "the preview shows no blue curve";
+    EXPECT_EQ(data.GetPrintData().GetOrientation(), wxLANDSCAPE);
+    frame->Close();
+    RunEvents(200);
 }

@@ -1,4 +1,5 @@
 #include "damageddayfiles.h"
+#include "pdfprint.h"
 #include "notizendsplpanel.h"
 #include "scriptedinteraction.h"
 #include "statdiagrprintout.h"
@@ -393,3 +394,64 @@ TEST(StatPage, PrintsOnePageToAPostScriptFile)
     EXPECT_EQ(CountPixelsNot(bmp.ConvertToImage(), *wxCYAN), 0);
 }
 
+
+TEST(StatPage, PrintedToPdfEveryTextIsInsideThePageScreenshot)
+{
+    TStatPageFix f;
+    TTempDir out;
+    wxPrintDialogData data;
+    data.GetPrintData().SetOrientation(wxLANDSCAPE);
+    const wxString pdf = PrintThroughDialogToPdf([&] { f.page->Print(&data); }, out);
+    ASSERT_TRUE(wxFileExists(pdf)) << "nothing printed to " << pdf;
+    double pageW = 0, pageH = 0;
+    const std::vector<TPdfWord> words = PdfWords(pdf, pageW, pageH);
+    ASSERT_GT(words.size(), 5u);
+    wxString all;
+    for (const TPdfWord& w : words) {
+        all += w.text + " ";
+        EXPECT_GE(w.x0, 0) << w.text;
+        EXPECT_LE(w.x1, pageW) << w.text;
+        EXPECT_GE(w.y0, 0) << w.text;
+        EXPECT_LE(w.y1, pageH) << w.text;
+    }
+    EXPECT_TRUE(all.Contains("rmemengen")) << all;
+    wxArrayString lines, errors;
+    ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -r 100 -png -singlefile \"%s\" \"%s\"", pdf, out.File("page")),
+                        lines, errors, wxEXEC_SYNC),
+              0);
+    wxImage img;
+    ASSERT_TRUE(img.LoadFile(out.File("page.png"), wxBITMAP_TYPE_PNG));
+    SaveScreenshot("stat-printed", img);
+}
+
+TEST(StatPage, PrintDialogPreviewShowsTheChartScreenshot)
+{
+    TStatPageFix f;
+    wxPrintDialogData data;
+    const long pid = wxExecute("timeout 120 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
+                               "windowfocus --sync sleep 1 key alt+v",
+                               wxEXEC_ASYNC);
+    ASSERT_GT(pid, 0);
+    f.page->Print(&data);
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    wxPreviewFrame* frame = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if ((frame = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && frame->IsShown())
+                return true;
+        return false;
+    }, 20000)) << "no preview window";
+    EXPECT_EQ(frame->GetTitle(), "Dabrel - Statistik");
+    RunEvents(500);
+    SaveScreenshot("stat-preview", frame);
+    // The red bars on the white sheet.
+    const wxImage img = GrabScreen(frame).ConvertToImage();
+    int red = 0;
+    for (int y = 0; y < img.GetHeight(); ++y)
+        for (int x = 0; x < img.GetWidth(); ++x)
+            red += img.GetRed(x, y) > 200 && img.GetGreen(x, y) < 60 && img.GetBlue(x, y) < 60;
+    EXPECT_GT(red, 200) << "the preview shows no bars";
+    frame->Close();
+    RunEvents(200);
+}

@@ -1,0 +1,37 @@
+// A window's picture on a printed page: the whole of it inside the page's margins at
+// the window's proportions, its texts no wider than on the screen, and its texts in
+// colours that read on white paper.
+#pragma once
+
+#include "rgb.h"
+
+#include <utility>
+#include <vector>
+
+// The user scale and the device origin of the picture on the page.
+struct TPrintPlacement {
+    double scale = 0;  // 0: nothing to print (no window size or no page)
+    int x = 0, y = 0;
+};
+
+class TPrintPage {
+public:
+    // The margin kept free on every side, in tenths of a millimetre: more than a
+    // printer's unprintable edge, which some print systems count from the paper's edge
+    // and others from the printable area.
+    static constexpr int MarginTenthMm = 100;
+
+    // The margin in device units at the page's resolution (dots per inch).
+    static int Margin(int ppi);
+    // The window (w x h pixels) on a page (device units) within margin: scaled to fill
+    // the space between the margins in one direction, at the top left of it.
+    static TPrintPlacement Place(int windowW, int windowH, int pageW, int pageH, int margin);
+    // The factor for the font sizes in print: each pair is one text's width on the
+    // screen and in print at the screen's font size (in the window's pixels). No text
+    // gets wider than on the screen, where the layout gives it room; pairs with a
+    // width of 0 say nothing. Never above 1.
+    static double FontFactor(const std::vector<std::pair<int, int>>& screenAndPrintWidths);
+    // A text colour on white paper: a light colour (made for a dark or grey
+    // background) becomes dark enough to read, keeping its hue; dark ones stay.
+    static TRgb OnPaper(TRgb text);
+};
