@@ -6,6 +6,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -32,6 +34,50 @@ wxRect FittedOntoDisplays(const wxRect& r)
     return ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(r)));
 }
 
+// Where a dialog asked to be when it was shown; once it is on the screen, a dialog the
+// window manager put elsewhere is moved there. (The toolkit's first showing of a
+// window waits for the manager's frame sizes, and its position can get lost.)
+class CPlaceOnShow {
+public:
+    static void Ask(wxDialog* dialog)
+    {
+        const wxPoint wanted = dialog->GetPosition();
+        auto found = Asked().find(dialog);
+        if (found == Asked().end()) {
+            found = Asked().emplace(dialog, wxDefaultPosition).first;
+            dialog->Bind(wxEVT_SHOW, &CPlaceOnShow::OnShow);
+            dialog->Bind(wxEVT_DESTROY, [dialog](wxWindowDestroyEvent& e) {
+                if (e.GetEventObject() == dialog)
+                    Asked().erase(dialog);
+                e.Skip();
+            });
+        }
+        found->second = wanted;
+    }
+
+private:
+    static std::map<wxDialog*, wxPoint>& Asked()
+    {
+        static std::map<wxDialog*, wxPoint> asked;
+        return asked;
+    }
+    static void OnShow(wxShowEvent& e)
+    {
+        e.Skip();
+        auto* dialog = wxDynamicCast(e.GetEventObject(), wxDialog);
+        const auto found = Asked().find(dialog);
+        // A dialog that never asked for a place (a wizard: at 0,0) is left where the
+        // toolkit or the window manager put it.
+        if (!e.IsShown() || found == Asked().end() || found->second == wxDefaultPosition ||
+            found->second == wxPoint(0, 0))
+            return;
+        const wxPoint wanted = found->second;
+        found->second = wxDefaultPosition;
+        if (!dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetPosition() != wanted)
+            dialog->Move(wanted);
+    }
+};
+
 // wxDialog asks its layout adapter before each Show (ShowModal too): the one place
 // every dialog goes through. Only a dialog that lies off the work area or is larger
 // than it is touched (a wizard then makes its pages scroll itself instead).
@@ -39,6 +85,7 @@ class CDialogPlacement : public wxDialogLayoutAdapter {
 public:
     bool CanDoLayoutAdaptation(wxDialog* dialog) override
     {
+        CPlaceOnShow::Ask(dialog);
         const wxRect now = dialog->GetRect();
         return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
     }
@@ -52,6 +99,7 @@ public:
         dialog->SetMinSize(least);
         dialog->SetSize(fitted);
         dialog->Layout();
+        CPlaceOnShow::Ask(dialog);
         return true;
     }
 };
@@ -98,4 +146,15 @@ void PlaceDialogsOnDisplays()
     wxDialog::EnableLayoutAdaptation(true);
     // The library's module deletes the adapter that is set when the program ends.
     delete wxDialog::SetLayoutAdapter(new CDialogPlacement);
+}
+
+void CentreOverMainWindow(wxTopLevelWindow* window)
+{
+    wxCHECK_RET(window, "window");
+    wxWindow* main = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    if (!main || !main->IsShownOnScreen()) {
+        window->CentreOnScreen();
+        return;
+    }
+    window->Move(window->GetRect().CentreIn(main->GetScreenRect()).GetPosition());
 }
