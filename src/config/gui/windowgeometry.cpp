@@ -4,6 +4,7 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <map>
@@ -32,6 +33,25 @@ int DisplayOfTopLevel(const wxWindow* window)
 wxRect FittedOntoDisplays(const wxRect& r)
 {
     return ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(r)));
+}
+
+// Whether a dialog lies off the work area or is larger than it.
+bool NeedsFitting(wxDialog* dialog)
+{
+    const wxRect now = dialog->GetRect();
+    return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
+}
+
+void FitOntoDisplays(wxDialog* dialog)
+{
+    const wxRect fitted = FittedOntoDisplays(dialog->GetRect());
+    // The minimum its sizer set would keep it as large as before; its lists scroll.
+    wxSize least = dialog->GetMinSize();
+    least.x = std::min(least.x, fitted.width);
+    least.y = std::min(least.y, fitted.height);
+    dialog->SetMinSize(least);
+    dialog->SetSize(fitted);
+    dialog->Layout();
 }
 
 // Where a dialog asked to be when it was shown; once it is on the screen, a dialog the
@@ -65,6 +85,15 @@ private:
     {
         e.Skip();
         auto* dialog = wxDynamicCast(e.GetEventObject(), wxDialog);
+        if (e.IsShown() && dialog) {
+            // The frame the window manager drew around it is known only now: with it,
+            // the dialog may reach off the work area.
+            wxWeakRef<wxDialog> ref(dialog);
+            dialog->CallAfter([ref] {
+                if (ref && ref->IsShown() && NeedsFitting(ref))
+                    FitOntoDisplays(ref);
+            });
+        }
         const auto found = Asked().find(dialog);
         // A dialog that never asked for a place (a wizard: at 0,0) is left where the
         // toolkit or the window manager put it.
@@ -86,19 +115,11 @@ public:
     bool CanDoLayoutAdaptation(wxDialog* dialog) override
     {
         CPlaceOnShow::Ask(dialog);
-        const wxRect now = dialog->GetRect();
-        return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
+        return NeedsFitting(dialog);
     }
     bool DoLayoutAdaptation(wxDialog* dialog) override
     {
-        const wxRect fitted = FittedOntoDisplays(dialog->GetRect());
-        // The minimum its sizer set would keep it as large as before; its lists scroll.
-        wxSize least = dialog->GetMinSize();
-        least.x = std::min(least.x, fitted.width);
-        least.y = std::min(least.y, fitted.height);
-        dialog->SetMinSize(least);
-        dialog->SetSize(fitted);
-        dialog->Layout();
+        FitOntoDisplays(dialog);
         CPlaceOnShow::Ask(dialog);
         return true;
     }

@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& os, const TDialogCase& c)
     return os << c.m_Name;
 }
 
-class WindowManagerScreen1280x800 : public ::testing::TestWithParam<TDialogCase> {
+class TWithWindowManager : public ::testing::TestWithParam<TDialogCase> {
 protected:
     void SetUp() override
     {
@@ -62,7 +62,7 @@ protected:
         m_pFrame = new CMainFrame(m_App);
         ASSERT_TRUE(m_pFrame->Create());
         m_pFrame->Show();
-        ASSERT_TRUE(WaitFor([&] { return m_pFrame->IsMaximized() && FrameRectOf(m_pFrame).width > 1200; }, 30000));
+        ASSERT_TRUE(WaitFor([&] { return m_pFrame->IsMaximized() && FrameRectOf(m_pFrame).width >= wxGetDisplaySize().x; }, 30000));
         RunEvents(300);
     }
     void TearDown() override
@@ -72,6 +72,48 @@ protected:
         WaitFor([] { return wxTopLevelWindows.empty(); });
         RunEvents(100);
         wxDialog::EnableLayoutAdaptation(false);
+    }
+
+    // Opens the case's dialog as the user does; its frame once the window manager
+    // has placed it (a modal one is measured within its own loop).
+    // shot: the screen is saved under that name while the dialog is open.
+    wxRect OpenAndMeasure(wxString* title, const wxString& shot)
+    {
+        const TDialogCase& c = GetParam();
+        wxRect frame;
+        auto measure = [&](wxDialog* dlg) {
+            *title = dlg->GetTitle();
+            frame = PlacedFrame(dlg);
+            EXPECT_FALSE(SaveScreenshot(shot + "-" + c.m_Name).empty());
+        };
+        TModalDriver driver([&](wxDialog* dlg) {
+            measure(dlg);
+            dlg->EndModal(wxID_CANCEL);
+        });
+        if (c.m_Page < 0) {
+            wxCommandEvent command(wxEVT_MENU, c.m_Command);
+            m_pFrame->GetEventHandler()->ProcessEvent(command);
+        } else {
+            m_pFrame->GetNotebook()->SetSelection(size_t(c.m_Page));
+            wxWindow* page = m_pFrame->GetNotebook()->GetPage(size_t(c.m_Page));
+            wxToolBar* tools = c.m_Page == 0 ? static_cast<CMesswDiagrPanel*>(page)->m_pToolBar
+                                             : static_cast<CStatDiagrPanel*>(page)->m_pToolBar;
+            ClickTool(tools, c.m_Command);
+        }
+        if (driver.Count() == 0) {
+            wxDialog* dlg = nullptr;
+            EXPECT_TRUE(WaitFor([&] {
+                for (wxWindow* w : wxTopLevelWindows)
+                    if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
+                        dlg = d;
+                return dlg != nullptr;
+            })) << "no dialog opened";
+            if (!dlg)
+                return wxRect();
+            measure(dlg);
+            dlg->Close();
+        }
+        return frame;
     }
 
     // The dialog's frame once the window manager has placed it.
@@ -94,43 +136,15 @@ protected:
     CMainFrame* m_pFrame = nullptr;
 };
 
+class WindowManagerScreen1280x800 : public TWithWindowManager {};
+class WindowManagerScreen1024x600 : public TWithWindowManager {};
+
 } // namespace
 
-TEST_P(WindowManagerScreen1280x800, FirstOpeningStandsCentredOverTheMainWindow)
+TEST_P(WindowManagerScreen1280x800, FirstOpeningStandsCentredOverTheMainWindowScreenshot)
 {
-    const TDialogCase& c = GetParam();
-    wxRect frame;
     wxString title;
-    auto measure = [&](wxDialog* dlg) {
-        title = dlg->GetTitle();
-        frame = PlacedFrame(dlg);
-    };
-    // A modal dialog is measured within its own loop, a modeless one once it is shown.
-    TModalDriver driver([&](wxDialog* dlg) {
-        measure(dlg);
-        dlg->EndModal(wxID_CANCEL);
-    });
-    if (c.m_Page < 0) {
-        wxCommandEvent command(wxEVT_MENU, c.m_Command);
-        m_pFrame->GetEventHandler()->ProcessEvent(command);
-    } else {
-        m_pFrame->GetNotebook()->SetSelection(size_t(c.m_Page));
-        wxWindow* page = m_pFrame->GetNotebook()->GetPage(size_t(c.m_Page));
-        wxToolBar* tools = c.m_Page == 0 ? static_cast<CMesswDiagrPanel*>(page)->m_pToolBar
-                                         : static_cast<CStatDiagrPanel*>(page)->m_pToolBar;
-        ClickTool(tools, c.m_Command);
-    }
-    if (driver.Count() == 0) {
-        wxDialog* dlg = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            for (wxWindow* w : wxTopLevelWindows)
-                if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
-                    dlg = d;
-            return dlg != nullptr;
-        })) << "no dialog opened";
-        measure(dlg);
-        dlg->Close();
-    }
+    const wxRect frame = OpenAndMeasure(&title, "wm-1280x800");
     const wxRect main = FrameRectOf(m_pFrame);
     ASSERT_FALSE(frame.IsEmpty());
     const wxPoint mid(main.x + main.width / 2, main.y + main.height / 2);
@@ -143,15 +157,33 @@ TEST_P(WindowManagerScreen1280x800, FirstOpeningStandsCentredOverTheMainWindow)
     EXPECT_TRUE(main.Contains(frame)) << where;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, WindowManagerScreen1280x800,
-    ::testing::Values(TDialogCase{"NotizenVerwalten", ID_NOTIZEN_VERW}, TDialogCase{"NotizHinzufuegen", ID_NOTIZ_ADD},
-                      TDialogCase{"KundenVerwalten", ID_KUNDEN_VERW}, TDialogCase{"KundeOeffnen", ID_KUNDE_OPEN},
-                      TDialogCase{"NeuerKunde", ID_KUNDE_NEW}, TDialogCase{"Setup", ID_SETUP},
-                      TDialogCase{"Grundeinstellungen", ID_GRUNDEINST}, TDialogCase{"Autostart", ID_AUTOSTART},
-                      TDialogCase{"Info", ID_ABOUT},
-                      TDialogCase{"Anzeigeprofile", CMesswDiagrPanel::ID_PROFILE_VERWALTEN, 0},
-                      TDialogCase{"Statistikprofile", CStatDiagrPanel::ID_PROFILE_VERWALTEN, 1}),
-    [](const auto& info) { return std::string(info.param.m_Name); });
+// On a netbook's screen each dialog opens whole, its frame (title bar and borders)
+// included.
+TEST_P(WindowManagerScreen1024x600, FirstOpeningLiesWhollyOnTheScreenScreenshot)
+{
+    wxString title;
+    const wxRect frame = OpenAndMeasure(&title, "wm-1024x600");
+    ASSERT_FALSE(frame.IsEmpty());
+    const wxString where = wxString::Format("%s at %d,%d %dx%d", title, frame.x, frame.y, frame.width, frame.height);
+    EXPECT_TRUE(wxRect(0, 0, 1024, 600).Contains(frame)) << where;
+}
+
+const TDialogCase DialogCases[] = {
+    {"NotizenVerwalten", ID_NOTIZEN_VERW},
+    {"NotizHinzufuegen", ID_NOTIZ_ADD},
+    {"KundenVerwalten", ID_KUNDEN_VERW},
+    {"KundeOeffnen", ID_KUNDE_OPEN},
+    {"NeuerKunde", ID_KUNDE_NEW},
+    {"Setup", ID_SETUP},
+    {"Grundeinstellungen", ID_GRUNDEINST},
+    {"Autostart", ID_AUTOSTART},
+    {"Info", ID_ABOUT},
+    {"Anzeigeprofile", CMesswDiagrPanel::ID_PROFILE_VERWALTEN, 0},
+    {"Statistikprofile", CStatDiagrPanel::ID_PROFILE_VERWALTEN, 1},
+};
+
+const auto CaseName = [](const auto& info) { return std::string(info.param.m_Name); };
+INSTANTIATE_TEST_SUITE_P(Dialogs, WindowManagerScreen1280x800, ::testing::ValuesIn(DialogCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, WindowManagerScreen1024x600, ::testing::ValuesIn(DialogCases), CaseName);
 
 #endif
