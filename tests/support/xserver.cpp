@@ -254,3 +254,38 @@ wxRect FrameRectOf(wxWindow* window)
     return wxRect(int(x - extents[0]), int(y - extents[2]), int(attr.width + extents[0] + extents[1]),
                   int(attr.height + extents[2] + extents[3]));
 }
+
+int WmIconWidth(wxWindow* window)
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    const unsigned long xid = XidOf(wxGetTopLevelParent(window));
+    if (!display || !xid)
+        return 0;
+    const std::vector<long> icon = CardinalsOf(display.get(), xid, "_NET_WM_ICON");
+    return icon.size() >= 2 ? int(icon[0]) : 0;
+}
+
+int WmIconWidthOfTitled(const wxString& title)
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return -1;
+    Display* d = display.get();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return -1;
+    int width = -1;
+    for (unsigned int i = 0; i < n && width < 0; ++i) {
+        XWindowAttributes attr;
+        if (XGetWindowAttributes(d, children[i], &attr) && attr.map_state == IsViewable &&
+            TitleOf(d, children[i]) == title) {
+            const std::vector<long> icon = CardinalsOf(d, children[i], "_NET_WM_ICON");
+            width = icon.size() >= 2 ? int(icon[0]) : 0;
+        }
+    }
+    if (children)
+        XFree(children);
+    return width;
+}

@@ -73,3 +73,11 @@ private:
 // frame the window manager drew around it (_NET_FRAME_EXTENTS); empty while it is not
 // viewable or has no frame yet.
 wxRect FrameRectOf(wxWindow* window);
+
+// The width of the first picture of the icon that window's top-level window gives the
+// window manager (_NET_WM_ICON); 0 when it gives none (the manager then shows a
+// generic one) or is not on the screen.
+int WmIconWidth(wxWindow* window);
+// The same for the viewable top-level window with this title (of any program; the
+// toolkit's own message boxes have no window of the library); -1 when there is none.
+int WmIconWidthOfTitled(const wxString& title);
