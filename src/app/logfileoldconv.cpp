@@ -40,39 +40,58 @@ void CLogFileOldConverter::PassCallback(int pos, bool& first, int64_t& last)
     Callback(pos);
 }
 
-void CLogFileOldConverter::ConvertKunde(void* cbObj)
+bool CLogFileOldConverter::PlanFiles(TSetupFile& setup, CLogFileOldList& list, int& first, TDatumUhrzeit& last)
 {
-    TSetupFile setup;
     const int loaded = setup.Load(wxFileName(GetKundeDir(m_DataDir, m_Kunde), "Setup.xml").GetFullPath());
     if (loaded != LoadOk) {
         // A customer that never had settings nor monthly files has nothing to convert
         // (the own data of a folder where only named customers logged).
         if (loaded == LoadMissing && !wxDirExists(GetKundeLogDir(m_DataDir, m_Kunde, 0)) &&
             !wxDirExists(GetKundeLogDir(m_DataDir, m_Kunde, 1)))
-            return;
+            return false;
         m_Errors.Add(_("Fehler beim Laden der Setupdatei."));
-        return;
+        return false;
     }
     CDevList devList(setup.m_SetupData);
     // Without a device there is no folder and no kind of monthly file to look for.
     if (devList.GetAnzDev() == 0)
-        return;
-
-    TDatumUhrzeit last;
+        return false;
     if (!GetLastZeitpNew(last))
-        return;
+        return false;
 
-    CLogFileOldList list;
     list.m_Folder = GetKundeLogDir(m_DataDir, m_Kunde, setup.m_SetupData.GetAnzDev() == 1 ? 0 : 1);
     list.m_Type = devList[0].GetLogFileOldType();
     list.Update();
     // The month of the newest stored time point is converted again, without what is stored.
-    int first = 0;
+    first = 0;
     while (first < list.m_ListSize && (list[first].GetYear() < last.m_Jahr ||
                                        (list[first].GetYear() == last.m_Jahr && list[first].GetMonth() < last.m_Monat)))
         ++first;
-    if (first >= list.m_ListSize)
+    return first < list.m_ListSize;
+}
+
+int CLogFileOldConverter::CountFilesToConvert()
+{
+    TSetupFile setup;
+    CLogFileOldList list;
+    int first = 0;
+    TDatumUhrzeit last;
+    const size_t errors = m_Errors.size();
+    const bool any = PlanFiles(setup, list, first, last);
+    if (m_Errors.size() > errors)
+        return -1;
+    return any ? list.m_ListSize - first : 0;
+}
+
+void CLogFileOldConverter::ConvertKunde(void* cbObj)
+{
+    TSetupFile setup;
+    CLogFileOldList list;
+    int first = 0;
+    TDatumUhrzeit last;
+    if (!PlanFiles(setup, list, first, last))
         return;
+    CDevList devList(setup.m_SetupData);
 
     m_pCbkObj = cbObj;
     m_bCallback = true;

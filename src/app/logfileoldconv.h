@@ -13,6 +13,8 @@
 #include <set>
 
 class CDevList;
+class CLogFileOldList;
+class TSetupFile;
 class TLoggedData;
 
 class CLogFileOldConverter {
@@ -29,6 +31,9 @@ public:
 
     // Converts what is not converted yet; nothing and no callback when there is nothing.
     void ConvertKunde(void* cbObj);
+    // How many monthly files ConvertKunde would convert; -1 (reported) when the
+    // settings or the newest day file cannot be read.
+    int CountFilesToConvert();
 
     // The newest time point stored in the customer's day log files; 1.1.0 00:00:00 when
     // there is none. False (reported) when it cannot be read.
@@ -44,6 +49,8 @@ public:
     TMilliClock m_Clock = MonotonicMs;
 
 private:
+    // What ConvertKunde converts: list from index first on; false when nothing.
+    bool PlanFiles(TSetupFile& setup, CLogFileOldList& list, int& first, TDatumUhrzeit& last);
     void Callback(int pos);
     // Removes the statistics caches of the years written to.
     void RemoveStatCaches();

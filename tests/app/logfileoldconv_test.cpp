@@ -388,6 +388,38 @@ TEST_F(ConvertTest, OwnDataWithoutSetupOrMonthlyFiles)
     EXPECT_EQ(m_Errors, wxArrayString(1, wxString("Fehler beim Laden der Setupdatei.")));
 }
 
+// What "Konvertieren..." checks before it asks: the monthly files a conversion would take.
+TEST_F(ConvertTest, CountsTheFilesAConversionWouldTake)
+{
+    auto count = [&](const wxString& kunde) {
+        wxArrayString errors;
+        return CLogFileOldConverter(m_Dir.Path(), kunde, errors).CountFilesToConvert();
+    };
+    WriteSetup("none", {});
+    WriteSetup("model", {Linnet});
+    WriteMonth(LogDir(0, "model"), Finch, 2010, 2, {{1, 0, 0, 0}});
+    WriteSetup("two", {Finch});
+    WriteMonth(LogDir(0, "two"), Finch, 2012, 4, {{30, 23, 59, 50}});
+    WriteMonth(LogDir(0, "two"), Finch, 2012, 5, {{1, 0, 0, 0}});
+    wxFileName::Mkdir(LogDir(1, "unreadable"), 0777, wxPATH_MKDIR_FULL);
+    const struct {
+        const char* kunde;
+        int files;
+    } cases[] = {
+        {"", 0},           // neither settings nor monthly files
+        {"none", 0},       // no device
+        {"model", 0},      // no monthly file of its model
+        {"two", 2},
+        {"unreadable", -1} // monthly files without settings: the conversion says why
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(count(c.kunde), c.files) << c.kunde;
+    // Counting converts nothing; once converted, the newest month is all that is looked at again.
+    EXPECT_TRUE(Days("two").empty());
+    Convert("two");
+    EXPECT_EQ(count("two"), 1);
+}
+
 TEST(ConvertFilesText, SingularAndPlural)
 {
     EXPECT_EQ(FormatFilesText(0, 3), "0 von 3 Dateien konvertiert");

@@ -49,6 +49,8 @@ std::map<int, std::vector<TUse>> ScanSources()
     // Finish(file, path, n, ...) reports its own text: that a file could not be written.
     static const std::regex call(R"re(\b(?:Message|Report|Fail|ReportLgrMessage)\(\s*(\d+)\s*,)re");
     static const std::regex finish(R"re(\bFinish\(\s*\w+\s*,\s*\w+\s*,\s*(\d+)\s*,)re");
+    // the read-out's ReportMsg(silent, msgs, parent, busy, n, text)
+    static const std::regex reportMsg(R"re(\bReportMsg\((?:\s*\w+\s*,){4}\s*(\d+)\s*,)re");
     std::map<int, std::vector<TUse>> uses;
     for (const wxString& path : files) {
         if (!path.EndsWith(".cpp") && !path.EndsWith(".h"))
@@ -56,6 +58,10 @@ std::map<int, std::vector<TUse>> ScanSources()
         const std::string source = ReadFile(path);
         const std::string file(path.AfterLast('/').utf8_str());
         for (auto it = std::sregex_iterator(source.begin(), source.end(), call); it != std::sregex_iterator(); ++it)
+            uses[std::stoi((*it)[1].str())].push_back(
+                {file, FirstText(source, size_t(it->position(0) + it->length(0)))});
+        for (auto it = std::sregex_iterator(source.begin(), source.end(), reportMsg); it != std::sregex_iterator();
+             ++it)
             uses[std::stoi((*it)[1].str())].push_back(
                 {file, FirstText(source, size_t(it->position(0) + it->length(0)))});
         for (auto it = std::sregex_iterator(source.begin(), source.end(), finish); it != std::sregex_iterator(); ++it)

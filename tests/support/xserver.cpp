@@ -1,7 +1,10 @@
 #include "xserver.h"
 
 #include "guitest.h"
+#include "peerprocess.h"
+#include "testfiles.h"
 
+#include <wx/ffile.h>
 #include <wx/stopwatch.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -177,4 +180,112 @@ void TScreenSampler::Run()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(m_PeriodMs));
     }
+}
+
+namespace {
+
+// The cardinals of a window property (none when it is not set).
+std::vector<long> CardinalsOf(Display* d, Window w, const char* property)
+{
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(d, w, XInternAtom(d, property, False), 0, 64, False, AnyPropertyType, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32)
+        values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data)
+        XFree(data);
+    return values;
+}
+
+} // namespace
+
+TWindowManager::TWindowManager() : m_Dir(std::make_unique<TTempDir>())
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return;
+    const wxString dir = m_Dir->Path();
+    // Its rules for the program's windows hold for the test program's.
+    wxString rc;
+    if (!wxFFile(wxString(DABREL_SOURCE_DIR) + "/scripts/openbox-rc.xml").ReadAll(&rc))
+        return;
+    rc.Replace("class=\"Dabrel\"", "class=\"*\"");
+    if (!wxFFile(m_Dir->File("rc.xml"), "w").Write(rc))
+        return;
+    m_Process = TPeerProcess::Program(
+        "/usr/bin/env", {("XDG_CONFIG_HOME=" + dir).utf8_string(), ("XDG_CACHE_HOME=" + dir).utf8_string(),
+                         ("XDG_DATA_HOME=" + dir).utf8_string(), "openbox", "--sm-disable", "--config-file",
+                         m_Dir->File("rc.xml").utf8_string()});
+    // It manages the screen once the root window names its check window; a loaded
+    // machine may take long.
+    Display* d = display.get();
+    m_bRunning = WaitFor([d] { return !CardinalsOf(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK").empty(); },
+                         60000);
+    RunEvents(100);
+}
+
+TWindowManager::~TWindowManager()
+{
+    if (m_Process)
+        m_Process->Stop();
+}
+
+wxRect FrameRectOf(wxWindow* window)
+{
+    auto* top = wxGetTopLevelParent(window);
+    TDisplay display(XOpenDisplay(nullptr));
+    const unsigned long xid = XidOf(top);
+    if (!display || !xid)
+        return wxRect();
+    Display* d = display.get();
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, xid, &attr) || attr.map_state != IsViewable)
+        return wxRect();
+    const std::vector<long> extents = CardinalsOf(d, xid, "_NET_FRAME_EXTENTS"); // left, right, top, bottom
+    if (extents.size() != 4)
+        return wxRect();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    return wxRect(int(x - extents[0]), int(y - extents[2]), int(attr.width + extents[0] + extents[1]),
+                  int(attr.height + extents[2] + extents[3]));
+}
+
+int WmIconWidth(wxWindow* window)
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    const unsigned long xid = XidOf(wxGetTopLevelParent(window));
+    if (!display || !xid)
+        return 0;
+    const std::vector<long> icon = CardinalsOf(display.get(), xid, "_NET_WM_ICON");
+    return icon.size() >= 2 ? int(icon[0]) : 0;
+}
+
+int WmIconWidthOfTitled(const wxString& title)
+{
+    TDisplay display(XOpenDisplay(nullptr));
+    if (!display)
+        return -1;
+    Display* d = display.get();
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return -1;
+    int width = -1;
+    for (unsigned int i = 0; i < n && width < 0; ++i) {
+        XWindowAttributes attr;
+        if (XGetWindowAttributes(d, children[i], &attr) && attr.map_state == IsViewable &&
+            TitleOf(d, children[i]) == title) {
+            const std::vector<long> icon = CardinalsOf(d, children[i], "_NET_WM_ICON");
+            width = icon.size() >= 2 ? int(icon[0]) : 0;
+        }
+    }
+    if (children)
+        XFree(children);
+    return width;
 }

@@ -48,3 +48,36 @@ private:
 // Waits until a top-level window with this title (of any program on the display) is
 // viewable.
 bool WaitForWindowTitled(const wxString& title, int timeoutMs = 20000);
+
+// A window manager on the test's display while it lives (openbox with the settings
+// of the browser view, scripts/openbox-rc.xml, its own folders): title bars, frame
+// extents and its own placement, as a user's desktop has them.
+class TPeerProcess;
+class TTempDir;
+class TWindowManager {
+public:
+    TWindowManager();
+    ~TWindowManager();
+    TWindowManager(const TWindowManager&) = delete;
+    TWindowManager& operator=(const TWindowManager&) = delete;
+    // Whether it manages the screen (waited for in the constructor).
+    bool IsRunning() const { return m_bRunning; }
+
+private:
+    std::unique_ptr<TTempDir> m_Dir;
+    std::unique_ptr<TPeerProcess> m_Process;
+    bool m_bRunning = false;
+};
+
+// Where window's top-level window is on the screen as the X server has it, with the
+// frame the window manager drew around it (_NET_FRAME_EXTENTS); empty while it is not
+// viewable or has no frame yet.
+wxRect FrameRectOf(wxWindow* window);
+
+// The width of the first picture of the icon that window's top-level window gives the
+// window manager (_NET_WM_ICON); 0 when it gives none (the manager then shows a
+// generic one) or is not on the screen.
+int WmIconWidth(wxWindow* window);
+// The same for the viewable top-level window with this title (of any program; the
+// toolkit's own message boxes have no window of the library); -1 when there is none.
+int WmIconWidthOfTitled(const wxString& title);

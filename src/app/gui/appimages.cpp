@@ -6,6 +6,7 @@
 #include <wx/image.h>
 
 #include <array>
+#include <dlfcn.h>
 
 namespace {
 
@@ -64,6 +65,17 @@ wxIcon MakeAppIcon(int size)
     wxIcon icon;
     icon.CopyFromBitmap(MakeAppBitmap(size));
     return icon;
+}
+
+void SetDefaultWindowIcon()
+{
+    // The toolkit's default icon; it comes with the window library, which has no call for it.
+    using TSetDefaultIcon = void (*)(GdkPixbuf*);
+    const auto setDefault = reinterpret_cast<TSetDefaultIcon>(dlsym(RTLD_DEFAULT, "gtk_window_set_default_icon"));
+    const wxBitmap icon = MakeAppBitmap(48);
+    // The toolkit keeps its own reference to the picture.
+    if (setDefault && icon.IsOk() && icon.GetPixbuf())
+        setDefault(icon.GetPixbuf());
 }
 
 wxBitmap MakeToolBitmap(int id, bool disabled)

@@ -1,5 +1,6 @@
 #include "dabrel.h"
 
+#include "appimages.h"
 #include "autorun.h"
 #include "autostart.h"
 #include "autostartdlg.h"
@@ -71,6 +72,7 @@ bool CDabrelApp::OnInit()
         return false;
     }
     PlaceDialogsOnDisplays();
+    SetDefaultWindowIcon();
     const bool silent = m_AutostartMode != AutostartNone;
     if (!RunStartupSteps(*this, m_Locale, wxStandardPaths::Get().GetExecutablePath(), silent)) {
         s_InitExitCode = silent ? EndStoppedAutostart(*this) : EndStoppedWindowStart(*this);

@@ -3,6 +3,7 @@
 #include "interaction.h"
 #include "kunden.h"
 #include "kundenverw.h"
+#include "logfileoldconv.h"
 #include "logfileoldconvdlg.h"
 #include "okcancelsizer.h"
 
@@ -357,6 +358,17 @@ void CKundenAdminDlg::OnConvert(wxCommandEvent&)
     if (!GetSelectedKunde(sel, name, 92, _("Das Konvertieren ist für den geöffneten Kunden nicht möglich.")))
         return;
     CInteraction& ui = GetInteraction();
+    // Asked only when there is something to convert; an unreadable customer is asked
+    // too, the conversion names what failed.
+    wxArrayString unread;
+    if (CLogFileOldConverter(m_DataDir, name, unread).CountFilesToConvert() == 0) {
+        ui.Message(172,
+                   wxString::Format(_("Für den Kunden \"%s\" gibt es keine Daten im älteren Format: Es ist nichts "
+                                      "zu konvertieren."),
+                                    name),
+                   wxOK | wxICON_INFORMATION, this);
+        return;
+    }
     const wxString text = wxString::Format(
         _("Daten im älteren Format werden für den Kunden \"%s\" in das aktuelle Datenformat konvertiert."), name);
     if (ui.Message(93, text, wxOK | wxCANCEL | wxICON_WARNING, this) != wxOK)

@@ -4,8 +4,11 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -32,6 +35,78 @@ wxRect FittedOntoDisplays(const wxRect& r)
     return ToWxRect(FitPixelRectToDisplays(GetSystemDisplays(), ToScreenRect(r)));
 }
 
+// Whether a dialog lies off the work area or is larger than it.
+bool NeedsFitting(wxDialog* dialog)
+{
+    const wxRect now = dialog->GetRect();
+    return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
+}
+
+void FitOntoDisplays(wxDialog* dialog)
+{
+    const wxRect fitted = FittedOntoDisplays(dialog->GetRect());
+    // The minimum its sizer set would keep it as large as before; its lists scroll.
+    wxSize least = dialog->GetMinSize();
+    least.x = std::min(least.x, fitted.width);
+    least.y = std::min(least.y, fitted.height);
+    dialog->SetMinSize(least);
+    dialog->SetSize(fitted);
+    dialog->Layout();
+}
+
+// Where a dialog asked to be when it was shown; once it is on the screen, a dialog the
+// window manager put elsewhere is moved there. (The toolkit's first showing of a
+// window waits for the manager's frame sizes, and its position can get lost.)
+class CPlaceOnShow {
+public:
+    static void Ask(wxDialog* dialog)
+    {
+        const wxPoint wanted = dialog->GetPosition();
+        auto found = Asked().find(dialog);
+        if (found == Asked().end()) {
+            found = Asked().emplace(dialog, wxDefaultPosition).first;
+            dialog->Bind(wxEVT_SHOW, &CPlaceOnShow::OnShow);
+            dialog->Bind(wxEVT_DESTROY, [dialog](wxWindowDestroyEvent& e) {
+                if (e.GetEventObject() == dialog)
+                    Asked().erase(dialog);
+                e.Skip();
+            });
+        }
+        found->second = wanted;
+    }
+
+private:
+    static std::map<wxDialog*, wxPoint>& Asked()
+    {
+        static std::map<wxDialog*, wxPoint> asked;
+        return asked;
+    }
+    static void OnShow(wxShowEvent& e)
+    {
+        e.Skip();
+        auto* dialog = wxDynamicCast(e.GetEventObject(), wxDialog);
+        if (e.IsShown() && dialog) {
+            // The frame the window manager drew around it is known only now: with it,
+            // the dialog may reach off the work area.
+            wxWeakRef<wxDialog> ref(dialog);
+            dialog->CallAfter([ref] {
+                if (ref && ref->IsShown() && NeedsFitting(ref))
+                    FitOntoDisplays(ref);
+            });
+        }
+        const auto found = Asked().find(dialog);
+        // A dialog that never asked for a place (a wizard: at 0,0) is left where the
+        // toolkit or the window manager put it.
+        if (!e.IsShown() || found == Asked().end() || found->second == wxDefaultPosition ||
+            found->second == wxPoint(0, 0))
+            return;
+        const wxPoint wanted = found->second;
+        found->second = wxDefaultPosition;
+        if (!dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetPosition() != wanted)
+            dialog->Move(wanted);
+    }
+};
+
 // wxDialog asks its layout adapter before each Show (ShowModal too): the one place
 // every dialog goes through. Only a dialog that lies off the work area or is larger
 // than it is touched (a wizard then makes its pages scroll itself instead).
@@ -39,19 +114,13 @@ class CDialogPlacement : public wxDialogLayoutAdapter {
 public:
     bool CanDoLayoutAdaptation(wxDialog* dialog) override
     {
-        const wxRect now = dialog->GetRect();
-        return !dialog->IsMaximized() && !dialog->IsIconized() && !now.IsEmpty() && FittedOntoDisplays(now) != now;
+        CPlaceOnShow::Ask(dialog);
+        return NeedsFitting(dialog);
     }
     bool DoLayoutAdaptation(wxDialog* dialog) override
     {
-        const wxRect fitted = FittedOntoDisplays(dialog->GetRect());
-        // The minimum its sizer set would keep it as large as before; its lists scroll.
-        wxSize least = dialog->GetMinSize();
-        least.x = std::min(least.x, fitted.width);
-        least.y = std::min(least.y, fitted.height);
-        dialog->SetMinSize(least);
-        dialog->SetSize(fitted);
-        dialog->Layout();
+        FitOntoDisplays(dialog);
+        CPlaceOnShow::Ask(dialog);
         return true;
     }
 };
@@ -98,4 +167,15 @@ void PlaceDialogsOnDisplays()
     wxDialog::EnableLayoutAdaptation(true);
     // The library's module deletes the adapter that is set when the program ends.
     delete wxDialog::SetLayoutAdapter(new CDialogPlacement);
+}
+
+void CentreOverMainWindow(wxTopLevelWindow* window)
+{
+    wxCHECK_RET(window, "window");
+    wxWindow* main = window->GetParent() ? wxGetTopLevelParent(window->GetParent()) : nullptr;
+    if (!main || !main->IsShownOnScreen()) {
+        window->CentreOnScreen();
+        return;
+    }
+    window->Move(window->GetRect().CentreIn(main->GetScreenRect()).GetPosition());
 }

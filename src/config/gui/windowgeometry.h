@@ -20,5 +20,11 @@ wxRect GetWindowRectOnDisplayOf(const TWindowGeometry& geometry, const wxWindow*
 
 // From now on every dialog, when it is shown, is moved and shrunk onto the displays
 // (FitPixelRectToDisplays): on a screen smaller than its default size it opens whole,
-// its lists scrolling.
+// its lists scrolling. A dialog that a window manager puts elsewhere than it asked
+// (seen on a first showing: at 0,0 over the main window's menu) is moved there once it
+// is on the screen.
 void PlaceDialogsOnDisplays();
+
+// Centres a dialog over the main window (its parent's top-level window), not over
+// the page that opened it.
+void CentreOverMainWindow(wxTopLevelWindow* window);

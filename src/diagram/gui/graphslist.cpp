@@ -1,5 +1,7 @@
 #include "graphslist.h"
 
+#include "fittext.h"
+#include "graphcolumns.h"
 #include "wxrgb.h"
 
 #include <wx/artprov.h>
@@ -77,6 +79,17 @@ void CGraphsList::EnableRearrangeDrop(bool enable)
         EnableDropTarget(GetRearrangeDataFormat());
     else
         EnableDropTargets(wxVector<wxDataFormat>());
+}
+
+void CGraphsList::KeepColumnsInView(std::function<int()> wanted, std::vector<int> others)
+{
+    const int least = WidthForText(this, GetColumn(0)->GetTitle(), 0);
+    Bind(wxEVT_SIZE, [this, wanted, others, least](wxSizeEvent& event) {
+        event.Skip();
+        const int name = NameColumnWidth(GetClientSize().x, wanted(), least, others);
+        if (GetColumn(0)->GetWidth() != name)
+            GetColumn(0)->SetWidth(name);
+    });
 }
 
 void CGraphsList::SwapRows(int a, int b)

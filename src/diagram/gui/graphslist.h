@@ -12,6 +12,8 @@
 #include <wx/dnd.h>
 #include <wx/panel.h>
 
+#include <functional>
+
 class wxStaticText;
 
 // Measured values dragged from a value tree, in the form of TMesswDndForm with a
@@ -70,6 +72,11 @@ public:
     // While values are dragged from the tree, the rows' own drop target is off so
     // that the drop reaches the list's drop target.
     void EnableRearrangeDrop(bool enable);
+
+    // From now on the name column (the first) gives way when the list is narrow, so
+    // that the columns after it (others: their widths) stay in view; wanted gives its
+    // width with room to spare. The last column is the empty one that takes what is left.
+    void KeepColumnsInView(std::function<int()> wanted, std::vector<int> others);
 
     void SwapRows(int a, int b);
     // Removes the selected row and selects the one that moves into its place.

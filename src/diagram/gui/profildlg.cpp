@@ -262,7 +262,7 @@ void InitProfilDlgGeometry(wxDialog* dlg, wxWindow* parent, TWindowGeometry* geo
         dlg->SetSize(wxRect(wxDisplay(display).GetClientArea().GetTopLeft(), defaultSize));
     }
     dlg->Layout();
-    dlg->CentreOnParent();
+    CentreOverMainWindow(dlg);
     if (stored && geometry->m_bMax)
         dlg->Maximize();
 

@@ -45,19 +45,22 @@ CProfilGraphsList::CProfilGraphsList(wxWindow* parent, wxWindowID id, const TPro
 {
     const auto width = [this](int dlgUnits) { return ConvertDialogToPixels(wxSize(dlgUnits, 0)).x; };
     // Heads whole in every language.
-    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, WidthForText(this, _("Messwert"), width(145)),
-                     wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
-    AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(source.m_pCustomColors), ColFarbe,
-                                      WidthForText(this, _("Farbe"), width(46)),
+    const int nameWidth = WidthForText(this, _("Messwert"), width(145));
+    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, nameWidth, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    std::vector<int> others = {WidthForText(this, _("Farbe"), width(46))};
+    AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(source.m_pCustomColors), ColFarbe, others[0],
                                       wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE),
                  "wxColour");
-    if (analog)
+    if (analog) {
+        others.push_back(WidthForText(this, _("Skalierung"), width(60)));
         AppendColumn(new wxDataViewColumn(_("Skalierung"),
                                           new wxDataViewChoiceByIndexRenderer(TxtSkalierungen), ColSkalierung,
-                                          WidthForText(this, _("Skalierung"), width(60)), wxALIGN_LEFT,
+                                          others[1], wxALIGN_LEFT,
                                           wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE),
                      "long");
+    }
     AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, 0);
+    KeepColumnsInView([nameWidth] { return nameWidth; }, others);
 }
 
 void CProfilGraphsList::AddDroppedMessw(const TMesswDndForm& form)

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
+#include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -49,6 +50,19 @@ CSetupPage_MesswBez::CSetupPage_MesswBez(wxWizard* parent, TBezeichnungen& bez, 
     m_pGrid->DedicateKey(WXK_UP);
     m_pGrid->DedicateKey(WXK_DOWN);
     top->Add(m_pGrid, 1, wxEXPAND | wxALL, b);
+    // Escape while a name is typed ends that typing only: the wizard would take the key
+    // first and cancel everything.
+    m_pGrid->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_ESCAPE || !m_pGrid->IsEditorFocused()) {
+            event.Skip();
+            return;
+        }
+        // The name goes back to what it was, and the editor closes.
+        wxPGProperty* property = m_pGrid->GetSelection();
+        if (auto* text = wxDynamicCast(m_pGrid->GetEditorControl(), wxTextCtrl); text && property)
+            text->ChangeValue(property->GetValueAsString());
+        m_pGrid->UnfocusEditor();
+    });
     m_pGrid->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
         event.Skip();
         CallAfter([this] { FitLabels(); });

@@ -8,6 +8,7 @@
 #include "okcancelsizer.h"
 #include "setupdata.h"
 #include "statprofilgraphslist.h"
+#include "windowgeometry.h"
 
 #include <algorithm>
 #include <wx/artprov.h>
@@ -56,7 +57,7 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
         const int most = wxGetDisplaySize().x * 9 / 10;
         if (missing > 0 && GetSize().x < most) {
             SetSize(std::min(most, GetSize().x + missing), GetSize().y);
-            Centre();
+            CentreOverMainWindow(this);
         }
     }
 

@@ -50,6 +50,7 @@ CStatProfilGraphsList::CStatProfilGraphsList(wxWindow* parent, wxWindowID id, co
                                       wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE),
                  "wxColour");
     AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, 0, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    KeepColumnsInView([this] { return m_NameColWidth; }, {m_ColourColWidth});
 }
 
 wxDataFormat CStatProfilGraphsList::GetRearrangeDataFormat() const

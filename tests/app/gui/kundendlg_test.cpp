@@ -362,6 +362,45 @@ TEST_F(KundenDlg, ConversionDialogConvertsAndReports)
                                                        "Meier:\n- Fehler beim Laden der Setupdatei."));
 }
 
+// "Konvertieren..." on a customer without old data says so instead of asking.
+TEST_F(KundenDlg, ConvertingACustomerWithoutOldDataSaysSo)
+{
+    TKundenCfgData kunden;
+    kunden.m_Aktuell = "";
+    TAutostartCfgData autostart;
+    WriteSetup("Meier", "1", Finch);
+    CKundenAdminDlg dlg(nullptr, m_DataDir, kunden, autostart);
+    wxListBox* list = dlg.GetList();
+    int converting = 0;
+    TModalDriver driver([&](wxDialog* shown) {
+        if (shown != &dlg) {
+            ++converting;
+            shown->EndModal(wxID_CANCEL);
+            return;
+        }
+        ASSERT_TRUE(list->SetStringSelection("Meier"));
+        wxCommandEvent picked(wxEVT_LISTBOX, list->GetId());
+        picked.SetEventObject(list);
+        picked.SetInt(list->GetSelection());
+        list->GetEventHandler()->ProcessEvent(picked);
+        ASSERT_TRUE(dlg.FindWindow(ID_KUNDE_CONVERT)->IsEnabled());
+        ClickOn(dlg.FindWindow(ID_KUNDE_CONVERT));
+        EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{172});
+        // With old data it asks, as before.
+        WriteMonths("Meier", 1);
+        m_Ui.AnswerFor(93, wxCANCEL);
+        ClickOn(dlg.FindWindow(ID_KUNDE_CONVERT));
+        EXPECT_EQ(m_Ui.ShownNumbers(), (std::vector<int>{172, 93}));
+        ClickOn(dlg.FindWindow(wxID_CLOSE));
+    });
+    dlg.ShowModal();
+    EXPECT_EQ(converting, 0);
+    ASSERT_FALSE(m_Ui.Shown().empty());
+    EXPECT_EQ(m_Ui.Shown()[0].text,
+              wxString::FromUTF8("Für den Kunden \"Meier\" gibt es keine Daten im älteren Format: Es ist nichts zu "
+                                 "konvertieren."));
+}
+
 TEST_F(KundenDlg, StartupCheckConvertsThroughTheDialog)
 {
     // The program's own registration of the dialog answers the check's question.

@@ -6,6 +6,7 @@
 #include "configwindow.h"
 #include "devlist.h"
 #include "dlgtesthelpers.h"
+#include "fittext.h"
 #include "messwerte.h"
 #include "profilgraphslist.h"
 #include "scriptedinteraction.h"
@@ -421,4 +422,30 @@ TEST_F(ProfilDlgTest, Screen1024x600OpensWholeScreenshot)
         EXPECT_LE(m_Geometry.m_Width, 1024);
         EXPECT_LE(m_Geometry.m_Height, 600);
     }
+}
+
+// On the default screen of 800x600 the dialog shrinks; in both lists the name column
+// gives way so that the colour and scaling columns stay whole in view.
+TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    PlaceDialogsOnDisplays();
+    CProfilDlg* dlg = Open();
+    RunEvents(300);
+    EXPECT_TRUE(InWorkArea(dlg));
+    for (CGraphsList* list : {static_cast<CGraphsList*>(dlg->GetGraphsAna()->GetList()),
+                              static_cast<CGraphsList*>(dlg->GetGraphsDig()->GetList())}) {
+        const unsigned columns = list->GetColumnCount();
+        ASSERT_GE(columns, 3u);
+        int right = 0;
+        for (unsigned col = 0; col + 1 < columns; ++col) {
+            right += list->GetColumn(col)->GetWidth();
+            EXPECT_LE(right, list->GetClientSize().x) << list->GetColumn(col)->GetTitle() << " goes out of view";
+        }
+        EXPECT_GE(list->GetColumn(0)->GetWidth(), WidthForText(list, list->GetColumn(0)->GetTitle(), 0));
+    }
+    // The colour cell shows the graph's colour where the list shows it.
+    EXPECT_EQ(AnaColourCell(dlg, 0), *wxRED);
+    EXPECT_FALSE(SaveScreenshot("profil-dlg-800x600", dlg).empty());
+    dlg->Destroy();
 }

@@ -16,6 +16,7 @@
 #include "setupfile.h"
 #include "setuplogger.h"
 #include "testfiles.h"
+#include "xserver.h"
 
 #include "logger.h"
 #include "loggersuchendlg.h"
@@ -30,6 +31,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <functional>
 
@@ -220,6 +222,42 @@ TEST_F(SetupWizard, PageSwitchingButtonTextsAndCancel)
         Click(dlg->FindWindow(wxID_CANCEL));
     }));
     EXPECT_TRUE(driven);
+    EXPECT_EQ(m_File, before);
+}
+
+// Escape while a value is being named ends that naming only; a second Escape cancels
+// the wizard. The keys come from the X server, as a user's do: the dialog's own
+// handling of Escape sees them before the grid's editor.
+TEST_F(SetupWizard, EscapeInTheNamesGridEndsTheEditingOnly)
+{
+    m_File.m_SetupData = StorkSetup();
+    const TSetupFile before = m_File;
+    bool edited = false, stayed = false;
+    EXPECT_FALSE(RunWizard([&](CSetupDlg* dlg) {
+        Forward(dlg, dlg->GetPageDatenlogging());
+        auto* p3 = dlg->GetPageMesswBez();
+        Forward(dlg, p3);
+        wxPropertyGrid* grid = p3->GetGrid();
+        ASSERT_TRUE(TakeKeyboard(dlg));
+        grid->SelectProperty("BezAna0/1", true);
+        ASSERT_TRUE(WaitFor([&] { return grid->IsEditorFocused(); }));
+        wxUIActionSimulator sim;
+        sim.Text("Kessel");
+        RunEvents(200);
+        // Not waited for: a wait would run a loop that the wizard's end would leave.
+        ASSERT_GT(wxExecute("xdotool key Escape", wxEXEC_ASYNC), 0);
+        edited = WaitFor([&] { return !grid->IsEditorFocused(); }, 20000);
+        RunEvents(500);
+        stayed = dlg->IsModal() && dlg->GetCurrentPage() == p3;
+        EXPECT_NE(grid->GetPropertyValueAsString("BezAna0/1"), "Kessel");
+        if (!stayed)
+            return;
+        ASSERT_TRUE(TakeKeyboard(dlg));
+        ASSERT_GT(wxExecute("xdotool key Escape", wxEXEC_ASYNC), 0);
+        EXPECT_TRUE(WaitFor([&] { return !dlg->IsModal(); }, 20000));
+    }));
+    EXPECT_TRUE(edited);
+    EXPECT_TRUE(stayed);
     EXPECT_EQ(m_File, before);
 }
 
