@@ -11,6 +11,7 @@
 #include "interface.h"
 #include "interfacehttp.h"
 #include "setupdata.h"
+#include "storedzeitp.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
@@ -295,16 +296,44 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     return true;
 }
 
+namespace {
+
+// Drops the listed files that were read before: those named before the day of the
+// stored data whose first record the stored data hold, except the last of them, which
+// may have grown since. Nothing stored: every file stays.
+void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatumUhrzeit& last,
+                     TStoredZeitp& stored)
+{
+    if (last.m_Jahr <= 0)
+        return;
+    const wxString first = CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(last.Datum(), TUhrzeit(0, 0, 0, 0)));
+    int lastBelow = -1;
+    for (size_t i = 0; i < names.GetCount(); ++i)
+        if (names[i] < first)
+            lastBelow = int(i);
+    for (int i = lastBelow - 1; i >= 0; --i) {
+        if (stored.Holds(CReadOutZeitraum::GetLoggedFileZeitp(names[i]))) {
+            names.RemoveAt(size_t(i));
+            sizes.erase(sizes.begin() + i);
+        }
+    }
+}
+
+} // namespace
+
 bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
                             const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete)
 {
-    // The listing keeps the names sorted and the sizes at their positions.
+    // The listing keeps the names sorted and the sizes at their positions. Every file is
+    // listed: a clock that fell back or was set right names files before the stored data.
     wxArrayString names(true);
     std::vector<int> sizes;
-    if (!logger.GetLoggedFilesList(ch, names, sizes, last.Datum())) {
+    if (!logger.GetLoggedFilesList(ch, names, sizes, TDatum())) {
         Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
         return false;
     }
+    TStoredZeitp stored(GetKundeLogXDir(m_DataDir, kunde));
+    KeepUnreadFiles(names, sizes, last, stored);
     // Set when the chosen range left newer files unread: nothing may be cleared then.
     wxString firstUnread;
     if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
@@ -325,19 +354,15 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     }
 
     TZeitpCheck check(last, rdTime);
-    // The files are listed by their names, not in the order they were made: one named
-    // beyond the day after the read-out holds back the records after it from the first file on.
-    for (const wxString& name : names)
-        check.NoteFileZeitp(CReadOutZeitraum::GetLoggedFileZeitp(name));
     int64_t total64 = 0;
     for (int size : sizes)
         total64 += std::max(size, 0);
     const int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
-    auto data = std::make_unique<TLoggedData>();
+    // All files first: a clock set back between two files shows only across them.
+    std::vector<std::unique_ptr<TLoggedData>> files;
     for (size_t i = 0; i < names.GetCount(); ++i) {
-        data->Clear();
-        data->m_ForceLayoutCheck = false;
+        auto data = std::make_unique<TLoggedData>();
         int size = sizes[i];
         const int result =
             logger.ReadoutLoggedFile(ch, *data, names[i], &size, done, total, this, WrapperToObjLoggerCallback);
@@ -351,18 +376,21 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
         check.MarkInvalid(*data);
-        // A file that began before the last stored time point was read before (it may
-        // have grown since): what it held then is no overlap.
-        check.MarkOverlap(*data, !(last < CReadOutZeitraum::GetLoggedFileZeitp(names[i])));
+        files.push_back(std::move(data));
+    }
+    m_pCbkObj = nullptr;
+    m_pCbkFn = nullptr;
+    std::vector<TLoggedData*> byName;
+    for (const auto& f : files)
+        byName.push_back(f.get());
+    for (TLoggedData* data : check.MarkOverlapFiles(byName, stored)) {
         if (!WriteLogFiles(*data, kunde, busy)) {
             BeginBusy(busy);
             incomplete = true;
             break;
         }
     }
-    data.reset();
-    m_pCbkObj = nullptr;
-    m_pCbkFn = nullptr;
+    files.clear();
     ch.Close();
     if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
         !check.KeepsZeitp() && check.GetAnzAhead() == 0 && check.GetAnzOverlap() == 0) {
@@ -449,12 +477,6 @@ void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
     }
 }
 
-void CReadOut::TZeitpCheck::NoteFileZeitp(const TDatumUhrzeit& named)
-{
-    if (m_Judge.IsBeyond(named))
-        m_Judge.SetFutureOnLogger();
-}
-
 void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
 {
     std::vector<TLoggedZeitp*> open;
@@ -465,7 +487,11 @@ void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
             stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
         }
     }
-    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps, readBefore);
+    Take(open, m_Judge.Judge(stamps, readBefore));
+}
+
+void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds)
+{
     for (size_t i = 0; i < open.size(); ++i) {
         switch (kinds[i]) {
         case TStampJudge::Store: continue;
@@ -485,6 +511,52 @@ void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
         }
         open[i]->m_bInvalid = true;
     }
+}
+
+std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vector<TLoggedData*>& byName,
+                                                                   TStoredZeitp& stored)
+{
+    // A file is placed by its last record that is not beyond the bound: a glitch in its
+    // first record names it wrong, and a file stamped ahead ends after the right files
+    // made later only until the real time has passed its stamps.
+    std::vector<std::pair<TDatumUhrzeit, TLoggedData*>> placed;
+    for (TLoggedData* data : byName) {
+        TDatumUhrzeit place;
+        for (const TLoggedZeitp& zp : data->m_ZpArr) {
+            if (zp.m_bInvalid)
+                continue;
+            const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+            if (place.m_Jahr == 0 || !m_Judge.IsBeyond(t) || m_Judge.IsBeyond(place))
+                place = t;
+        }
+        placed.emplace_back(place, data);
+    }
+    std::stable_sort(placed.begin(), placed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    std::vector<TLoggedData*> order;
+    std::vector<TLoggedZeitp*> open;
+    std::vector<TDatumUhrzeit> stamps;
+    for (const auto& p : placed) {
+        order.push_back(p.second);
+        for (TLoggedZeitp& zp : p.second->m_ZpArr) {
+            if (!zp.m_bInvalid) {
+                open.push_back(&zp);
+                stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
+            }
+        }
+    }
+    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
+    for (size_t i = 0; i < open.size(); ++i) {
+        // Read before only when the stored data hold it; any other record not later
+        // than them is lost and said.
+        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i]))
+            kinds[i] = TStampJudge::Repeat;
+        else if (kinds[i] == TStampJudge::Overlap)
+            kinds[i] = TStampJudge::OverlapNew;
+    }
+    Take(open, kinds);
+    return order;
 }
 
 bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent,
@@ -538,21 +610,16 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
                       "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."));
         BeginBusy(busy);
     }
-    int n;
-    if (neverClear) {
-        // The logger keeps its memory, so every read-out delivers the stored data
-        // again: only overlaps after new data are worth a word.
-        if (!HasNew() && !KeepsZeitp()) {
-            ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
-            return false;
-        }
-        n = m_AnzOverlapNew;
-    } else {
-        n = m_AnzOverlap;
-    }
+    // The logger keeps its memory with "niemals", so every read-out delivers the stored
+    // data again: only overlaps known not to be stored are worth a word.
+    const int n = neverClear ? m_AnzOverlapNew : m_AnzOverlap;
     if (n > 0) {
         ReportMsg(silent, msgs, parent, busy, 91, OverlapTxt(n));
         BeginBusy(busy);
+    }
+    if (neverClear && !HasNew() && !KeepsZeitp()) {
+        ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
+        return false;
     }
     return true;
 }
