@@ -550,7 +550,8 @@ std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vec
     for (size_t i = 0; i < open.size(); ++i) {
         // Read before only when the stored data hold it; any other record not later
         // than them is lost and said.
-        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i]))
+        const TMesswDevsView values(open[i]->m_Messw);
+        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i], &values))
             kinds[i] = TStampJudge::Repeat;
         else if (kinds[i] == TStampJudge::Overlap)
             kinds[i] = TStampJudge::OverlapNew;
@@ -617,7 +618,7 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
         ReportMsg(silent, msgs, parent, busy, 91, OverlapTxt(n));
         BeginBusy(busy);
     }
-    if (neverClear && !HasNew() && !KeepsZeitp()) {
+    if (neverClear && !HasNew() && !KeepsZeitp() && n == 0) {
         ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
         return false;
     }
