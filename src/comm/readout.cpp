@@ -518,7 +518,8 @@ std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vec
 {
     // A file is placed by its last record that is not beyond the bound: a glitch in its
     // first record names it wrong, and a file stamped ahead ends after the right files
-    // made later only until the real time has passed its stamps.
+    // made later only until the real time has passed its stamps. A clock that lost its
+    // time counts from 2000, after everything else.
     std::vector<std::pair<TDatumUhrzeit, TLoggedData*>> placed;
     for (TLoggedData* data : byName) {
         TDatumUhrzeit place;
@@ -531,8 +532,10 @@ std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vec
         }
         placed.emplace_back(place, data);
     }
-    std::stable_sort(placed.begin(), placed.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto lost = [](const TDatumUhrzeit& t) { return t.m_Jahr == 2000; };
+    std::stable_sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
+        return lost(a.first) != lost(b.first) ? lost(b.first) : a.first < b.first;
+    });
 
     std::vector<TLoggedData*> order;
     std::vector<TLoggedZeitp*> open;

@@ -823,6 +823,30 @@ TEST_F(ReadOutRavenClock, FilesOfAClockFallenBackAreReadAndSaid)
     }
 }
 
+// Nothing stored yet: the clock fell back to 2000 after a power failure and was set
+// right again later. The files of 2000 are read after the others, so nothing of 2000
+// is stored and their records are said as dropped; the right ones before and after
+// are stored.
+TEST_F(ReadOutRavenClock, NothingOfAClockFallenBackIsStored)
+{
+    THistory history(At(2, 5, 0, 0));
+    history.File(6)
+        .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, 0))
+        .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 3, 0, 0))
+        .File(6);
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        TReadings readings(history, way, TSetupData::resetAuto);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+        EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(history.Now())) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 91), 12) << Joined(ui);
+        EXPECT_FALSE(wxDirExists(LogX() + "/2000"));
+    }
+}
+
 // The clock stood two hours ahead for one file and was set right for the next: the
 // records of the first stamped after the next one's begin are said as ahead, and no
 // right record is lost.
