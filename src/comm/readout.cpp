@@ -557,7 +557,7 @@ std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vec
         if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i], &values))
             kinds[i] = TStampJudge::Repeat;
         else if (kinds[i] == TStampJudge::Overlap)
-            kinds[i] = TStampJudge::OverlapNew;
+            ++m_AnzOverlapUnheld;
     }
     Take(open, kinds);
     return order;
@@ -576,54 +576,79 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
     }
     if (KeepsZeitp()) {
         wxString text;
-        if (m_AnzFuture > 0)
-            text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des "
-                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält "
-                                             "ihn.",
-                                             "%d Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des "
-                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält "
-                                             "sie.",
+        if (m_AnzFuture > 0) {
+            text = wxString::Format(wxPLURAL("%1$d Zeitpunkt liegt mehr als %2$d Stunden nach dem Zeitpunkt des "
+                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält ihn.",
+                                             "%1$d Zeitpunkte liegen mehr als %2$d Stunden nach dem Zeitpunkt des "
+                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält sie.",
                                              m_AnzFuture),
-                                    m_AnzFuture) +
+                                    m_AnzFuture, TStampJudge::FutureBoundHours) +
                    "\n";
-        if (m_AnzWaiting > 0)
-            text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
-                                              "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
-                                              "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
-                                              "stammen von derselben Uhr und bleiben ebenfalls auf dem Datenlogger.",
-                                              m_AnzWaiting),
-                                     m_AnzWaiting) +
-                    "\n";
+            if (m_AnzWaiting > 0)
+                text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
+                                                  "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
+                                                  "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
+                                                  "stammen von derselben Uhr und bleiben ebenfalls auf dem "
+                                                  "Datenlogger.",
+                                                  m_AnzWaiting),
+                                         m_AnzWaiting) +
+                        "\n";
+        } else {
+            // Held back by a file named beyond the bound whose records were all judged otherwise.
+            text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt nach dem Zeitpunkt des Auslesens und wurde nicht "
+                                             "gespeichert; der Datenlogger behält ihn.",
+                                             "%d Zeitpunkte liegen nach dem Zeitpunkt des Auslesens und wurden nicht "
+                                             "gespeichert; der Datenlogger behält sie.",
+                                             m_AnzWaiting),
+                                    m_AnzWaiting) +
+                   "\n";
+        }
         text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
         if (!neverClear)
             text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
         ReportMsg(silent, msgs, parent, busy, 170, text);
         BeginBusy(busy);
     }
-    // The logger keeps its memory with "niemals": the records are said once, at the
-    // read-out that first sees the clock set back.
-    const int anzAhead = neverClear ? m_AnzAheadNew : m_AnzAhead;
+    // Said once, at the read-out that first sees the clock set back: a memory that is
+    // not cleared ("niemals", or records left on it) is read again.
+    const int anzAhead = m_AnzAheadNew;
     if (anzAhead > 0) {
-        ReportMsg(silent, msgs, parent, busy, 171,
-                  wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
-                                            "zurückgestellt wurde, und nicht gespeichert.",
-                                            "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach "
-                                            "zurückgestellt wurde, und nicht gespeichert.",
-                                            anzAhead),
-                                   anzAhead) +
-                      "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."));
+        wxString text = wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
+                                                  "zurückgestellt wurde, und nicht gespeichert.",
+                                                  "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die "
+                                                  "danach zurückgestellt wurde, und nicht gespeichert.",
+                                                  anzAhead),
+                                         anzAhead);
+        // Otherwise the other boxes say what became of them.
+        if (!m_Judge.LeftAfterSetBack())
+            text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
+        ReportMsg(silent, msgs, parent, busy, 171, text);
         BeginBusy(busy);
     }
-    // The logger keeps its memory with "niemals", so every read-out delivers the stored
-    // data again: only overlaps known not to be stored are worth a word.
-    const int n = neverClear ? m_AnzOverlapNew : m_AnzOverlap;
-    if (n > 0) {
-        ReportMsg(silent, msgs, parent, busy, 91, OverlapTxt(n));
-        BeginBusy(busy);
-    }
-    if (neverClear && !HasNew() && !KeepsZeitp() && n == 0) {
+    // The logger keeps its memory with "niemals", so every read-out delivers the
+    // stored data again: only overlaps after new data, or of records the stored data
+    // do not hold, are worth a word.
+    if (neverClear && !HasNew() && !KeepsZeitp() && m_AnzOverlapUnheld == 0) {
         ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
         return false;
+    }
+    const int withStored = neverClear ? m_AnzOverlapUnheld : m_AnzOverlap - m_AnzOverlapNew;
+    wxString text;
+    if (withStored > 0)
+        text = OverlapTxt(withStored);
+    if (m_AnzOverlapNew > 0) {
+        if (!text.empty())
+            text += "\n";
+        text += wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten "
+                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
+                                          "%d Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten "
+                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
+                                          m_AnzOverlapNew),
+                                 m_AnzOverlapNew);
+    }
+    if (!text.empty()) {
+        ReportMsg(silent, msgs, parent, busy, 91, text);
+        BeginBusy(busy);
     }
     return true;
 }

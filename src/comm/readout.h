@@ -69,7 +69,7 @@ public:
     // next (one call per data file of a file-based logger).
     class TZeitpCheck {
     public:
-        // rdTime: the time of the read-out; stamps more than a day after it are not
+        // rdTime: the time of the read-out; stamps more than FutureBoundHours after it are not
         // stored (a future day file would hide every later record behind it). Without
         // it, the present.
         explicit TZeitpCheck(const TDatumUhrzeit& stored);
@@ -94,7 +94,7 @@ public:
 
         const TDatumUhrzeit& GetRunning() const { return m_Judge.GetRunning(); }
         int GetAnzInvalid() const { return m_AnzInvalid; }
-        // Time points more than a day after the read-out: the read-out is incomplete,
+        // Time points beyond the bound after the read-out: the read-out is incomplete,
         // the logger keeps them.
         int GetAnzFuture() const { return m_AnzFuture; }
         // Time points after the read-out held back with those: kept as well.
@@ -118,6 +118,8 @@ public:
         int m_AnzAheadNew = 0;
         int m_AnzOverlap = 0;
         int m_AnzOverlapNew = 0;
+        // Of the overlaps with the stored data, those the stored data do not hold.
+        int m_AnzOverlapUnheld = 0;
     };
 
     // One complete read-out of the customer's logger (kunde: empty for the own data

@@ -1,24 +1,38 @@
 // Judges the stamps of a logger's records in the order in which the records were
 // made: which can be stored, which repeat stored data, and which a clock set wrong
 // made. Windowless and without files; the read-out counts and reports the kinds.
+//
+// Which clock was right is told by the newest records and the computer's time, never
+// by the stored data (they only tell what is new). A step back of more than an hour
+// is a clock set right when the records after it reach the read-out, or the next
+// clock known to be right: the records before it stamped later than the step's
+// target were stamped ahead. Otherwise the clock fell back (an old date after a power
+// failure): the records before the step are judged as always, those after it are
+// not later than them. A step back of an hour or less is daylight saving.
 #pragma once
 
 #include "datumuhrzeit.h"
 
+#include <cstdint>
 #include <vector>
 
 class TStampJudge {
 public:
     enum EKind {
         Store,       // new: later than everything accepted so far
-        Repeat,      // of a file read again, not later than the stored data (not counted)
+        Repeat,      // stored before: of a file read again, or found ahead only now (not counted)
         Overlap,     // not later than the stored data
         OverlapNew,  // not later than a record accepted before in this read-out
-        Future,      // more than a day after the read-out: the logger keeps it
-        Waiting,     // after the read-out while a record beyond the day is on the logger
+        Future,      // more than FutureBoundHours after the read-out: the logger keeps it
+        Waiting,     // after the read-out while a record beyond the bound is on the logger
         Ahead,       // stamped by a clock that ran ahead and was set back in this memory
-        AheadAgain,  // the same, set back before records stored by an earlier read-out
+        AheadAgain,  // the same, judged so by an earlier read-out of the memory already
     };
+
+    // Two right clocks differ by less (a computer on UTC, a controller on Eastern
+    // European summer time: 3 hours); records further ahead of the read-out wait on
+    // the logger.
+    static constexpr int FutureBoundHours = 4;
 
     // stored: the last stored time point (in year 0: nothing stored); rdTime: the
     // computer's time of the read-out.
@@ -28,19 +42,23 @@ public:
     // point carries on to the next call. readBefore: the file was read before, its
     // records up to the stored data are no overlap.
     std::vector<EKind> Judge(const std::vector<TDatumUhrzeit>& stamps, bool readBefore = false);
-    // Records beyond the day are known to be on the logger before they are judged
+    // Records beyond the bound are known to be on the logger before they are judged
     // (a file named after such a stamp): later calls hold back the records after
     // the read-out from the start.
     void SetFutureOnLogger() { m_bFutureOnLogger = true; }
 
-    bool IsBeyond(const TDatumUhrzeit& t) const { return m_Latest < t; }
+    bool IsBeyond(const TDatumUhrzeit& t) const;
     const TDatumUhrzeit& GetRunning() const { return m_Running; }
     const TDatumUhrzeit& GetStored() const { return m_Stored; }
+    // Whether a record made after a clock was set back, and not itself stamped
+    // ahead, was left unstored (neither stored now nor before).
+    bool LeftAfterSetBack() const { return m_bLeftAfterSetBack; }
 
 private:
     TDatumUhrzeit m_Stored;
     TDatumUhrzeit m_Running;
-    TDatumUhrzeit m_RdTime;
-    TDatumUhrzeit m_Latest;
+    int64_t m_RdWall;
+    int64_t m_LatestWall;
     bool m_bFutureOnLogger = false;
+    bool m_bLeftAfterSetBack = false;
 };

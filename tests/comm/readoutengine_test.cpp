@@ -489,7 +489,7 @@ TEST_F(ReadOutEngine, RecordsAfterTheReadOutStayOnTheLogger)
     const std::string scenario = "logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
                                  "counter.step = 6\ninterruption = 20 620 1470\ndev1.ana = 9:215+1\nclock = " +
                                  clock0.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\n";
-    const wxString text = "20 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+    const wxString text = "20 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht "
                           "gespeichert; der Datenlogger behält sie.\n"
                           "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.";
     const wxString notCleared = "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.";
@@ -552,6 +552,12 @@ std::vector<int> Indices(int from, int to, int skip = -1)
     return v;
 }
 
+std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // A Stork whose clock was set wrong, in the order the records were made. Each case runs
 // twice: nothing is stored twice, the wrong stamps never, the right ones always.
 TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
@@ -567,8 +573,9 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
                              "Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.";
     const wxString clockLine = "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\n"
                                "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.";
-    const wxString overlap20 =
-        "20 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.";
+    // Nothing was stored before.
+    const wxString overlap20 = "20 Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten "
+                               "nicht ausgewertet werden: die Uhr wurde zurückgestellt.";
     struct TCase {
         const char* what;
         std::string scenario;
@@ -583,16 +590,16 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
         {"clock 20 hours ahead, set right after record 20",
          "clock = " + clockAt(made0 + wxTimeSpan::Hours(20)) + "\ninterruption = 20 620 -1200\n", Indices(20, 39),
          true, {ahead20}, made0, 1, noon},
-        // Record 30 lies a day after the read-out, the ones after it beyond.
+        // Record 30 lies 4 hours after the read-out, the ones after it beyond.
         {"clock ahead of the computer from record 20 on",
-         "clock = " + clockAt(made0) + "\ninterruption = 20 620 1450\n", Indices(0, 19), false,
-         {"9 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; der "
+         "clock = " + clockAt(made0) + "\ninterruption = 20 620 250\n", Indices(0, 19), false,
+         {"9 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; der "
           "Datenlogger behält sie.\n11 weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie stammen von "
           "derselben Uhr und bleiben ebenfalls auf dem Datenlogger.\n" +
           clockLine},
          made0, 1, noon},
         {"computer's clock two days behind, then set right", "clock = " + clockAt(made0) + "\n", Indices(0, 39), true,
-         {"40 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; "
+         {"40 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht gespeichert; "
           "der Datenlogger behält sie.\n" +
           clockLine},
          made0, 1, noon, TDatumUhrzeit(TDatum(30, 4, 2024), TUhrzeit(12, 0, 0))},
@@ -612,7 +619,7 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
          made0, 1, noon},
         {"glitch at the end", "clock = " + clockAt(made0) + "\nglitch = 39 2099-01-01 00:00:00\n", Indices(0, 38),
          false,
-         {"1 Zeitpunkt liegt mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurde nicht gespeichert; der "
+         {"1 Zeitpunkt liegt mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurde nicht gespeichert; der "
           "Datenlogger behält ihn.\n" +
           clockLine},
          made0, 1, noon},
@@ -652,6 +659,113 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
                 EXPECT_EQ(stored[k].zeitp, e) << i;
                 EXPECT_EQ(stored[k].values.m_Analog[0].m_Wert, 215 + i) << i;
             }
+        }
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    }
+    m_RdTime.reset();
+}
+
+// The clock rule above the judge: a customer with nothing stored, a memory that is
+// never cleared, each read twice. Record i is made at made0 + 10 i minutes (value
+// 215 + i); the records are told apart by their values.
+TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
+{
+    const TDatumUhrzeit noon(TDatum(2, 5, 2024), TUhrzeit(12, 0, 0));
+    const auto clockAt = [](const wxDateTime& t) { return t.Format("%Y-%m-%d %H:%M:%S").utf8_string(); };
+    const wxDateTime made0 = noon.GetDateTime() - wxTimeSpan::Minutes(390);
+    const auto madeAt = [&](int i) {
+        TDatumUhrzeit t;
+        t.Set(made0 + wxTimeSpan::Minutes(10 * i));
+        return t;
+    };
+    const auto minutesTo2000 = [&](int i) {
+        return std::to_string((wxDateTime(1, wxDateTime::Jan, 2000) - (made0 + wxTimeSpan::Minutes(10 * i))).GetMinutes());
+    };
+    const wxString noNews = "Logger hat keine neuen Daten.";
+    struct TRun {
+        std::optional<TDatumUhrzeit> rdTime;  // unset: noon
+        std::vector<wxString> msgs;
+        std::vector<int> storedNow;           // the records this run stores, by index
+    };
+    struct TCase {
+        const char* what;
+        std::string scenario;
+        int mode;
+        std::vector<int> right;               // the records stamped right, all stored in the end
+        std::vector<TRun> runs;
+    } cases[] = {
+        // 75 minutes ahead for 20 records, read after their stamps: the 7 stamped after
+        // the step's target are known ahead, the 13 before it cannot be told.
+        {"75 minutes ahead, set right", "clock = " + clockAt(made0 + wxTimeSpan::Minutes(75)) +
+                                            "\ninterruption = 20 2200 -75\n",
+         TSetupData::resetAuto, Indices(20, 39),
+         {{{},
+           {"7 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
+            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+           Join(Indices(0, 12), Indices(20, 39))},
+          {{}, {}, {}}}},
+        {"a glitch, then the clock fell back to 2000", "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\n" +
+                                                            "interruption = 20 2200 " + minutesTo2000(20) + "\n",
+         TSetupData::resetAuto, Indices(0, 18),
+         {{{},
+           {"1 Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
+            "gespeichert.",
+            "20 Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten nicht ausgewertet "
+            "werden: die Uhr wurde zurückgestellt."},
+           Indices(0, 18)},
+          {{}, {}, {}}}},
+        // A second read-out of the same memory says nothing of the clock again.
+        {"never cleared: 20 hours ahead, set right", "clock = " + clockAt(made0 + wxTimeSpan::Hours(20)) +
+                                                         "\ninterruption = 20 2200 -1200\n",
+         TSetupData::resetNiemals, Indices(20, 39),
+         {{{},
+           {"20 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
+            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+           Indices(20, 39)},
+          {{}, {noNews}, {}}}},
+        // The computer two days behind agrees with a clock that fell back two days:
+        // those records are stored and the right ones before the step kept on the
+        // logger. Once the computer is right the step shows a clock that fell back,
+        // and the right records are stored, whatever was stored before.
+        {"never cleared: fell back two days, the computer behind first", "clock = " + clockAt(made0) +
+                                                                          "\ninterruption = 20 2200 -2880\n",
+         TSetupData::resetNiemals, Indices(0, 19),
+         {{TDatumUhrzeit(TDatum(30, 4, 2024), TUhrzeit(12, 0, 0)),
+           {"20 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
+            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+           Indices(20, 39)},
+          {{}, {}, Indices(0, 19)},
+          {{}, {noNews}, {}}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\ncounter.step = 60\n"
+                       "dev1.ana = 9:215+1\n" + c.scenario);
+        const TSetupData setup = SetupFor(sim, false, {128}, c.mode);
+        for (size_t run = 0; run < c.runs.size(); ++run) {
+            SCOPED_TRACE(run);
+            const TRun& r = c.runs[run];
+            m_RdTime = r.rdTime ? *r.rdTime : noon;
+            const bool emptyBefore = c.mode != TSetupData::resetNiemals && run > 0;
+            const size_t before = ReadBack(LogX()).size();
+            EXPECT_EQ(Run(setup, true), !emptyBefore && r.msgs != std::vector<wxString>{noNews});
+            if (!emptyBefore) {
+                EXPECT_EQ(std::vector<wxString>(m_Msgs.begin(), m_Msgs.end()), r.msgs);
+            }
+            EXPECT_EQ(sim.IsMemoryEmpty(), c.mode != TSetupData::resetNiemals);
+            // Stored once each, in the order made.
+            const std::vector<TStored> stored = ReadBack(LogX());
+            ASSERT_EQ(stored.size(), before + r.storedNow.size());
+            for (size_t k = 0; k < r.storedNow.size(); ++k)
+                EXPECT_EQ(stored[before + k].values.m_Analog[0].m_Wert, 215 + r.storedNow[k]) << r.storedNow[k];
+        }
+        // Every right record stored under its own time.
+        const std::vector<TStored> stored = ReadBack(LogX());
+        for (int i : c.right) {
+            const auto it = std::find_if(stored.begin(), stored.end(),
+                                         [&](const TStored& st) { return st.values.m_Analog[0].m_Wert == 215 + i; });
+            ASSERT_NE(it, stored.end()) << i;
+            EXPECT_EQ(it->zeitp, madeAt(i)) << i;
         }
         wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
     }

@@ -474,7 +474,7 @@ TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
             TInteractionScope scope(ui);
             ASSERT_TRUE(Run(logger.Setup(), false));
             ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{170});
-            EXPECT_TRUE(ui.Shown()[0].text.StartsWith("5 Zeitpunkte liegen mehr als einen Tag nach")) << ui.Shown()[0].text;
+            EXPECT_TRUE(ui.Shown()[0].text.StartsWith("5 Zeitpunkte liegen mehr als 4 Stunden nach")) << ui.Shown()[0].text;
             EXPECT_TRUE(m_Ro->m_bIncomplete);
             EXPECT_EQ(m_Phases.phases.back(), 5);
             EXPECT_EQ(ReadBack(LogX()), Slice(Expected(files), 0, 10));
@@ -1089,7 +1089,7 @@ TEST_F(ReadOutTool, AStorkReadOutThatStoredPartIsIncomplete)
          "days written: 1 2024-03-30\n", "dabrel_readout: Fehler beim Schreiben der Log-Datei: ", 2},
         // The newest 10 a day and 20 minutes ahead.
         {"clock ahead", osprey + ahead.Format("%Y-%m-%d %H:%M:%S").utf8_string() + "\ninterruption = 10 560 1470\n",
-         {}, "", "dabrel_readout: 10 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens", 10},
+         {}, "", "dabrel_readout: 10 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens", 10},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.name);

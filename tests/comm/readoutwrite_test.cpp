@@ -147,25 +147,26 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
         EXPECT_TRUE(data.m_ZpArr[2].m_bInvalid);
         ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{90, 91}));
         EXPECT_EQ(ui.Shown()[0].text, "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
+        // Nothing was stored before: the overlap is with the record before it.
         EXPECT_EQ(ui.Shown()[1].text,
-                  "1 Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet "
-                  "werden.");
+                  "1 Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten nicht "
+                  "ausgewertet werden: die Uhr wurde zurückgestellt.");
     }
 }
 
-// A stamp more than a day after the read-out comes from a clock set wrong: not
+// A stamp more than 4 hours after the read-out comes from a clock set wrong: not
 // stored (it would hide every later record), but counted apart from the impossible
 // dates, so that the logger is not cleared. The same clock made the records after the
 // read-out: they wait with it.
-TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreLeftOnTheLogger)
+TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
 {
     const TDatumUhrzeit rdTime(TDatum(1, 5, 2024), TUhrzeit(12, 0, 0));
     const std::vector<TTestZeitp> points = {{{1, 5, 2024}, {11, 0, 0}, 1},
                                             {{31, 4, 2024}, {11, 30, 0}, 5},   // cannot exist
-                                            {{2, 5, 2024}, {12, 0, 0}, 2},     // exactly a day ahead: waits
-                                            {{2, 5, 2024}, {12, 0, 1}, 3},     // beyond
+                                            {{1, 5, 2024}, {16, 0, 0}, 2},     // exactly 4 hours ahead: waits
+                                            {{1, 5, 2024}, {16, 0, 1}, 3},     // beyond
                                             {{1, 1, 2107}, {0, 0, 0}, 4}};     // a clock glitch
-    const wxString future = "2 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+    const wxString future = "2 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht "
                             "gespeichert; der Datenlogger behält sie.\n"
                             "1 weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er stammt von derselben "
                             "Uhr und bleibt ebenfalls auf dem Datenlogger.\n"
@@ -197,7 +198,7 @@ TEST_F(ReadOutWrite, StampsMoreThanADayAfterTheReadOutAreLeftOnTheLogger)
         }
     }
 
-    // Without a record beyond the day, a clock a little fast is stored.
+    // Without a record beyond the bound, a clock a little fast is stored.
     {
         TLoggedData data;
         FillLoggedData(data, {points[0], points[2]}, 16);

@@ -226,7 +226,7 @@ TEST_F(AutostartRun, RecordsAfterTheReadOutFailTheCustomerAndStayOnTheLogger)
     EXPECT_EQ(m_Data.Protocol(),
               "# Autostart [-c] 2026-12-14 06:00:00 \r\n"
               "  > A\r\n"
-              "    - 10 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens und wurden nicht "
+              "    - 10 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens und wurden nicht "
               "gespeichert; der Datenlogger behält sie.\r\n"
               "      Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\r\n"
               "      Der Datenspeicher des Loggers wird deshalb nicht gelöscht.\r\n"

@@ -327,7 +327,7 @@ TEST_F(ReadOutDlg, RecordsAfterTheReadOutEndItAsIncomplete)
     EXPECT_EQ(m_Status, wxString::FromUTF8("Auslesen des Loggers unvollständig beendet!"));
     ASSERT_EQ(m_Boxes.size(), 1u);
     EXPECT_TRUE(m_Boxes[0].title.StartsWith(wxString::FromUTF8(
-        "Dabrel - Message: 1.170: 10 Zeitpunkte liegen mehr als einen Tag nach dem Zeitpunkt des Auslesens")))
+        "Dabrel - Message: 1.170: 10 Zeitpunkte liegen mehr als 4 Stunden nach dem Zeitpunkt des Auslesens")))
         << m_Boxes[0].title;
     EXPECT_EQ(ReadDayFiles(GetKundeLogXDir(m_Dir.Path(), "")).size(), 10u);
     EXPECT_TRUE(sim.Requests("AF").empty());

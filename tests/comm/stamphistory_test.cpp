@@ -1,0 +1,287 @@
+// Random histories of a logger whose clock is set wrong and right, read out at random
+// times: every record has its true time and its stamp, so what the read-outs did can
+// be checked against what happened. Seeded; a failure names its seed.
+#include "readout.h"
+#include "readouttest.h"
+#include "stampjudge.h"
+
+#include "loggeddata.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int64_t MinuteMs = 60000;
+constexpr int64_t HourMs = 60 * MinuteMs;
+constexpr int64_t DayMs = 24 * HourMs;
+
+struct TRecord {
+    int id;
+    TDatumUhrzeit stamp;
+    TDatumUhrzeit truth;   // what a right clock would have stamped
+    int64_t aheadMs;       // how far the clock ran ahead (0: right or fallen back)
+    bool stored = false;
+    bool said = false;     // reported as not stored
+    bool Right() const { return stamp == truth; }
+};
+
+// UTC milliseconds of a local date and time.
+int64_t UtcMs(int year, int month, int day, int hour = 0)
+{
+    wxDateTime dt(day, wxDateTime::Month(month - 1), year, hour);
+    return dt.GetValue().GetValue();
+}
+
+class THistory {
+public:
+    explicit THistory(unsigned seed) : m_Rng(seed) {}
+    // Runs the whole history; an empty text when everything held.
+    std::string Run();
+
+private:
+    int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Rng); }
+    bool Chance(int percent) { return Rand(0, 99) < percent; }
+    void ReadOut(int64_t nowUtc, bool again);
+    // With STAMP_DUMP set, the memory of the failing read-out follows: id, stamp,
+    // true time, decision.
+    void Fail(const std::string& what)
+    {
+        if (!m_Fault.empty())
+            return;
+        m_Fault = what;
+        if (getenv("STAMP_DUMP"))
+            m_Fault += "\nstored " + Text(m_Last) + ", read " + Text(m_RdTime);
+        if (getenv("STAMP_DUMP"))
+            for (size_t j = 0; j < m_Kinds.size(); ++j)
+                m_Fault += "\n" + std::to_string(m_All[m_Memory[j]].id) + " " + Text(m_All[m_Memory[j]].stamp) + " " +
+                           Text(m_All[m_Memory[j]].truth) + " " + "SroOFWAa"[m_Kinds[j]];
+    }
+    static std::string Text(const TDatumUhrzeit& t)
+    {
+        return wxString::Format("%04d-%02d-%02d %02d:%02d", t.m_Jahr, t.m_Monat, t.m_Tag, t.m_Std, t.m_Min).utf8_string();
+    }
+    std::vector<TStampJudge::EKind> m_Kinds;
+    TDatumUhrzeit m_RdTime;
+
+    std::mt19937 m_Rng;
+    TLocalTimes m_Local;
+    std::vector<TRecord> m_All;     // every record ever made
+    std::vector<size_t> m_Memory;   // indices of the records on the logger
+    bool m_bNeverClear = false;
+    bool m_bStoredAny = false;
+    TDatumUhrzeit m_Last{TDatum(1, 1, 0), TUhrzeit()};
+    size_t m_LastIndex = SIZE_MAX;  // the record stored last
+    int64_t m_BehindMs = 0;         // how far the computer's clock is behind
+    std::string m_Fault;
+    std::ostringstream m_Story;
+};
+
+std::string THistory::Run()
+{
+    m_bNeverClear = Chance(30);
+    const int minutes = std::vector<int>{5, 10, 15, 30}[Rand(0, 3)];
+    // Near one of the daylight-saving nights now and then.
+    int64_t t = Chance(30) ? UtcMs(2024, 10, 26, 12) - Rand(0, 24) * HourMs
+                           : (Chance(20) ? UtcMs(2024, 3, 30, 12) - Rand(0, 24) * HourMs
+                                         : UtcMs(2024, Rand(1, 12), Rand(1, 28), Rand(0, 23)));
+    const int records = Rand(60, 400);
+    m_Story << (m_bNeverClear ? "niemals" : "auto") << ", every " << minutes << " min;";
+
+    enum { Right, Ahead, FellBack } clock = Right;
+    int64_t aheadMs = 0;
+    int64_t fellAt = 0;
+    int nextReadOut = Rand(5, 80);
+    for (int k = 0; k < records; ++k, t += minutes * MinuteMs) {
+        // The clock's events between two records.
+        const int e = Rand(0, 99);
+        if (clock == Right && e < 3) {
+            clock = Ahead;
+            const int scale = Rand(0, 2);
+            aheadMs = scale == 0 ? Rand(2, 59) * MinuteMs
+                                 : (scale == 1 ? Rand(61, 12 * 60) * MinuteMs : Rand(12 * 60, 3 * 24 * 60) * MinuteMs);
+            m_Story << " @" << k << " ahead " << aheadMs / MinuteMs << " min;";
+        } else if (clock == Right && e < 4) {
+            clock = FellBack;
+            fellAt = t;
+            m_Story << " @" << k << " fell back;";
+        } else if (clock != Right && e < 12) {
+            clock = Right;
+            m_Story << " @" << k << " set right;";
+        }
+        TRecord r{int(m_All.size()), {}, m_Local.At(t), 0};
+        if (clock == Ahead) {
+            r.stamp = m_Local.At(t + aheadMs);
+            r.aheadMs = aheadMs;
+        } else if (clock == FellBack) {
+            r.stamp = m_Local.At(UtcMs(2000, 1, 1) + (t - fellAt));
+        } else if (Chance(1)) {
+            r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
+            r.aheadMs = DayMs * 365 * 50;
+            m_Story << " @" << k << " glitch;";
+        } else {
+            r.stamp = r.truth;
+        }
+        m_All.push_back(r);
+        m_Memory.push_back(m_All.size() - 1);
+
+        if (k == nextReadOut || k == records - 1) {
+            nextReadOut = k + Rand(5, 120);
+            const int b = Rand(0, 99);
+            m_BehindMs = b < 80 ? 0 : (b < 92 ? Rand(1, 3 * 60) * MinuteMs : Rand(30, 60) * HourMs);
+            const int64_t now = t + Rand(1, minutes - 1) * MinuteMs;
+            m_Story << " read " << k << (m_BehindMs ? " behind " + std::to_string(m_BehindMs / MinuteMs) : "") << ";";
+            ReadOut(now, false);
+            ReadOut(now + MinuteMs / 2, true);
+            if (!m_Fault.empty())
+                return m_Fault + "\n" + m_Story.str();
+        }
+    }
+    return std::string();
+}
+
+void THistory::ReadOut(int64_t nowUtc, bool again)
+{
+    if (m_Memory.empty())
+        return;
+    const TDatumUhrzeit rdTime = m_Local.At(nowUtc - m_BehindMs);
+    m_RdTime = rdTime;
+    std::vector<TDatumUhrzeit> stamps;
+    std::vector<TTestZeitp> points;
+    for (size_t i : m_Memory) {
+        stamps.push_back(m_All[i].stamp);
+        points.push_back({m_All[i].stamp.Datum(), m_All[i].stamp.Uhrzeit(), m_All[i].id});
+    }
+    TStampJudge judge(m_Last, rdTime);
+    m_Kinds = judge.Judge(stamps);
+    const std::vector<TStampJudge::EKind>& kinds = m_Kinds;
+
+    TLoggedData data;
+    FillLoggedData(data, points, 16);
+    CReadOut::TZeitpCheck check(m_Last, rdTime);
+    check.MarkInvalid(data);
+    check.MarkOverlap(data);
+    wxArrayString msgs;
+    const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
+    const bool storedBefore = m_bStoredAny;
+
+    // What was stored before is told by the stored stamp: of no use when another
+    // record carries it too.
+    const bool lastInMemory = std::any_of(m_Memory.begin(), m_Memory.end(), [&](size_t i) { return i == m_LastIndex; });
+    const bool storedStampOnce =
+        lastInMemory && std::count_if(m_Memory.begin(), m_Memory.end(), [&](size_t i) { return m_All[i].stamp == m_Last; }) == 1;
+    int future = 0, ahead = 0, aheadAgain = 0;
+    std::optional<size_t> lastAhead;
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const TRecord& r = m_All[m_Memory[k]];
+        switch (kinds[k]) {
+        case TStampJudge::Future: ++future; break;
+        case TStampJudge::Ahead: ++ahead; break;
+        case TStampJudge::AheadAgain: ++aheadAgain; break;
+        case TStampJudge::Repeat:
+            if (!r.stored && !r.said && storedStampOnce)
+                Fail("a record taken as stored or said before was neither: " + std::to_string(r.id));
+            break;
+        default: break;
+        }
+        const bool isAhead = kinds[k] == TStampJudge::Ahead || kinds[k] == TStampJudge::AheadAgain;
+        if (isAhead)
+            lastAhead = k;
+        if ((kinds[k] == TStampJudge::Ahead || kinds[k] == TStampJudge::Future || kinds[k] == TStampJudge::Waiting) &&
+            r.stored && (storedStampOnce || kinds[k] != TStampJudge::Ahead))
+            Fail("counted although stored: " + std::to_string(r.id));
+        if (data.m_ZpArr[k].m_bInvalid != (kinds[k] != TStampJudge::Store))
+            Fail("the read-out and its judge differ at " + std::to_string(r.id));
+    }
+    if (check.GetAnzFuture() != future || check.GetAnzAhead() != ahead + aheadAgain)
+        Fail("counts differ from the judge's");
+
+    // What the messages say.
+    const auto msgWith = [&](const wxString& part) {
+        for (const wxString& m : msgs)
+            if (m.Contains(part))
+                return m;
+        return wxString();
+    };
+    const wxString ahead171 = msgWith("von einer vorgehenden Uhr");
+    const int said171 = ahead171.empty() ? 0 : wxAtoi(ahead171);
+    if (said171 != ahead)
+        Fail("1.171 says " + std::to_string(said171));
+    if (!msgWith("mit bereits vorhandenen Daten").empty() && !storedBefore)
+        Fail("1.091 names stored data where there were none");
+
+    for (size_t k = 0; k < kinds.size(); ++k)
+        if (kinds[k] != TStampJudge::Store && kinds[k] != TStampJudge::Future && kinds[k] != TStampJudge::Waiting)
+            m_All[m_Memory[k]].said = true;
+    if (go) {
+        for (size_t k = 0; k < kinds.size(); ++k) {
+            TRecord& r = m_All[m_Memory[k]];
+            if (kinds[k] != TStampJudge::Store)
+                continue;
+            if (r.stored || !(m_Last < r.stamp))
+                Fail("stored twice or out of order: " + std::to_string(r.id));
+            r.stored = true;
+            m_Last = r.stamp;
+            m_LastIndex = m_Memory[k];
+            m_bStoredAny = true;
+        }
+    }
+    // The records after the last one stamped ahead come after the clock was set back.
+    if (ahead171.Contains("nach dem Zurückstellen der Uhr werden gespeichert") && lastAhead) {
+        for (size_t k = *lastAhead; k < kinds.size(); ++k) {
+            const bool isAhead = kinds[k] == TStampJudge::Ahead || kinds[k] == TStampJudge::AheadAgain;
+            if (!isAhead && !m_All[m_Memory[k]].stored && m_All[m_Memory[k]].Right())
+                Fail("1.171 says stored, but " + std::to_string(m_All[m_Memory[k]].id) + " is not");
+        }
+    }
+    // A second "niemals" read-out of a memory whose newest record is stored says
+    // nothing of the clock again.
+    if (again && m_bNeverClear && said171 > 0 && m_All[m_Memory.back()].stored)
+        Fail("1.171 said again");
+
+    if (!go || check.KeepsZeitp() || m_bNeverClear)
+        return;
+    // Cleared: nothing may go that is neither stored nor said.
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        const TRecord& r = m_All[m_Memory[k]];
+        if (r.stored || !r.Right())
+            continue;
+        // Records the memory cannot show right: of the hour that daylight saving
+        // repeats, or hidden by an earlier wrong stamp that was stored, or that an
+        // hour or less was taken back from, or a single one between wrong ones.
+        bool shown = !(r.id > 0 && !m_All[r.id - 1].Right() && size_t(r.id) + 1 < m_All.size() &&
+                       !m_All[r.id + 1].Right());
+        for (const TRecord& w : m_All) {
+            if (w.id < r.id && (!(w.truth < r.truth) || (!w.Right() && !(w.stamp < r.stamp) &&
+                                                         (w.stored || w.aheadMs <= HourMs))))
+                shown = false;
+            if (w.id > r.id && !(r.truth < w.truth))
+                shown = false;
+        }
+        if (shown)
+            Fail("right record lost: " + std::to_string(r.id) + " at " +
+                 Text(r.stamp));
+    }
+    m_Memory.clear();
+}
+
+TEST(StampHistory, RandomClocksLoseNoRightRecordAndCountWhatHappened)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    // STAMP_SEEDS runs more of them.
+    const char* more = getenv("STAMP_SEEDS");
+    const unsigned seeds = more ? unsigned(atoi(more)) : 3000;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        const std::string fault = THistory(seed).Run();
+        ASSERT_EQ(fault, "") << "seed " << seed;
+    }
+}
+
+} // namespace
