@@ -791,7 +791,7 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
 {
     if (!wxFileExists("/usr/bin/faketime"))
         GTEST_SKIP() << "faketime is not installed (scripts/setup.sh installs it)";
-    const long hours = 48;
+    const long hours = 20;
     wxDateTime r = wxDateTime::Now();
     r.SetMillisecond(0);
     std::vector<std::vector<TRavenRec>> files;

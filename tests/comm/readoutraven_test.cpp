@@ -523,10 +523,13 @@ class THistory {
 public:
     explicit THistory(const TDatumUhrzeit& start) : m_Next(start.GetDateTime()) {}
 
-    // A file of n records made from the end of the last one on, stamped offset later.
-    THistory& File(int n, const wxTimeSpan& offset = wxTimeSpan())
+    // A file of n records made from the end of the last one on, stamped offset later;
+    // from record rightFrom on stamped right (the clock set right within the file).
+    THistory& File(int n, const wxTimeSpan& offset = wxTimeSpan(), int rightFrom = -1)
     {
-        return Add(n, [&](const wxDateTime& truth, int) { return truth + offset; });
+        return Add(n, [&](const wxDateTime& truth, int k) {
+            return rightFrom >= 0 && k >= rightFrom ? truth : truth + offset;
+        });
     }
     // A file whose clock fell back: stamps from from on.
     THistory& FallenBack(int n, const wxDateTime& from)
@@ -687,7 +690,7 @@ bool Shows(const CScriptedInteraction& ui, int number)
 TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
 {
     const TDatumUhrzeit r = At(2, 5, 6, 0);
-    for (long hours : {48L}) {
+    for (long hours : {20L, 48L}) {
         for (TWay way : {wayHttp, waySd}) {
             for (int mode : {int(TSetupData::resetAuto), int(TSetupData::resetNiemals)}) {
                 SCOPED_TRACE(wxString::Format("%ld hours ahead, %s, reset mode %d", hours, WayName(way), mode));
@@ -847,30 +850,47 @@ TEST_F(ReadOutRavenClock, NothingOfAClockFallenBackIsStored)
     }
 }
 
-// The clock stood two hours ahead for one file and was set right for the next: the
-// records of the first stamped after the next one's begin are said as ahead, and no
-// right record is lost.
-TEST_F(ReadOutRavenClock, AClockTwoHoursAheadForOneFileLosesNoRightRecord)
+// The clock stood two hours ahead for one file and was set right for the next, or
+// within a file: the records stamped at or after the first right one are said as
+// ahead, and no right record is lost, with and without stored data.
+TEST_F(ReadOutRavenClock, AClockTwoHoursAheadLosesNoRightRecord)
 {
+    struct TCase {
+        const char* name;
+        bool storedBefore;
+        bool withinFile;
+    } cases[] = {{"next file, nothing stored", false, false},
+                 {"next file, stored before", true, false},
+                 {"within a file, nothing stored", false, true},
+                 {"within a file, stored before", true, true}};
     for (TWay way : {wayHttp, waySd}) {
-        SCOPED_TRACE(WayName(way));
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
-        THistory history(At(2, 5, 0, 0));
-        history.File(6);
-        const TDatumUhrzeit first = history.Now();
-        history.File(18, wxTimeSpan::Hours(2) + wxTimeSpan::Minutes(5)).File(18);
-        TReadings readings(history, way, TSetupData::resetAuto);
-        {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
+            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            THistory history(At(2, 5, 0, 0));
+            history.File(6);
+            const TDatumUhrzeit first = history.Now();
+            if (c.withinFile)
+                history.File(36, wxTimeSpan::Hours(2), 18);
+            else
+                history.File(18, wxTimeSpan::Hours(2)).File(18);
+            TReadings readings(history, way, TSetupData::resetAuto);
+            if (c.storedBefore) {
+                CScriptedInteraction ui;
+                TInteractionScope scope(ui);
+                ASSERT_TRUE(ReadAt(readings, first, ui));
+            }
             CScriptedInteraction ui;
             TInteractionScope scope(ui);
-            ASSERT_TRUE(ReadAt(readings, first, ui));
+            EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+            // The first six stamped ahead lie before the clock's setting: they cannot be
+            // told from right ones and are stored.
+            EXPECT_EQ(Missing(history.RightUpTo(history.Now()), ReadBack(LogX())), std::vector<TPoint>())
+                << Joined(ui);
+            EXPECT_EQ(ReadBack(LogX()).size(), 6u + 6u + 18u) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), 12) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
         }
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
-        EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
-        EXPECT_EQ(Missing(history.RightUpTo(history.Now()), ReadBack(LogX())), std::vector<TPoint>()) << Joined(ui);
-        EXPECT_EQ(CountIn(ui, 171), 12) << Joined(ui);
-        EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
     }
 }
 
