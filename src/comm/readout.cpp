@@ -298,23 +298,29 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 
 namespace {
 
-// Drops the listed files that were read before: those named before the day of the
-// stored data whose first record the stored data hold, except the last of them, which
-// may have grown since. Nothing stored: every file stays.
+// Drops the listed files that were read before: those begun before the day of the
+// last file named before the day of the stored data whose first record the stored data
+// hold. The files of that day stay, as a file that began before a stored record of a
+// clock set right later may still grow. Nothing stored: every file stays.
 void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatumUhrzeit& last,
                      TStoredZeitp& stored)
 {
     if (last.m_Jahr <= 0)
         return;
-    const wxString first = CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(last.Datum(), TUhrzeit(0, 0, 0, 0)));
-    int lastBelow = -1;
-    for (size_t i = 0; i < names.GetCount(); ++i)
-        if (names[i] < first)
-            lastBelow = int(i);
-    for (int i = lastBelow - 1; i >= 0; --i) {
-        if (stored.Holds(CReadOutZeitraum::GetLoggedFileZeitp(names[i]))) {
-            names.RemoveAt(size_t(i));
-            sizes.erase(sizes.begin() + i);
+    const auto dayStart = [](const TDatum& day) {
+        return CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(day, TUhrzeit(0, 0, 0, 0)));
+    };
+    wxString first = dayStart(last.Datum());
+    for (size_t i = names.GetCount(); i-- > 0;) {
+        if (names[i] < first) {
+            first = dayStart(CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum());
+            break;
+        }
+    }
+    for (size_t i = names.GetCount(); i-- > 0;) {
+        if (names[i] < first && stored.Holds(CReadOutZeitraum::GetLoggedFileZeitp(names[i]))) {
+            names.RemoveAt(i);
+            sizes.erase(sizes.begin() + long(i));
         }
     }
 }
@@ -554,10 +560,12 @@ std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vec
         // Read before only when the stored data hold it; any other record not later
         // than them is lost and said.
         const TMesswDevsView values(open[i]->m_Messw);
-        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i], &values))
+        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i], &values)) {
             kinds[i] = TStampJudge::Repeat;
-        else if (kinds[i] == TStampJudge::Overlap)
+        } else if (kinds[i] == TStampJudge::Overlap || kinds[i] == TStampJudge::Repeat) {
+            kinds[i] = TStampJudge::Overlap;
             ++m_AnzOverlapUnheld;
+        }
     }
     Take(open, kinds);
     return order;

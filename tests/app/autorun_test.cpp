@@ -845,7 +845,8 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
             cfg.SetCommSettings(GetCommSettings());
             wxFileName::Mkdir(CfgDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
             ASSERT_TRUE(cfg.Store(CfgFile()));
-            wxRemoveFile(m_Data + "/Autostarts.txt");
+            if (wxFileExists(m_Data + "/Autostarts.txt"))
+                wxRemoveFile(m_Data + "/Autostarts.txt");
 
             m_Wrapper = wxString::Format("faketime -f +%dh ", later);
             const TRun run = Run({"--auto"});

@@ -718,6 +718,41 @@ TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
     }
 }
 
+// Read while the stamps of a file 20 hours ahead lay within the bound after the read-out,
+// that file was stored as right (nothing told it from a computer's clock behind). A
+// right file begun the day before, whose first record is stored, grows past those
+// stamps: it is read again, and its records after them are stored.
+TEST_F(ReadOutRavenClock, AFileGrowingPastStoredRecordsOfAClockAheadIsReadAgain)
+{
+    const TDatumUhrzeit r = At(2, 5, 6, 0);
+    THistory history(At(2, 5, 0, 0));
+    history.File(18).File(18, wxTimeSpan::Hours(20)).File(18).File(72).File(120);
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        TReadings readings(history, way, TSetupData::resetNiemals);
+        TDatumUhrzeit at;
+        at.Set(r.GetDateTime() + wxTimeSpan::Hours(17));
+        {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ReadAt(readings, at, ui);
+        }
+        const TDatumUhrzeit aheadLast = ReadBack(LogX()).back().zeitp;
+        at.Set(r.GetDateTime() + wxTimeSpan::Hours(30));
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
+        std::vector<TPoint> after;
+        for (const TPoint& p : history.RightUpTo(at))
+            if (aheadLast < p.zeitp)
+                after.push_back(p);
+        ASSERT_EQ(after.size(), 60u);
+        EXPECT_EQ(Missing(after, ReadBack(LogX())), std::vector<TPoint>()) << Joined(ui);
+        EXPECT_FALSE(Shows(ui, 121)) << Joined(ui);
+    }
+}
+
 // A clock a little ahead (within the bound) made records that were stored, then it was
 // set right: the right records named before the stored data are said as dropped, never
 // taken for records read before.
