@@ -483,6 +483,12 @@ void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
     }
 }
 
+void CReadOut::TZeitpCheck::NoteFileZeitp(const TDatumUhrzeit& named)
+{
+    if (m_Judge.IsBeyond(named))
+        m_Judge.SetFutureOnLogger();
+}
+
 void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
 {
     std::vector<TLoggedZeitp*> open;

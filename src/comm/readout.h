@@ -78,14 +78,18 @@ public:
         void MarkInvalid(TLoggedData& data);
         // Judges the time points in the order the logger made them (stampjudge.h) and
         // drops those not to be stored: overlaps, those a clock set wrong made (kept
-        // on the logger while they lie after the read-out, lost when the clock was set
-        // back behind them). readBefore: a file read again because it began before
+        // on the logger while they lie beyond the bound after the read-out, dropped
+        // once a clock set back shows them ahead). readBefore: a file read again because it began before
         // the stored data; what it held then is dropped without counting.
         void MarkOverlap(TLoggedData& data, bool readBefore = false);
         // The data files of one read-out, in the order of their names, judged as one
         // memory in the order the logger made them; the files in that order. A record
         // not later than the stored data repeats them only when stored holds it.
         std::vector<TLoggedData*> MarkOverlapFiles(const std::vector<TLoggedData*>& byName, TStoredZeitp& stored);
+        // A file named after a stamp beyond the bound after the read-out: the records
+        // after the read-out wait on the logger from the first file on. (The files of a
+        // read-out are judged together, so their records tell this themselves.)
+        void NoteFileZeitp(const TDatumUhrzeit& named);
         // Whether any time point later than the stored data was accepted.
         bool HasNew() const { return m_Judge.GetStored() < m_Judge.GetRunning(); }
         // False when nothing new is left with reset mode "niemals" (reported); time
@@ -101,7 +105,8 @@ public:
         int GetAnzWaiting() const { return m_AnzWaiting; }
         // Whether the logger holds time points not stored yet: it must not be cleared.
         bool KeepsZeitp() const { return m_AnzFuture > 0 || m_AnzWaiting > 0; }
-        // Time points stamped by a clock that ran ahead and was set back afterwards.
+        // Time points stamped by a clock that ran ahead and was set back afterwards,
+        // also those an earlier read-out said already (1.171 says only the others).
         int GetAnzAhead() const { return m_AnzAhead; }
         int GetAnzOverlap() const { return m_AnzOverlap; }
         int GetAnzOverlapNew() const { return m_AnzOverlapNew; }

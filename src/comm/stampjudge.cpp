@@ -70,12 +70,13 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     // set (it could hide a daylight-saving step).
     std::vector<bool> spike(n, false);
     for (size_t i = 1; i + 1 < n; ++i)
-        spike[i] = m_LatestWall < wall[i] && wall[i] - wall[i - 1] > MaxDstStepMs && wall[i] - wall[i + 1] > MaxDstStepMs &&
-                   wall[i - 1] - wall[i + 1] <= MaxDstStepMs && wall[i + 1] - wall[i - 1] <= 2 * HourMs;
+        spike[i] = m_LatestWall < wall[i] && wall[i] - wall[i - 1] > MaxDstStepMs &&
+                   wall[i] - wall[i + 1] > MaxDstStepMs && wall[i - 1] - wall[i + 1] <= MaxDstStepMs &&
+                   wall[i + 1] - wall[i - 1] <= 2 * HourMs;
 
     // From the newest record back: each run of records between two steps is judged
     // by the clock known right after it, at first the computer's. markedBy: the
-    // first step after a record that shows it ahead (n: none).
+    // nearest step after a record that shows it ahead (n: none).
     std::vector<size_t> markedBy(n, n);
     struct TStep {
         size_t at;
@@ -171,6 +172,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
         }
     }
 
+    // Whether "the records after the clock was set back are stored" holds.
     if (firstAheadStep) {
         for (size_t i = *firstAheadStep; i < n; ++i) {
             const EKind k = kinds[i];

@@ -4,11 +4,13 @@
 //
 // Which clock was right is told by the newest records and the computer's time, never
 // by the stored data (they only tell what is new). A step back of more than an hour
-// is a clock set right when the records after it reach the read-out, or the next
-// clock known to be right: the records before it stamped later than the step's
-// target were stamped ahead. Otherwise the clock fell back (an old date after a power
-// failure): the records before the step are judged as always, those after it are
-// not later than them. A step back of an hour or less is daylight saving.
+// is a clock set right when the records after it reach to less than a day before the
+// read-out, or before the next clock known to be right: the records before it stamped
+// later than the step's target were stamped ahead. Otherwise the clock fell back (an
+// old date after a power failure): the records before the step are judged as always,
+// those after it are not later than them; a record beyond the bound that the clock
+// jumped to before it was stamped ahead. A single record beyond the bound between two
+// that agree is a glitch. A step back of an hour or less is daylight saving.
 #pragma once
 
 #include "datumuhrzeit.h"

@@ -7,9 +7,9 @@
 #include "configlang.h"
 #include "configportal.h"
 #include "kunden.h"
-#include "logfile.h"
-#include "logfilename.h"
+#include "loggersim.h"
 #include "ravensim.h"
+#include "readouttest.h"
 #include "setupfile.h"
 #include "startup.h"
 #include "testfiles.h"
@@ -764,21 +764,27 @@ std::string HeldScenario(const std::vector<std::vector<TRavenRec>>& files, const
 std::vector<std::pair<wxString, int>> StoredPoints(const wxString& logFolder)
 {
     std::vector<std::pair<wxString, int>> out;
-    CLogFileList list;
-    list.Init(logFolder);
-    for (int f = 0; f < list.GetAnzFiles(); ++f) {
-        CLogFile file;
-        EXPECT_EQ(file.Open(list[f]), CLogFile::OpenOk) << list[f].GetFullPath();
-        TByteArray frame;
-        while (file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead) {
-            TUhrzeit time;
-            std::vector<TMesswerte> values;
-            file.ReadDataFrameBuffer(frame, &time, &values);
-            out.emplace_back(list.GetDatum(f).StrIso() + " " + time.Str(2),
-                             values.empty() || values[0].m_Analog.empty() ? -1 : values[0].m_Analog[0].m_Wert);
-        }
-    }
+    ForEachStoredFrame(logFolder, [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& values) {
+        out.emplace_back(t.Datum().StrIso() + " " + t.Uhrzeit().Str(2),
+                         values.empty() || values[0].m_Analog.empty() ? -1 : values[0].m_Analog[0].m_Wert);
+    });
     return out;
+}
+
+// The own customer's logger is a Stork of the logger simulator over TCP, cleared
+// after each complete read-out.
+void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim)
+{
+    TSetupFile setup;
+    setup.m_SetupData.SetLogger(TSetupData::lgrStork);
+    setup.m_SetupData.SetInterface(TSetupData::ifEthernet);
+    setup.m_SetupData.SetIP("127.0.0.1");
+    setup.m_SetupData.SetPort(sim.Port());
+    setup.m_SetupData.SetLogMode(TSetupData::logDL);
+    setup.m_SetupData.SetAnzDev(1);
+    setup.m_SetupData.SetDevID(0, 128);
+    setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+    ASSERT_TRUE(setup.Store(data + "/Setup.xml"));
 }
 
 } // namespace
@@ -880,5 +886,78 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
             if (wasCleared)
                 cleared = at;
         }
+    }
+}
+
+// The program without a display and with nothing stored, against a logger whose
+// records come every 10 minutes, the newest now. Read twice: the right records are
+// stored once each under their own times, nothing of the clock's mistakes.
+TEST_F(AutoRunWithoutDisplay, ClocksSetRightOrFallenBackKeepTheRightRecords)
+{
+    const wxDateTime made0 = wxDateTime::Now() - wxTimeSpan::Minutes(390);
+    const auto clockAt = [](const wxDateTime& t) { return t.Format("%Y-%m-%d %H:%M:%S").utf8_string(); };
+    const std::string minutesTo2000 =
+        std::to_string((wxDateTime(1, wxDateTime::Jan, 2000) - (made0 + wxTimeSpan::Minutes(200))).GetMinutes());
+    struct TCase {
+        const char* what;
+        std::string scenario;
+        std::vector<int> right;   // record indices stamped right: all stored
+        std::vector<int> wrong;   // stamped wrong and known so: none stored
+    } cases[] = {
+        // 75 minutes ahead for 20 records, then set right; read after the wrong stamps.
+        {"clock ahead and set right",
+         "clock = " + clockAt(made0 + wxTimeSpan::Minutes(75)) + "\ninterruption = 20 2200 -75\n",
+         {},
+         {13, 14, 15, 16, 17, 18, 19}},
+        {"a glitch, then the clock fell back to 2000",
+         "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\ninterruption = 20 2200 " + minutesTo2000 +
+             "\n",
+         {},
+         {}},
+    };
+    for (int i = 20; i < 40; ++i)
+        cases[0].right.push_back(i);
+    for (int i = 0; i < 19; ++i)
+        cases[1].right.push_back(i);
+    for (int i = 19; i < 40; ++i)
+        cases[1].wrong.push_back(i);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(m_Data + "/LogX", wxPATH_RMDIR_RECURSIVE);
+        wxRemoveFile(m_Data + "/Autostarts.txt");
+        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
+                       "counter.step = 60\ndev1.ana = 9:215+1\n" + c.scenario);
+        ConfigureSimKunde(m_Data, sim);
+        Configure(true, false);
+        std::vector<std::pair<TDatumUhrzeit, int>> first;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            // The first run has something to say about the clock: a customer with
+            // messages; the second finds the logger cleared.
+            const TRun r = Run({"-a"});
+            EXPECT_EQ(r.exitCode, run == 0 ? ExitKundeFailed : ExitOk) << ProtocolText();
+            if (run == 0) {
+                EXPECT_TRUE(ProtocolText().Contains("von einer vorgehenden Uhr gestempelt")) << ProtocolText();
+            }
+            EXPECT_TRUE(sim.IsMemoryEmpty());
+            std::vector<std::pair<TDatumUhrzeit, int>> stored;
+            ForEachStoredFrame(m_Data + "/LogX", [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& v) {
+                stored.emplace_back(t, v.at(0).m_Analog[0].m_Wert - 215);
+            });
+            if (run == 0)
+                first = stored;
+            else
+                EXPECT_TRUE(stored == first);   // nothing stored twice
+            for (int i : c.right) {
+                TDatumUhrzeit made;
+                made.Set(made0 + wxTimeSpan::Minutes(10 * i));
+                EXPECT_EQ(std::count(stored.begin(), stored.end(), std::make_pair(made, i)), 1) << i;
+            }
+            for (int i : c.wrong)
+                EXPECT_TRUE(std::none_of(stored.begin(), stored.end(), [i](const auto& s) { return s.second == i; }))
+                    << i;
+        }
+        EXPECT_FALSE(wxDirExists(m_Data + "/LogX/2000"));
+        EXPECT_FALSE(wxDirExists(m_Data + "/LogX/2099"));
     }
 }

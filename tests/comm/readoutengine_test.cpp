@@ -679,7 +679,8 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
         return t;
     };
     const auto minutesTo2000 = [&](int i) {
-        return std::to_string((wxDateTime(1, wxDateTime::Jan, 2000) - (made0 + wxTimeSpan::Minutes(10 * i))).GetMinutes());
+        const wxTimeSpan back = wxDateTime(1, wxDateTime::Jan, 2000) - (made0 + wxTimeSpan::Minutes(10 * i));
+        return std::to_string(back.GetMinutes());
     };
     const wxString noNews = "Logger hat keine neuen Daten.";
     struct TRun {
@@ -704,8 +705,9 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
             "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
            Join(Indices(0, 12), Indices(20, 39))},
           {{}, {}, {}}}},
-        {"a glitch, then the clock fell back to 2000", "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\n" +
-                                                            "interruption = 20 2200 " + minutesTo2000(20) + "\n",
+        {"a glitch, then the clock fell back to 2000",
+         "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\ninterruption = 20 2200 " +
+             minutesTo2000(20) + "\n",
          TSetupData::resetAuto, Indices(0, 18),
          {{{},
            {"1 Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
@@ -739,8 +741,8 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.what);
-        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\ncounter.step = 60\n"
-                       "dev1.ana = 9:215+1\n" + c.scenario);
+        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
+                       "counter.step = 60\ndev1.ana = 9:215+1\n" + c.scenario);
         const TSetupData setup = SetupFor(sim, false, {128}, c.mode);
         for (size_t run = 0; run < c.runs.size(); ++run) {
             SCOPED_TRACE(run);

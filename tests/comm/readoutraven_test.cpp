@@ -474,7 +474,8 @@ TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
             TInteractionScope scope(ui);
             ASSERT_TRUE(Run(logger.Setup(), false));
             ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{170});
-            EXPECT_TRUE(ui.Shown()[0].text.StartsWith("5 Zeitpunkte liegen mehr als 4 Stunden nach")) << ui.Shown()[0].text;
+            EXPECT_TRUE(ui.Shown()[0].text.StartsWith("5 Zeitpunkte liegen mehr als 4 Stunden nach"))
+                << ui.Shown()[0].text;
             EXPECT_TRUE(m_Ro->m_bIncomplete);
             EXPECT_EQ(m_Phases.phases.back(), 5);
             EXPECT_EQ(ReadBack(LogX()), Slice(Expected(files), 0, 10));

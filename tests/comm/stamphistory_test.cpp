@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -57,16 +59,19 @@ private:
         if (!m_Fault.empty())
             return;
         m_Fault = what;
-        if (getenv("STAMP_DUMP"))
-            m_Fault += "\nstored " + Text(m_Last) + ", read " + Text(m_RdTime);
-        if (getenv("STAMP_DUMP"))
-            for (size_t j = 0; j < m_Kinds.size(); ++j)
-                m_Fault += "\n" + std::to_string(m_All[m_Memory[j]].id) + " " + Text(m_All[m_Memory[j]].stamp) + " " +
-                           Text(m_All[m_Memory[j]].truth) + " " + "SroOFWAa"[m_Kinds[j]];
+        if (!getenv("STAMP_DUMP"))
+            return;
+        m_Fault += "\nstored " + Text(m_Last) + ", read " + Text(m_RdTime);
+        for (size_t j = 0; j < m_Kinds.size(); ++j) {
+            const TRecord& r = m_All[m_Memory[j]];
+            m_Fault += "\n" + std::to_string(r.id) + " " + Text(r.stamp) + " " + Text(r.truth) + " " +
+                       "SroOFWAa"[m_Kinds[j]];
+        }
     }
     static std::string Text(const TDatumUhrzeit& t)
     {
-        return wxString::Format("%04d-%02d-%02d %02d:%02d", t.m_Jahr, t.m_Monat, t.m_Tag, t.m_Std, t.m_Min).utf8_string();
+        return wxString::Format("%04d-%02d-%02d %02d:%02d", t.m_Jahr, t.m_Monat, t.m_Tag, t.m_Std, t.m_Min)
+            .utf8_string();
     }
     std::vector<TStampJudge::EKind> m_Kinds;
     TDatumUhrzeit m_RdTime;
@@ -176,7 +181,8 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     // record carries it too.
     const bool lastInMemory = std::any_of(m_Memory.begin(), m_Memory.end(), [&](size_t i) { return i == m_LastIndex; });
     const bool storedStampOnce =
-        lastInMemory && std::count_if(m_Memory.begin(), m_Memory.end(), [&](size_t i) { return m_All[i].stamp == m_Last; }) == 1;
+        lastInMemory &&
+        std::count_if(m_Memory.begin(), m_Memory.end(), [&](size_t i) { return m_All[i].stamp == m_Last; }) == 1;
     int future = 0, ahead = 0, aheadAgain = 0;
     std::optional<size_t> lastAhead;
     for (size_t k = 0; k < kinds.size(); ++k) {
@@ -251,6 +257,8 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     // Cleared: nothing may go that is neither stored nor said.
     for (size_t k = 0; k < kinds.size(); ++k) {
         const TRecord& r = m_All[m_Memory[k]];
+        if (!r.stored && !r.said)
+            Fail("cleared without a word: " + std::to_string(r.id));
         if (r.stored || !r.Right())
             continue;
         // Records the memory cannot show right: of the hour that daylight saving

@@ -139,7 +139,7 @@ TEST(StampJudge, DecisionsInMemoryOrder)
     }
 }
 
-// The running time point and a record beyond the day carry on to the next file.
+// The running time point and a record beyond the bound carry on to the next file.
 TEST(StampJudge, FilesCarryOn)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -151,7 +151,7 @@ TEST(StampJudge, FilesCarryOn)
     EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
               (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
 
-    // A file named beyond the day holds back the records after the read-out in the
+    // A file named beyond the bound holds back the records after the read-out in the
     // files listed before it.
     TStampJudge named(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
     named.SetFutureOnLogger();
