@@ -10,6 +10,7 @@
 #include "logger.h"
 #include "interface.h"
 #include "interfacehttp.h"
+#include "ravenorder.h"
 #include "setupdata.h"
 #include "storedzeitp.h"
 
@@ -528,33 +529,13 @@ void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const s
 std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vector<TLoggedData*>& byName,
                                                                    TStoredZeitp& stored)
 {
-    // A file is placed by its last record that is not beyond the bound: a glitch in its
-    // first record names it wrong, and a file stamped ahead ends after the right files
-    // made later only until the real time has passed its stamps. A clock that lost its
-    // time counts from 2000, after everything else.
-    std::vector<std::pair<TDatumUhrzeit, TLoggedData*>> placed;
-    for (TLoggedData* data : byName) {
-        TDatumUhrzeit place;
-        for (const TLoggedZeitp& zp : data->m_ZpArr) {
-            if (zp.m_bInvalid)
-                continue;
-            const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-            if (place.m_Jahr == 0 || !m_Judge.IsBeyond(t) || m_Judge.IsBeyond(place))
-                place = t;
-        }
-        placed.emplace_back(place, data);
-    }
-    const auto lost = [](const TDatumUhrzeit& t) { return t.m_Jahr == 2000; };
-    std::stable_sort(placed.begin(), placed.end(), [&](const auto& a, const auto& b) {
-        return lost(a.first) != lost(b.first) ? lost(b.first) : a.first < b.first;
-    });
-
     std::vector<TLoggedData*> order;
+    for (size_t k : RavenFileOrder(byName))
+        order.push_back(byName[k]);
     std::vector<TLoggedZeitp*> open;
     std::vector<TDatumUhrzeit> stamps;
-    for (const auto& p : placed) {
-        order.push_back(p.second);
-        for (TLoggedZeitp& zp : p.second->m_ZpArr) {
+    for (TLoggedData* data : order) {
+        for (TLoggedZeitp& zp : data->m_ZpArr) {
             if (!zp.m_bInvalid) {
                 open.push_back(&zp);
                 stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
