@@ -14,7 +14,8 @@ std::vector<size_t> RavenFileOrder(const std::vector<TLoggedData*>& files)
     // interval; otherwise its first record does (its name). A glitch in a first record
     // is such a step. A clock that lost its time counts from 2000, after everything else.
     std::vector<std::pair<TDatumUhrzeit, size_t>> placed;
-    std::vector<std::pair<wxDateTime, wxDateTime>> ranges;  // earliest and latest stamp
+    // Per file its runs of one clock: first and last stamp.
+    std::vector<std::vector<std::pair<wxDateTime, wxDateTime>>> runs(files.size());
     for (size_t f = 0; f < files.size(); ++f) {
         const TLoggedData* data = files[f];
         std::vector<wxDateTime> times;
@@ -40,28 +41,34 @@ std::vector<size_t> RavenFileOrder(const std::vector<TLoggedData*>& files)
                 interval = steps[steps.size() / 2];
             }
             place.Set(times[from] - wxTimeSpan::Seconds(long(from) * interval));
-            // Only a file of one clock tells a range.
-            if (steps.size() + 1 == times.size())
-                ranges.emplace_back(times.front(), times.back());
-            else
-                ranges.emplace_back(wxInvalidDateTime, wxInvalidDateTime);
-        } else {
-            ranges.emplace_back(wxInvalidDateTime, wxInvalidDateTime);
+            // The runs of one clock: no jump of more than an hour either way.
+            size_t runFrom = 0;
+            for (size_t k = 1; k <= times.size(); ++k) {
+                if (k < times.size()) {
+                    const long seconds = (times[k] - times[k - 1]).GetSeconds().ToLong();
+                    if (seconds >= -3600 && seconds <= 3600)
+                        continue;
+                }
+                runs[f].emplace_back(times[runFrom], times[k - 1]);
+                runFrom = k;
+            }
         }
         placed.emplace_back(place, f);
     }
-    // A file of one clock whose stamps lie within those of another placed before it was
+    // A file of one clock whose stamps lie within a run of another placed before it was
     // made before that one: not both clocks were right, and the one that ran on is the
     // later.
     for (size_t x = 0; x < placed.size(); ++x) {
+        if (runs[x].size() != 1)
+            continue;
         for (size_t y = 0; y < placed.size(); ++y) {
-            if (x == y || !ranges[x].first.IsValid() || !ranges[y].first.IsValid() ||
-                !(placed[y].first < placed[x].first))
+            if (x == y || !(placed[y].first < placed[x].first))
                 continue;
-            if (ranges[y].first <= ranges[x].first && ranges[x].second < ranges[y].second) {
-                TDatumUhrzeit before;
-                before.Set(placed[y].first.GetDateTime() - wxTimeSpan::Second());
-                placed[x].first = before;
+            for (const auto& run : runs[y]) {
+                if (run.first <= runs[x][0].first && runs[x][0].second < run.second) {
+                    placed[x].first.Set(placed[y].first.GetDateTime() - wxTimeSpan::Second());
+                    break;
+                }
             }
         }
     }
