@@ -9,7 +9,7 @@ PKGS=(
   libcurl4-openssl-dev ca-certificates openssl libssl-dev zlib1g-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool imagemagick libx11-dev
-  socat gettext python3 curl locales
+  socat gettext python3 curl locales faketime
   python3-markdown weasyprint poppler-utils desktop-file-utils
   x11vnc novnc websockify openbox x11-utils
 )

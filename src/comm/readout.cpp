@@ -10,7 +10,9 @@
 #include "logger.h"
 #include "interface.h"
 #include "interfacehttp.h"
+#include "ravenorder.h"
 #include "setupdata.h"
+#include "storedzeitp.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
@@ -295,16 +297,50 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     return true;
 }
 
+namespace {
+
+// Drops the listed files that were read before: those begun before the day of the
+// last file named before the day of the stored data whose first record the stored data
+// hold. The files of that day stay, as a file that began before a stored record of a
+// clock set right later may still grow. Nothing stored: every file stays.
+void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatumUhrzeit& last,
+                     TStoredZeitp& stored)
+{
+    if (last.m_Jahr <= 0)
+        return;
+    const auto dayStart = [](const TDatum& day) {
+        return CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(day, TUhrzeit(0, 0, 0, 0)));
+    };
+    wxString first = dayStart(last.Datum());
+    for (size_t i = names.GetCount(); i-- > 0;) {
+        if (names[i] < first) {
+            first = dayStart(CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum());
+            break;
+        }
+    }
+    for (size_t i = names.GetCount(); i-- > 0;) {
+        if (names[i] < first && stored.Holds(CReadOutZeitraum::GetLoggedFileZeitp(names[i]))) {
+            names.RemoveAt(i);
+            sizes.erase(sizes.begin() + long(i));
+        }
+    }
+}
+
+} // namespace
+
 bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
                             const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete)
 {
-    // The listing keeps the names sorted and the sizes at their positions.
+    // The listing keeps the names sorted and the sizes at their positions. Every file is
+    // listed: a clock that fell back or was set right names files before the stored data.
     wxArrayString names(true);
     std::vector<int> sizes;
-    if (!logger.GetLoggedFilesList(ch, names, sizes, last.Datum())) {
+    if (!logger.GetLoggedFilesList(ch, names, sizes, TDatum())) {
         Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
         return false;
     }
+    TStoredZeitp stored(GetKundeLogXDir(m_DataDir, kunde));
+    KeepUnreadFiles(names, sizes, last, stored);
     // Set when the chosen range left newer files unread: nothing may be cleared then.
     wxString firstUnread;
     if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
@@ -325,19 +361,15 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     }
 
     TZeitpCheck check(last, rdTime);
-    // The files are listed by their names, not in the order they were made: one named
-    // beyond the bound after the read-out holds back the records after it from the first file on.
-    for (const wxString& name : names)
-        check.NoteFileZeitp(CReadOutZeitraum::GetLoggedFileZeitp(name));
     int64_t total64 = 0;
     for (int size : sizes)
         total64 += std::max(size, 0);
     const int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
-    auto data = std::make_unique<TLoggedData>();
+    // All files first: a clock set back between two files shows only across them.
+    std::vector<std::unique_ptr<TLoggedData>> files;
     for (size_t i = 0; i < names.GetCount(); ++i) {
-        data->Clear();
-        data->m_ForceLayoutCheck = false;
+        auto data = std::make_unique<TLoggedData>();
         int size = sizes[i];
         const int result =
             logger.ReadoutLoggedFile(ch, *data, names[i], &size, done, total, this, WrapperToObjLoggerCallback);
@@ -351,18 +383,21 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
         check.MarkInvalid(*data);
-        // A file that began before the last stored time point was read before (it may
-        // have grown since): what it held then is no overlap.
-        check.MarkOverlap(*data, !(last < CReadOutZeitraum::GetLoggedFileZeitp(names[i])));
+        files.push_back(std::move(data));
+    }
+    m_pCbkObj = nullptr;
+    m_pCbkFn = nullptr;
+    std::vector<TLoggedData*> byName;
+    for (const auto& f : files)
+        byName.push_back(f.get());
+    for (TLoggedData* data : check.MarkOverlapFiles(byName, stored)) {
         if (!WriteLogFiles(*data, kunde, busy)) {
             BeginBusy(busy);
             incomplete = true;
             break;
         }
     }
-    data.reset();
-    m_pCbkObj = nullptr;
-    m_pCbkFn = nullptr;
+    files.clear();
     ch.Close();
     if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
         !check.KeepsZeitp() && check.GetAnzAhead() == 0 && check.GetAnzOverlap() == 0) {
@@ -465,7 +500,11 @@ void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
             stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
         }
     }
-    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps, readBefore);
+    Take(open, m_Judge.Judge(stamps, readBefore));
+}
+
+void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds)
+{
     for (size_t i = 0; i < open.size(); ++i) {
         switch (kinds[i]) {
         case TStampJudge::Store: continue;
@@ -485,6 +524,38 @@ void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
         }
         open[i]->m_bInvalid = true;
     }
+}
+
+std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vector<TLoggedData*>& byName,
+                                                                   TStoredZeitp& stored)
+{
+    std::vector<TLoggedData*> order;
+    for (size_t k : RavenFileOrder(byName))
+        order.push_back(byName[k]);
+    std::vector<TLoggedZeitp*> open;
+    std::vector<TDatumUhrzeit> stamps;
+    for (TLoggedData* data : order) {
+        for (TLoggedZeitp& zp : data->m_ZpArr) {
+            if (!zp.m_bInvalid) {
+                open.push_back(&zp);
+                stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
+            }
+        }
+    }
+    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
+    for (size_t i = 0; i < open.size(); ++i) {
+        // Read before only when the stored data hold it; any other record not later
+        // than them is lost and said.
+        const TMesswDevsView values(open[i]->m_Messw);
+        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i], &values)) {
+            kinds[i] = TStampJudge::Repeat;
+        } else if (kinds[i] == TStampJudge::Overlap || kinds[i] == TStampJudge::Repeat) {
+            kinds[i] = TStampJudge::Overlap;
+            ++m_AnzOverlapUnheld;
+        }
+    }
+    Take(open, kinds);
+    return order;
 }
 
 bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent,
@@ -550,12 +621,13 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
         BeginBusy(busy);
     }
     // The logger keeps its memory with "niemals", so every read-out delivers the
-    // stored data again: only overlaps after new data are worth a word.
-    if (neverClear && !HasNew() && !KeepsZeitp()) {
+    // stored data again: only overlaps after new data, or of records the stored data
+    // do not hold, are worth a word.
+    if (neverClear && !HasNew() && !KeepsZeitp() && m_AnzOverlapUnheld == 0) {
         ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
         return false;
     }
-    const int withStored = neverClear ? 0 : m_AnzOverlap - m_AnzOverlapNew;
+    const int withStored = neverClear ? m_AnzOverlapUnheld : m_AnzOverlap - m_AnzOverlapNew;
     wxString text;
     if (withStored > 0)
         text = OverlapTxt(withStored);

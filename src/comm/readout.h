@@ -19,6 +19,8 @@ class CLogger;
 class TSetupData;
 class TBusyCursor;
 class TLoggedData;
+class TLoggedZeitp;
+class TStoredZeitp;
 class wxWindow;
 
 // Progress of a read-out: (object, phase, done, total, kind). Phase 1 carries the
@@ -80,8 +82,13 @@ public:
         // once a clock set back shows them ahead). readBefore: a file read again because it began before
         // the stored data; what it held then is dropped without counting.
         void MarkOverlap(TLoggedData& data, bool readBefore = false);
+        // The data files of one read-out, in the order of their names, judged as one
+        // memory in the order the logger made them; the files in that order. A record
+        // not later than the stored data repeats them only when stored holds it.
+        std::vector<TLoggedData*> MarkOverlapFiles(const std::vector<TLoggedData*>& byName, TStoredZeitp& stored);
         // A file named after a stamp beyond the bound after the read-out: the records
-        // after the read-out wait on the logger from the first file on.
+        // after the read-out wait on the logger from the first file on. (The files of a
+        // read-out are judged together, so their records tell this themselves.)
         void NoteFileZeitp(const TDatumUhrzeit& named);
         // Whether any time point later than the stored data was accepted.
         bool HasNew() const { return m_Judge.GetStored() < m_Judge.GetRunning(); }
@@ -105,6 +112,9 @@ public:
         int GetAnzOverlapNew() const { return m_AnzOverlapNew; }
 
     private:
+        // Counts the judged time points and drops those not to be stored.
+        void Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds);
+
         TStampJudge m_Judge;
         int m_AnzInvalid = 0;
         int m_AnzFuture = 0;
@@ -113,6 +123,8 @@ public:
         int m_AnzAheadNew = 0;
         int m_AnzOverlap = 0;
         int m_AnzOverlapNew = 0;
+        // Of the overlaps with the stored data, those the stored data do not hold.
+        int m_AnzOverlapUnheld = 0;
     };
 
     // One complete read-out of the customer's logger (kunde: empty for the own data

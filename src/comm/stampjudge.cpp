@@ -94,9 +94,10 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             continue;
         }
         for (const TStep& st : steps) {
-            // Set right: stamped after the step's target. Fell back: beyond the bound,
-            // and later than everything after the step.
-            if (st.right ? wall[st.at] < wall[i] : jumpedBeyond[i] && latestFrom[st.at] < wall[i])
+            // Set right: stamped at or after the step's target (made before it, so one
+            // of the same stamp was ahead too). Fell back: beyond the bound, and later
+            // than everything after the step.
+            if (st.right ? wall[st.at] <= wall[i] : jumpedBeyond[i] && latestFrom[st.at] < wall[i])
                 markedBy[i] = st.at;
         }
         runNewest = std::max(runNewest, wall[i]);

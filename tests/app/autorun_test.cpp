@@ -90,7 +90,7 @@ protected:
         wxString program;
         if (!wxGetEnv("DABREL_PROGRAM", &program) || program.empty())
             program = wxString(DABREL_BINARY_DIR) + "/dabrel";
-        wxString command = "\"" + program + "\"";
+        wxString command = m_Wrapper + "\"" + program + "\"";
         if (fileSizeLimit)
             command = wxString::Format("prlimit --fsize=%u ", fileSizeLimit) + command;
         for (const wxString& a : args)
@@ -153,6 +153,8 @@ protected:
 
     TTempDir m_Dir;
     wxString m_Data;
+    // Put before the program, e.g. "faketime -f +3h ".
+    wxString m_Wrapper;
 };
 
 } // namespace
@@ -842,6 +844,50 @@ TEST_F(AutoRunWithoutDisplay, ARefusedPowerOffEndsWithSevenAfterTheProtocol)
 
 namespace {
 
+// A Raven's history for the automatic run: records every ten minutes of an Osprey
+// logging their running number, each with its true time and its stamp, in files in
+// the order the logger made them.
+struct TRavenRec {
+    wxDateTime truth, stamp;
+    int number;
+};
+
+// The files a logger holds at the true time at, cleared at cleared, as a scenario.
+std::string HeldScenario(const std::vector<std::vector<TRavenRec>>& files, const wxDateTime& at,
+                         const wxDateTime& cleared)
+{
+    std::string json = R"({"kind": "Raven", "devices": [
+      {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+        {"channel": 0, "unit": 1, "size": 2, "name": "T1"}]}], "faults": {}, "files": [)";
+    bool firstFile = true;
+    for (const auto& f : files) {
+        std::string recs;
+        for (const TRavenRec& r : f) {
+            if (r.truth < cleared || !(r.truth < at))
+                continue;
+            recs += std::string(recs.empty() ? "" : ",") + R"({"time": ")" +
+                    r.stamp.Format("%Y-%m-%d %H:%M:%S").utf8_string() + R"(", "values": [)" +
+                    std::to_string(r.number) + "]}";
+        }
+        if (recs.empty())
+            continue;
+        json += std::string(firstFile ? "" : ",") + R"({"records": [)" + recs + "]}";
+        firstFile = false;
+    }
+    return json + "]}";
+}
+
+// Stamp and number of every stored time point, in the order of the day files.
+std::vector<std::pair<wxString, int>> StoredPoints(const wxString& logFolder)
+{
+    std::vector<std::pair<wxString, int>> out;
+    ForEachStoredFrame(logFolder, [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& values) {
+        out.emplace_back(t.Datum().StrIso() + " " + t.Uhrzeit().Str(2),
+                         values.empty() || values[0].m_Analog.empty() ? -1 : values[0].m_Analog[0].m_Wert);
+    });
+    return out;
+}
+
 // The own customer's logger is a Stork of the logger simulator over TCP, cleared
 // after each complete read-out.
 void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim)
@@ -859,6 +905,106 @@ void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim)
 }
 
 } // namespace
+
+// The clock of a Raven ran 20 hours ahead for one file and was set right for the
+// next; the automatic run reads it at the end of that file and 3 and 15 hours later,
+// over the network and from a copy of its SD card: every right record is stored once,
+// none stamped ahead, and no run says that nothing is new while records wait.
+TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
+{
+    if (!wxFileExists("/usr/bin/faketime"))
+        GTEST_SKIP() << "faketime is not installed (scripts/setup.sh installs it)";
+    const long hours = 20;
+    wxDateTime r = wxDateTime::Now();
+    r.SetMillisecond(0);
+    std::vector<std::vector<TRavenRec>> files;
+    int number = 0;
+    wxDateTime next = r - wxTimeSpan::Hours(6);
+    const auto addFile = [&](int n, const wxTimeSpan& offset) {
+        files.emplace_back();
+        for (int k = 0; k < n; ++k, next += wxTimeSpan::Minutes(10))
+            files.back().push_back({next, next + offset, number++});
+    };
+    addFile(18, wxTimeSpan());
+    addFile(18, wxTimeSpan::Hours(hours));
+    addFile(18, wxTimeSpan());
+    addFile(72, wxTimeSpan());
+
+    for (bool sd : {false, true}) {
+        SCOPED_TRACE(sd ? "SD-card copy" : "device over HTTP");
+        const wxString kunde = "Raven";
+        wxFileName::Rmdir(m_Data + "/Merikon", wxPATH_RMDIR_RECURSIVE);
+        wxDateTime cleared = r - wxTimeSpan::Days(10);
+        for (int later : {0, 3, 15}) {
+            SCOPED_TRACE(wxString::Format("read at R + %d h", later));
+            const wxDateTime at = r + wxTimeSpan::Hours(later);
+            TRavenScenario scenario(HeldScenario(files, at, cleared));
+            std::unique_ptr<TRavenDevice> device;
+            TSetupFile setup;
+            setup.m_SetupData.SetLogger(sd ? TSetupData::lgrRavenSd : TSetupData::lgrRaven);
+            setup.m_SetupData.SetAnzDev(1);
+            setup.m_SetupData.SetDevID(0, 128);
+            setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+            wxString sdFolder;
+            if (sd) {
+                sdFolder = scenario.BuildSdCard();
+                setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
+                setup.m_SetupData.SetSdCardPath(sdFolder);
+            } else {
+                device = std::make_unique<TRavenDevice>(scenario);
+                setup.m_SetupData = device->Setup();
+                setup.m_SetupData.SetAnzDev(1);
+                setup.m_SetupData.SetDevID(0, 128);
+                setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+            }
+            wxFileName::Mkdir(GetKundeDir(m_Data, kunde), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            ASSERT_TRUE(setup.Store(GetKundeDir(m_Data, kunde) + "/Setup.xml"));
+            TAutostartCfgData as;
+            as.m_bLoggerAuslesen = true;
+            as.m_Kunden.Add(kunde);
+            CConfigMain cfg;
+            cfg.SetDataDir(m_Data);
+            cfg.SetAutostartCfg(as);
+            cfg.SetCommSettings(GetCommSettings());
+            wxFileName::Mkdir(CfgDir(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+            ASSERT_TRUE(cfg.Store(CfgFile()));
+            if (wxFileExists(m_Data + "/Autostarts.txt"))
+                wxRemoveFile(m_Data + "/Autostarts.txt");
+
+            m_Wrapper = wxString::Format("faketime -f +%dh ", later);
+            const TRun run = Run({"--auto"});
+            m_Wrapper.clear();
+            const wxString protocol = ProtocolText();
+            // Incomplete while the records stamped ahead wait: a customer that failed.
+            EXPECT_EQ(run.exitCode, ExitKundeFailed) << protocol << wxJoin(run.err, '\n');
+            EXPECT_NE(protocol.Find(" Zeitpunkte liegen mehr als "), wxNOT_FOUND) << protocol;
+            EXPECT_EQ(protocol.Find("Logger hat keine neuen Daten."), wxNOT_FOUND) << protocol;
+            EXPECT_EQ(protocol.Find("Zeitüberschneidung"), wxNOT_FOUND) << protocol;
+
+            std::vector<std::pair<wxString, int>> right;
+            for (const auto& f : files)
+                for (const TRavenRec& rec : f)
+                    if (rec.truth == rec.stamp && rec.truth < at)
+                        right.emplace_back(rec.stamp.FormatISODate() + " " + rec.stamp.FormatISOTime(), rec.number);
+            EXPECT_EQ(StoredPoints(GetKundeLogXDir(m_Data, kunde)), right) << protocol;
+
+            bool wasCleared = false;
+            if (sd) {
+                wxArrayString left;
+                wxDir::GetAllFiles(sdFolder + "/LOG", &left, "data_*.log");
+                wasCleared = left.IsEmpty();
+            } else {
+                device->Peer().Process().Stop();
+                for (const std::string& path : device->Paths())
+                    wasCleared = wasCleared || path.find("/LOG/clear.log") != std::string::npos;
+            }
+            // The records stamped ahead wait on the logger.
+            EXPECT_FALSE(wasCleared) << protocol;
+            if (wasCleared)
+                cleared = at;
+        }
+    }
+}
 
 // The program without a display and with nothing stored, against a logger whose
 // records come every 10 minutes, the newest now. Read twice: the right records are

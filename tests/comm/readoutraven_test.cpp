@@ -22,7 +22,9 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -66,10 +68,13 @@ void PrintTo(const TPoint& p, std::ostream* os)
     *os << p.zeitp.Datum().StrIso() << ' ' << p.zeitp.Uhrzeit().Str(2) << " #" << p.number;
 }
 
+// One record as the Raven stored it: its stamp and its running number.
+using TStamped = std::pair<wxDateTime, int>;
+
 // An Osprey on the CAN bus logging the number, and a Siskin logging 1000 + the number
-// and a switch.
-std::string Scenario(const std::vector<TRavenFile>& files, const std::string& faults = "{}",
-                     const std::string& sdKind = "SDNova")
+// and a switch; the files in the order the logger made them.
+std::string ScenarioOf(const std::vector<std::vector<TStamped>>& files, const std::string& faults = "{}",
+                       const std::string& sdKind = "SDNova")
 {
     std::ostringstream s;
     s << R"({"kind": "Raven", "sd_kind": ")" << sdKind << R"(", "devices": [
@@ -79,18 +84,30 @@ std::string Scenario(const std::vector<TRavenFile>& files, const std::string& fa
             {"channel": 0, "unit": 21, "size": 4, "name": "Brenner"},
             {"channel": 260, "unit": 78, "size": 1, "name": "Klappe"}]}],
         "files": [)";
-    int number = 0;
     for (size_t f = 0; f < files.size(); ++f) {
         s << (f ? ",\n" : "") << R"({"records": [)";
-        for (int k = 0; k < files[f].count; ++k, ++number) {
-            const wxDateTime t = files[f].TimeOf(k);
-            s << (k ? "," : "") << R"({"time": ")" << t.Format("%Y-%m-%d %H:%M:%S").utf8_string()
+        for (size_t k = 0; k < files[f].size(); ++k) {
+            const int number = files[f][k].second;
+            s << (k ? "," : "") << R"({"time": ")" << files[f][k].first.Format("%Y-%m-%d %H:%M:%S").utf8_string()
               << R"(", "values": [)" << number << ',' << 1000 + number << ',' << number % 2 << "]}";
         }
         s << "]}";
     }
     s << "], \"faults\": " << faults << "}";
     return s.str();
+}
+
+std::string Scenario(const std::vector<TRavenFile>& files, const std::string& faults = "{}",
+                     const std::string& sdKind = "SDNova")
+{
+    std::vector<std::vector<TStamped>> stamped;
+    int number = 0;
+    for (const TRavenFile& f : files) {
+        stamped.emplace_back();
+        for (int k = 0; k < f.count; ++k)
+            stamped.back().emplace_back(f.TimeOf(k), number++);
+    }
+    return ScenarioOf(stamped, faults, sdKind);
 }
 
 std::vector<TPoint> Expected(const std::vector<TRavenFile>& files)
@@ -501,6 +518,418 @@ TEST_F(ReadOutRaven, AClockSetBackWithinAFileDropsTheRecordsStampedAhead)
         wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
     }
     m_RdTime.reset();
+}
+
+// A Raven's history: records every ten minutes, each with its true time and the stamp
+// its clock gave it, in files in the order the logger made them.
+class THistory {
+public:
+    explicit THistory(const TDatumUhrzeit& start) : m_Next(start.GetDateTime()) {}
+
+    // A file of n records made from the end of the last one on, stamped offset later;
+    // from record rightFrom on stamped right (the clock set right within the file).
+    THistory& File(int n, const wxTimeSpan& offset = wxTimeSpan(), int rightFrom = -1)
+    {
+        return Add(n, [&](const wxDateTime& truth, int k) {
+            return rightFrom >= 0 && k >= rightFrom ? truth : truth + offset;
+        });
+    }
+    // A file whose clock fell back: stamps from from on.
+    THistory& FallenBack(int n, const wxDateTime& from)
+    {
+        return Add(n, [&](const wxDateTime&, int k) { return from + wxTimeSpan::Minutes(10L * k); });
+    }
+    // A file of right stamps but for its first record's.
+    THistory& Glitch(int n, const wxDateTime& first)
+    {
+        return Add(n, [&](const wxDateTime& truth, int k) { return k == 0 ? first : truth; });
+    }
+    TDatumUhrzeit Now() const { return Point(m_Next); }
+
+    // The files the logger holds at the true time at, cleared at cleared: what was made
+    // in between, a file begun before the clearing going on as a new file.
+    std::string HeldAt(const TDatumUhrzeit& at, const TDatumUhrzeit& cleared) const
+    {
+        std::vector<std::vector<TStamped>> files;
+        for (const auto& f : m_Files) {
+            std::vector<TStamped> held;
+            for (const TRec& r : f)
+                if (!(Point(r.truth) < cleared) && Point(r.truth) < at)
+                    held.emplace_back(r.stamp, r.number);
+            if (!held.empty())
+                files.push_back(held);
+        }
+        return ScenarioOf(files);
+    }
+    // The records stamped right and made before at, as they are to be stored.
+    std::vector<TPoint> RightUpTo(const TDatumUhrzeit& at) const
+    {
+        std::vector<TPoint> out;
+        for (const auto& f : m_Files)
+            for (const TRec& r : f)
+                if (r.truth == r.stamp && Point(r.truth) < at)
+                    out.push_back({Point(r.stamp), r.number});
+        return out;
+    }
+
+private:
+    struct TRec {
+        wxDateTime truth, stamp;
+        int number;
+    };
+    template <typename TStampOf>
+    THistory& Add(int n, TStampOf stampOf)
+    {
+        m_Files.emplace_back();
+        for (int k = 0; k < n; ++k, m_Next += wxTimeSpan::Minutes(10))
+            m_Files.back().push_back({m_Next, stampOf(m_Next, k), m_Number++});
+        return *this;
+    }
+    static TDatumUhrzeit Point(const wxDateTime& t)
+    {
+        TDatumUhrzeit p;
+        p.Set(t);
+        return p;
+    }
+
+    wxDateTime m_Next;
+    int m_Number = 0;
+    std::vector<std::vector<TRec>> m_Files;
+};
+
+// The records of want missing from stored.
+std::vector<TPoint> Missing(const std::vector<TPoint>& want, const std::vector<TPoint>& stored)
+{
+    std::vector<TPoint> out;
+    for (const TPoint& p : want)
+        if (std::find(stored.begin(), stored.end(), p) == stored.end())
+            out.push_back(p);
+    return out;
+}
+
+// The number a text of message 1.091 or 1.171 begins with; 0 without one.
+int CountIn(const CScriptedInteraction& ui, int number)
+{
+    int n = 0;
+    for (const auto& shown : ui.Shown())
+        if (shown.number == number)
+            n += wxAtoi(shown.text);
+    return n;
+}
+
+// The readings of one history at the true times given, the logger cleared when the
+// setup says so; after each, reading again at once stores nothing more.
+class TReadings {
+public:
+    TReadings(const THistory& history, TWay way, int resetMode)
+        : m_History(history), m_Way(way), m_ResetMode(resetMode)
+    {
+    }
+    // One read-out by run of what the logger holds at at.
+    bool At(const TDatumUhrzeit& at, const std::function<bool(const TSetupData&)>& run)
+    {
+        TRavenLogger logger(m_Way, m_History.HeldAt(at, m_Cleared));
+        logger.Setup().SetLoggerResetMode(m_ResetMode);
+        const bool ok = run(logger.Setup());
+        if (logger.Cleared())
+            m_Cleared = at;
+        m_Paths = m_Way == waySd ? std::vector<std::string>() : logger.Paths();
+        return ok;
+    }
+    const std::vector<std::string>& Paths() const { return m_Paths; }
+    bool Cleared() const { return m_Cleared.m_Jahr > 0; }
+
+private:
+    const THistory& m_History;
+    TWay m_Way;
+    int m_ResetMode;
+    TDatumUhrzeit m_Cleared;
+    std::vector<std::string> m_Paths;
+};
+
+class ReadOutRavenClock : public TReadOutFixture {
+protected:
+    // Reads the history at the true time at (twice); the texts of both runs in ui.
+    bool ReadAt(TReadings& readings, const TDatumUhrzeit& at, CScriptedInteraction& ui)
+    {
+        m_RdTime = at;
+        // A range of days, when asked for (a stamp far off widens the listing): all of them.
+        ui.OnQuestion(CZeitraumQuestion::KindName, [](CQuestion&) { return true; });
+        bool ok = false;
+        for (int again = 0; again < 2; ++again) {
+            SCOPED_TRACE(again ? "read again" : "first read");
+            const bool result = readings.At(
+                at, [&](const TSetupData& setup) { return Run(setup, false); });
+            if (!again)
+                ok = result;
+            // "Keine neuen Daten" only when nothing is waiting.
+            if (!result) {
+                EXPECT_TRUE(m_Ro->m_bNoNewData) << Joined(ui) << wxJoin(m_Msgs, '\n');
+            }
+        }
+        m_RdTime.reset();
+        return ok;
+    }
+    static std::string Joined(const CScriptedInteraction& ui)
+    {
+        std::string all;
+        for (const auto& shown : ui.Shown())
+            all += std::to_string(shown.number) + ": " + shown.text.utf8_string() + "\n";
+        return all;
+    }
+};
+
+// Message numbers shown.
+bool Shows(const CScriptedInteraction& ui, int number)
+{
+    const std::vector<int> numbers = ui.ShownNumbers();
+    return std::find(numbers.begin(), numbers.end(), number) != numbers.end();
+}
+
+// The Raven's clock ran far ahead for one file and was set right for the next, read at
+// the end of that file and 3 and 15 hours later: every right record is stored once, the
+// ones stamped ahead stay on the logger, which is not cleared, and no read-out says that
+// nothing is new.
+TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
+{
+    const TDatumUhrzeit r = At(2, 5, 6, 0);
+    for (long hours : {20L, 48L}) {
+        for (TWay way : {wayHttp, waySd}) {
+            for (int mode : {int(TSetupData::resetAuto), int(TSetupData::resetNiemals)}) {
+                SCOPED_TRACE(wxString::Format("%ld hours ahead, %s, reset mode %d", hours, WayName(way), mode));
+                wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+                THistory history(At(2, 5, 0, 0));
+                history.File(18).File(18, wxTimeSpan::Hours(hours));
+                ASSERT_EQ(history.Now(), r);
+                history.File(18).File(72);
+                TReadings readings(history, way, mode);
+                for (int later : {0, 3, 15}) {
+                    SCOPED_TRACE(wxString::Format("read at R + %d h", later));
+                    TDatumUhrzeit at;
+                    at.Set(r.GetDateTime() + wxTimeSpan::Hours(later));
+                    CScriptedInteraction ui;
+                    TInteractionScope scope(ui);
+                    EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
+                    EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(at)) << Joined(ui);
+                    EXPECT_TRUE(Shows(ui, 170)) << Joined(ui);
+                    for (int number : {78, 91, 121})
+                        EXPECT_FALSE(Shows(ui, number)) << Joined(ui);
+                    EXPECT_FALSE(readings.Cleared());
+                }
+            }
+        }
+    }
+}
+
+// Read while the stamps of a file 20 hours ahead lay within the bound after the read-out,
+// that file was stored as right (nothing told it from a computer's clock behind). A
+// right file begun the day before, whose first record is stored, grows past those
+// stamps: it is read again, and its records after them are stored.
+TEST_F(ReadOutRavenClock, AFileGrowingPastStoredRecordsOfAClockAheadIsReadAgain)
+{
+    const TDatumUhrzeit r = At(2, 5, 6, 0);
+    THistory history(At(2, 5, 0, 0));
+    history.File(18).File(18, wxTimeSpan::Hours(20)).File(18).File(72).File(120);
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        TReadings readings(history, way, TSetupData::resetNiemals);
+        TDatumUhrzeit at;
+        at.Set(r.GetDateTime() + wxTimeSpan::Hours(17));
+        {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ReadAt(readings, at, ui);
+        }
+        const TDatumUhrzeit aheadLast = ReadBack(LogX()).back().zeitp;
+        at.Set(r.GetDateTime() + wxTimeSpan::Hours(30));
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
+        std::vector<TPoint> after;
+        for (const TPoint& p : history.RightUpTo(at))
+            if (aheadLast < p.zeitp)
+                after.push_back(p);
+        ASSERT_EQ(after.size(), 60u);
+        EXPECT_EQ(Missing(after, ReadBack(LogX())), std::vector<TPoint>()) << Joined(ui);
+        EXPECT_FALSE(Shows(ui, 121)) << Joined(ui);
+    }
+}
+
+// A clock a little ahead (within the bound) made records that were stored, then it was
+// set right: the right records named before the stored data are said as dropped, never
+// taken for records read before.
+TEST_F(ReadOutRavenClock, RightFilesNamedBeforeTheStoredDataAreSaid)
+{
+    for (TWay way : {wayHttp, waySd}) {
+        for (int mode : {int(TSetupData::resetAuto), int(TSetupData::resetNiemals)}) {
+            SCOPED_TRACE(wxString::Format("%s, reset mode %d", WayName(way), mode));
+            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            THistory history(At(2, 5, 0, 0));
+            history.File(6).File(6, wxTimeSpan::Hours(3));   // its stamps those of right ones to come
+            const TDatumUhrzeit first = history.Now();
+            history.File(18);
+            const TDatumUhrzeit second = history.Now();
+            history.File(36);
+            TReadings readings(history, way, mode);
+            {
+                CScriptedInteraction ui;
+                TInteractionScope scope(ui);
+                ASSERT_TRUE(ReadAt(readings, first, ui)) << Joined(ui);
+            }
+            const size_t storedFirst = ReadBack(LogX()).size();
+            ASSERT_EQ(storedFirst, 12u);
+            {
+                CScriptedInteraction ui;
+                TInteractionScope scope(ui);
+                EXPECT_TRUE(ReadAt(readings, second, ui)) << Joined(ui);
+                // Read again: a cleared logger has nothing new; one that keeps its memory
+                // says them again.
+                const bool kept = mode == TSetupData::resetNiemals;
+                EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{91, kept ? 91 : 78})) << Joined(ui);
+                EXPECT_EQ(CountIn(ui, 91), (kept ? 2 : 1) * 18) << Joined(ui);
+                EXPECT_EQ(ReadBack(LogX()).size(), storedFirst);
+            }
+            // Later right records are stored.
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            EXPECT_TRUE(ReadAt(readings, history.Now(), ui)) << Joined(ui);
+            const std::vector<TPoint> stored = ReadBack(LogX());
+            EXPECT_EQ(Missing(Slice(history.RightUpTo(history.Now()), 24, 60), stored), std::vector<TPoint>());
+        }
+    }
+}
+
+// A glitch in a file's first record names the file far ahead: the file is placed by its
+// other records, which are all stored, with and without stored data.
+TEST_F(ReadOutRavenClock, AGlitchInAFilesFirstRecordDoesNotMoveTheFile)
+{
+    for (bool storedBefore : {false, true}) {
+        SCOPED_TRACE(storedBefore ? "stored before" : "nothing stored");
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        THistory history(At(2, 5, 0, 0));
+        history.File(6);
+        const TDatumUhrzeit first = history.Now();
+        history.Glitch(24, wxDateTime(1, wxDateTime::Jan, 2099, 0, 0, 0)).File(6);
+        TReadings readings(history, wayHttp, TSetupData::resetAuto);
+        if (storedBefore) {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ASSERT_TRUE(ReadAt(readings, first, ui));
+        }
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+        EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(history.Now())) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 171), 1) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
+    }
+}
+
+// With data stored, the clock fell back to 2000 after a power failure: every file of it
+// is fetched and its records are said as dropped, the right ones before are stored.
+TEST_F(ReadOutRavenClock, FilesOfAClockFallenBackAreReadAndSaid)
+{
+    THistory history(At(2, 5, 0, 0));
+    history.File(6);
+    const TDatumUhrzeit first = history.Now();
+    history.File(6)
+        .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, 0))
+        .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 3, 0, 0));
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        TReadings readings(history, way, TSetupData::resetAuto);
+        {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ASSERT_TRUE(ReadAt(readings, first, ui));
+        }
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.OnQuestion(CZeitraumQuestion::KindName, [](CQuestion&) { return true; });
+        m_RdTime = history.Now();
+        EXPECT_TRUE(readings.At(history.Now(), [&](const TSetupData& setup) { return Run(setup, false); }));
+        m_RdTime.reset();
+        EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(history.Now())) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 91), 12) << Joined(ui);
+        EXPECT_FALSE(wxDirExists(LogX() + "/2000"));
+        if (way == wayHttp) {
+            const std::vector<std::string>& paths = readings.Paths();
+            for (const char* name : {"data_2000_01_01_00_00_00", "data_2000_01_01_03_00_00"})
+                EXPECT_TRUE(std::any_of(paths.begin(), paths.end(),
+                                        [&](const std::string& p) { return p.find(name) != std::string::npos; }))
+                    << name;
+        }
+    }
+}
+
+// Nothing stored yet: the clock fell back to 2000 after a power failure and was set
+// right again later. The files of 2000 are read after the others, so nothing of 2000
+// is stored and their records are said as dropped; the right ones before and after
+// are stored.
+TEST_F(ReadOutRavenClock, NothingOfAClockFallenBackIsStored)
+{
+    THistory history(At(2, 5, 0, 0));
+    history.File(6)
+        .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 0, 0, 0))
+        .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 3, 0, 0))
+        .File(6);
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        TReadings readings(history, way, TSetupData::resetAuto);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+        EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(history.Now())) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 91), 12) << Joined(ui);
+        EXPECT_FALSE(wxDirExists(LogX() + "/2000"));
+    }
+}
+
+// The clock stood two hours ahead for one file and was set right for the next, or
+// within a file: the records stamped at or after the first right one are said as
+// ahead, and no right record is lost, with and without stored data.
+TEST_F(ReadOutRavenClock, AClockTwoHoursAheadLosesNoRightRecord)
+{
+    struct TCase {
+        const char* name;
+        bool storedBefore;
+        bool withinFile;
+    } cases[] = {{"next file, nothing stored", false, false},
+                 {"next file, stored before", true, false},
+                 {"within a file, nothing stored", false, true},
+                 {"within a file, stored before", true, true}};
+    for (TWay way : {wayHttp, waySd}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
+            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            THistory history(At(2, 5, 0, 0));
+            history.File(6);
+            const TDatumUhrzeit first = history.Now();
+            if (c.withinFile)
+                history.File(36, wxTimeSpan::Hours(2), 18);
+            else
+                history.File(18, wxTimeSpan::Hours(2)).File(18);
+            TReadings readings(history, way, TSetupData::resetAuto);
+            if (c.storedBefore) {
+                CScriptedInteraction ui;
+                TInteractionScope scope(ui);
+                ASSERT_TRUE(ReadAt(readings, first, ui));
+            }
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+            // The first six stamped ahead lie before the clock's setting: they cannot be
+            // told from right ones and are stored.
+            EXPECT_EQ(Missing(history.RightUpTo(history.Now()), ReadBack(LogX())), std::vector<TPoint>())
+                << Joined(ui);
+            EXPECT_EQ(ReadBack(LogX()).size(), 6u + 6u + 18u) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), 12) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
+        }
+    }
 }
 
 // Nine days of files: the user may read a range of them.

@@ -1,0 +1,235 @@
+// Random histories of a Raven whose clock is set wrong and right, read out at random
+// times: its records go into files named after their first stamp, read in the order
+// of the names. Every record has its true time, so what the read-outs stored and said
+// can be checked against what happened. Seeded; a failure names its seed.
+#include "readout.h"
+#include "readouttest.h"
+#include "storedzeitp.h"
+
+#include "kunden.h"
+#include "loggeddata.h"
+#include "testfiles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <sstream>
+
+namespace {
+
+constexpr int64_t MinuteMs = 60000;
+constexpr int64_t HourMs = 60 * MinuteMs;
+
+struct TRec {
+    int id;
+    TDatumUhrzeit stamp, truth;
+    bool stored = false;
+    bool Right() const { return stamp == truth; }
+};
+
+int64_t UtcMs(int year, int month, int day, int hour = 0)
+{
+    return wxDateTime(day, wxDateTime::Month(month - 1), year, hour).GetValue().GetValue();
+}
+
+class TRavenHistory {
+public:
+    TRavenHistory(unsigned seed, const wxString& dir) : m_Rng(seed), m_Dir(dir) {}
+    std::string Run();
+
+private:
+    int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Rng); }
+    bool Chance(int percent) { return Rand(0, 99) < percent; }
+    void ReadOut(int64_t nowUtc);
+    void Fail(const std::string& what)
+    {
+        if (m_Fault.empty())
+            m_Fault = what;
+    }
+
+    std::mt19937 m_Rng;
+    wxString m_Dir;
+    TLocalTimes m_Local;
+    std::vector<TRec> m_All;
+    std::vector<std::vector<size_t>> m_Files;  // in the order made
+    bool m_bNeverClear = false;
+    TDatumUhrzeit m_Last{TDatum(1, 1, 0), TUhrzeit()};
+    int64_t m_BehindMs = 0;
+    bool m_bClearedBefore = true;
+    std::string m_Fault;
+    std::ostringstream m_Story;
+};
+
+std::string TRavenHistory::Run()
+{
+    m_bNeverClear = Chance(30);
+    const int minutes = std::vector<int>{5, 10, 15, 30}[Rand(0, 3)];
+    const int perFile = Rand(6, 60);
+    int64_t t = Chance(30) ? UtcMs(2024, 10, 26, 12) - Rand(0, 24) * HourMs
+                           : UtcMs(2024, Rand(1, 12), Rand(1, 28), Rand(0, 23));
+    const int records = Rand(60, 300);
+    m_Story << (m_bNeverClear ? "niemals" : "auto") << ", every " << minutes << " min, " << perFile << " a file;";
+    enum { Right, Ahead, FellBack } clock = Right;
+    int64_t aheadMs = 0, fellAt = 0;
+    int nextReadOut = Rand(5, 80);
+    int inFile = 0;
+    for (int k = 0; k < records; ++k, t += minutes * MinuteMs) {
+        const int e = Rand(0, 99);
+        bool changed = false;
+        if (clock == Right && e < 3) {
+            clock = Ahead;
+            const int scale = Rand(0, 2);
+            aheadMs = scale == 0 ? Rand(2, 59) * MinuteMs
+                                 : (scale == 1 ? Rand(61, 12 * 60) * MinuteMs : Rand(12 * 60, 3 * 24 * 60) * MinuteMs);
+            m_Story << " @" << k << " ahead " << aheadMs / MinuteMs << " min;";
+            changed = true;
+        } else if (clock == Right && e < 4) {
+            clock = FellBack;
+            fellAt = t;
+            m_Story << " @" << k << " fell back;";
+            changed = true;
+        } else if (clock != Right && e < 12) {
+            clock = Right;
+            m_Story << " @" << k << " set right;";
+            changed = true;
+        }
+        TRec r{int(m_All.size()), {}, m_Local.At(t)};
+        if (clock == Ahead)
+            r.stamp = m_Local.At(t + aheadMs);
+        else if (clock == FellBack)
+            r.stamp = m_Local.At(UtcMs(2000, 1, 1) + (t - fellAt));
+        else if (Chance(1)) {
+            r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
+            m_Story << " @" << k << " glitch;";
+        } else
+            r.stamp = r.truth;
+        m_All.push_back(r);
+        // A new file now and then, and at a change of the clock half of the time.
+        if (m_Files.empty() || inFile >= perFile || (changed && Chance(50))) {
+            m_Files.emplace_back();
+            inFile = 0;
+        }
+        m_Files.back().push_back(m_All.size() - 1);
+        ++inFile;
+        if (k == nextReadOut || k == records - 1) {
+            nextReadOut = k + Rand(5, 120);
+            const int b = Rand(0, 99);
+            m_BehindMs = b < 80 ? 0 : Rand(1, 3 * 60) * MinuteMs;
+            m_Story << " read " << k << (m_BehindMs ? " behind " + std::to_string(m_BehindMs / MinuteMs) : "") << ";";
+            ReadOut(t + Rand(1, minutes - 1) * MinuteMs);
+            if (m_Fault.empty())
+                ReadOut(t + Rand(1, minutes - 1) * MinuteMs);
+            if (!m_Fault.empty())
+                return m_Fault + "\n" + m_Story.str();
+        }
+    }
+    return std::string();
+}
+
+void TRavenHistory::ReadOut(int64_t nowUtc)
+{
+    const TDatumUhrzeit rdTime = m_Local.At(nowUtc - m_BehindMs);
+    // The files in the order of their names, as the listing gives them.
+    std::vector<const std::vector<size_t>*> byName;
+    for (const auto& f : m_Files)
+        if (!f.empty())
+            byName.push_back(&f);
+    std::stable_sort(byName.begin(), byName.end(),
+                     [&](auto a, auto b) { return m_All[a->front()].stamp < m_All[b->front()].stamp; });
+    std::vector<std::unique_ptr<TLoggedData>> datas;
+    std::vector<TLoggedData*> ptrs;
+    for (const auto* f : byName) {
+        std::vector<TTestZeitp> points;
+        for (size_t i : *f)
+            points.push_back({m_All[i].stamp.Datum(), m_All[i].stamp.Uhrzeit(), m_All[i].id + 1});
+        datas.push_back(std::make_unique<TLoggedData>());
+        FillLoggedData(*datas.back(), points, 16);
+        ptrs.push_back(datas.back().get());
+    }
+    // An earlier read-out is told by the stored stamp: of no use when another record
+    // carries it too (the judge then takes the records up to it as seen before).
+    int carriers = 0, others = 0;
+    for (const auto& f : m_Files)
+        for (size_t i : f)
+            if (m_All[i].stamp == m_Last) {
+                ++carriers;
+                others += !m_All[i].stored;
+            }
+    const bool storedStampOnce = carriers <= 1 && others == 0;
+    CReadOut::TZeitpCheck check(m_Last, rdTime);
+    for (TLoggedData* d : ptrs)
+        check.MarkInvalid(*d);
+    TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
+    const std::vector<TLoggedData*> order = check.MarkOverlapFiles(ptrs, stored);
+    wxArrayString msgs;
+    const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
+    // What the texts count as not stored.
+    int said = 0;
+    for (const wxString& m : msgs)
+        for (const wxString& line : wxSplit(m, '\n'))
+            said += wxAtoi(line);
+    if (go) {
+        CReadOut ro(nullptr, m_Dir, true, nullptr);
+        for (TLoggedData* d : order) {
+            for (int z = 0; z < d->AnzZeitp(); ++z) {
+                if (d->m_ZpArr[z].m_bInvalid)
+                    continue;
+                const TLoggedZeitp& zp = d->m_ZpArr[z];
+                const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+                if (!(m_Last < t)) {
+                    m_Fault = "stored out of order";
+                    return;
+                }
+                m_Last = t;
+            }
+            // Mark stored records.
+            const size_t f = size_t(std::find(ptrs.begin(), ptrs.end(), d) - ptrs.begin());
+            for (int z = 0; z < d->AnzZeitp(); ++z)
+                if (!d->m_ZpArr[z].m_bInvalid) {
+                    TRec& r = m_All[(*byName[f])[size_t(z)]];
+                    if (r.stored) {
+                        m_Fault = "stored twice: " + std::to_string(r.id);
+                        return;
+                    }
+                    r.stored = true;
+                }
+            ASSERT_TRUE(ro.WriteLogFiles(*d, "", nullptr));
+        }
+    }
+    if (!go || check.KeepsZeitp() || m_bNeverClear) {
+        m_bClearedBefore = false;
+        return;
+    }
+    // Cleared: what was never stored is said (a memory cleared before holds nothing
+    // an earlier read-out said already).
+    if (m_bClearedBefore && storedStampOnce) {
+        int left = 0;
+        for (const auto& f : m_Files)
+            for (size_t i : f)
+                left += !m_All[i].stored;
+        if (said < left)
+            Fail("cleared without a word: " + std::to_string(left) + " not stored, " + std::to_string(said) + " said");
+    }
+    m_bClearedBefore = true;
+    for (auto& f : m_Files)
+        f.clear();
+}
+
+// Whatever the clocks did, a read-out of the Raven's files stores nothing twice and
+// nothing out of order, and clears no record that it neither stored nor counted in its
+// texts. (Which clock was right the file names cannot always show: not every right
+// record is kept, see the read-out tests for the cases that are.)
+TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const char* more = getenv("RAVEN_SEEDS");
+    const unsigned seeds = more ? unsigned(atoi(more)) : 300;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        TTempDir dir;
+        const std::string fault = TRavenHistory(seed, dir.Path()).Run();
+        ASSERT_EQ(fault, "") << "seed " << seed;
+    }
+}
+
+} // namespace
