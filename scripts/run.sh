@@ -29,7 +29,7 @@ if [ $demo -eq 1 ]; then targets+=(dabrel_loggersim dabrel_demodata); fi
 # Configured once; the build reruns cmake itself when a CMakeLists.txt changed.
 [ -f "$build/build.ninja" ] || cmake -S "$root" -B "$build" -G Ninja >/dev/null
 # The manual, so that F1 finds it (a few seconds a language).
-if ninja -C "$build" -t targets all 2>/dev/null | grep -q '^manual:'; then targets+=(manual); fi
+if ninja -C "$build" -t targets all 2>/dev/null | grep '^manual:' >/dev/null; then targets+=(manual); fi
 cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 prog="$build/dabrel"
 headless=0

@@ -34,12 +34,14 @@ fi
 # (cron, systemd timers) the program runs in its language's locale, English in en_GB
 # (day first). en_US is for the tests and the character type's fallback.
 for loc in de_DE en_GB fr_FR it_IT es_ES da_DK nl_NL cs_CZ en_US; do
-  if ! locale -a 2>/dev/null | grep -qix "${loc}.utf8"; then
+  if ! locale -a 2>/dev/null | grep -ix "${loc}.utf8" >/dev/null; then
     $SUDO localedef -i "$loc" -f UTF-8 "${loc}.UTF-8" || echo "setup: could not generate $loc" >&2
   fi
 done
 for c in wx-config xvfb-run Xvfb xauth socat msgfmt xgettext; do
   command -v "$c" >/dev/null || { echo "setup: missing command $c" >&2; exit 1; }
 done
-curl-config --features | grep -qx SSL || { echo "setup: libcurl without SSL" >&2; exit 1; }
+# grep reads all (no -q): one that stops at the match can kill the writer with SIGPIPE,
+# which pipefail takes for a failure.
+curl-config --features | grep -x SSL >/dev/null || { echo "setup: libcurl without SSL" >&2; exit 1; }
 echo "setup: OK"

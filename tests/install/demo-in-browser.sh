@@ -29,19 +29,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-env -u DISPLAY -u WAYLAND_DISPLAY DABREL_BUILD="$build" DABREL_DEMO_DIR="$tmp/demo" \
-  DABREL_HEADLESS_INFO="$tmp/info" "$src/scripts/run.sh" --demo >"$tmp/out" 2>&1 &
-runpid=$!
-# run.sh checks the packages and the build first.
-for _ in $(seq 1 1800); do
-  grep -q '^URL=' "$tmp/info" 2>/dev/null && break
-  kill -0 "$runpid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! grep -q '^URL=' "$tmp/info" 2>/dev/null; then
-  echo "FAULT: run.sh printed no address:"; cat "$tmp/out"; exit 1
-fi
-display=$(sed -n 's/^DISPLAY=//p' "$tmp/info")
+. "$src/tests/install/headless-demo.sh"
+start_headless_demo
 url=$(sed -n 's/^URL=//p' "$tmp/info")
 echo "address: $url"
 # One line gives the address to open, and it is this one.
@@ -55,12 +44,7 @@ port=${url#http://127.0.0.1:}; port=${port%%/*}
 pw=${url##*password=}; pw=${pw%%&*}
 
 # The program's window on the private screen, on the demonstration's customer.
-# Generous waits: a sanitizer build on a loaded machine starts slowly.
-main=""
-for _ in $(seq 1 1800); do
-  main=$(DISPLAY=$display xdotool search --onlyvisible --name '^Dabrel - Demo$' 2>/dev/null | head -n 1)
-  [ -n "$main" ] && break; sleep 0.1
-done
+main=$(demo_main_window)
 if [ -z "$main" ]; then
   fault "no window \"Dabrel - Demo\" on $display:"
   for w in $(DISPLAY=$display xdotool search --onlyvisible --name . 2>/dev/null); do

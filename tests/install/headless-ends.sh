@@ -25,23 +25,9 @@ trap cleanup EXIT
 fails=0
 fault() { echo "FAULT: $*"; fails=$((fails + 1)); }
 
-env -u DISPLAY -u WAYLAND_DISPLAY DABREL_BUILD="$build" DABREL_DEMO_DIR="$tmp/demo" \
-  DABREL_HEADLESS_INFO="$tmp/info" "$src/scripts/run.sh" --demo >"$tmp/out" 2>&1 &
-runpid=$!
-for _ in $(seq 1 1800); do
-  grep -q '^URL=' "$tmp/info" 2>/dev/null && break
-  kill -0 "$runpid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! grep -q '^URL=' "$tmp/info" 2>/dev/null; then
-  echo "FAULT: run.sh printed no address:"; cat "$tmp/out"; exit 1
-fi
-display=$(sed -n 's/^DISPLAY=//p' "$tmp/info")
-main=""
-for _ in $(seq 1 1800); do
-  main=$(DISPLAY=$display xdotool search --onlyvisible --name '^Dabrel - Demo$' 2>/dev/null | head -n 1)
-  [ -n "$main" ] && break; sleep 0.1
-done
+. "$src/tests/install/headless-demo.sh"
+start_headless_demo
+main=$(demo_main_window)
 [ -n "$main" ] || { echo "FAULT: no window \"Dabrel - Demo\""; cat "$tmp/out"; exit 1; }
 progpid=$(DISPLAY=$display xdotool getwindowpid "$main")
 

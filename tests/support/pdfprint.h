@@ -1,10 +1,13 @@
-// Printing through the toolkit's print dialog to a PDF file, and the words of the page.
+// Printing through the toolkit's print dialog to a PDF file or to its preview, and the
+// words of a PDF's page.
 #pragma once
 
+#include "guitest.h"
 #include "testfiles.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
+#include <wx/prntbase.h>
 #include <wx/process.h>
 #include <wx/string.h>
 #include <wx/utils.h>
@@ -27,6 +30,34 @@ inline wxString PrintThroughDialogToPdf(const std::function<void()>& print, cons
         wxProcess::Kill(int(pid));
     wxSetWorkingDirectory(cwd);
     return out.File("output.pdf");
+}
+
+// Runs print (which opens the print dialog) and presses the dialog's preview button with
+// its key. A key the dialog gets before it is ready is lost, and on a busy machine no fixed
+// wait is sure to be enough: the key is pressed again each second while the dialog is open.
+// Returns the preview window once it is shown, nullptr when none is.
+inline wxPreviewFrame* PreviewThroughDialog(const std::function<void()>& print)
+{
+    const char* const argv[] = {
+        "timeout", "120", "sh", "-c",
+        "title='^(Print|Drucken)$'; "
+        "xdotool search --sync --onlyvisible --name \"$title\" windowfocus --sync; "
+        "while xdotool search --onlyvisible --name \"$title\" >/dev/null; do xdotool key alt+v; sleep 1; done",
+        nullptr};
+    const long pid = wxExecute(argv, wxEXEC_ASYNC);
+    if (pid <= 0)
+        return nullptr;
+    print();
+    if (wxProcess::Exists(int(pid)))
+        wxProcess::Kill(int(pid));
+    wxPreviewFrame* shown = nullptr;
+    WaitFor([&] {
+        for (wxWindow* w : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(w); frame && frame->IsShown())
+                shown = frame;
+        return shown != nullptr;
+    }, 20000);
+    return shown;
 }
 
 struct TPdfWord {

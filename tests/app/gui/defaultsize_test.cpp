@@ -155,9 +155,7 @@ protected:
     {
         ASSERT_TRUE(m_Catalog.IsLoaded());
         InitTextTables();
-        wxString scenario;
-        ASSERT_TRUE(wxFFile(wxString(DABREL_SOURCE_DIR) + "/tools/demodata/demo.scenario").ReadAll(&scenario));
-        m_Sim = std::make_unique<TLoggerSim>(scenario.utf8_string());
+        m_Sim = std::make_unique<TLoggerSim>(DemoScenario());
         ASSERT_TRUE(m_Sim->IsReady());
         // The demonstration names its profiles and values in the language it finds.
         if (DemoInLanguage()) {
@@ -167,13 +165,9 @@ protected:
                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Dabrel_Lang format=\"1\"><Sprache LangID=\"%s\"/></Dabrel_Lang>\n",
                 GetParam())));
         }
-        wxArrayString out, err;
-        ASSERT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\" %d", DABREL_DEMODATA, m_Dir.File("demo"), m_Sim->Port()),
-                            out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
-                  0)
-            << wxJoin(err, '\n');
-        ASSERT_EQ(out.size(), 1u);
-        ASSERT_EQ(m_App.m_CfgMain.Load(out[0] + "/Quaver Regeltechnik/Dabrel/Dabrel.xml"), 0);
+        const wxString cfg = MakeDemoInstallation(DABREL_DEMODATA, m_Dir.File("demo"), m_Sim->Port());
+        ASSERT_FALSE(cfg.empty());
+        ASSERT_EQ(m_App.m_CfgMain.Load(cfg), 0);
         m_pFrame = new CMainFrame(m_App);
         ASSERT_TRUE(m_pFrame->Create());
         m_pFrame->SetSize(800, 600);

@@ -53,18 +53,12 @@ TEST(Demonstration, StatisticsShowBarsAfterAReadOutScreenshot)
     InitTextTables(); // the unit texts, as the start-up fills them
 
     // The logger and the installation as scripts/run.sh --demo makes them.
-    wxString scenario;
-    ASSERT_TRUE(wxFFile(wxString(DABREL_SOURCE_DIR) + "/tools/demodata/demo.scenario").ReadAll(&scenario));
-    TLoggerSim sim(scenario.utf8_string());
+    TLoggerSim sim(DemoScenario());
     ASSERT_TRUE(sim.IsReady());
-    wxArrayString out, err;
-    ASSERT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\" %d", DABREL_DEMODATA, dir.File("demo"), sim.Port()), out, err,
-                        wxEXEC_SYNC | wxEXEC_NODISABLE),
-              0)
-        << wxJoin(err, '\n');
-    ASSERT_EQ(out.size(), 1u);
+    const wxString cfg = MakeDemoInstallation(DABREL_DEMODATA, dir.File("demo"), sim.Port());
+    ASSERT_FALSE(cfg.empty());
     TDabrelAppData app;
-    ASSERT_EQ(app.m_CfgMain.Load(out[0] + "/Quaver Regeltechnik/Dabrel/Dabrel.xml"), 0);
+    ASSERT_EQ(app.m_CfgMain.Load(cfg), 0);
     app.m_LangID.SetLangId(wxLANGUAGE_GERMAN);
     const wxString data = app.m_CfgMain.GetDataDir();
 

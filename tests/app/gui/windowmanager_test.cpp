@@ -47,17 +47,11 @@ protected:
         InitTextTables();
         // As the program does at its start.
         PlaceDialogsOnDisplays();
-        wxString scenario;
-        ASSERT_TRUE(wxFFile(wxString(DABREL_SOURCE_DIR) + "/tools/demodata/demo.scenario").ReadAll(&scenario));
-        m_Sim = std::make_unique<TLoggerSim>(scenario.utf8_string());
+        m_Sim = std::make_unique<TLoggerSim>(DemoScenario());
         ASSERT_TRUE(m_Sim->IsReady());
-        wxArrayString out, err;
-        ASSERT_EQ(wxExecute(wxString::Format("\"%s\" \"%s\" %d", DABREL_DEMODATA, m_Dir.File("demo"), m_Sim->Port()),
-                            out, err, wxEXEC_SYNC | wxEXEC_NODISABLE),
-                  0)
-            << wxJoin(err, '\n');
-        ASSERT_EQ(out.size(), 1u);
-        ASSERT_EQ(m_App.m_CfgMain.Load(out[0] + "/Quaver Regeltechnik/Dabrel/Dabrel.xml"), 0);
+        const wxString cfg = MakeDemoInstallation(DABREL_DEMODATA, m_Dir.File("demo"), m_Sim->Port());
+        ASSERT_FALSE(cfg.empty());
+        ASSERT_EQ(m_App.m_CfgMain.Load(cfg), 0);
         // A new session: no "Window.xml", the main window maximised.
         m_pFrame = new CMainFrame(m_App);
         ASSERT_TRUE(m_pFrame->Create());

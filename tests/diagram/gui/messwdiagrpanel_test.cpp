@@ -738,21 +738,8 @@ TEST(DiagrPage, PrintDialogPreviewShowsThePageInItsOwnWindowScreenshot)
     TPageFix f;
     wxPrintDialogData data;
     data.GetPrintData().SetOrientation(wxLANDSCAPE);
-    // The dialog's preview button, by its key.
-    const long pid = wxExecute("timeout 120 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
-                               "windowfocus --sync sleep 1 key alt+v",
-                               wxEXEC_ASYNC);
-    ASSERT_GT(pid, 0);
-    f.page->Print(&data);
-    if (wxProcess::Exists(int(pid)))
-        wxProcess::Kill(int(pid));
-    wxPreviewFrame* frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((frame = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && frame->IsShown())
-                return true;
-        return false;
-    }, 20000)) << "no preview window";
+    wxPreviewFrame* frame = PreviewThroughDialog([&] { f.page->Print(&data); });
+    ASSERT_TRUE(frame) << "no preview window";
     EXPECT_EQ(frame->GetTitle(), "Dabrel - Messwertdiagramm");
     RunEvents(500);
     SaveScreenshot("diagram-preview", frame);

@@ -428,20 +428,8 @@ TEST(StatPage, PrintDialogPreviewShowsTheChartScreenshot)
 {
     TStatPageFix f;
     wxPrintDialogData data;
-    const long pid = wxExecute("timeout 120 xdotool search --sync --onlyvisible --name \"^(Print|Drucken)$\" "
-                               "windowfocus --sync sleep 1 key alt+v",
-                               wxEXEC_ASYNC);
-    ASSERT_GT(pid, 0);
-    f.page->Print(&data);
-    if (wxProcess::Exists(int(pid)))
-        wxProcess::Kill(int(pid));
-    wxPreviewFrame* frame = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        for (wxWindow* w : wxTopLevelWindows)
-            if ((frame = dynamic_cast<wxPreviewFrame*>(w)) != nullptr && frame->IsShown())
-                return true;
-        return false;
-    }, 20000)) << "no preview window";
+    wxPreviewFrame* frame = PreviewThroughDialog([&] { f.page->Print(&data); });
+    ASSERT_TRUE(frame) << "no preview window";
     EXPECT_EQ(frame->GetTitle(), "Dabrel - Statistik");
     RunEvents(500);
     SaveScreenshot("stat-preview", frame);
