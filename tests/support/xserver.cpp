@@ -115,6 +115,49 @@ bool HasViewableWindow(Display* d, const wxString& title)
     return found;
 }
 
+// Whether w or, under a window manager, the window it frames carries this title.
+bool IsTitled(Display* d, Window w, const wxString& title)
+{
+    if (TitleOf(d, w) == title)
+        return true;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    bool found = false;
+    if (XQueryTree(d, w, &root, &parent, &children, &n))
+        for (unsigned int i = 0; i < n && !found; ++i)
+            found = TitleOf(d, children[i]) == title;
+    if (children)
+        XFree(children);
+    return found;
+}
+
+// Whether a viewable top-level window stacked above the viewable one of this title
+// overlaps it.
+bool IsCovered(Display* d, const wxString& title)
+{
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int n = 0;
+    if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &n))
+        return false;
+    bool covered = false;
+    wxRect watched; // empty until the watched window is met (bottom to top)
+    for (unsigned int i = 0; i < n && !covered; ++i) {
+        XWindowAttributes attr;
+        if (!XGetWindowAttributes(d, children[i], &attr) || attr.map_state != IsViewable)
+            continue;
+        const wxRect rect(attr.x, attr.y, attr.width + 2 * attr.border_width, attr.height + 2 * attr.border_width);
+        if (!watched.IsEmpty())
+            covered = rect.Intersects(watched);
+        else if (IsTitled(d, children[i], title))
+            watched = rect;
+    }
+    if (children)
+        XFree(children);
+    return covered;
+}
+
 } // namespace
 
 bool WaitForWindowTitled(const wxString& title, int timeoutMs)
@@ -123,8 +166,8 @@ bool WaitForWindowTitled(const wxString& title, int timeoutMs)
     return display && WaitFor([&] { return HasViewableWindow(display.get(), title); }, timeoutMs);
 }
 
-TScreenSampler::TScreenSampler(const wxRect& screenRect, int periodMs)
-    : m_Rect(screenRect), m_PeriodMs(periodMs), m_Thread([this] { Run(); })
+TScreenSampler::TScreenSampler(const wxRect& screenRect, int periodMs, const wxString& watchedTitle)
+    : m_Rect(screenRect), m_PeriodMs(periodMs), m_WatchedTitle(watchedTitle.utf8_string()), m_Thread([this] { Run(); })
 {
 }
 
@@ -139,7 +182,9 @@ std::vector<wxImage> TScreenSampler::Stop()
     if (m_Thread.joinable())
         m_Thread.join();
     std::vector<wxImage> images;
+    m_Covered.clear();
     for (TShot& shot : m_Shots) {
+        m_Covered.push_back(shot.covered);
         wxImage img(shot.width, shot.height, false);
         std::copy(shot.rgb.begin(), shot.rgb.end(), img.GetData());
         images.push_back(img);
@@ -159,9 +204,15 @@ void TScreenSampler::Run()
     m_Rect.Intersect(screen);
     if (m_Rect.IsEmpty())
         return;
+    const wxString watched = wxString::FromUTF8(m_WatchedTitle);
     while (!m_Stop) {
+        // The server serves no one else meanwhile: the stacking seen is the picture's.
+        XGrabServer(d);
+        const bool covered = !watched.empty() && IsCovered(d, watched);
         XImage* img = XGetImage(d, DefaultRootWindow(d), m_Rect.x, m_Rect.y, unsigned(m_Rect.width),
                                 unsigned(m_Rect.height), AllPlanes, ZPixmap);
+        XUngrabServer(d);
+        XFlush(d);
         if (img) {
             TShot shot;
             shot.width = img->width;
@@ -176,6 +227,7 @@ void TScreenSampler::Run()
                     shot.rgb.push_back(static_cast<unsigned char>(p & img->blue_mask));
                 }
             XDestroyImage(img);
+            shot.covered = covered;
             m_Shots.push_back(std::move(shot));
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(m_PeriodMs));

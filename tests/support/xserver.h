@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -20,26 +21,33 @@ class wxWindow;
 bool TakeKeyboard(wxWindow* window, int timeoutMs = 10000);
 
 // Takes a picture of a rectangle of the screen every periodMs on its own connection
-// to the X server, from a thread of its own, until Stop.
+// to the X server, from a thread of its own, until Stop. With a title, each picture
+// also tells whether another top-level window lay over the window of that title then
+// (a question shown above it): such a picture shows that window only in part.
 class TScreenSampler {
 public:
-    TScreenSampler(const wxRect& screenRect, int periodMs);
+    TScreenSampler(const wxRect& screenRect, int periodMs, const wxString& watchedTitle = wxString());
     ~TScreenSampler();
     TScreenSampler(const TScreenSampler&) = delete;
     TScreenSampler& operator=(const TScreenSampler&) = delete;
 
     // Ends the sampling; the pictures in the order taken.
     std::vector<wxImage> Stop();
+    // After Stop: for each picture, whether the watched window was covered.
+    const std::vector<bool>& Covered() const { return m_Covered; }
 
 private:
     struct TShot {
         int width = 0, height = 0;
         std::vector<unsigned char> rgb;
+        bool covered = false;
     };
     void Run();
 
     wxRect m_Rect;
     int m_PeriodMs;
+    std::string m_WatchedTitle;
+    std::vector<bool> m_Covered;
     std::atomic<bool> m_Stop{false};
     std::vector<TShot> m_Shots;
     std::thread m_Thread;

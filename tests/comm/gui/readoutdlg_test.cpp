@@ -203,7 +203,9 @@ T* FindChild(wxWindow* window, const std::function<bool(T*)>& match = [](T*) { r
 
 // Pictures taken by the X server while a slow Stork is read: the bar is filled in
 // each and grows, the counter's text is black (GTK draws an insensitive window's bar
-// empty and its texts grey). Escape closes it at the end.
+// empty and its texts grey). The time-base question after the transfer lies over the
+// dialog; pictures of that moment show the question and are left out. Escape closes
+// it at the end.
 TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
 {
     TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 300\nbaud = 9600\n") +
@@ -213,13 +215,20 @@ TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
     wxRect area, bar, counter, whole;
     m_bCloseByEscape = true;
     std::vector<wxImage> shots;
+    size_t coveredShots = 0;
     const auto beforeShow = [&](wxDialog& dlg) {
         // Room around it: the dialog may still change its size when shown.
         area = dlg.GetRect().Inflate(40);
-        sampler = std::make_unique<TScreenSampler>(area, 40);
+        sampler = std::make_unique<TScreenSampler>(area, 40, dlg.GetTitle());
     };
     const auto atEnd = [&](wxDialog& dlg) {
-        shots = sampler->Stop();
+        const std::vector<wxImage> all = sampler->Stop();
+        for (size_t i = 0; i < all.size(); ++i) {
+            if (sampler->Covered()[i])
+                ++coveredShots;
+            else
+                shots.push_back(all[i]);
+        }
         wxGauge* gauge = FindChild<wxGauge>(&dlg);
         ASSERT_TRUE(gauge);
         bar = gauge->GetScreenRect();
@@ -265,7 +274,7 @@ TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
     std::string seen;
     for (int w : widths)
         seen += std::to_string(w) + " ";
-    SCOPED_TRACE("fill per picture: " + seen);
+    SCOPED_TRACE("fill per picture: " + seen + "(" + std::to_string(coveredShots) + " covered left out)");
     ASSERT_GE(done - first, 3) << "too few pictures while it read";
     for (auto it = first; it != done; ++it) {
         EXPECT_GT(*it, 0) << "blank at picture " << (it - widths.begin());
