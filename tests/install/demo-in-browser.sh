@@ -178,6 +178,11 @@ notes=$(opened)
 check_dialog "Notizen verwalten" "$notes"
 if [ -n "$notes" ]; then
   framed "$notes"
+  # Its first opening stands in the middle of the screen (over the maximised main window).
+  dx=$((FX + FW / 2 - screenw / 2)); dy=$((FY + FH / 2 - screenh / 2))
+  echo "notes manager first opens ${FW}x${FH}+$FX+$FY (centre off the screen's by $dx,$dy)"
+  [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] ||
+    fault "Notizen verwalten first opens ${FW}x${FH}+$FX+$FY, not in the middle of the ${screenw}x${screenh} screen"
   fromx=$FX; fromy=$FY; gx=$((FX + FW / 2)); gy=$((FY + TITLE / 2))
   x mousemove "$gx" "$gy" mousedown 1; sleep 0.2
   x mousemove $((gx - 20)) $((gy - 10)); sleep 0.2
