@@ -971,7 +971,12 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
             if (wxFileExists(m_Data + "/Autostarts.txt"))
                 wxRemoveFile(m_Data + "/Autostarts.txt");
 
-            m_Wrapper = wxString::Format("faketime -f +%dh ", later);
+            // In a sanitizer build the preloaded faketime library comes before the
+            // sanitizer's runtime, which it would otherwise refuse.
+            wxString asan;
+            wxGetEnv("ASAN_OPTIONS", &asan);
+            m_Wrapper = wxString::Format("env ASAN_OPTIONS=%s%sverify_asan_link_order=0 faketime -f +%dh ", asan,
+                                         asan.empty() ? "" : ":", later);
             const TRun run = Run({"--auto"});
             m_Wrapper.clear();
             const wxString protocol = ProtocolText();

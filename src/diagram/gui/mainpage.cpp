@@ -233,7 +233,8 @@ void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* da
 
 void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw)
 {
-    if (auto* printer = wxDynamicCast(&dc, wxPrinterDC)) {
+    // The language's cast: wx's own class info calls a PostScript DC a printer DC too.
+    if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
         wxGCDC gc(*printer);
         if (gc.IsOk()) {
             draw(gc);
