@@ -77,7 +77,6 @@ std::vector<size_t> RavenFileOrder(const std::vector<TLoggedData*>& files)
         return lost(a.first) != lost(b.first) ? lost(b.first) : a.first < b.first;
     });
 
-
     std::vector<size_t> order;
     for (const auto& p : placed)
         order.push_back(p.second);

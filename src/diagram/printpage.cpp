@@ -27,16 +27,3 @@ double TPrintPage::FontFactor(const std::vector<std::pair<int, int>>& screenAndP
             f = std::min(f, double(screen) / print);
     return f;
 }
-
-TRgb TPrintPage::OnPaper(TRgb text)
-{
-    // Relative luminance (Rec. 601 weights) in 0..255; 255 is white paper.
-    const auto luma = [](const TRgb& c) { return (299 * c.r + 587 * c.g + 114 * c.b) / 1000; };
-    // At most this light: a contrast of about 4.5:1 against white.
-    constexpr int MaxLuma = 110;
-    const int l = luma(text);
-    if (l <= MaxLuma)
-        return text;
-    const auto darker = [&](uint8_t v) { return uint8_t(v * MaxLuma / l); };
-    return TRgb(darker(text.r), darker(text.g), darker(text.b), text.a);
-}

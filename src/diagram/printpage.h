@@ -1,9 +1,6 @@
 // A window's picture on a printed page: the whole of it inside the page's margins at
-// the window's proportions, its texts no wider than on the screen, and its texts in
-// colours that read on white paper.
+// the window's proportions, its texts no wider than on the screen.
 #pragma once
-
-#include "rgb.h"
 
 #include <utility>
 #include <vector>
@@ -31,7 +28,4 @@ public:
     // gets wider than on the screen, where the layout gives it room; pairs with a
     // width of 0 say nothing. Never above 1.
     static double FontFactor(const std::vector<std::pair<int, int>>& screenAndPrintWidths);
-    // A text colour on white paper: a light colour (made for a dark or grey
-    // background) becomes dark enough to read, keeping its hue; dark ones stay.
-    static TRgb OnPaper(TRgb text);
 };

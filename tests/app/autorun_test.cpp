@@ -982,7 +982,7 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
             const wxString protocol = ProtocolText();
             // Incomplete while the records stamped ahead wait: a customer that failed.
             EXPECT_EQ(run.exitCode, ExitKundeFailed) << protocol << wxJoin(run.err, '\n');
-            EXPECT_NE(protocol.Find(" Zeitpunkte liegen mehr als "), wxNOT_FOUND) << protocol;
+            EXPECT_NE(protocol.Find(" Zeitpunkte liegen mehr als "), wxNOT_FOUND) << protocol << wxJoin(run.err, '\n');
             EXPECT_EQ(protocol.Find("Logger hat keine neuen Daten."), wxNOT_FOUND) << protocol;
             EXPECT_EQ(protocol.Find("Zeitüberschneidung"), wxNOT_FOUND) << protocol;
 

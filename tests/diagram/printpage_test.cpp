@@ -50,21 +50,3 @@ TEST(PrintPage, FontsShrinkUntilNoTextIsWiderThanOnTheScreen)
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(TPrintPage::FontFactor(c.widths), c.factor) << c.name;
 }
-
-TEST(PrintPage, LightTextColoursTurnDarkOnPaperAndKeepTheirHue)
-{
-    struct {
-        const char* name;
-        TRgb in, out;
-    } cases[] = {
-        {"black stays", TRgb(0, 0, 0), TRgb(0, 0, 0)},
-        {"dark blue stays", TRgb(0, 0, 160), TRgb(0, 0, 160)},
-        {"yellow turns olive", TRgb(255, 255, 0), TRgb(124, 124, 0)},
-        {"white turns dark grey", TRgb(255, 255, 255), TRgb(110, 110, 110)},
-        {"light grey turns dark grey", TRgb(235, 235, 235), TRgb(110, 110, 110)},
-    };
-    for (const auto& c : cases) {
-        const TRgb r = TPrintPage::OnPaper(c.in);
-        EXPECT_EQ(r, c.out) << c.name << ": " << int(r.r) << "," << int(r.g) << "," << int(r.b);
-    }
-}
