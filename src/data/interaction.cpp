@@ -70,7 +70,12 @@ CInteraction* SetInteraction(CInteraction* interaction)
     return prev;
 }
 
+wxString MessageNumberText(int number)
+{
+    return wxString::Format("1.%03d", number);
+}
+
 wxString MessageTitle(int number)
 {
-    return wxString::Format("Dabrel - Message: 1.%03d", number);
+    return "Dabrel - Message: " + MessageNumberText(number);
 }

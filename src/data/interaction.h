@@ -92,5 +92,7 @@ private:
     CInteraction* m_Prev;
 };
 
+// A message number as the program shows it (e.g. 5 -> "1.005").
+wxString MessageNumberText(int number);
 // The title of message box number (e.g. 5 -> "Dabrel - Message: 1.005").
 wxString MessageTitle(int number);

@@ -26,36 +26,10 @@
 
 // --- TCsvLine ----------------------------------------------------------------------
 
-void TCsvLine::AddField(const wxChar* field, size_t len)
-{
-    if (!m_Line.empty())
-        m_Line += m_Sep;
-    else if (!m_bFirstLine)
-        m_Line = "\r\n";
-    m_Line.append(field, len);
-}
-
 void TCsvAsciiLine::AddField(const char* field, size_t len)
 {
     std::memcpy(BeginField(len), field, len);
     EndField(len);
-}
-
-wxString TCsvLine::Quote(const wxString& field) const
-{
-    wxString quoted;
-    quoted.reserve(field.length() + 2);
-    bool enclose = false;
-    for (const wxUniChar c : field) {
-        if (c == '"') {
-            quoted += '"';
-            enclose = true;
-        } else if (c == m_Sep || c == '\n') {
-            enclose = true;
-        }
-        quoted += c;
-    }
-    return enclose ? wxString('"') + quoted + '"' : quoted;
 }
 
 // --- CCsvFile ----------------------------------------------------------------------
@@ -173,123 +147,6 @@ namespace {
 // Rows between two looks at the progress.
 constexpr int ProgressRows = 64;
 
-// "00" to "99".
-constexpr std::array<char, 200> MakeDigitPairs()
-{
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[2 * i] = char('0' + i / 10);
-        pairs[2 * i + 1] = char('0' + i % 10);
-    }
-    return pairs;
-}
-constexpr std::array<char, 200> DigitPairs = MakeDigitPairs();
-
-// ExportCsv::FormatZahl, here to be inlined into the rows.
-inline size_t FormatNumber(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out)
-{
-    if (limits) {
-        if (wert < limits->min)
-            wert = limits->belowMin;
-        else if (wert > limits->max)
-            wert = limits->aboveMax;
-    }
-    // The length first, then the digits from the last straight into out: nothing
-    // written is read back, and no division by a variable power of ten.
-    static constexpr uint32_t Pow10[10] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    uint32_t v = wert < 0 ? 0u - uint32_t(wert) : uint32_t(wert);
-    // Decimal digits from the binary length: log10(2) is about 1233 / 4096.
-    const int bits = 32 - __builtin_clz(v | 1);
-    const int guess = (bits * 1233) >> 12;
-    const int anzDigits = std::max(guess + 1 - (guess < 10 && v < Pow10[guess] ? 1 : 0), decimals + 1);
-    const size_t len = size_t((wert < 0) + anzDigits + (decimals > 0));
-    char* p = out + len;
-    int d = decimals;
-    for (; d >= 2; d -= 2) {
-        const uint32_t r = v % 100;
-        v /= 100;
-        p -= 2;
-        std::memcpy(p, &DigitPairs[2 * r], 2);
-    }
-    if (d > 0) {
-        *--p = char('0' + v % 10);
-        v /= 10;
-    }
-    if (decimals > 0)
-        *--p = decSep;
-    while (v >= 100) {
-        const uint32_t r = v % 100;
-        v /= 100;
-        p -= 2;
-        std::memcpy(p, &DigitPairs[2 * r], 2);
-    }
-    if (v >= 10) {
-        p -= 2;
-        std::memcpy(p, &DigitPairs[2 * v], 2);
-    } else {
-        *--p = char('0' + v);
-    }
-    if (wert < 0)
-        *--p = '-';
-    return len;
-}
-
-// "hh:mm:ss" into out (room for MaxZeitLen characters); the number of characters.
-constexpr size_t MaxZeitLen = 40;
-size_t FormatZeit(const TUhrzeit& t, char* out)
-{
-    const int parts[3] = {t.m_Std, t.m_Min, t.m_Sek};
-    if (std::any_of(std::begin(parts), std::end(parts), [](int v) { return v < 0 || v > 99; }))
-        return size_t(std::snprintf(out, MaxZeitLen, "%02d:%02d:%02d", t.m_Std, t.m_Min, t.m_Sek));
-    for (int i = 0; i < 3; ++i) {
-        out[3 * i] = char('0' + parts[i] / 10);
-        out[3 * i + 1] = char('0' + parts[i] % 10);
-        if (i < 2)
-            out[3 * i + 2] = ':';
-    }
-    return 8;
-}
-
-// The value's label: "i/" with several devices, the model's short name, " - " and
-// the user's name when one is set.
-wxString ValueLabel(const CDevList& devList, int iDev, const wxString& stdBez, const wxString& userBez)
-{
-    wxString label;
-    if (devList.GetAnzDev() > 1)
-        label = wxString::Format("%d/", iDev + 1);
-    label += stdBez;
-    if (!userBez.empty())
-        label += wxString::Format(" - %s", userBez);
-    return label;
-}
-
-// The user's name of a value; designations may hold fewer slots than the devices.
-wxString UserBez(const TBezeichnungen& bez, int iDev, int i, bool analog)
-{
-    if (iDev >= bez.AnzDev())
-        return wxString();
-    const TBezDev& dev = bez.Dev(iDev);
-    if (analog)
-        return i < dev.AnzAna() ? dev.GetBezAnalog(i) : wxString();
-    return i < dev.AnzDig() ? dev.GetBezDigital(i) : wxString();
-}
-
-TCsvLine LogsHeader(wxChar sep, const CDevList& devList, const TSetupData& setup, const TBezeichnungen& bez)
-{
-    TCsvLine line(sep, true);
-    line.AddField(_("Datum"));
-    line.AddField(_("Uhrzeit"));
-    for (int iDev = 0; iDev < devList.GetAnzDev(); ++iDev) {
-        const CDevice& dev = devList[iDev];
-        const int logMode = setup.GetDevLogMode(iDev);
-        for (int j = 0; j < dev.GetAnzAnalog(); ++j)
-            line.AddField(line.Quote(ValueLabel(devList, iDev, dev.GetStdBezAna(j, true, logMode), UserBez(bez, iDev, j, true))));
-        for (int j = 0; j < dev.GetAnzDigital(); ++j)
-            line.AddField(line.Quote(ValueLabel(devList, iDev, dev.GetStdBezDig(j, true, logMode), UserBez(bez, iDev, j, false))));
-    }
-    return line;
-}
-
 // The value cells of the rows, in the columns of the current devices, straight
 // from the frames of a day file: where a column's bytes are and how its value is
 // written is resolved once per layout. Consecutive time points mostly repeat their
@@ -308,7 +165,7 @@ public:
         m_Last.resize(m_Cols.size());
         // Code 10 is written in the form of its mode, 67..70.
         for (int mode = 0; mode < 4; ++mode)
-            m_Raum[mode] = Format(TEinheit(TEinheit::RaumTemperaturMode0 + mode));
+            m_Raum[mode] = CsvRaumFormat(mode);
     }
 
     // Before the frames of the next day file.
@@ -343,7 +200,7 @@ public:
                 c.m_At = valueAt;
                 valueAt += size;
                 // A unit read from a file has no limits.
-                c.m_Format = Format(TEinheit(code, nullptr));
+                c.m_Format = TFormat::Of(TEinheit(code, nullptr));
                 m_Last[col - 1].m_bSet = false;
             }
             if (dev)
@@ -384,10 +241,7 @@ public:
     }
 
 private:
-    struct TFormat {
-        int m_Decimals = 0;
-        const TEinheitLimits* m_pLimits = nullptr;
-    };
+    using TFormat = TCsvZahlFormat;
     struct TCol {
         enum EKind { Empty, Analog, Raum, Digital } m_Kind = Empty;
         int m_At = 0;      // in the frame
@@ -402,12 +256,6 @@ private:
         size_t m_Len = 0;
         char m_Text[ExportCsv::MaxWertLen] = {};
     };
-
-    static TFormat Format(const TEinheit& einheit)
-    {
-        // A bad code asserts once here and is written like dimlos.
-        return {std::clamp(einheit.GetDecimals(), 0, 9), einheit.GetLimits()};
-    }
 
     static int32_t Raw(const TCol& c, const uint8_t* p)
     {
@@ -424,9 +272,9 @@ private:
     {
         if (c.m_Kind == TCol::Raum) {
             const TFormat& f = m_Raum[TMesswAnalog::RaumMode(raw)];
-            return FormatNumber(TMesswAnalog::RaumWert(raw), f.m_Decimals, f.m_pLimits, m_DecSep, out);
+            return FormatCsvZahl(TMesswAnalog::RaumWert(raw), f.m_Decimals, f.m_pLimits, m_DecSep, out);
         }
-        return FormatNumber(raw, c.m_Format.m_Decimals, c.m_Format.m_pLimits, m_DecSep, out);
+        return FormatCsvZahl(raw, c.m_Format.m_Decimals, c.m_Format.m_pLimits, m_DecSep, out);
     }
 
     // A changed value is written straight into the cell; its text is kept only when
@@ -531,7 +379,7 @@ size_t ExportCsv::FormatWert(const TEinheit& einheit, int32_t wert, char decSep,
 
 size_t ExportCsv::FormatZahl(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out)
 {
-    return FormatNumber(wert, decimals, limits, decSep, out);
+    return FormatCsvZahl(wert, decimals, limits, decSep, out);
 }
 
 bool ExportCsv::Fail(int number, const wxString& text, TBusyCursor* busy)
@@ -568,7 +416,11 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
         return Fail(40, wxString::Format(_("Die Datei %s konnte nicht erzeugt werden."), path), pBusy);
 
     file.WriteBom();
-    file.WriteText(LogsHeader(sep, devList, setup, bez).m_Line);
+    TCsvLine header(sep, true);
+    header.AddField(_("Datum"));
+    header.AddField(_("Uhrzeit"));
+    AddCsvValueLabels(header, devList, setup, bez);
+    file.WriteText(header.m_Line);
 
     // With a start point the export begins on its day, or the first day after it.
     size_t first = 0;
@@ -624,7 +476,7 @@ bool ExportCsv::ExportLogs(const std::vector<TDatum>& dates, const TDatumUhrzeit
             }
             line.Clear();
             line.AddField(datum.data(), datum.size());
-            line.EndField(FormatZeit(zeit, line.BeginField(MaxZeitLen)));
+            line.EndField(FormatCsvZeit(zeit, line.BeginField(MaxCsvZeitLen)));
             cells.Add(line, bytes);
             if (asciiDecSep) {
                 file.WriteAscii(line.Data(), line.Length());

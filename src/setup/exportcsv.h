@@ -2,6 +2,7 @@
 // two kinds (type 0: ';' in the system encoding, type 1: TAB in UTF-16LE).
 #pragma once
 
+#include "csvform.h"
 #include "datumuhrzeit.h"
 #include "tempfilewriter.h"
 
@@ -23,24 +24,6 @@ struct TEinheitLimits;
 class TSetupData;
 class wxMBConv;
 class wxWindow;
-
-// One line of a CSV file. Every line but the first begins with CR LF, so the file
-// ends without a line break.
-class TCsvLine {
-public:
-    TCsvLine(wxChar sep, bool firstLine) : m_Sep(sep), m_bFirstLine(firstLine) {}
-
-    void AddField(const wxString& field) { AddField(field.wc_str(), field.length()); }
-    void AddField(const wxChar* field, size_t len);
-    // Inner double quotes doubled; enclosed in double quotes when there were some, or
-    // when the field holds the separator or a line feed (a lone CR is not quoted).
-    wxString Quote(const wxString& field) const;
-    void Clear() { m_Line.clear(); }
-
-    wxChar m_Sep;
-    bool m_bFirstLine;
-    wxString m_Line;
-};
 
 // A data row of the log export. Its cells are ASCII (the caller picks an ASCII
 // decimal point), so it is built as bytes and needs no converter. Fields are added
@@ -152,7 +135,7 @@ public:
     // The text of a logged value in a cell: its unit's limits and decimals, the
     // decimal separator decSep, no thousands separator. Written to out (room for 24
     // characters); returns the number of characters.
-    static constexpr size_t MaxWertLen = 24;
+    static constexpr size_t MaxWertLen = MaxCsvZahlLen;
     static size_t FormatWert(const TEinheit& einheit, int32_t wert, char decSep, char* out);
     // The same with the unit's decimals (0..9) and limits resolved beforehand.
     static size_t FormatZahl(int32_t wert, int decimals, const TEinheitLimits* limits, char decSep, char* out);

@@ -1,0 +1,252 @@
+#include "localescope.h"
+#include "setupdata.h"
+#include "setupfile.h"
+#include "testfiles.h"
+#include "unsavedrecords.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+std::string Text(const wxString& path)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteText(const wxString& path, const std::string& text)
+{
+    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<wxString> FilesIn(const wxString& folder)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES);
+    files.Sort();
+    return std::vector<wxString>(files.begin(), files.end());
+}
+
+const std::string Bom = "\xEF\xBB\xBF";
+const std::string Header2 = "Auslesen;Datum;Uhrzeit;Meldung;1/S1;1/S2;1/S3;1/A1;2/S1;2/S2;2/S3;2/S4;2/A1;2/A2\r\n";
+const std::string Header1 = "Auslesen;Datum;Uhrzeit;Meldung;S1;S2;S3;A1\r\n";
+
+// Records of two devices as a logger gives them (3 + 1 and 4 + 2 values); sensor 1
+// holds 215 + n, the second device is left out when short.
+class UnsavedRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_Locale.IsOk()) << "locale de_DE.UTF-8 missing: run scripts/setup.sh";
+        m_Setup.SetAnzDev(2);
+        m_Setup.SetDevID(0, 48);
+        m_Setup.SetDevID(1, 16);
+        m_Data.Init();
+    }
+
+    const TLoggedZeitp& Record(const TDatum& datum, const TUhrzeit& zeit, int n, bool shortOne = false)
+    {
+        auto block = std::make_unique<TLoggedDevInfoBlock>();
+        block->emplace_back(48, 3, 1);
+        if (!shortOne)
+            block->emplace_back(16, 4, 2);
+        TLoggedZeitp& zp = m_Data.m_ZpArr[m_Data.AddZeitp(std::move(block), 1)];
+        zp.m_Datum = datum;
+        zp.m_Uhrzeit = zeit;
+        const TMesswSlice first = zp.m_Messw[0];
+        first.m_Analog[0] = TMesswAnalog(TEinheit(9), 215 + n);
+        first.m_Analog[1] = TMesswAnalog(TEinheit(9), -5);
+        first.m_Digital[0] = TMesswDigital(1, true);
+        if (!shortOne) {
+            const TMesswSlice second = zp.m_Messw[1];
+            for (int j = 0; j < 4; ++j)
+                second.m_Analog[size_t(j)] = TMesswAnalog(TEinheit(13), 100 + j);
+            second.m_Digital[0] = TMesswDigital(1, false);
+        }
+        return zp;
+    }
+    const TLoggedZeitp& Record(int n) { return Record(TDatum(1, 3, 2024), TUhrzeit(12, n, 0), n); }
+
+    wxString Path() const { return m_Dir.File("Ungespeichert.csv"); }
+
+    TLocaleScope m_Locale{"de_DE.UTF-8"};
+    TTempDir m_Dir;
+    TSetupData m_Setup;
+    TLoggedData m_Data;
+    const TDatumUhrzeit m_RdTime{TDatum(5, 3, 2024), TUhrzeit(8, 30, 5)};
+};
+
+} // namespace
+
+TEST_F(UnsavedRecordsTest, WritesAHeaderAndALinePerRecordInTheExportsForms)
+{
+    TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+    EXPECT_EQ(kept.GetPath(), Path());
+    EXPECT_EQ(TUnsavedRecords::FileName, "Ungespeichert.csv");
+    wxString err;
+    // Nothing added: nothing written.
+    EXPECT_TRUE(kept.Commit(err));
+    EXPECT_FALSE(wxFileExists(Path()));
+
+    EXPECT_TRUE(kept.Add(m_RdTime, Record(3), 171));
+    // An impossible stamp (a 1.090 record) is written as the logger gave it; a
+    // device the record lacks leaves its cells empty; room temperature by its mode.
+    TLoggedZeitp& odd = const_cast<TLoggedZeitp&>(Record(TDatum(31, 2, 2000), TUhrzeit(25, 61, 7), 1, true));
+    odd.m_Messw[0].m_Analog[2] = TMesswAnalog(TEinheit(10), (1 << 9) | 230);
+    EXPECT_TRUE(kept.Add(m_RdTime, odd, 90));
+    EXPECT_EQ(kept.GetAnzAdded(), 2);
+    ASSERT_TRUE(kept.Commit(err)) << err;
+    const std::string expected =
+        Bom + Header2 + "2024-03-05 08:30:05;2024-03-01;12:03:00;1.171;21,8;-0,5;;1;100;101;102;103;0;\r\n"
+                        "2024-03-05 08:30:05;2000-02-31;25:61:07;1.090;21,6;-0,5;23,0;1;;;;;;\r\n";
+    EXPECT_EQ(Text(Path()), expected);
+    EXPECT_EQ(FilesIn(m_Dir.Path()), std::vector<wxString>{Path()});
+    // Committed lines are not written again.
+    EXPECT_TRUE(kept.Commit(err));
+    EXPECT_EQ(kept.GetAnzAdded(), 2);
+    EXPECT_EQ(Text(Path()), expected);
+}
+
+TEST_F(UnsavedRecordsTest, TheHeaderNamesTheValuesAsTheUserDid)
+{
+    TSetupFile setupFile;
+    setupFile.m_SetupData = m_Setup;
+    setupFile.m_Bezeichnungen.Dev(0).SetBezAnalog(0, "Vor;lauf");
+    setupFile.m_Bezeichnungen.Dev(1).SetBezDigital(1, wxString::FromUTF8("K\xC3\xBC" "che"));
+    ASSERT_TRUE(setupFile.Store(m_Dir.File("Setup.xml")));
+    TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(kept.Add(m_RdTime, Record(0), 91));
+    wxString err;
+    ASSERT_TRUE(kept.Commit(err)) << err;
+    const std::string text = Text(Path());
+    EXPECT_EQ(text.substr(0, text.find('\n') + 1), Bom +
+                                                     "Auslesen;Datum;Uhrzeit;Meldung;\"1/S1 - Vor;lauf\";1/S2;1/S3;1/A1;"
+                                                     "2/S1;2/S2;2/S3;2/S4;2/A1;2/A2 - K\xC3\xBC" "che\r\n");
+}
+
+TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
+{
+    wxString err;
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        EXPECT_FALSE(first.Holds(Record(1)));
+        EXPECT_TRUE(first.Add(m_RdTime, Record(1), 171));
+        EXPECT_TRUE(first.Holds(Record(1)));
+        // The same record again in the same read-out, also for another reason.
+        EXPECT_FALSE(first.Add(m_RdTime, Record(1), 91));
+        EXPECT_TRUE(first.Add(m_RdTime, Record(2), 171));
+        EXPECT_EQ(first.GetAnzAdded(), 2);
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    const std::string once = Text(Path());
+
+    // A later read-out of the same memory, at another time and in another locale.
+    TLocaleScope english("en_US.UTF-8");
+    ASSERT_TRUE(english.IsOk());
+    const TDatumUhrzeit later(TDatum(6, 3, 2024), TUhrzeit(9, 0, 0));
+    TUnsavedRecords second(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(second.Holds(Record(1)));
+    EXPECT_TRUE(second.Holds(Record(2)));
+    EXPECT_FALSE(second.Add(later, Record(1), 171));
+    EXPECT_FALSE(second.Add(later, Record(2), 90));
+    EXPECT_EQ(second.GetAnzAdded(), 0);
+    ASSERT_TRUE(second.Commit(err)) << err;
+    EXPECT_EQ(Text(Path()), once);
+
+    // The same stamp with other values, or the same values at another stamp, is another record.
+    TLoggedZeitp& changed = const_cast<TLoggedZeitp&>(Record(2));
+    changed.m_Messw[1].m_Digital[1] = TMesswDigital(1, true);
+    EXPECT_FALSE(second.Holds(changed));
+    EXPECT_TRUE(second.Add(later, changed, 171));
+    EXPECT_TRUE(second.Add(later, Record(TDatum(2, 3, 2024), TUhrzeit(12, 1, 0), 1), 171));
+    ASSERT_TRUE(second.Commit(err)) << err;
+    EXPECT_EQ(Text(Path()), once +
+                                "2024-03-06 09:00:00;2024-03-01;12:02:00;1.171;21.7;-0.5;;1;100;101;102;103;0;1\r\n"
+                                "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21.6;-0.5;;1;100;101;102;103;0;\r\n");
+}
+
+TEST_F(UnsavedRecordsTest, ChangedColumnsGetANewHeader)
+{
+    wxString err;
+    {
+        TUnsavedRecords two(m_Dir.Path(), m_Setup);
+        EXPECT_TRUE(two.Add(m_RdTime, Record(1), 171));
+        ASSERT_TRUE(two.Commit(err)) << err;
+    }
+    m_Setup.SetAnzDev(1);
+    for (int i = 0; i < 2; ++i) {
+        TUnsavedRecords one(m_Dir.Path(), m_Setup);
+        EXPECT_TRUE(one.Add(m_RdTime, Record(5 + i), 171));
+        ASSERT_TRUE(one.Commit(err)) << err;
+    }
+    EXPECT_EQ(Text(Path()), Bom + Header2 +
+                                "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;\r\n" +
+                                Header1 +
+                                "2024-03-05 08:30:05;2024-03-01;12:05:00;1.171;22,0;-0,5;;1\r\n"
+                                "2024-03-05 08:30:05;2024-03-01;12:06:00;1.171;22,1;-0,5;;1\r\n");
+}
+
+TEST_F(UnsavedRecordsTest, DamagedAndForeignLinesStayAsTheyAre)
+{
+    // A kept line, a foreign one, and a half line at the end of a file without mark.
+    const std::string line1 = "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;";
+    const std::string old = Header2 + line1 + "\nNotiz: Zähler getauscht\r\n" + line1.substr(0, 50);
+    WriteText(Path(), old);
+    TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(kept.Holds(Record(1)));
+    EXPECT_FALSE(kept.Add(m_RdTime, Record(1), 171));
+    EXPECT_TRUE(kept.Add(m_RdTime, Record(2), 171));
+    wxString err;
+    ASSERT_TRUE(kept.Commit(err)) << err;
+    // After the foreign line the header is said again.
+    EXPECT_EQ(Text(Path()), old + "\r\n" + Header2 +
+                                "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n");
+}
+
+TEST_F(UnsavedRecordsTest, AFullDiskLeavesTheFileAsItWas)
+{
+    const std::string old = Bom + Header2 + "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21,6\r\n";
+    WriteText(Path(), old);
+    TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+    for (int n = 2; n < 40; ++n)
+        EXPECT_TRUE(kept.Add(m_RdTime, Record(n), 171));
+    wxString err;
+    {
+        TFileSizeLimit full(old.size() + 100);
+        EXPECT_FALSE(kept.Commit(err));
+    }
+    EXPECT_TRUE(err.StartsWith("Die Datei " + Path() + " konnte nicht geschrieben werden. (")) << err;
+    EXPECT_EQ(Text(Path()), old);
+    EXPECT_EQ(FilesIn(m_Dir.Path()), std::vector<wxString>{Path()});
+    // With room again, the same commit writes every record.
+    err.clear();
+    ASSERT_TRUE(kept.Commit(err)) << err;
+    const std::string now = Text(Path());
+    EXPECT_EQ(now.substr(0, old.size()), old);
+    EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 2 + 38);
+}
+
+TEST_F(UnsavedRecordsTest, AFolderThatCannotBeWrittenGivesAReason)
+{
+    wxString err;
+    TUnsavedRecords missing(m_Dir.File("weg"), m_Setup);
+    EXPECT_TRUE(missing.Add(m_RdTime, Record(1), 171));
+    EXPECT_FALSE(missing.Commit(err));
+    EXPECT_TRUE(err.StartsWith("Die Datei " + m_Dir.File("weg/Ungespeichert.csv") + " konnte nicht geschrieben"))
+        << err;
+
+    // A folder where the file should be: not read, not replaced.
+    ASSERT_TRUE(wxMkdir(Path()));
+    TUnsavedRecords blocked(m_Dir.Path(), m_Setup);
+    EXPECT_FALSE(blocked.Holds(Record(1)));
+    EXPECT_TRUE(blocked.Add(m_RdTime, Record(1), 171));
+    err.clear();
+    EXPECT_FALSE(blocked.Commit(err));
+    EXPECT_FALSE(err.empty());
+    EXPECT_TRUE(wxDirExists(Path()));
+}
