@@ -13,6 +13,7 @@
 #include "ravenorder.h"
 #include "setupdata.h"
 #include "storedzeitp.h"
+#include "unsavedrecords.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
@@ -253,8 +254,10 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
     bool incomplete = false;
+    // What the read-out takes off the logger and does not store.
+    TUnsavedRecords unsaved(GetKundeDir(m_DataDir, kunde), setup);
     if (logger->HasLoggedFiles()) {
-        if (!ReadOutFiles(*ch, *logger, kunde, last, rdTime, neverClear, busy, incomplete))
+        if (!ReadOutFiles(*ch, *logger, kunde, last, rdTime, neverClear, unsaved, busy, incomplete))
             return false;
     } else {
         auto data = std::make_unique<TLoggedData>();
@@ -274,6 +277,8 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
             return false;
         TZeitpCheck check(last, rdTime);
+        TStoredZeitp held(GetKundeLogXDir(m_DataDir, kunde));
+        check.Keep(held, unsaved);
         check.MarkInvalid(*data);
         check.MarkOverlap(*data);
         if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy)) {
@@ -282,7 +287,10 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         }
         incomplete = check.KeepsZeitp();
         phase(3);
-        if (!WriteLogFiles(*data, kunde, busy)) {
+        const bool written = WriteLogFiles(*data, kunde, busy);
+        if (!KeepUnsaved(unsaved, neverClear, busy))
+            incomplete = true;
+        if (!written) {
             // The days committed before the failing one stay stored.
             if (m_WrittenDays.empty())
                 return false;
@@ -328,8 +336,36 @@ void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatum
 
 } // namespace
 
+bool CReadOut::KeepUnsaved(TUnsavedRecords& unsaved, bool neverClear, TBusyCursor* busy)
+{
+    const int anz = unsaved.GetAnzAdded();
+    if (anz == 0)
+        return true;
+    wxString err;
+    if (!unsaved.Commit(err)) {
+        wxString text = wxString::Format(_("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei %s "
+                                           "aufbewahrt werden."),
+                                         unsaved.GetPath());
+        if (!err.empty())
+            text += "\n" + err;
+        if (!neverClear)
+            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        Report(174, text, busy);
+        BeginBusy(busy);
+        return false;
+    }
+    Report(173,
+           wxString::Format(wxPLURAL("%1$d nicht gespeicherter Zeitpunkt wurde in der Datei %2$s aufbewahrt.",
+                                     "%1$d nicht gespeicherte Zeitpunkte wurden in der Datei %2$s aufbewahrt.", anz),
+                            anz, unsaved.GetPath()),
+           busy);
+    BeginBusy(busy);
+    return true;
+}
+
 bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
-                            const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete)
+                            const TDatumUhrzeit& rdTime, bool neverClear, TUnsavedRecords& unsaved, TBusyCursor* busy,
+                            bool& incomplete)
 {
     // The listing keeps the names sorted and the sizes at their positions. Every file is
     // listed: a clock that fell back or was set right names files before the stored data.
@@ -361,6 +397,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     }
 
     TZeitpCheck check(last, rdTime);
+    check.Keep(stored, unsaved);
     int64_t total64 = 0;
     for (int size : sizes)
         total64 += std::max(size, 0);
@@ -412,6 +449,8 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         return false;
     }
     if (check.KeepsZeitp())
+        incomplete = true;
+    if (!KeepUnsaved(unsaved, neverClear, busy))
         incomplete = true;
 
     if (!firstUnread.empty()) {
@@ -469,8 +508,25 @@ CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored) : TZeitpCheck(st
 {
 }
 
-CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime) : m_Judge(stored, rdTime)
+CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
+    : m_Judge(stored, rdTime), m_RdTime(rdTime)
 {
+}
+
+bool CReadOut::TZeitpCheck::Unheld(const TLoggedZeitp& zp, int why)
+{
+    if (!m_pUnsaved)
+        return true;
+    const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+    if (t.IsValid() && !(m_Judge.GetStored() < t)) {
+        const TMesswDevsView values(zp.m_Messw);
+        if (m_pHeld->Holds(t, &values))
+            return false;
+    }
+    if (!m_pUnsaved->Add(m_RdTime, zp, why))
+        return false;
+    ++m_AnzKept;
+    return true;
 }
 
 void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
@@ -479,18 +535,13 @@ void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
     for (TLoggedZeitp& zp : data.m_ZpArr) {
         if (!zp.m_bInvalid && !TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
             zp.m_bInvalid = true;
-            ++m_AnzInvalid;
+            if (Unheld(zp, 90))
+                ++m_AnzInvalid;
         }
     }
 }
 
-void CReadOut::TZeitpCheck::NoteFileZeitp(const TDatumUhrzeit& named)
-{
-    if (m_Judge.IsBeyond(named))
-        m_Judge.SetFutureOnLogger();
-}
-
-void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
+void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
 {
     std::vector<TLoggedZeitp*> open;
     std::vector<TDatumUhrzeit> stamps;
@@ -500,27 +551,46 @@ void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data, bool readBefore)
             stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
         }
     }
-    Take(open, m_Judge.Judge(stamps, readBefore));
+    Take(open, m_Judge.Judge(stamps));
 }
 
 void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds)
 {
+    // Of the records the logger gives up, each one is stored, found in the day files,
+    // or kept; said once, by the read-out that kept it.
+    const bool keeping = m_pUnsaved != nullptr;
     for (size_t i = 0; i < open.size(); ++i) {
+        const TLoggedZeitp& zp = *open[i];
         switch (kinds[i]) {
         case TStampJudge::Store: continue;
-        case TStampJudge::Repeat: break;
-        case TStampJudge::Overlap: ++m_AnzOverlap; break;
+        case TStampJudge::Repeat:
+            // Stored before, the judge says: unless the day files disagree.
+            if (keeping && Unheld(zp, 91))
+                ++m_AnzOverlap;
+            break;
+        case TStampJudge::Overlap:
+            if (Unheld(zp, 91))
+                ++m_AnzOverlap;
+            break;
         case TStampJudge::OverlapNew:
-            ++m_AnzOverlap;
-            ++m_AnzOverlapNew;
+            if (Unheld(zp, 91)) {
+                ++m_AnzOverlap;
+                ++m_AnzOverlapNew;
+            }
             break;
         case TStampJudge::Future: ++m_AnzFuture; break;
         case TStampJudge::Waiting: ++m_AnzWaiting; break;
         case TStampJudge::Ahead:
             ++m_AnzAhead;
-            ++m_AnzAheadNew;
+            if (Unheld(zp, 171))
+                ++m_AnzAheadNew;
             break;
-        case TStampJudge::AheadAgain: ++m_AnzAhead; break;
+        case TStampJudge::AheadAgain:
+            ++m_AnzAhead;
+            // Said by the read-out that kept it.
+            if (keeping && Unheld(zp, 171))
+                ++m_AnzAheadNew;
+            break;
         }
         open[i]->m_bInvalid = true;
     }
@@ -588,15 +658,6 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
                                                   m_AnzWaiting),
                                          m_AnzWaiting) +
                         "\n";
-        } else {
-            // Held back by a file named beyond the bound whose records were all judged otherwise.
-            text = wxString::Format(wxPLURAL("%d Zeitpunkt liegt nach dem Zeitpunkt des Auslesens und wurde nicht "
-                                             "gespeichert; der Datenlogger behält ihn.",
-                                             "%d Zeitpunkte liegen nach dem Zeitpunkt des Auslesens und wurden nicht "
-                                             "gespeichert; der Datenlogger behält sie.",
-                                             m_AnzWaiting),
-                                    m_AnzWaiting) +
-                   "\n";
         }
         text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
         if (!neverClear)
@@ -623,11 +684,14 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
     // The logger keeps its memory with "niemals", so every read-out delivers the
     // stored data again: only overlaps after new data, or of records the stored data
     // do not hold, are worth a word.
-    if (neverClear && !HasNew() && !KeepsZeitp() && m_AnzOverlapUnheld == 0) {
+    const bool keeping = m_pUnsaved != nullptr;
+    const bool nothingSaid = keeping ? m_AnzOverlap == 0 && m_AnzAheadNew == 0 && m_AnzInvalid == 0
+                                     : m_AnzOverlapUnheld == 0;
+    if (neverClear && !HasNew() && !KeepsZeitp() && nothingSaid) {
         ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
         return false;
     }
-    const int withStored = neverClear ? m_AnzOverlapUnheld : m_AnzOverlap - m_AnzOverlapNew;
+    const int withStored = neverClear && !keeping ? m_AnzOverlapUnheld : m_AnzOverlap - m_AnzOverlapNew;
     wxString text;
     if (withStored > 0)
         text = OverlapTxt(withStored);

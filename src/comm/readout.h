@@ -21,6 +21,7 @@ class TBusyCursor;
 class TLoggedData;
 class TLoggedZeitp;
 class TStoredZeitp;
+class TUnsavedRecords;
 class wxWindow;
 
 // Progress of a read-out: (object, phase, done, total, kind). Phase 1 carries the
@@ -76,20 +77,24 @@ public:
         TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
         // Drops the time points whose date or time cannot exist (counted as invalid).
         void MarkInvalid(TLoggedData& data);
+        // Where the time points not stored go: held tells those the day files hold
+        // (dropped without a word), the others are kept in unsaved unless it keeps
+        // them from an earlier read-out (said then). Without them (the judge alone),
+        // nothing is kept and what the judge calls repeated is not said.
+        void Keep(TStoredZeitp& held, TUnsavedRecords& unsaved)
+        {
+            m_pHeld = &held;
+            m_pUnsaved = &unsaved;
+        }
         // Judges the time points in the order the logger made them (stampjudge.h) and
-        // drops those not to be stored: overlaps, those a clock set wrong made (kept
+        // drops those not to be stored: overlaps, those a clock set wrong made (left
         // on the logger while they lie beyond the bound after the read-out, dropped
-        // once a clock set back shows them ahead). readBefore: a file read again because it began before
-        // the stored data; what it held then is dropped without counting.
-        void MarkOverlap(TLoggedData& data, bool readBefore = false);
+        // and kept once a clock set back shows them ahead).
+        void MarkOverlap(TLoggedData& data);
         // The data files of one read-out, in the order of their names, judged as one
         // memory in the order the logger made them; the files in that order. A record
         // not later than the stored data repeats them only when stored holds it.
         std::vector<TLoggedData*> MarkOverlapFiles(const std::vector<TLoggedData*>& byName, TStoredZeitp& stored);
-        // A file named after a stamp beyond the bound after the read-out: the records
-        // after the read-out wait on the logger from the first file on. (The files of a
-        // read-out are judged together, so their records tell this themselves.)
-        void NoteFileZeitp(const TDatumUhrzeit& named);
         // Whether any time point later than the stored data was accepted.
         bool HasNew() const { return m_Judge.GetStored() < m_Judge.GetRunning(); }
         // False when nothing new is left with reset mode "niemals" (reported); time
@@ -109,13 +114,21 @@ public:
         // also those an earlier read-out said already (1.171 says only the others).
         int GetAnzAhead() const { return m_AnzAhead; }
         int GetAnzOverlap() const { return m_AnzOverlap; }
-        int GetAnzOverlapNew() const { return m_AnzOverlapNew; }
+        // Time points kept in unsaved by this read-out.
+        int GetAnzKept() const { return m_AnzKept; }
 
     private:
         // Counts the judged time points and drops those not to be stored.
         void Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds);
+        // Whether a dropped time point is news: neither in the day files nor kept
+        // before. Keeps it then, as message number why says.
+        bool Unheld(const TLoggedZeitp& zp, int why);
 
         TStampJudge m_Judge;
+        TDatumUhrzeit m_RdTime;
+        TStoredZeitp* m_pHeld = nullptr;
+        TUnsavedRecords* m_pUnsaved = nullptr;
+        int m_AnzKept = 0;
         int m_AnzInvalid = 0;
         int m_AnzFuture = 0;
         int m_AnzWaiting = 0;
@@ -177,7 +190,11 @@ private:
     // time points lay after the read-out or the chosen range of days left newer files
     // unread.
     bool ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
-                      const TDatumUhrzeit& rdTime, bool neverClear, TBusyCursor* busy, bool& incomplete);
+                      const TDatumUhrzeit& rdTime, bool neverClear, TUnsavedRecords& unsaved, TBusyCursor* busy,
+                      bool& incomplete);
+    // Writes the records kept by the read-out and says how many and where; false
+    // (said) when they could not be written: the logger must keep them.
+    bool KeepUnsaved(TUnsavedRecords& unsaved, bool neverClear, TBusyCursor* busy);
     // The last step, only after a complete read-out.
     void ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy);
     // Ends the busy cursor, shows the box unless silent, adds the text to the list.

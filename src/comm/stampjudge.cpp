@@ -34,6 +34,9 @@ constexpr int64_t ReachMs = DayMs;
 // A jump forward this far is a clock that fell back to an old date and was set
 // forward again, not a pause of the logger.
 constexpr int64_t SetForwardMs = 366 * DayMs;
+// A clock set right steps back by its error, hours or days; one that fell back
+// after a power failure lands on its default date, years back.
+constexpr int64_t MaxSetRightStepMs = 366 * DayMs;
 
 } // namespace
 
@@ -43,12 +46,7 @@ TStampJudge::TStampJudge(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTim
 {
 }
 
-bool TStampJudge::IsBeyond(const TDatumUhrzeit& t) const
-{
-    return m_LatestWall < Wall(t);
-}
-
-std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrzeit>& stamps, bool readBefore)
+std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrzeit>& stamps)
 {
     const size_t n = stamps.size();
     std::vector<EKind> kinds(n, Store);
@@ -66,6 +64,31 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             jumpedBeyond[i] = m_LatestWall < wall[i - 1]
                                   ? jumpedBeyond[i - 1] && wall[i - 1] < wall[i]
                                   : wall[i] - wall[i - 1] > MaxDstStepMs && wall[i - 1] >= m_RdWall - ReachMs;
+    // A clock's default date after a power failure, not a clock's error.
+    const auto OldDate = [this](int64_t w) { return w < m_RdWall - MaxSetRightStepMs; };
+    // Records beyond the bound that the clock jumped to from a record within it and
+    // that a later record within the bound stamped more than an hour earlier: the
+    // clock went back, so they were stamped ahead (a glitch, however long before the
+    // read-out). Beyond it from the first record on, or from an old date on, the
+    // computer may be behind.
+    std::vector<size_t> glitchStep(n, n);
+    {
+        std::vector<bool> jumped(n, false);
+        for (size_t i = 1; i < n; ++i)
+            if (m_LatestWall < wall[i])
+                jumped[i] = m_LatestWall < wall[i - 1] ? jumped[i - 1] && wall[i - 1] < wall[i]
+                                                       : wall[i] - wall[i - 1] > MaxDstStepMs &&
+                                                             !OldDate(wall[i - 1]);
+        size_t nextInBound = n;
+        for (size_t i = n; i-- > 0;) {
+            if (m_LatestWall >= wall[i]) {
+                nextInBound = i;
+                continue;
+            }
+            if (jumped[i] && nextInBound < n && wall[i] - wall[nextInBound] > MaxDstStepMs)
+                glitchStep[i] = nextInBound;
+        }
+    }
     // A single record beyond the bound between two that agree: a glitch, not a clock
     // set (it could hide a daylight-saving step).
     std::vector<bool> spike(n, false);
@@ -76,7 +99,8 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
 
     // From the newest record back: each run of records between two steps is judged
     // by the clock known right after it, at first the computer's. markedBy: the
-    // nearest step after a record that shows it ahead (n: none).
+    // nearest step after a record that shows it ahead (n: none). Glitches are no
+    // part of a run: the records on either side of one are compared.
     std::vector<size_t> markedBy(n, n);
     struct TStep {
         size_t at;
@@ -86,13 +110,19 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     std::vector<int64_t> latestFrom(n + 1, INT64_MIN);
     for (size_t i = n; i-- > 0;)
         latestFrom[i] = std::max(latestFrom[i + 1], wall[i]);
+    std::vector<size_t> clocked;
+    for (size_t i = 0; i < n; ++i) {
+        if (spike[i])
+            markedBy[i] = i + 1;
+        else if (glitchStep[i] < n)
+            markedBy[i] = glitchStep[i];
+        else
+            clocked.push_back(i);
+    }
     int64_t knownRight = m_RdWall;
     int64_t runNewest = INT64_MIN;
-    for (size_t i = n; i-- > 0;) {
-        if (spike[i]) {
-            markedBy[i] = i + 1;
-            continue;
-        }
+    for (size_t k = clocked.size(); k-- > 0;) {
+        const size_t i = clocked[k];
         for (const TStep& st : steps) {
             // Set right: stamped at or after the step's target (made before it, so one
             // of the same stamp was ahead too). Fell back: beyond the bound, and later
@@ -100,16 +130,23 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             if (st.right ? wall[st.at] <= wall[i] : jumpedBeyond[i] && latestFrom[st.at] < wall[i])
                 markedBy[i] = st.at;
         }
-        runNewest = std::max(runNewest, wall[i]);
-        if (i == 0)
+        // A record beyond the bound never shows which clock was right.
+        if (wall[i] <= m_LatestWall)
+            runNewest = std::max(runNewest, wall[i]);
+        if (k == 0)
             break;
-        const bool stepBack = wall[i - 1] - wall[i] > MaxDstStepMs && !spike[i - 1];
-        if (!stepBack && (wall[i] - wall[i - 1] <= SetForwardMs || spike[i - 1]))
+        const size_t p = clocked[k - 1];
+        const bool stepBack = wall[p] - wall[i] > MaxDstStepMs;
+        if (!stepBack && wall[i] - wall[p] <= SetForwardMs)
             continue;
-        const bool right = runNewest >= knownRight - ReachMs;
+        // The run after the step reaches the clock known right after it, or the step
+        // is the size of a clock's error rather than a fall back to its default date.
+        const bool reaches = runNewest != INT64_MIN && runNewest >= knownRight - ReachMs;
+        const bool right = reaches || (stepBack && wall[p] - wall[i] <= MaxSetRightStepMs && !OldDate(wall[i]));
         // A clock that fell back ran on from the step: the step lies the run's length
         // before the clock known right after it.
-        knownRight = right ? wall[i] : knownRight - (runNewest - wall[i]);
+        if (runNewest != INT64_MIN)
+            knownRight = right ? std::min(wall[i], m_LatestWall) : knownRight - (runNewest - wall[i]);
         runNewest = INT64_MIN;
         if (stepBack)
             steps.push_back({i, right});
@@ -147,15 +184,19 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     // The latest stamp not ahead so far, also of a record left on the logger. Files
     // may come in another order than they were made: within one only.
     int64_t seenWall = Wall(m_Running);
+    int64_t memSeen = INT64_MIN;   // of this memory's records only
     for (size_t i = 0; i < n; ++i) {
         if (isAhead(i))
             continue;
         const TDatumUhrzeit& t = stamps[i];
-        if (readBefore && !(m_Stored < t))
-            kinds[i] = Repeat;
-        // An earlier read-out of this memory judged it: no news.
-        else if (!(m_Stored < t))
-            kinds[i] = m_Stored < m_Running && !seenBefore(i) ? OverlapNew : Overlap;
+        const int64_t earlier = memSeen;
+        memSeen = std::max(memSeen, wall[i]);
+        // An earlier read-out of this memory judged it: no news. Made after a record
+        // of this memory with a later stamp (the stored one among them): the clock
+        // was set back.
+        if (!(m_Stored < t))
+            kinds[i] = (m_Stored < m_Running || wall[i] <= earlier || lastStored) && !seenBefore(i) ? OverlapNew
+                                                                                                    : Overlap;
         // Not later than a record made before it, also one left on the logger: the
         // clock was set back.
         else if (wall[i] <= seenWall)

@@ -2,15 +2,18 @@
 // made: which can be stored, which repeat stored data, and which a clock set wrong
 // made. Windowless and without files; the read-out counts and reports the kinds.
 //
-// Which clock was right is told by the newest records and the computer's time, never
-// by the stored data (they only tell what is new). A step back of more than an hour
-// is a clock set right when the records after it reach to less than a day before the
-// read-out, or before the next clock known to be right: the records before it stamped
-// later than the step's target were stamped ahead. Otherwise the clock fell back (an
-// old date after a power failure): the records before the step are judged as always,
-// those after it are not later than them; a record beyond the bound that the clock
-// jumped to before it was stamped ahead. A single record beyond the bound between two
-// that agree is a glitch. A step back of an hour or less is daylight saving.
+// Which clock was right is told by the memory and the computer's time, never by the
+// stored data (they only tell what is new). A step back of more than an hour is a
+// clock set right when it is the size of a clock's error (up to a year, to a date
+// not years before the read-out), or when the records after it reach to less than a
+// day before the read-out or before the next clock known to be right: the records
+// before it stamped later than the step's target were stamped ahead. Otherwise the
+// clock fell back to its default date after a power failure: the records before the
+// step are judged as always, those after it are not later than them. Records beyond
+// the bound that the clock jumped to and stepped back from are glitches, stamped
+// ahead; they never tell which clock was right. A step back of an hour or less is
+// daylight saving. Nothing judged here is lost: the read-out keeps what it does not
+// store.
 #pragma once
 
 #include "datumuhrzeit.h"
@@ -40,16 +43,9 @@ public:
     // computer's time of the read-out.
     TStampJudge(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
 
-    // One memory, or one file, in the order the records were made; the running time
-    // point carries on to the next call. readBefore: the file was read before, its
-    // records up to the stored data are no overlap.
-    std::vector<EKind> Judge(const std::vector<TDatumUhrzeit>& stamps, bool readBefore = false);
-    // Records beyond the bound are known to be on the logger before they are judged
-    // (a file named after such a stamp): later calls hold back the records after
-    // the read-out from the start.
-    void SetFutureOnLogger() { m_bFutureOnLogger = true; }
-
-    bool IsBeyond(const TDatumUhrzeit& t) const;
+    // One memory in the order the records were made; the running time point carries
+    // on to the next call.
+    std::vector<EKind> Judge(const std::vector<TDatumUhrzeit>& stamps);
     const TDatumUhrzeit& GetRunning() const { return m_Running; }
     const TDatumUhrzeit& GetStored() const { return m_Stored; }
     // Whether a record made after a clock was set back, and not itself stamped

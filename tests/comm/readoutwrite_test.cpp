@@ -209,24 +209,6 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
         EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
     }
 
-    // Held back by a file named beyond the bound, with no record beyond it: said by
-    // themselves, not as "further" ones.
-    {
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
-        TLoggedData data;
-        FillLoggedData(data, {points[0], {{1, 5, 2024}, {13, 0, 0}, 6}}, 16);
-        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
-        check.NoteFileZeitp(TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit()));
-        check.MarkOverlap(data);
-        EXPECT_TRUE(check.ShowDropped(false, false, nullptr, nullptr, nullptr));
-        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{170});
-        EXPECT_EQ(ui.Shown()[0].text,
-                  "1 Zeitpunkt liegt nach dem Zeitpunkt des Auslesens und wurde nicht gespeichert; der Datenlogger "
-                  "behält ihn.\nBitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\n"
-                  "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-    }
-
     // "niemals" with nothing new but time points ahead: the logger still holds
     // something to store, so it is no "Logger hat keine neuen Daten.".
     TLoggedData data;

@@ -36,7 +36,6 @@ struct TJudgeCase {
     std::string rdTime;
     std::vector<std::string> stamps;  // in memory order
     std::string kinds;                // one letter per stamp
-    bool readBefore = false;
 };
 
 TEST(StampJudge, DecisionsInMemoryOrder)
@@ -73,8 +72,9 @@ TEST(StampJudge, DecisionsInMemoryOrder)
          "AS"},
         {"clock fell back to an old date", "2024-05-01 08:00:00", noon,
          {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "SSOO"},
+        // Made after the stored record, stamped before it: the clock was set back.
         {"the same memory again", "2024-05-01 10:00:00", noon,
-         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "oooo"},
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "ooOO"},
         {"nothing stored: a clock that fell back", "", noon,
          {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00"}, "SSO"},
         {"nothing stored: a clock ahead of the read-out set right", "", noon,
@@ -94,7 +94,7 @@ TEST(StampJudge, DecisionsInMemoryOrder)
         {"stored while ahead, then set right", "2024-05-01 10:35:00", noon,
          {"2024-05-01 10:15:00", "2024-05-01 10:25:00", "2024-05-01 10:35:00", "2024-05-01 09:30:00",
           "2024-05-01 10:30:00", "2024-05-01 10:40:00"},
-         "rrrooS"},
+         "rrrOOS"},
         {"set right twice", "", noon,
          {"2024-05-01 08:00:00", "2024-05-02 04:00:00", "2024-05-01 08:20:00", "2024-05-01 08:30:00",
           "2024-05-02 05:00:00", "2024-05-01 09:00:00", "2024-05-01 09:10:00"},
@@ -123,8 +123,29 @@ TEST(StampJudge, DecisionsInMemoryOrder)
          {"2024-05-01 09:00:00", "2024-05-01 09:01:00", "2099-01-01 00:00:00"}, "SSF"},
         {"a record after the glitch reveals it", "2024-05-01 09:01:00", noon,
          {"2024-05-01 09:00:00", "2024-05-01 09:01:00", "2099-01-01 00:00:00", "2024-05-01 09:02:00"}, "ooAS"},
-        {"a file read again", "2024-05-01 09:00:00", noon,
-         {"2024-05-01 08:00:00", "2024-05-01 09:00:00", "2024-05-01 10:00:00"}, "rrS", true},
+        // A record far beyond the bound never becomes the clock known to be right.
+        {"set right, the newest record a glitch", "", noon,
+         {"2024-05-01 13:30:00", "2024-05-01 13:40:00", "2024-05-01 11:10:00", "2024-05-01 11:20:00",
+          "2099-01-01 00:00:00"},
+         "AASSF"},
+        {"set right, the two newest records glitches", "", noon,
+         {"2024-05-01 13:30:00", "2024-05-01 13:40:00", "2024-05-01 11:10:00", "2024-05-01 11:20:00",
+          "2099-01-01 00:00:00", "2099-01-01 00:10:00"},
+         "AASSFF"},
+        {"a glitch before a fall back days before the read-out, then set again", "", "2024-05-04 12:00:00",
+         {"2024-05-01 09:00:00", "2099-01-01 00:00:00", "2000-01-01 00:00:00", "2000-01-01 00:10:00",
+          "2024-05-04 11:00:00", "2024-05-04 11:10:00"},
+         "SAOOSS"},
+        // A late read-out (a card copied days later, a controller switched off) does
+        // not turn a clock set right into one that fell back.
+        {"20 hours ahead, set right, read 30 hours after the last record", "", "2024-05-02 17:42:00",
+         {"2024-05-02 07:40:00", "2024-05-02 07:41:00", "2024-05-01 11:40:00", "2024-05-01 11:41:00"}, "AASS"},
+        {"fell back to 2000, read days later", "", "2024-05-04 12:00:00",
+         {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "SSOO"},
+        {"a right record between two fall backs, the computer two days behind", "", "2024-04-29 12:00:00",
+         {"2000-01-01 00:00:00", "2000-01-01 01:30:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00",
+          "2000-01-01 00:10:00"},
+         "SSFOO"},
     };
     for (const TJudgeCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +154,7 @@ TEST(StampJudge, DecisionsInMemoryOrder)
         for (const std::string& s : c.stamps)
             stamps.push_back(At(s));
         std::string kinds;
-        for (TStampJudge::EKind k : judge.Judge(stamps, c.readBefore))
+        for (TStampJudge::EKind k : judge.Judge(stamps))
             kinds += Letter(k);
         EXPECT_EQ(kinds, c.kinds);
     }
@@ -150,12 +171,6 @@ TEST(StampJudge, FilesCarryOn)
     EXPECT_EQ(judge.Judge({At("2024-05-03 00:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Future});
     EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
               (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
-
-    // A file named beyond the bound holds back the records after the read-out in the
-    // files listed before it.
-    TStampJudge named(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
-    named.SetFutureOnLogger();
-    EXPECT_EQ(named.Judge({At("2024-05-01 13:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Waiting});
 }
 
 } // namespace
