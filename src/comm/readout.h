@@ -74,18 +74,26 @@ public:
         // it, the present.
         explicit TZeitpCheck(const TDatumUhrzeit& stored);
         TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
-        // Drops the time points whose date or time cannot exist (counted as invalid).
-        void MarkInvalid(TLoggedData& data);
+        // Drops the time points whose date or time cannot exist (counted as invalid
+        // unless count is false: a file decoded again).
+        void MarkInvalid(TLoggedData& data, bool count = true);
+        // The valid ones of a file's stamps, the others counted as MarkInvalid does.
+        std::vector<TDatumUhrzeit> ValidStamps(const std::vector<TDatumUhrzeit>& stamps);
         // Judges the time points in the order the logger made them (stampjudge.h) and
         // drops those not to be stored: overlaps, those a clock set wrong made (kept
         // on the logger while they lie beyond the bound after the read-out, dropped
         // once a clock set back shows them ahead). readBefore: a file read again because it began before
         // the stored data; what it held then is dropped without counting.
         void MarkOverlap(TLoggedData& data, bool readBefore = false);
-        // The data files of one read-out, in the order of their names, judged as one
-        // memory in the order the logger made them; the files in that order. A record
-        // not later than the stored data repeats them only when stored holds it.
-        std::vector<TLoggedData*> MarkOverlapFiles(const std::vector<TLoggedData*>& byName, TStoredZeitp& stored);
+        // The stamps of the valid records of the data files of one read-out, the files in
+        // the order the logger made them (RavenFileOrder), judged as one memory: the kinds
+        // per file.
+        std::vector<std::vector<TStampJudge::EKind>>
+        JudgeFiles(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFileInOrder);
+        // One file of those, decoded (MarkInvalid done), with its kinds: drops the records
+        // not to be stored. A record not later than the stored data repeats them only when
+        // stored holds it with its values.
+        void TakeFile(TLoggedData& data, const std::vector<TStampJudge::EKind>& kinds, TStoredZeitp& stored);
         // A file named after a stamp beyond the bound after the read-out: the records
         // after the read-out wait on the logger from the first file on. (The files of a
         // read-out are judged together, so their records tell this themselves.)
