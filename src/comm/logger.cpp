@@ -32,6 +32,24 @@ int CLogger::ReadoutLoggedFile(CInterface&, TLoggedData&, const wxString&, int*,
     return rdKommFehler;
 }
 
+int CLogger::FetchLoggedFile(CInterface&, const wxString&, int*, int, int, void*, TLgrCallback, THttpBuffer&)
+{
+    wxFAIL_MSG("CLogger::FetchLoggedFile");
+    return rdKommFehler;
+}
+
+int CLogger::StampsOfLoggedFile(const THttpBuffer&, std::vector<TDatumUhrzeit>&) const
+{
+    wxFAIL_MSG("CLogger::StampsOfLoggedFile");
+    return rdKommFehler;
+}
+
+int CLogger::DecodeLoggedFile(const THttpBuffer&, TLoggedData&) const
+{
+    wxFAIL_MSG("CLogger::DecodeLoggedFile");
+    return rdKommFehler;
+}
+
 CLogger* CLogger::Create(int type)
 {
     switch (type) {

@@ -11,6 +11,9 @@
 
 #include <vector>
 
+class THttpBuffer;
+struct TDatumUhrzeit;
+
 class CDevice;
 class CDevList;
 class CInterface;
@@ -84,6 +87,14 @@ public:
                                   void* pCbkObj, TLgrCallback pCbkFn);
     virtual int ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize,
                                   int bytesBefore, int bytesAll, void* pCbkObj, TLgrCallback pCbkFn);
+    // ReadoutLoggedFile in steps, for a read-out that judges the stamps of all files
+    // before it decodes them one at a time: the file's bytes, checked as there; the
+    // stamps of its records in file order (a damaged record has the zero stamp); its
+    // records decoded. Result codes as ReadoutLoggedFile.
+    virtual int FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileSize, int bytesBefore, int bytesAll,
+                                void* pCbkObj, TLgrCallback pCbkFn, THttpBuffer& bytes);
+    virtual int StampsOfLoggedFile(const THttpBuffer& bytes, std::vector<TDatumUhrzeit>& stamps) const;
+    virtual int DecodeLoggedFile(const THttpBuffer& bytes, TLoggedData& data) const;
     virtual bool HasLgrRTC() const = 0;
     virtual int GetZeitTickMs() const = 0;
     virtual bool DeleteLoggedData(CInterface& ch) = 0;

@@ -156,6 +156,14 @@ bool CLgrRaven::GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::ve
 int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize,
                                  int bytesBefore, int bytesAll, void* pCbkObj, TLgrCallback pCbkFn)
 {
+    THttpBuffer bytes;
+    const int result = FetchLoggedFile(ch, name, pFileSize, bytesBefore, bytesAll, pCbkObj, pCbkFn, bytes);
+    return result == rdOk ? DecodeLoggedFile(bytes, data) : result;
+}
+
+int CLgrRaven::FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileSize, int bytesBefore, int bytesAll,
+                               void* pCbkObj, TLgrCallback pCbkFn, THttpBuffer& bytes)
+{
     auto* http = dynamic_cast<CHttpPortBase*>(&ch);
     // Only the data files of a listing become request paths.
     if (!http || !RavenIsDataFilePath(name))
@@ -172,17 +180,52 @@ int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxStri
     // and the logger cleared. (A file may grow after the listing, never shrink.)
     if (buffer.GetSize() == 0 || (listed > 0 && buffer.GetSize() < static_cast<unsigned int>(listed)))
         return rdDateiFehler;
+    buffer.SetProgress(nullptr, nullptr, 0);
+    bytes = std::move(buffer);
+    progress.Report(bytesBefore + listed);
+    return rdOk;
+}
 
+namespace {
+
+// The data file's descriptions, each device of a type the program knows.
+int ParseDataFile(const THttpBuffer& bytes, TRavenDataFile& file)
+{
+    if (!file.Parse(RavenBytes(bytes)) || file.GetHeader().GetDevs().empty())
+        return CLogger::rdDateiFehler;
+    for (const TRavenLogHeader::TDev& dev : file.GetHeader().GetDevs())
+        if (!CDevice::IsDevType(dev.m_DevID))
+            return CLogger::rdDevTypUnbekannt;
+    return CLogger::rdOk;
+}
+
+} // namespace
+
+int CLgrRaven::StampsOfLoggedFile(const THttpBuffer& bytes, std::vector<TDatumUhrzeit>& stamps) const
+{
+    stamps.clear();
     TRavenDataFile file;
-    if (!file.Parse(RavenBytes(buffer)) || file.GetHeader().GetDevs().empty())
-        return rdDateiFehler;
+    const int result = ParseDataFile(bytes, file);
+    if (result != rdOk)
+        return result;
+    stamps.reserve(file.GetAnzRecords());
+    // As DecodeLoggedFile leaves them: a record whose checksum does not match keeps the zero date.
+    for (size_t i = 0; i < file.GetAnzRecords(); ++i)
+        stamps.push_back(file.IsRecordOk(i) ? file.GetRecordZeit(i) : TDatumUhrzeit());
+    return rdOk;
+}
+
+int CLgrRaven::DecodeLoggedFile(const THttpBuffer& bytes, TLoggedData& data) const
+{
+    TRavenDataFile file;
+    const int result = ParseDataFile(bytes, file);
+    if (result != rdOk)
+        return result;
     const auto& devs = file.GetHeader().GetDevs();
 
     std::vector<std::unique_ptr<CDevice>> models;
     auto block = std::make_unique<TLoggedDevInfoBlock>();
     for (const TLogHeader::TDev& dev : devs) {
-        if (!CDevice::IsDevType(dev.m_DevID))
-            return rdDevTypUnbekannt;
         std::unique_ptr<CDevice> model(CDevice::Create(dev.m_DevID));
         if (!model->HasAnzMesswFix()) {
             model->SetAnzAnalog(dev.GetAnzAnalog());
@@ -209,7 +252,6 @@ int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxStri
         for (size_t j = 0; j < devs.size() && j < zp.m_Messw.size(); ++j)
             devs[j].DecodeValues(file.GetRecordValues(i), nValues, *models[j], zp.m_Messw[j]);
     }
-    progress.Report(bytesBefore + listed);
     return rdOk;
 }
 

@@ -38,6 +38,10 @@ public:
     // empty, damaged or describes no device, 6 a device type the program does not know.
     int ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize, int bytesBefore,
                           int bytesAll, void* pCbkObj, TLgrCallback pCbkFn) override;
+    int FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileSize, int bytesBefore, int bytesAll,
+                        void* pCbkObj, TLgrCallback pCbkFn, THttpBuffer& bytes) override;
+    int StampsOfLoggedFile(const THttpBuffer& bytes, std::vector<TDatumUhrzeit>& stamps) const override;
+    int DecodeLoggedFile(const THttpBuffer& bytes, TLoggedData& data) const override;
     bool HasLgrRTC() const override { return true; }
     int GetZeitTickMs() const override { return 10000; }
     // The device's clear request, or the data files deleted from the SD-card copy.

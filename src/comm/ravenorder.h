@@ -3,10 +3,12 @@
 // wrong.
 #pragma once
 
+#include "datumuhrzeit.h"
+
 #include <cstddef>
 #include <vector>
 
-class TLoggedData;
-
-// The indices of files (in the order of their names) in the order they were made.
-std::vector<size_t> RavenFileOrder(const std::vector<TLoggedData*>& files);
+// The indices of files (in the order of their names; per file the stamps of its valid
+// records) in the order they were made. rdTime: the computer's time of the read-out.
+std::vector<size_t> RavenFileOrder(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFile,
+                                   const TDatumUhrzeit& rdTime);

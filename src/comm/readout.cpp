@@ -307,31 +307,51 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 
 namespace {
 
+// On a memory never cleared, files named this long before the stored data were read
+// before when their day is stored: a card of years is not checked record by record.
+constexpr int ReadBeforeHours = 3 * 24;
+
 // Drops the listed files that were read before: those begun before the day of the
 // last file named before the day of the stored data whose first record the stored data
 // hold. The files of that day stay, as a file that began before a stored record of a
-// clock set right later may still grow. Nothing stored: every file stays.
+// clock set right later may still grow. Nothing stored: every file stays. On a memory
+// never cleared, a file named ReadBeforeHours before that day counts as read when its
+// day is stored (its records repeat stored ones, or lie too far before them to be
+// stored); a file of a day not stored is read.
 void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatumUhrzeit& last,
-                     TStoredZeitp& stored)
+                     TStoredZeitp& stored, bool neverClear)
 {
     if (last.m_Jahr <= 0)
         return;
     const auto dayStart = [](const TDatum& day) {
         return CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(day, TUhrzeit(0, 0, 0, 0)));
     };
-    wxString first = dayStart(last.Datum());
+    TDatum firstDay = last.Datum();
     for (size_t i = names.GetCount(); i-- > 0;) {
-        if (names[i] < first) {
-            first = dayStart(CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum());
+        if (names[i] < dayStart(firstDay)) {
+            firstDay = CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum();
             break;
         }
     }
-    for (size_t i = names.GetCount(); i-- > 0;) {
-        if (names[i] < first && stored.Holds(CReadOutZeitraum::GetLoggedFileZeitp(names[i]))) {
-            names.RemoveAt(i);
-            sizes.erase(sizes.begin() + long(i));
+    const wxString first = dayStart(firstDay);
+    TDatumUhrzeit far;
+    far.Set(firstDay.GetDateTime() - wxTimeSpan::Hours(ReadBeforeHours));
+    const wxString farName = CReadOutZeitraum::GetLoggedFileName(far);
+    std::vector<bool> read(names.GetCount(), false);
+    for (size_t i = 0; i < names.GetCount() && names[i] < first; ++i) {
+        const TDatumUhrzeit named = CReadOutZeitraum::GetLoggedFileZeitp(names[i]);
+        read[i] = neverClear && names[i] < farName ? stored.HasDay(named.Datum()) : stored.Holds(named);
+    }
+    wxArrayString kept(true);
+    std::vector<int> keptSizes;
+    for (size_t i = 0; i < names.GetCount(); ++i) {
+        if (!read[i]) {
+            kept.Add(names[i]);
+            keptSizes.push_back(sizes[i]);
         }
     }
+    names = kept;
+    sizes = std::move(keptSizes);
 }
 
 } // namespace
@@ -376,7 +396,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         return false;
     }
     TStoredZeitp stored(GetKundeLogXDir(m_DataDir, kunde));
-    KeepUnreadFiles(names, sizes, last, stored);
+    KeepUnreadFiles(names, sizes, last, stored, neverClear);
     // Set when the chosen range left newer files unread: nothing may be cleared then.
     wxString firstUnread;
     if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
@@ -403,13 +423,24 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         total64 += std::max(size, 0);
     const int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
-    // All files first: a clock set back between two files shows only across them.
-    std::vector<std::unique_ptr<TLoggedData>> files;
+    // All stamps first: a clock set back between two files shows only across them. The
+    // records are decoded a file at a time afterwards, so a card of years fits in
+    // memory: an SD card's files are read again, a device's are kept as they came.
+    const bool readAgain = dynamic_cast<CHttpPortSdCard*>(&ch) != nullptr;
+    struct TFetched {
+        THttpBuffer bytes;  // empty when read again
+        unsigned int size = 0;
+    };
+    std::vector<TFetched> fetched;
+    std::vector<std::vector<TDatumUhrzeit>> stampsByName;
     for (size_t i = 0; i < names.GetCount(); ++i) {
-        auto data = std::make_unique<TLoggedData>();
+        THttpBuffer bytes;
         int size = sizes[i];
-        const int result =
-            logger.ReadoutLoggedFile(ch, *data, names[i], &size, done, total, this, WrapperToObjLoggerCallback);
+        std::vector<TDatumUhrzeit> stamps;
+        int result =
+            logger.FetchLoggedFile(ch, names[i], &size, done, total, this, WrapperToObjLoggerCallback, bytes);
+        if (result == CLogger::rdOk)
+            result = logger.StampsOfLoggedFile(bytes, stamps);
         if (result != CLogger::rdOk) {
             Report(79, CLogger::GetRdOutErrTxt(result), busy);
             if (i == 0)
@@ -419,22 +450,58 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             break;
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
-        check.MarkInvalid(*data);
-        files.push_back(std::move(data));
+        stampsByName.push_back(TZeitpCheck::ValidStamps(stamps));
+        const unsigned int got = bytes.GetSize();
+        fetched.push_back({readAgain ? THttpBuffer() : std::move(bytes), got});
     }
     m_pCbkObj = nullptr;
     m_pCbkFn = nullptr;
-    std::vector<TLoggedData*> byName;
-    for (const auto& f : files)
-        byName.push_back(f.get());
-    for (TLoggedData* data : check.MarkOverlapFiles(byName, stored)) {
-        if (!WriteLogFiles(*data, kunde, busy)) {
+    const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
+    std::vector<std::vector<TDatumUhrzeit>> stampsInOrder;
+    for (size_t k : order)
+        stampsInOrder.push_back(std::move(stampsByName[k]));
+    stampsByName.clear();
+    const std::vector<std::vector<TStampJudge::EKind>> kinds = check.JudgeFiles(stampsInOrder);
+    for (size_t j = 0; j < order.size(); ++j) {
+        TFetched& file = fetched[order[j]];
+        int result = CLogger::rdOk;
+        if (readAgain) {
+            int size = int(file.size);
+            result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, file.bytes);
+            // What grew since is read next time.
+            file.bytes.SetSize(file.size);
+        }
+        TLoggedData data;
+        if (result == CLogger::rdOk)
+            result = logger.DecodeLoggedFile(file.bytes, data);
+        file.bytes = THttpBuffer();
+        check.MarkInvalid(data);
+        // The file read again must be the one judged.
+        size_t at = 0;
+        for (const TLoggedZeitp& zp : data.m_ZpArr) {
+            if (zp.m_bInvalid)
+                continue;
+            if (at >= stampsInOrder[j].size() || !(stampsInOrder[j][at] == TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
+                break;
+            ++at;
+        }
+        if (result == CLogger::rdOk && (at != stampsInOrder[j].size() || at != kinds[j].size()))
+            result = CLogger::rdDateiFehler;
+        if (result != CLogger::rdOk) {
+            Report(79, CLogger::GetRdOutErrTxt(result), busy);
+            BeginBusy(busy);
+            incomplete = true;
+            break;
+        }
+        std::vector<TDatumUhrzeit>().swap(stampsInOrder[j]);
+        check.TakeFile(data, kinds[j]);
+        if (!WriteLogFiles(data, kunde, busy)) {
             BeginBusy(busy);
             incomplete = true;
             break;
         }
     }
-    files.clear();
+    fetched.clear();
     ch.Close();
     if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
         !check.KeepsZeitp() && check.GetAnzAhead() == 0 && check.GetAnzOverlap() == 0) {
@@ -541,6 +608,16 @@ void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
     }
 }
 
+std::vector<TDatumUhrzeit> CReadOut::TZeitpCheck::ValidStamps(const std::vector<TDatumUhrzeit>& stamps)
+{
+    std::vector<TDatumUhrzeit> valid;
+    valid.reserve(stamps.size());
+    for (const TDatumUhrzeit& t : stamps)
+        if (t.IsValid())
+            valid.push_back(t);
+    return valid;
+}
+
 void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
 {
     std::vector<TLoggedZeitp*> open;
@@ -596,36 +673,34 @@ void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const s
     }
 }
 
-std::vector<TLoggedData*> CReadOut::TZeitpCheck::MarkOverlapFiles(const std::vector<TLoggedData*>& byName,
-                                                                   TStoredZeitp& stored)
+std::vector<std::vector<TStampJudge::EKind>>
+CReadOut::TZeitpCheck::JudgeFiles(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFileInOrder)
 {
-    std::vector<TLoggedData*> order;
-    for (size_t k : RavenFileOrder(byName))
-        order.push_back(byName[k]);
+    std::vector<TDatumUhrzeit> all;
+    size_t n = 0;
+    for (const auto& stamps : stampsPerFileInOrder)
+        n += stamps.size();
+    all.reserve(n);
+    for (const auto& stamps : stampsPerFileInOrder)
+        all.insert(all.end(), stamps.begin(), stamps.end());
+    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(all);
+    std::vector<std::vector<TStampJudge::EKind>> perFile;
+    size_t at = 0;
+    for (const auto& stamps : stampsPerFileInOrder) {
+        perFile.emplace_back(kinds.begin() + long(at), kinds.begin() + long(at + stamps.size()));
+        at += stamps.size();
+    }
+    return perFile;
+}
+
+void CReadOut::TZeitpCheck::TakeFile(TLoggedData& data, const std::vector<TStampJudge::EKind>& kinds)
+{
     std::vector<TLoggedZeitp*> open;
-    std::vector<TDatumUhrzeit> stamps;
-    for (TLoggedData* data : order) {
-        for (TLoggedZeitp& zp : data->m_ZpArr) {
-            if (!zp.m_bInvalid) {
-                open.push_back(&zp);
-                stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
-            }
-        }
-    }
-    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
-    for (size_t i = 0; i < open.size(); ++i) {
-        // Read before only when the stored data hold it; any other record not later
-        // than them is lost and said.
-        const TMesswDevsView values(open[i]->m_Messw);
-        if (!(m_Judge.GetStored() < stamps[i]) && stored.Holds(stamps[i], &values)) {
-            kinds[i] = TStampJudge::Repeat;
-        } else if (kinds[i] == TStampJudge::Overlap || kinds[i] == TStampJudge::Repeat) {
-            kinds[i] = TStampJudge::Overlap;
-            ++m_AnzOverlapUnheld;
-        }
-    }
+    for (TLoggedZeitp& zp : data.m_ZpArr)
+        if (!zp.m_bInvalid)
+            open.push_back(&zp);
+    wxCHECK_RET(open.size() == kinds.size(), "TakeFile: the kinds do not fit the file's records");
     Take(open, kinds);
-    return order;
 }
 
 bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent,

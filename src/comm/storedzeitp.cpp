@@ -65,6 +65,15 @@ const std::vector<TStoredZeitp::TFrame>& TStoredZeitp::Day(const TDatum& date)
     return frames;
 }
 
+bool TStoredZeitp::HasDay(const TDatum& date) const
+{
+    if (!date.IsValid())
+        return false;
+    CLogFileName name;
+    name.Set(m_Folder, date);
+    return wxFileExists(name.GetFullPath());
+}
+
 bool TStoredZeitp::Holds(const TDatumUhrzeit& t, const TMesswDevsView* values)
 {
     if (!t.IsValid())

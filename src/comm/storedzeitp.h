@@ -21,6 +21,8 @@ public:
     // these values (as far as the stored sizes keep them); without values, any time
     // point at t. A day file that is missing or cannot be read holds nothing.
     bool Holds(const TDatumUhrzeit& t, const TMesswDevsView* values = nullptr);
+    // Whether a day file of the date exists (not opened).
+    bool HasDay(const TDatum& date) const;
 
 private:
     struct TFrame {

@@ -3,6 +3,7 @@
 // of the names. Every record has its true time, so what the read-outs stored and said
 // can be checked against what happened. Seeded; a failure names its seed.
 #include "readout.h"
+#include "ravenorder.h"
 #include "readouttest.h"
 #include "storedzeitp.h"
 
@@ -15,6 +16,9 @@
 #include <algorithm>
 #include <random>
 #include <sstream>
+#include <stdlib.h>
+
+#include <wx/filename.h>
 
 namespace {
 
@@ -35,12 +39,23 @@ int64_t UtcMs(int year, int month, int day, int hour = 0)
 
 class TRavenHistory {
 public:
-    TRavenHistory(unsigned seed, const wxString& dir) : m_Rng(seed), m_Dir(dir) {}
+    // extended: besides, clocks exactly two hours ahead whose setting right begins a
+    // file (right files inside ahead ones), and read-outs hours to days after the last
+    // record, the logger off meanwhile. Drawn from a second generator: the histories
+    // without them stay those of the seed.
+    TRavenHistory(unsigned seed, const wxString& dir, bool extended)
+        : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_bExtended(extended), m_Dir(dir)
+    {
+    }
     std::string Run();
 
 private:
     int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Rng); }
     bool Chance(int percent) { return Rand(0, 99) < percent; }
+    bool Extra(int percent)
+    {
+        return m_bExtended && std::uniform_int_distribution<int>(0, 99)(m_Extra) < percent;
+    }
     void ReadOut(int64_t nowUtc);
     void Fail(const std::string& what)
     {
@@ -49,6 +64,8 @@ private:
     }
 
     std::mt19937 m_Rng;
+    std::mt19937 m_Extra;
+    bool m_bExtended;
     wxString m_Dir;
     TLocalTimes m_Local;
     std::vector<TRec> m_All;
@@ -74,7 +91,9 @@ std::string TRavenHistory::Run()
     int64_t aheadMs = 0, fellAt = 0;
     int nextReadOut = Rand(5, 80);
     int inFile = 0;
+    bool newFileAtRight = false;
     for (int k = 0; k < records; ++k, t += minutes * MinuteMs) {
+        bool forceNewFile = false;
         const int e = Rand(0, 99);
         bool changed = false;
         if (clock == Right && e < 3) {
@@ -82,6 +101,10 @@ std::string TRavenHistory::Run()
             const int scale = Rand(0, 2);
             aheadMs = scale == 0 ? Rand(2, 59) * MinuteMs
                                  : (scale == 1 ? Rand(61, 12 * 60) * MinuteMs : Rand(12 * 60, 3 * 24 * 60) * MinuteMs);
+            if (Extra(40)) {
+                aheadMs = 2 * HourMs;
+                newFileAtRight = true;
+            }
             m_Story << " @" << k << " ahead " << aheadMs / MinuteMs << " min;";
             changed = true;
         } else if (clock == Right && e < 4) {
@@ -93,6 +116,8 @@ std::string TRavenHistory::Run()
             clock = Right;
             m_Story << " @" << k << " set right;";
             changed = true;
+            forceNewFile = newFileAtRight;
+            newFileAtRight = false;
         }
         TRec r{int(m_All.size()), {}, m_Local.At(t)};
         if (clock == Ahead)
@@ -106,7 +131,7 @@ std::string TRavenHistory::Run()
             r.stamp = r.truth;
         m_All.push_back(r);
         // A new file now and then, and at a change of the clock half of the time.
-        if (m_Files.empty() || inFile >= perFile || (changed && Chance(50))) {
+        if (m_Files.empty() || inFile >= perFile || (changed && Chance(50)) || forceNewFile) {
             m_Files.emplace_back();
             inFile = 0;
         }
@@ -117,9 +142,16 @@ std::string TRavenHistory::Run()
             const int b = Rand(0, 99);
             m_BehindMs = b < 80 ? 0 : Rand(1, 3 * 60) * MinuteMs;
             m_Story << " read " << k << (m_BehindMs ? " behind " + std::to_string(m_BehindMs / MinuteMs) : "") << ";";
-            ReadOut(t + Rand(1, minutes - 1) * MinuteMs);
+            // Late: the logger was off from the last record to the read-out.
+            int64_t lateMs = 0;
+            if (Extra(25)) {
+                lateMs = std::uniform_int_distribution<int>(1, 72)(m_Extra) * HourMs;
+                m_Story << " late " << lateMs / HourMs << " h;";
+            }
+            ReadOut(t + lateMs + Rand(1, minutes - 1) * MinuteMs);
             if (m_Fault.empty())
-                ReadOut(t + Rand(1, minutes - 1) * MinuteMs);
+                ReadOut(t + lateMs + Rand(1, minutes - 1) * MinuteMs);
+            t += lateMs;
             if (!m_Fault.empty())
                 return m_Fault + "\n" + m_Story.str();
         }
@@ -138,14 +170,12 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     std::stable_sort(byName.begin(), byName.end(),
                      [&](auto a, auto b) { return m_All[a->front()].stamp < m_All[b->front()].stamp; });
     std::vector<std::unique_ptr<TLoggedData>> datas;
-    std::vector<TLoggedData*> ptrs;
     for (const auto* f : byName) {
         std::vector<TTestZeitp> points;
         for (size_t i : *f)
             points.push_back({m_All[i].stamp.Datum(), m_All[i].stamp.Uhrzeit(), m_All[i].id + 1});
         datas.push_back(std::make_unique<TLoggedData>());
         FillLoggedData(*datas.back(), points, 16);
-        ptrs.push_back(datas.back().get());
     }
     // An earlier read-out is told by the stored stamp: of no use when another record
     // carries it too (the judge then takes the records up to it as seen before).
@@ -157,11 +187,47 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
                 others += !m_All[i].stored;
             }
     const bool storedStampOnce = carriers <= 1 && others == 0;
+    // As the read-out does it: the stamps of every file judged first, then a file at a
+    // time taken and written.
     CReadOut::TZeitpCheck check(m_Last, rdTime);
-    for (TLoggedData* d : ptrs)
+    std::vector<std::vector<TDatumUhrzeit>> stampsByName;
+    for (const auto& d : datas) {
         check.MarkInvalid(*d);
+        stampsByName.emplace_back();
+        for (const TLoggedZeitp& zp : d->m_ZpArr)
+            if (!zp.m_bInvalid)
+                stampsByName.back().emplace_back(zp.m_Datum, zp.m_Uhrzeit);
+    }
+    const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
+    std::vector<std::vector<TDatumUhrzeit>> stampsInOrder;
+    for (size_t f : order)
+        stampsInOrder.push_back(stampsByName[f]);
+    const std::vector<std::vector<TStampJudge::EKind>> kinds = check.JudgeFiles(stampsInOrder);
     TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
-    const std::vector<TLoggedData*> order = check.MarkOverlapFiles(ptrs, stored);
+    CReadOut ro(nullptr, m_Dir, true, nullptr);
+    for (size_t j = 0; j < order.size(); ++j) {
+        const size_t f = order[j];
+        TLoggedData& d = *datas[f];
+        check.TakeFile(d, kinds[j], stored);
+        for (int z = 0; z < d.AnzZeitp(); ++z) {
+            if (d.m_ZpArr[z].m_bInvalid)
+                continue;
+            const TLoggedZeitp& zp = d.m_ZpArr[z];
+            const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+            if (!(m_Last < t)) {
+                m_Fault = "stored out of order";
+                return;
+            }
+            m_Last = t;
+            TRec& r = m_All[(*byName[f])[size_t(z)]];
+            if (r.stored) {
+                m_Fault = "stored twice: " + std::to_string(r.id);
+                return;
+            }
+            r.stored = true;
+        }
+        ASSERT_TRUE(ro.WriteLogFiles(d, "", nullptr));
+    }
     wxArrayString msgs;
     const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
     // What the texts count as not stored.
@@ -169,51 +235,64 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     for (const wxString& m : msgs)
         for (const wxString& line : wxSplit(m, '\n'))
             said += wxAtoi(line);
-    if (go) {
-        CReadOut ro(nullptr, m_Dir, true, nullptr);
-        for (TLoggedData* d : order) {
-            for (int z = 0; z < d->AnzZeitp(); ++z) {
-                if (d->m_ZpArr[z].m_bInvalid)
-                    continue;
-                const TLoggedZeitp& zp = d->m_ZpArr[z];
-                const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-                if (!(m_Last < t)) {
-                    m_Fault = "stored out of order";
-                    return;
-                }
-                m_Last = t;
-            }
-            // Mark stored records.
-            const size_t f = size_t(std::find(ptrs.begin(), ptrs.end(), d) - ptrs.begin());
-            for (int z = 0; z < d->AnzZeitp(); ++z)
-                if (!d->m_ZpArr[z].m_bInvalid) {
-                    TRec& r = m_All[(*byName[f])[size_t(z)]];
-                    if (r.stored) {
-                        m_Fault = "stored twice: " + std::to_string(r.id);
-                        return;
-                    }
-                    r.stored = true;
-                }
-            ASSERT_TRUE(ro.WriteLogFiles(*d, "", nullptr));
-        }
-    }
     if (!go || check.KeepsZeitp() || m_bNeverClear) {
         m_bClearedBefore = false;
         return;
     }
-    // Cleared: what was never stored is said (a memory cleared before holds nothing
-    // an earlier read-out said already).
+    // Cleared: every record taken off was stored (once, checked above) or is said (a
+    // memory cleared before holds nothing an earlier read-out said already).
     if (m_bClearedBefore && storedStampOnce) {
         int left = 0;
         for (const auto& f : m_Files)
             for (size_t i : f)
                 left += !m_All[i].stored;
-        if (said < left)
-            Fail("cleared without a word: " + std::to_string(left) + " not stored, " + std::to_string(said) + " said");
+        // Records the read-out keeps for the user beside the day files: none so far.
+        const int kept = 0;
+        if (said + kept < left)
+            Fail("cleared without a word: " + std::to_string(left) + " not stored, " + std::to_string(said) +
+                 " said, " + std::to_string(kept) + " kept");
     }
     m_bClearedBefore = true;
     for (auto& f : m_Files)
         f.clear();
+}
+
+// A folder for the day files in memory where the system has one: the day files are
+// written durably (synced), and the history checks, it does not wait for a disk.
+class TMemoryDir {
+public:
+    TMemoryDir()
+    {
+        std::string buf = wxDirExists("/dev/shm") ? "/dev/shm/dabrel-test-XXXXXX" : std::string();
+        if (!buf.empty() && mkdtemp(buf.data()))
+            m_Path = wxString::FromUTF8(buf);
+        else
+            m_Disk = std::make_unique<TTempDir>();
+    }
+    ~TMemoryDir()
+    {
+        if (!m_Disk)
+            wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE);
+    }
+    TMemoryDir(const TMemoryDir&) = delete;
+    TMemoryDir& operator=(const TMemoryDir&) = delete;
+    const wxString& Path() const { return m_Disk ? m_Disk->Path() : m_Path; }
+
+private:
+    wxString m_Path;
+    std::unique_ptr<TTempDir> m_Disk;
+};
+
+void RunSeeds(bool extended)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const char* more = getenv("RAVEN_SEEDS");
+    const unsigned seeds = more ? unsigned(atoi(more)) : 300;
+    for (unsigned seed = 1; seed <= seeds; ++seed) {
+        TMemoryDir dir;
+        const std::string fault = TRavenHistory(seed, dir.Path(), extended).Run();
+        ASSERT_EQ(fault, "") << "seed " << seed << (extended ? ", extended" : "");
+    }
 }
 
 // Whatever the clocks did, a read-out of the Raven's files stores nothing twice and
@@ -222,14 +301,13 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
 // record is kept, see the read-out tests for the cases that are.)
 TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
 {
-    TTimeZoneScope tz("Europe/Berlin");
-    const char* more = getenv("RAVEN_SEEDS");
-    const unsigned seeds = more ? unsigned(atoi(more)) : 300;
-    for (unsigned seed = 1; seed <= seeds; ++seed) {
-        TTempDir dir;
-        const std::string fault = TRavenHistory(seed, dir.Path()).Run();
-        ASSERT_EQ(fault, "") << "seed " << seed;
-    }
+    RunSeeds(false);
+}
+
+// The same with right files inside ahead ones and read-outs long after the last record.
+TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
+{
+    RunSeeds(true);
 }
 
 } // namespace

@@ -932,6 +932,58 @@ TEST_F(ReadOutRavenClock, AClockTwoHoursAheadLosesNoRightRecord)
     }
 }
 
+// A file of a clock two hours ahead, then the clock set right: the file's stamps lie
+// across the right records after it, in one file or in two that continue each other.
+// Either way the file was made first: every right record is stored, the six stamped
+// ahead are said.
+TEST_F(ReadOutRavenClock, AFileAheadAcrossRightFilesThatContinueEachOtherLosesNothing)
+{
+    for (bool split : {false, true}) {
+        for (TWay way : {wayHttp, waySd}) {
+            SCOPED_TRACE(wxString(WayName(way)) + (split ? ", two right files" : ", one right file"));
+            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            THistory history(At(2, 5, 0, 0));
+            history.File(6, wxTimeSpan::Hours(2));   // stamped 02:00 to 02:50
+            if (split)
+                history.File(9).File(12);           // 01:00 to 02:20, 02:30 to 04:20
+            else
+                history.File(21);
+            TReadings readings(history, way, TSetupData::resetAuto);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+            EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(history.Now())) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), 6) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
+            EXPECT_TRUE(readings.Cleared());
+        }
+    }
+}
+
+// A right file whose stamps lie within those of a file two hours ahead: the names and
+// the computer's time (the ahead file's last stamps lie after the read-out) show the
+// ahead one first. The right records are all stored; of the ahead file those stamped
+// after the first right record are said, the ones before cannot be told from right.
+TEST_F(ReadOutRavenClock, ARightFileWithinAFileAheadOfTheReadOutIsTheLaterOne)
+{
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        THistory history(At(2, 5, 0, 0));
+        // Right 00:00 to 00:50; stamped 03:00 to 09:50 (made to 07:50); right 08:00 to 08:50.
+        history.File(6).File(42, wxTimeSpan::Hours(2)).File(6);
+        TReadings readings(history, way, TSetupData::resetAuto);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+        const std::vector<TPoint> stored = ReadBack(LogX());
+        EXPECT_EQ(Missing(history.RightUpTo(history.Now()), stored), std::vector<TPoint>()) << Joined(ui);
+        EXPECT_EQ(stored.size(), 6u + 30u + 6u) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 171), 12) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
+    }
+}
+
 // Nine days of files: the user may read a range of them.
 const std::vector<TRavenFile> NineDays = {{At(1, 3, 0, 0), 2},  {At(3, 3, 6, 0), 2}, {At(5, 3, 12, 0), 2},
                                           {At(7, 3, 18, 0), 2}, {At(9, 3, 23, 0), 2}};

@@ -1,0 +1,168 @@
+// Read-outs of a Raven's SD-card copy through the command-line read-out (tools/readout),
+// as the automatic read-out runs them: peak memory (the tool's maximum resident set)
+// and wall time. The card holds a file a day, a record a minute with four values.
+//
+//   ravenreadout_bench [--readout PROGRAM] [--days N,...] [--keep]
+//
+// Per number of days (365 and 1096 unless given): the first read-out of the card into an
+// empty customer, then the daily read-out of the card never cleared (a day more on it).
+// --readout runs another build of the tool, to compare.
+#include "processinit.h"
+#include "kunden.h"
+#include "setupfile.h"
+
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+struct TRun {
+    int rc = -1;
+    double seconds = 0;
+    long maxRssKb = 0;
+};
+
+TRun Spawn(std::vector<std::string> words)
+{
+    std::vector<char*> args;
+    for (std::string& w : words)
+        args.push_back(w.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    TRun run;
+    pid_t pid;
+    const auto start = std::chrono::steady_clock::now();
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        wait4(pid, &status, 0, &usage);
+        run.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.maxRssKb = usage.ru_maxrss;
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    posix_spawn_file_actions_destroy(&actions);
+    return run;
+}
+
+// The scenario of days files from 1 January 2023, a record a minute.
+bool WriteScenario(const wxString& path, int days)
+{
+    std::ostringstream s;
+    s << R"({"kind": "Raven", "sd_kind": "SDNova", "devices": [
+          {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+            {"channel": 0, "unit": 1, "size": 2, "name": "T1", "base": 200, "step": 1},
+            {"channel": 1, "unit": 1, "size": 2, "name": "T2", "base": 300, "step": 0}]},
+          {"source": 0, "node": 2, "set": 1, "type": 146, "values": [
+            {"channel": 0, "unit": 21, "size": 4, "name": "Brenner", "base": 0, "step": 1},
+            {"channel": 260, "unit": 78, "size": 1, "name": "Klappe", "base": 0, "step": 0}]}],
+        "files": [)";
+    wxDateTime day(1, wxDateTime::Jan, 2023);
+    for (int d = 0; d < days; ++d, day += wxDateSpan::Day())
+        s << (d ? ",\n" : "") << R"({"start": ")" << day.Format("%Y-%m-%d 00:00:00").utf8_string()
+          << R"(", "interval": 60, "count": 1440})";
+    s << "]}";
+    wxFFile f(path, "w");
+    return f.IsOpened() && f.Write(wxString::FromUTF8(s.str())) && f.Close();
+}
+
+bool WriteSetup(const wxString& kundeDir, const wxString& sd)
+{
+    TSetupFile setup;
+    TSetupData& s = setup.m_SetupData;
+    s.SetLogger(TSetupData::lgrRavenSd);
+    s.SetInterface(TSetupData::ifSdCard);
+    s.SetSdCardPath(sd);
+    s.SetAnzDev(2);
+    s.SetDevID(0, 128);
+    s.SetDevID(1, 146);
+    s.SetAnzMwAna(1, 1);
+    s.SetAnzMwDig(1, 5);
+    s.SetLoggerResetMode(TSetupData::resetNiemals);
+    return wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) && setup.Store(kundeDir + "/Setup.xml");
+}
+
+// The newest data file of the card (a file a day: the last day's).
+wxString NewestFile(const wxString& sd)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(sd + "/LOG", &files, "data_*.log");
+    files.Sort();
+    return files.IsEmpty() ? wxString() : files.Last();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    InitProcessLocale();
+    wxInitializer init;
+    wxLog::EnableLogging(false);
+    std::string readout = DABREL_READOUT;
+    std::vector<int> dayCounts{3, 365, 1096};
+    bool keep = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--readout") == 0 && i + 1 < argc) {
+            readout = argv[++i];
+        } else if (std::strcmp(argv[i], "--days") == 0 && i + 1 < argc) {
+            dayCounts.clear();
+            std::istringstream in(argv[++i]);
+            for (std::string d; std::getline(in, d, ',');)
+                dayCounts.push_back(std::atoi(d.c_str()));
+        } else if (std::strcmp(argv[i], "--keep") == 0) {
+            keep = true;
+        }
+    }
+    std::printf("Raven SD-card copy, a file a day, a record a minute, 4 values; tool %s\n", readout.c_str());
+    int rc = 0;
+    for (int days : dayCounts) {
+        const wxString dir = wxFileName::CreateTempFileName("ravenbench");
+        wxRemoveFile(dir);
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        const wxString sd = dir + "/sd";
+        // A day more on the card than the first read-out finds: the daily read-out's.
+        if (!WriteScenario(dir + "/scenario.json", days + 1) ||
+            Spawn({"python3", DABREL_PEERS "/ravensim.py", "build", "--scenario", (dir + "/scenario.json").utf8_string(),
+                   "--sd", sd.utf8_string()})
+                    .rc != 0 ||
+            !WriteSetup(GetKundeDir(dir + "/data", "Bench"), sd)) {
+            std::fprintf(stderr, "cannot build the card of %d days\n", days);
+            return 1;
+        }
+        const wxString newest = NewestFile(sd);
+        wxRenameFile(newest, dir + "/newest.log");
+        const std::vector<std::string> args{readout, (dir + "/data").utf8_string(), "Bench"};
+        const TRun first = Spawn(args);
+        wxRenameFile(dir + "/newest.log", newest);
+        const TRun daily = Spawn(args);
+        std::printf("%5d days: first read-out %7.2f s, %7.1f MB peak (exit %d); a day later, never cleared %6.2f s, "
+                    "%6.1f MB peak (exit %d)\n",
+                    days, first.seconds, first.maxRssKb / 1024.0, first.rc, daily.seconds, daily.maxRssKb / 1024.0,
+                    daily.rc);
+        std::fflush(stdout);
+        if (first.rc != 0 || daily.rc != 0)
+            rc = 1;
+        if (!keep)
+            wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+    }
+    return rc;
+}
