@@ -21,6 +21,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -889,8 +890,8 @@ std::vector<std::pair<wxString, int>> StoredPoints(const wxString& logFolder)
 }
 
 // The own customer's logger is a Stork of the logger simulator over TCP, cleared
-// after each complete read-out.
-void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim)
+// after each complete read-out unless reset says otherwise.
+void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim, int reset = TSetupData::resetAuto)
 {
     TSetupFile setup;
     setup.m_SetupData.SetLogger(TSetupData::lgrStork);
@@ -900,7 +901,7 @@ void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim)
     setup.m_SetupData.SetLogMode(TSetupData::logDL);
     setup.m_SetupData.SetAnzDev(1);
     setup.m_SetupData.SetDevID(0, 128);
-    setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+    setup.m_SetupData.SetLoggerResetMode(reset);
     ASSERT_TRUE(setup.Store(data + "/Setup.xml"));
 }
 
@@ -1081,5 +1082,265 @@ TEST_F(AutoRunWithoutDisplay, ClocksSetRightOrFallenBackKeepTheRightRecords)
         }
         EXPECT_FALSE(wxDirExists(m_Data + "/LogX/2000"));
         EXPECT_FALSE(wxDirExists(m_Data + "/LogX/2099"));
+    }
+}
+
+namespace {
+
+// The record numbers (sensor 1 less 215) of the lines of a customer's
+// "Ungespeichert.csv", in file order. A value is written with exactly its unit's
+// decimals, so its digits are the raw value.
+std::vector<int> KeptNumbers(const wxString& kundeDir)
+{
+    std::vector<int> numbers;
+    const wxString path = kundeDir + "/Ungespeichert.csv";
+    if (!wxFileExists(path))
+        return numbers;
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    const wxString text = wxString::FromUTF8(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (const wxString& line : wxSplit(text, '\n', '\0')) {
+        // Header lines begin with a name, record lines with the read-out's date.
+        if (line.empty() || !wxIsdigit(line[0]))
+            continue;
+        const wxArrayString fields = wxSplit(line, ';', '\0');
+        wxString digits;
+        if (fields.size() > 4)
+            for (const wxUniChar ch : fields[4])
+                if (wxIsdigit(ch) || ch == '-')
+                    digits += ch;
+        long raw = 0;
+        numbers.push_back(digits.ToLong(&raw) ? int(raw) - 215 : -1000);
+    }
+    return numbers;
+}
+
+// Whether a protocol says that count records were kept, and where: a line names the
+// file, with the count as a number of its own in it or in the line before. With
+// nothing kept, the file is not named.
+bool SaysKept(const wxString& protocol, size_t count)
+{
+    const wxArrayString lines = wxSplit(protocol, '\n', '\0');
+    const wxString number = wxString::Format("%zu", count);
+    const auto hasNumber = [&number](const wxString& line) {
+        for (size_t at = line.find(number); at != wxString::npos; at = line.find(number, at + 1)) {
+            const size_t end = at + number.length();
+            if ((at == 0 || !wxIsdigit(line[at - 1])) && (end >= line.length() || !wxIsdigit(line[end])))
+                return true;
+        }
+        return false;
+    };
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].Contains("Ungespeichert.csv"))
+            return count > 0 && (hasNumber(lines[i]) || (i > 0 && hasNumber(lines[i - 1])));
+    return count == 0;
+}
+
+// How many records a protocol says the logger holds (they stay on it, not kept).
+int HeldCount(const wxString& protocol)
+{
+    int held = 0;
+    for (const wxString& line : wxSplit(protocol, '\n', '\0')) {
+        long n = 0;
+        if (line.Contains(wxString::FromUTF8("behält")) && line.AfterFirst('-').Trim(false).BeforeFirst(' ').ToLong(&n))
+            held += int(n);
+    }
+    return held;
+}
+
+// The record numbers of stored and kept, sorted.
+std::vector<int> Together(std::vector<int> stored, const std::vector<int>& kept)
+{
+    stored.insert(stored.end(), kept.begin(), kept.end());
+    std::sort(stored.begin(), stored.end());
+    return stored;
+}
+
+std::vector<int> Numbers(int from, int to)
+{
+    std::vector<int> n;
+    for (int i = from; i <= to; ++i)
+        n.push_back(i);
+    return n;
+}
+
+} // namespace
+
+// Stork clocks that made mistakes, 40 records every 10 minutes, each memory read
+// twice (cleared after the first read-out, or kept and read again): every record
+// taken off the logger ends up once, either in the day files or in the customer's
+// "Ungespeichert.csv", the right ones stored under their own times, the wrong ones
+// never; the protocol says how many were kept and where.
+TEST_F(AutoRunWithoutDisplay, NothingReadIsLostAndNothingKeptTwice)
+{
+    const auto clockAt = [](const wxDateTime& t) { return t.Format("%Y-%m-%d %H:%M:%S").utf8_string(); };
+    struct TCase {
+        const char* what;
+        int aheadMinutes;       // of records 0..19; set right at record 20
+        bool glitch;            // record 39 stamped 2099
+        int lateHours;          // from the last record to the read-out
+        int reset;
+        std::vector<int> right; // stored, each at its time
+        std::vector<int> wrong; // never stored
+    } cases[] = {
+        {"a step back of 60 minutes", 60, false, 0, TSetupData::resetNiemals, {}, {}},
+        {"150 minutes ahead, set right, the newest a glitch", 150, true, 0, TSetupData::resetAuto, Numbers(20, 38),
+         Numbers(0, 19)},
+        {"20 hours ahead, set right, read 30 hours later", 20 * 60, false, 30, TSetupData::resetNiemals,
+         Numbers(20, 39), Numbers(0, 19)},
+    };
+    cases[1].wrong.push_back(39);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(m_Data + "/LogX", wxPATH_RMDIR_RECURSIVE);
+        if (wxFileExists(m_Data + "/Ungespeichert.csv"))
+            wxRemoveFile(m_Data + "/Ungespeichert.csv");
+        const wxDateTime made0 = wxDateTime::Now() - wxTimeSpan::Minutes(390) - wxTimeSpan::Hours(c.lateHours);
+        // The counter runs on at record 20; only the clock steps back.
+        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
+                       "counter.step = 60\ndev1.ana = 9:215+1\nclock = " +
+                       clockAt(made0 + wxTimeSpan::Minutes(c.aheadMinutes)) +
+                       wxString::Format("\ninterruption = 20 1700 %d\n", -c.aheadMinutes).utf8_string() +
+                       (c.glitch ? "glitch = 39 2099-01-01 00:00:00\n" : ""));
+        ConfigureSimKunde(m_Data, sim, c.reset);
+        Configure(true, false);
+        size_t keptBefore = 0;
+        int held = 0;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            if (wxFileExists(m_Data + "/Autostarts.txt"))
+                wxRemoveFile(m_Data + "/Autostarts.txt");
+            const TRun r = Run({"-a"});
+            const wxString protocol = ProtocolText();
+            EXPECT_TRUE(r.exitCode == ExitOk || r.exitCode == ExitKundeFailed) << protocol << wxJoin(r.err, '\n');
+            // Records the logger holds are not taken off it: they wait for a later read-out.
+            if (!protocol.Contains("Logger hat keine neuen Daten."))
+                held = HeldCount(protocol);
+            if (c.reset == TSetupData::resetAuto && held == 0)
+                EXPECT_TRUE(sim.IsMemoryEmpty());
+
+            std::vector<std::pair<TDatumUhrzeit, int>> stored;
+            std::vector<int> storedNumbers;
+            ForEachStoredFrame(m_Data + "/LogX", [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>& v) {
+                stored.emplace_back(t, v.at(0).m_Analog[0].m_Wert - 215);
+                storedNumbers.push_back(stored.back().second);
+            });
+            const std::vector<int> kept = KeptNumbers(m_Data);
+            const std::vector<int> together = Together(storedNumbers, kept);
+            if (held == 0) {
+                EXPECT_EQ(together, Numbers(0, 39)) << protocol;
+            } else {
+                EXPECT_EQ(std::adjacent_find(together.begin(), together.end()), together.end()) << protocol;
+                EXPECT_EQ(together.size(), size_t(40 - held)) << protocol;
+            }
+            EXPECT_TRUE(SaysKept(protocol, kept.size() - keptBefore)) << kept.size() - keptBefore << "\n" << protocol;
+            keptBefore = kept.size();
+            for (int i : c.right) {
+                TDatumUhrzeit made;
+                made.Set(made0 + wxTimeSpan::Minutes(10 * i));
+                EXPECT_EQ(std::count(stored.begin(), stored.end(), std::make_pair(made, i)), 1) << i;
+            }
+            for (int i : c.wrong)
+                EXPECT_EQ(std::count(storedNumbers.begin(), storedNumbers.end(), i), 0) << i;
+        }
+        EXPECT_FALSE(wxDirExists(m_Data + "/LogX/2099"));
+    }
+}
+
+// A Raven's SD card: a glitch stamped 2099, then its clock fell back to 2000, and was
+// set right again; read 48 hours after it was set right, or 70 hours after its last
+// record, twice each: every right record is stored once, no wrong one, and what was
+// taken off the card and not stored is kept once in "Ungespeichert.csv".
+TEST_F(AutoRunWithoutDisplay, ARavenCardWhoseClockFellBackLosesNothing)
+{
+    if (!wxFileExists("/usr/bin/faketime"))
+        GTEST_SKIP() << "faketime is not installed (scripts/setup.sh installs it)";
+    wxDateTime t0 = wxDateTime::Now() - wxTimeSpan::Minutes(390);
+    t0.SetMillisecond(0);
+    std::vector<std::vector<TRavenRec>> files(3);
+    const wxDateTime y2000(1, wxDateTime::Jan, 2000);
+    for (int n = 0; n < 40; ++n) {
+        const wxDateTime truth = t0 + wxTimeSpan::Minutes(10 * n);
+        wxDateTime stamp = truth;
+        if (n == 10)
+            stamp = wxDateTime(1, wxDateTime::Jan, 2099);
+        else if (n > 10 && n < 20)
+            stamp = y2000 + wxTimeSpan::Minutes(10 * (n - 11));
+        files[n <= 10 ? 0 : n < 20 ? 1 : 2].push_back({truth, stamp, 215 + n});
+    }
+    const std::vector<int> right = [] {
+        std::vector<int> r = Numbers(0, 9);
+        const std::vector<int> after = Numbers(20, 39);
+        r.insert(r.end(), after.begin(), after.end());
+        return r;
+    }();
+    const struct {
+        const char* what;
+        int lateMinutes;   // from now, the time of record 39
+    } reads[] = {{"read 48 hours after the clock was set right", 48 * 60 - 190}, {"read 70 hours after the last record", 70 * 60}};
+    const wxString kunde = "Raven";
+    const wxString kundeDir = GetKundeDir(m_Data, kunde);
+    for (const auto& read : reads) {
+        SCOPED_TRACE(read.what);
+        wxFileName::Rmdir(m_Data + "/Merikon", wxPATH_RMDIR_RECURSIVE);
+        const wxDateTime at = wxDateTime::Now() + wxTimeSpan::Minutes(read.lateMinutes);
+        TRavenScenario scenario(HeldScenario(files, at, t0 - wxTimeSpan::Days(10)));
+        const wxString sdFolder = scenario.BuildSdCard();
+        TSetupFile setup;
+        setup.m_SetupData.SetLogger(TSetupData::lgrRavenSd);
+        setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
+        setup.m_SetupData.SetSdCardPath(sdFolder);
+        setup.m_SetupData.SetAnzDev(1);
+        setup.m_SetupData.SetDevID(0, 128);
+        setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+        wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(setup.Store(kundeDir + "/Setup.xml"));
+        TAutostartCfgData as;
+        as.m_bLoggerAuslesen = true;
+        as.m_Kunden.Add(kunde);
+        Configure(as);
+
+        size_t keptBefore = 0;
+        for (int run = 0; run < 2; ++run) {
+            SCOPED_TRACE(run);
+            if (wxFileExists(m_Data + "/Autostarts.txt"))
+                wxRemoveFile(m_Data + "/Autostarts.txt");
+            wxString asan;
+            wxGetEnv("ASAN_OPTIONS", &asan);
+            m_Wrapper = wxString::Format("env ASAN_OPTIONS=%s%sverify_asan_link_order=0 faketime -f +%dm ", asan,
+                                         asan.empty() ? "" : ":", read.lateMinutes);
+            const TRun r = Run({"--auto"});
+            m_Wrapper.clear();
+            const wxString protocol = ProtocolText();
+            EXPECT_TRUE(r.exitCode == ExitOk || r.exitCode == ExitKundeFailed) << protocol << wxJoin(r.err, '\n');
+
+            std::vector<int> storedNumbers;
+            for (const auto& point : StoredPoints(GetKundeLogXDir(m_Data, kunde)))
+                storedNumbers.push_back(point.second - 215);
+            std::vector<std::pair<wxString, int>> rightStored;
+            for (const auto& point : StoredPoints(GetKundeLogXDir(m_Data, kunde)))
+                if (std::count(right.begin(), right.end(), point.second - 215))
+                    rightStored.push_back(point);
+            std::vector<std::pair<wxString, int>> expected;
+            for (int n : right) {
+                const wxDateTime truth = t0 + wxTimeSpan::Minutes(10 * n);
+                expected.emplace_back(truth.FormatISODate() + " " + truth.FormatISOTime(), 215 + n);
+            }
+            EXPECT_EQ(rightStored, expected) << protocol;
+            for (int n = 10; n < 20; ++n)
+                EXPECT_EQ(std::count(storedNumbers.begin(), storedNumbers.end(), n), 0) << n;
+
+            const std::vector<int> kept = KeptNumbers(kundeDir);
+            const std::vector<int> together = Together(storedNumbers, kept);
+            EXPECT_EQ(std::adjacent_find(together.begin(), together.end()), together.end()) << protocol;
+            wxArrayString left;
+            wxDir::GetAllFiles(sdFolder + "/LOG", &left, "data_*.log");
+            // A card given up holds nothing more: everything on it is stored or kept.
+            if (left.IsEmpty())
+                EXPECT_EQ(together, Numbers(0, 39)) << protocol;
+            EXPECT_TRUE(SaysKept(protocol, kept.size() - keptBefore)) << kept.size() - keptBefore << "\n" << protocol;
+            keptBefore = kept.size();
+        }
+        EXPECT_FALSE(wxDirExists(GetKundeLogXDir(m_Data, kunde) + "/2000"));
+        EXPECT_FALSE(wxDirExists(GetKundeLogXDir(m_Data, kunde) + "/2099"));
     }
 }
