@@ -6,6 +6,8 @@
 #include "ravenorder.h"
 #include "readouttest.h"
 #include "storedzeitp.h"
+#include "unsavedrecords.h"
+#include "setupdata.h"
 
 #include "kunden.h"
 #include "loggeddata.h"
@@ -204,11 +206,16 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         stampsInOrder.push_back(stampsByName[f]);
     const std::vector<std::vector<TStampJudge::EKind>> kinds = check.JudgeFiles(stampsInOrder);
     TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
+    TSetupData setup;
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 16);
+    TUnsavedRecords unsaved(GetKundeDir(m_Dir, ""), setup);
+    check.Keep(stored, unsaved);
     CReadOut ro(nullptr, m_Dir, true, nullptr);
     for (size_t j = 0; j < order.size(); ++j) {
         const size_t f = order[j];
         TLoggedData& d = *datas[f];
-        check.TakeFile(d, kinds[j], stored);
+        check.TakeFile(d, kinds[j]);
         for (int z = 0; z < d.AnzZeitp(); ++z) {
             if (d.m_ZpArr[z].m_bInvalid)
                 continue;
@@ -235,9 +242,23 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     for (const wxString& m : msgs)
         for (const wxString& line : wxSplit(m, '\n'))
             said += wxAtoi(line);
+    wxString err;
+    if (!unsaved.Commit(err))
+        Fail("not kept: " + err.utf8_string());
     if (!go || check.KeepsZeitp() || m_bNeverClear) {
         m_bClearedBefore = false;
         return;
+    }
+    // Cleared: every record taken off is stored in the day files or kept beside them,
+    // never both, never lost.
+    TUnsavedRecords kept(GetKundeDir(m_Dir, ""), setup);
+    for (size_t f = 0; f < datas.size(); ++f) {
+        for (int z = 0; z < datas[f]->AnzZeitp(); ++z) {
+            const TRec& r = m_All[(*byName[f])[size_t(z)]];
+            const bool isKept = kept.Holds(datas[f]->m_ZpArr[z]);
+            if (r.stored == isKept)
+                Fail((isKept ? "stored and kept: " : "neither stored nor kept: ") + std::to_string(r.id));
+        }
     }
     // Cleared: every record taken off was stored (once, checked above) or is said (a
     // memory cleared before holds nothing an earlier read-out said already).
@@ -246,11 +267,9 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         for (const auto& f : m_Files)
             for (size_t i : f)
                 left += !m_All[i].stored;
-        // Records the read-out keeps for the user beside the day files: none so far.
-        const int kept = 0;
-        if (said + kept < left)
+        if (said < left)
             Fail("cleared without a word: " + std::to_string(left) + " not stored, " + std::to_string(said) +
-                 " said, " + std::to_string(kept) + " kept");
+                 " said");
     }
     m_bClearedBefore = true;
     for (auto& f : m_Files)

@@ -106,7 +106,7 @@ TEST_F(ReadOutEngine, FirstReadOutIntoAnEmptyCustomerOverPtyAndTcp)
         EXPECT_EQ(ro->m_WrittenDays, (std::vector<TDatum>{{1, 5, 2024}, {2, 5, 2024}}));
         EXPECT_EQ(ro->m_FirstNewZeitp, Minus(at, 60 * 39));
         EXPECT_EQ(sim.Requests("AF").size(), 1u);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -174,7 +174,7 @@ TEST_F(ReadOutEngine, SerialReadOutThroughAUsbAdapterStoresWhatAPseudoTerminalSt
         else
             EXPECT_TRUE(stored == plain);
         EXPECT_EQ(sim.Requests("AF").size(), 1u);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -270,7 +270,7 @@ TEST_F(ReadOutEngine, ClearingModes)
         EXPECT_EQ(sim.Requests("AF").size(), c.clears);
         EXPECT_EQ(ReadBack(LogX()).size(), 40u);
         EXPECT_TRUE(m_Msgs.empty());
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -417,7 +417,7 @@ TEST_F(ReadOutEngine, ConnectedLoggerWithAnInterruption)
             EXPECT_EQ(stored[i - first].zeitp, Minus(stored.back().zeitp, seconds)) << i;
             EXPECT_EQ(ValuesText(stored[i - first].values), ValuesText(FinchValues(i))) << i;
         }
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -446,7 +446,7 @@ TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
         small = wxFileName(day1).GetSize().ToULong();
         large = wxFileName(day2).GetSize().ToULong();
         ASSERT_LT(small + 500, large);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
     firstRun();
     TLoggerSim sim(next);
@@ -499,12 +499,12 @@ TEST_F(ReadOutEngine, RecordsAfterTheReadOutStayOnTheLogger)
         wxString shown;                // the 1.170 text
         std::vector<int> secondShown;  // the boxes of the second run
     } cases[] = {
-        // The older records come again in the second run: repeats, as after any
-        // read-out that did not clear.
-        {TSetupData::resetAuto, false, text + notCleared, {170, 91}},
+        // The older records come again in the second run: the day files hold them, so
+        // nothing is said of them.
+        {TSetupData::resetAuto, false, text + notCleared, {170}},
         {TSetupData::resetAuto, true, text + notCleared, {}},
         // No question whether to clear.
-        {TSetupData::resetManuell, false, text + notCleared, {170, 91}},
+        {TSetupData::resetManuell, false, text + notCleared, {170}},
         {TSetupData::resetNiemals, true, text, {}},
     };
     for (const TCase& c : cases) {
@@ -539,7 +539,7 @@ TEST_F(ReadOutEngine, RecordsAfterTheReadOutStayOnTheLogger)
             EXPECT_TRUE(sim.Requests("AF").empty());
             EXPECT_FALSE(sim.IsMemoryEmpty());
         }
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -573,6 +573,7 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
                              "Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.";
     const wxString clockLine = "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.\n"
                                "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.";
+    const wxString kept20 = Kept(20);
     // Nothing was stored before.
     const wxString overlap20 = "20 Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten "
                                "nicht ausgewertet werden: die Uhr wurde zurückgestellt.";
@@ -589,7 +590,7 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
     } cases[] = {
         {"clock 20 hours ahead, set right after record 20",
          "clock = " + clockAt(made0 + wxTimeSpan::Hours(20)) + "\ninterruption = 20 620 -1200\n", Indices(20, 39),
-         true, {ahead20}, made0, 1, noon},
+         true, {ahead20, kept20}, made0, 1, noon},
         // Record 30 lies 4 hours after the read-out, the ones after it beyond.
         {"clock ahead of the computer from record 20 on",
          "clock = " + clockAt(made0) + "\ninterruption = 20 620 250\n", Indices(0, 19), false,
@@ -606,16 +607,17 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
         // Every 3 minutes: record 24 is the first in winter time (02:02), 44 the first
         // after the repeated hour.
         {"daylight saving ends", "clock = " + clockAt(dst0) + "\ncounter.step = 18\nrecords = 60\n", {},
-         true, {overlap20}, dst0, 3, TDatumUhrzeit(TDatum(27, 10, 2024), TUhrzeit(12, 0, 0))},
+         true, {overlap20, kept20}, dst0, 3, TDatumUhrzeit(TDatum(27, 10, 2024), TUhrzeit(12, 0, 0))},
         {"clock fallen back to 1.1.2000 after record 20",
          "clock = " + clockAt(made0) + "\ninterruption = 20 620 " +
              std::to_string((wxDateTime(1, wxDateTime::Jan, 2000) - (made0 + wxTimeSpan::Minutes(20))).GetMinutes()) +
              "\n",
-         Indices(0, 19), true, {overlap20}, made0, 1, noon},
+         Indices(0, 19), true, {overlap20, kept20}, made0, 1, noon},
         {"glitch in the middle", "clock = " + clockAt(made0) + "\nglitch = 20 2099-01-01 00:00:00\n",
          Indices(0, 39, 20), true,
          {"1 Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
-          "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+          "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.",
+          Kept(1)},
          made0, 1, noon},
         {"glitch at the end", "clock = " + clockAt(made0) + "\nglitch = 39 2099-01-01 00:00:00\n", Indices(0, 38),
          false,
@@ -660,7 +662,7 @@ TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
                 EXPECT_EQ(stored[k].values.m_Analog[0].m_Wert, 215 + i) << i;
             }
         }
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
     m_RdTime.reset();
 }
@@ -702,7 +704,8 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
          TSetupData::resetAuto, Indices(20, 39),
          {{{},
            {"7 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
-            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.",
+            Kept(7)},
            Join(Indices(0, 12), Indices(20, 39))},
           {{}, {}, {}}}},
         {"a glitch, then the clock fell back to 2000",
@@ -713,7 +716,8 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
            {"1 Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
             "gespeichert.",
             "20 Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten nicht ausgewertet "
-            "werden: die Uhr wurde zurückgestellt."},
+            "werden: die Uhr wurde zurückgestellt.",
+            Kept(21)},
            Indices(0, 18)},
           {{}, {}, {}}}},
         // A second read-out of the same memory says nothing of the clock again.
@@ -722,21 +726,21 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
          TSetupData::resetNiemals, Indices(20, 39),
          {{{},
            {"20 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
-            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.",
+            Kept(20)},
            Indices(20, 39)},
           {{}, {noNews}, {}}}},
-        // The computer two days behind agrees with a clock that fell back two days:
-        // those records are stored and the right ones before the step kept on the
-        // logger. Once the computer is right the step shows a clock that fell back,
-        // and the right records are stored, whatever was stored before.
-        {"never cleared: fell back two days, the computer behind first", "clock = " + clockAt(made0) +
-                                                                          "\ninterruption = 20 2200 -2880\n",
-         TSetupData::resetNiemals, Indices(0, 19),
+        // A step back of two days is the size of a clock's error, whichever clock the
+        // computer agrees with: the records before it are taken as stamped ahead and
+        // kept beside the day files, once; the computer set right changes nothing.
+        {"never cleared: back two days, the computer behind first", "clock = " + clockAt(made0) +
+                                                                     "\ninterruption = 20 2200 -2880\n",
+         TSetupData::resetNiemals, {},
          {{TDatumUhrzeit(TDatum(30, 4, 2024), TUhrzeit(12, 0, 0)),
            {"20 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
-            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."},
+            "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.",
+            Kept(20)},
            Indices(20, 39)},
-          {{}, {}, Indices(0, 19)},
           {{}, {noNews}, {}}}},
     };
     for (const TCase& c : cases) {
@@ -769,7 +773,7 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
             ASSERT_NE(it, stored.end()) << i;
             EXPECT_EQ(it->zeitp, madeAt(i)) << i;
         }
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
     m_RdTime.reset();
 }
@@ -818,7 +822,7 @@ TEST_F(ReadOutEngine, FailuresOfTheLoggerStopWithTheirTexts)
             EXPECT_TRUE(sim.Requests(cmd).empty()) << cmd;
         EXPECT_EQ(ReadBack(LogX()).size(), c.result ? 5u : 0u);
         EXPECT_EQ(ui.BusyDepth(), 0);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 
     // The channel does not open: a serial port that is not there.

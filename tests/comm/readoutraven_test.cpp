@@ -236,7 +236,7 @@ TEST_F(ReadOutRaven, FirstReadOutIntoAnEmptyCustomerEveryWay)
         EXPECT_TRUE(m_Ro->m_bFirstNewZeitp);
         EXPECT_EQ(m_Ro->m_FirstNewZeitp, Expected(TwoFiles)[0].zeitp);
         EXPECT_TRUE(logger.Cleared());
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(ReadOutRaven, FileReadAgainAcrossMidnightIsNoOverlap)
     std::vector<TRavenFile> files = {{At(1, 5, 23, 50), 20}};
     for (bool silent : {false, true}) {
         SCOPED_TRACE(silent);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
         files[0].count = 20;
         const auto run = [&](std::vector<int> shown) {
             CScriptedInteraction ui;
@@ -354,7 +354,7 @@ TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
         EXPECT_EQ(ReadBack(LogX()), Slice(all, 0, c.stored));
         EXPECT_FALSE(logger.Cleared());
         EXPECT_EQ(ui.BusyDepth(), 0);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 
     // No file at all.
@@ -435,7 +435,7 @@ TEST_F(ReadOutRaven, WriteFailureKeepsTheDaysBeforeAndTheLogger)
     const unsigned long small = size("D2024-05-01.log");
     const unsigned long large = size("D2024-05-02.log");
     ASSERT_LT(small + 1000, large);
-    wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    ForgetRecords();
 
     TRavenLogger again(waySd, Scenario(files));
     {
@@ -483,7 +483,7 @@ TEST_F(ReadOutRaven, FilesAfterTheReadOutStayOnTheLogger)
             EXPECT_EQ(ReadBack(LogX()), Slice(Expected(files), 0, 10));
         }
         EXPECT_FALSE(logger.Cleared());
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -508,14 +508,14 @@ TEST_F(ReadOutRaven, AClockSetBackWithinAFileDropsTheRecordsStampedAhead)
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
         ASSERT_TRUE(Run(logger.Setup(), false));
-        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{171});
+        ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{171, 173}));
         EXPECT_TRUE(ui.Shown()[0].text.StartsWith("10 Zeitpunkte wurden von einer vorgehenden Uhr")) << ui.Shown()[0].text;
         EXPECT_FALSE(m_Ro->m_bIncomplete);
         EXPECT_EQ(ReadBack(LogX()), stored);
         EXPECT_TRUE(logger.Cleared());
         EXPECT_FALSE(Run(logger.Setup(), false));
         EXPECT_EQ(ReadBack(LogX()), stored);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
     m_RdTime.reset();
 }
@@ -697,7 +697,7 @@ TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
         for (TWay way : {wayHttp, waySd}) {
             for (int mode : {int(TSetupData::resetAuto), int(TSetupData::resetNiemals)}) {
                 SCOPED_TRACE(wxString::Format("%ld hours ahead, %s, reset mode %d", hours, WayName(way), mode));
-                wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+                ForgetRecords();
                 THistory history(At(2, 5, 0, 0));
                 history.File(18).File(18, wxTimeSpan::Hours(hours));
                 ASSERT_EQ(history.Now(), r);
@@ -732,7 +732,7 @@ TEST_F(ReadOutRavenClock, AFileGrowingPastStoredRecordsOfAClockAheadIsReadAgain)
     history.File(18).File(18, wxTimeSpan::Hours(20)).File(18).File(72).File(120);
     for (TWay way : {wayHttp, waySd}) {
         SCOPED_TRACE(WayName(way));
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
         TReadings readings(history, way, TSetupData::resetNiemals);
         TDatumUhrzeit at;
         at.Set(r.GetDateTime() + wxTimeSpan::Hours(17));
@@ -752,7 +752,9 @@ TEST_F(ReadOutRavenClock, AFileGrowingPastStoredRecordsOfAClockAheadIsReadAgain)
                 after.push_back(p);
         ASSERT_EQ(after.size(), 60u);
         EXPECT_EQ(Missing(after, ReadBack(LogX())), std::vector<TPoint>()) << Joined(ui);
-        EXPECT_FALSE(Shows(ui, 121)) << Joined(ui);
+        // The right records stamped before those ahead are kept; only the memory read
+        // again has nothing new.
+        EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{91, 173, 121})) << Joined(ui);
     }
 }
 
@@ -764,7 +766,7 @@ TEST_F(ReadOutRavenClock, RightFilesNamedBeforeTheStoredDataAreSaid)
     for (TWay way : {wayHttp, waySd}) {
         for (int mode : {int(TSetupData::resetAuto), int(TSetupData::resetNiemals)}) {
             SCOPED_TRACE(wxString::Format("%s, reset mode %d", WayName(way), mode));
-            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            ForgetRecords();
             THistory history(At(2, 5, 0, 0));
             history.File(6).File(6, wxTimeSpan::Hours(3));   // its stamps those of right ones to come
             const TDatumUhrzeit first = history.Now();
@@ -783,11 +785,11 @@ TEST_F(ReadOutRavenClock, RightFilesNamedBeforeTheStoredDataAreSaid)
                 CScriptedInteraction ui;
                 TInteractionScope scope(ui);
                 EXPECT_TRUE(ReadAt(readings, second, ui)) << Joined(ui);
-                // Read again: a cleared logger has nothing new; one that keeps its memory
-                // says them again.
+                // Kept beside the day files and said once: read again, a logger that
+                // keeps its memory has nothing new either.
                 const bool kept = mode == TSetupData::resetNiemals;
-                EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{91, kept ? 91 : 78})) << Joined(ui);
-                EXPECT_EQ(CountIn(ui, 91), (kept ? 2 : 1) * 18) << Joined(ui);
+                EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{91, 173, kept ? 121 : 78})) << Joined(ui);
+                EXPECT_EQ(CountIn(ui, 91), 18) << Joined(ui);
                 EXPECT_EQ(ReadBack(LogX()).size(), storedFirst);
             }
             // Later right records are stored.
@@ -806,7 +808,7 @@ TEST_F(ReadOutRavenClock, AGlitchInAFilesFirstRecordDoesNotMoveTheFile)
 {
     for (bool storedBefore : {false, true}) {
         SCOPED_TRACE(storedBefore ? "stored before" : "nothing stored");
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
         THistory history(At(2, 5, 0, 0));
         history.File(6);
         const TDatumUhrzeit first = history.Now();
@@ -838,7 +840,7 @@ TEST_F(ReadOutRavenClock, FilesOfAClockFallenBackAreReadAndSaid)
         .FallenBack(6, wxDateTime(1, wxDateTime::Jan, 2000, 3, 0, 0));
     for (TWay way : {wayHttp, waySd}) {
         SCOPED_TRACE(WayName(way));
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
         TReadings readings(history, way, TSetupData::resetAuto);
         {
             CScriptedInteraction ui;
@@ -877,7 +879,7 @@ TEST_F(ReadOutRavenClock, NothingOfAClockFallenBackIsStored)
         .File(6);
     for (TWay way : {wayHttp, waySd}) {
         SCOPED_TRACE(WayName(way));
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
         TReadings readings(history, way, TSetupData::resetAuto);
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
@@ -904,7 +906,7 @@ TEST_F(ReadOutRavenClock, AClockTwoHoursAheadLosesNoRightRecord)
     for (TWay way : {wayHttp, waySd}) {
         for (const TCase& c : cases) {
             SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
-            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            ForgetRecords();
             THistory history(At(2, 5, 0, 0));
             history.File(6);
             const TDatumUhrzeit first = history.Now();
@@ -941,7 +943,7 @@ TEST_F(ReadOutRavenClock, AFileAheadAcrossRightFilesThatContinueEachOtherLosesNo
     for (bool split : {false, true}) {
         for (TWay way : {wayHttp, waySd}) {
             SCOPED_TRACE(wxString(WayName(way)) + (split ? ", two right files" : ", one right file"));
-            wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+            ForgetRecords();
             THistory history(At(2, 5, 0, 0));
             history.File(6, wxTimeSpan::Hours(2));   // stamped 02:00 to 02:50
             if (split)
@@ -968,7 +970,7 @@ TEST_F(ReadOutRavenClock, ARightFileWithinAFileAheadOfTheReadOutIsTheLaterOne)
 {
     for (TWay way : {wayHttp, waySd}) {
         SCOPED_TRACE(WayName(way));
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
         THistory history(At(2, 5, 0, 0));
         // Right 00:00 to 00:50; stamped 03:00 to 09:50 (made to 07:50); right 08:00 to 08:50.
         history.File(6).File(42, wxTimeSpan::Hours(2)).File(6);
@@ -1036,7 +1038,7 @@ TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
             EXPECT_EQ(m_Msgs, wxArrayString(1, &ui.Shown()[0].text));
         }
         EXPECT_EQ(ui.BusyDepth(), 0);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 
     // Cancelled: nothing read, nothing said.
@@ -1062,7 +1064,7 @@ TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
         EXPECT_TRUE(ui.Asked().empty());
         EXPECT_EQ(ReadBack(LogX()), Expected(files));
         EXPECT_TRUE(logger.Cleared());
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 
@@ -1080,7 +1082,7 @@ TEST_F(ReadOutRaven, MoreLoggedValuesThanConfigured)
         EXPECT_EQ(ReadBack(LogX()).size(), answer == wxOK ? 9u : 0u);
         EXPECT_EQ(ui.BusyDepth(), 0);
     }
-    wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+    ForgetRecords();
     // Silent: no box, the text in the list, the data read.
     CScriptedInteraction ui;
     TInteractionScope scope(ui);
@@ -1264,7 +1266,7 @@ TEST_F(ReadOutTool, AStorkReadOutThatStoredPartIsIncomplete)
         size_t stored = 0;
         ForEachStoredFrame(LogX(), [&](const TDatumUhrzeit&, const std::vector<TMesswerte>&) { ++stored; });
         EXPECT_EQ(stored, c.stored);
-        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        ForgetRecords();
     }
 }
 

@@ -78,6 +78,20 @@ protected:
     std::optional<TDatumUhrzeit> m_RdTime;
 
     wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
+    // The text that says how many records were kept beside the day files.
+    wxString Kept(int n) const
+    {
+        return wxString::Format(n == 1 ? "%d nicht gespeicherter Zeitpunkt wurde in der Datei %s aufbewahrt."
+                                       : "%d nicht gespeicherte Zeitpunkte wurden in der Datei %s aufbewahrt.",
+                                n, GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv");
+    }
+    // The customer's records as if never read: the day files and the records kept
+    // beside them.
+    void ForgetRecords() const
+    {
+        wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
+        wxRemoveFile(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv");
+    }
     // A customer has its folder (its setup file lives there).
     void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
 

@@ -244,9 +244,9 @@ TEST_F(AutostartRun, NoCustomersStillLeavesAnEntry)
 }
 
 // "niemals" leaves the records on the logger, so a record whose stamp cannot exist
-// comes back with every run. Beside "no new data" it is still a message of its own:
-// the customer fails, in the first run as in every later one.
-TEST_F(AutostartRun, ImpossibleStampsBesideNoNewDataFailTheCustomer)
+// comes back with every run. It is kept beside the day files and said by the first
+// run, where the customer fails; a later run finds nothing new.
+TEST_F(AutostartRun, ImpossibleStampsFailTheCustomerOnceAndAreKept)
 {
     const TRavenScenario scenario(R"({"kind": "Raven", "sd_kind": "SDNova", "devices": [
           {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
@@ -272,16 +272,20 @@ TEST_F(AutostartRun, ImpossibleStampsBesideNoNewDataFailTheCustomer)
     const wxArrayString cmdLine = Names({"A"});
 
     const std::string invalid = "    - 1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.\r\n";
+    const std::string kept = "    - 1 nicht gespeicherter Zeitpunkt wurde in der Datei " +
+                             (GetKundeDir(m_Data.Path(), "A") + "/Ungespeichert.csv").utf8_string() + " aufbewahrt.\r\n";
+    // Said once, by the read-out that kept it beside the day files; the memory read
+    // again has nothing new.
     const std::string entries[] = {
-        "# Autostart [-c] 2026-12-14 06:00:00 \r\n  > A\r\n" + invalid + "\r\n",
-        "# Autostart [-c] 2026-12-14 07:00:00 \r\n  > A\r\n" + invalid + "    - Logger hat keine neuen Daten.\r\n\r\n",
+        "# Autostart [-c] 2026-12-14 06:00:00 \r\n  > A\r\n" + invalid + kept + "\r\n",
+        "# Autostart [-c] 2026-12-14 07:00:00 \r\n  > A\r\n    - Logger hat keine neuen Daten.\r\n\r\n",
     };
     std::string protocol;
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         TRecordingRunner runner(&m_Data.Cfg(), &cmdLine, At(6 + run, 0, 0));
         runner.Run();
-        EXPECT_EQ(runner.GetFailedKunden(), Names({"A"}));
+        EXPECT_EQ(runner.GetFailedKunden(), run == 0 ? Names({"A"}) : wxArrayString());
         protocol = entries[run] + protocol;
         EXPECT_EQ(m_Data.Protocol(), protocol);
         EXPECT_EQ(m_Data.StoredZeitp("A"), 2u);
