@@ -121,6 +121,12 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     }
     int64_t knownRight = m_RdWall;
     int64_t runNewest = INT64_MIN;
+    // The clock set right at this step ran ahead since the last jump forward before it
+    // that may be its setting ahead (more than an hour, or the error the step took back
+    // less an hour a daylight-saving change may have taken meanwhile), or since the run
+    // began: a clock drifts by minutes, not hours, so its records all carry that error.
+    size_t aheadRun = n;
+    int64_t aheadJump = 0;
     for (size_t k = clocked.size(); k-- > 0;) {
         const size_t i = clocked[k];
         for (const TStep& st : steps) {
@@ -130,6 +136,8 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             if (st.right ? wall[st.at] <= wall[i] : jumpedBeyond[i] && latestFrom[st.at] < wall[i])
                 markedBy[i] = st.at;
         }
+        if (aheadRun < n)
+            markedBy[i] = aheadRun;
         // A record beyond the bound never shows which clock was right.
         if (wall[i] <= m_LatestWall)
             runNewest = std::max(runNewest, wall[i]);
@@ -137,8 +145,11 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             break;
         const size_t p = clocked[k - 1];
         const bool stepBack = wall[p] - wall[i] > MaxDstStepMs;
+        if (!stepBack && wall[i] - wall[p] >= aheadJump)
+            aheadRun = n;
         if (!stepBack && wall[i] - wall[p] <= SetForwardMs)
             continue;
+        aheadRun = n;
         // The run after the step reaches the clock known right after it, or the step
         // is the size of a clock's error rather than a fall back to its default date.
         const bool reaches = runNewest != INT64_MIN && runNewest >= knownRight - ReachMs;
@@ -148,8 +159,13 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
         if (runNewest != INT64_MIN)
             knownRight = right ? std::min(wall[i], m_LatestWall) : knownRight - (runNewest - wall[i]);
         runNewest = INT64_MIN;
-        if (stepBack)
+        if (stepBack) {
             steps.push_back({i, right});
+            if (right) {
+                aheadRun = i;
+                aheadJump = std::min(MaxDstStepMs, wall[p] - wall[i] - MaxDstStepMs);
+            }
+        }
     }
     const auto isAhead = [&](size_t i) { return markedBy[i] < n; };
 

@@ -697,8 +697,10 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
         std::vector<int> right;               // the records stamped right, all stored in the end
         std::vector<TRun> runs;
     } cases[] = {
-        // 75 minutes ahead for 20 records, read after their stamps: the 7 stamped after
-        // the step's target are known ahead, the 13 before it cannot be told.
+        // 75 minutes ahead for 20 records, read after their stamps: the step takes back
+        // 65 minutes, which a daylight-saving change might have shortened from as little
+        // as 5; so the 7 stamped after the step's target are known ahead, the 13 before
+        // it cannot be told.
         {"75 minutes ahead, set right", "clock = " + clockAt(made0 + wxTimeSpan::Minutes(75)) +
                                             "\ninterruption = 20 2200 -75\n",
          TSetupData::resetAuto, Indices(20, 39),

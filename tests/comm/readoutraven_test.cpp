@@ -891,8 +891,8 @@ TEST_F(ReadOutRavenClock, NothingOfAClockFallenBackIsStored)
 }
 
 // The clock stood two hours ahead for one file and was set right for the next, or
-// within a file: the records stamped at or after the first right one are said as
-// ahead, and no right record is lost, with and without stored data.
+// within a file: the records since it was set ahead are said as ahead, and no right
+// record is lost, with and without stored data.
 TEST_F(ReadOutRavenClock, AClockTwoHoursAheadLosesNoRightRecord)
 {
     struct TCase {
@@ -923,12 +923,12 @@ TEST_F(ReadOutRavenClock, AClockTwoHoursAheadLosesNoRightRecord)
             CScriptedInteraction ui;
             TInteractionScope scope(ui);
             EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
-            // The first six stamped ahead lie before the clock's setting: they cannot be
-            // told from right ones and are stored.
+            // All of those stamped ahead follow the jump forward of the clock's setting
+            // ahead, also the six stamped before the first right one: none is stored.
             EXPECT_EQ(Missing(history.RightUpTo(history.Now()), ReadBack(LogX())), std::vector<TPoint>())
                 << Joined(ui);
-            EXPECT_EQ(ReadBack(LogX()).size(), 6u + 6u + 18u) << Joined(ui);
-            EXPECT_EQ(CountIn(ui, 171), 12) << Joined(ui);
+            EXPECT_EQ(ReadBack(LogX()).size(), 6u + 18u) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), 18) << Joined(ui);
             EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
         }
     }
@@ -980,8 +980,9 @@ TEST_F(ReadOutRavenClock, ARightFileWithinAFileAheadOfTheReadOutIsTheLaterOne)
         EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
         const std::vector<TPoint> stored = ReadBack(LogX());
         EXPECT_EQ(Missing(history.RightUpTo(history.Now()), stored), std::vector<TPoint>()) << Joined(ui);
-        EXPECT_EQ(stored.size(), 6u + 30u + 6u) << Joined(ui);
-        EXPECT_EQ(CountIn(ui, 171), 12) << Joined(ui);
+        // None of those stamped ahead is stored: they follow the clock's setting ahead.
+        EXPECT_EQ(stored.size(), 6u + 6u) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 171), 42) << Joined(ui);
         EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
     }
 }
