@@ -140,6 +140,17 @@ TEST(StampJudge, DecisionsInMemoryOrder)
         // not turn a clock set right into one that fell back.
         {"20 hours ahead, set right, read 30 hours after the last record", "", "2024-05-02 17:42:00",
          {"2024-05-02 07:40:00", "2024-05-02 07:41:00", "2024-05-01 11:40:00", "2024-05-01 11:41:00"}, "AASS"},
+        // A step back of years is a clock set right only when the records after it
+        // reach the read-out within a day; otherwise the clock fell back, and records
+        // beyond the bound from the first one on may be right with the computer behind.
+        {"two years ahead, set right, read 20 hours after the last record", "", "2024-05-02 05:30:00",
+         {"2026-05-01 09:00:00", "2026-05-01 09:10:00", "2024-05-01 09:20:00", "2024-05-01 09:30:00"}, "AASS"},
+        {"two years ahead, set right, read 30 hours after the last record", "", "2024-05-02 15:30:00",
+         {"2026-05-01 09:00:00", "2026-05-01 09:10:00", "2024-05-01 09:20:00", "2024-05-01 09:30:00"}, "FFOO"},
+        // Within the bound a record is no glitch: the step back after it sets the clock
+        // right (a glitch would leave the daylight-saving step between its neighbours).
+        {"a record within the bound between two that agree", "", noon,
+         {"2024-05-01 09:00:00", "2024-05-01 11:30:00", "2024-05-01 08:05:00"}, "AAS"},
         {"fell back to 2000, read days later", "", "2024-05-04 12:00:00",
          {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "SSOO"},
         {"a right record between two fall backs, the computer two days behind", "", "2024-04-29 12:00:00",
