@@ -21,23 +21,13 @@ for a in "$@"; do
 done
 tmp=$(mktemp -d)
 xpid=""; cpid=""; vncpid=""; wspid=""; wmpid=""
-# Ended (or only a zombie left to reap).
-gone() { case "$(ps -o stat= -p "$1" 2>/dev/null)" in ""|Z*) return 0 ;; esac; return 1; }
-# Every service gets a few seconds to end, then ends for sure: x11vnc once caught
-# SIGTERM and hung for minutes, and a bare wait on it never returned.
+. "$root/scripts/stop-processes.sh"
+# Every service gets 5 seconds to end, then ends for sure: x11vnc once caught SIGTERM and
+# hung for minutes, and a bare wait on it never returned.
 cleanup() {
-  local p i pids=() left=()
+  local p pids=()
   for p in "$cpid" "$wspid" "$vncpid" "$wmpid" "$xpid"; do [ -n "$p" ] && pids+=("$p"); done
-  if [ ${#pids[@]} -gt 0 ]; then
-    kill "${pids[@]}" 2>/dev/null
-    for i in $(seq 1 50); do
-      left=()
-      for p in "${pids[@]}"; do gone "$p" || left+=("$p"); done
-      [ ${#left[@]} -eq 0 ] && break
-      sleep 0.1
-    done
-    [ ${#left[@]} -eq 0 ] || kill -KILL "${left[@]}" 2>/dev/null
-  fi
+  stop_processes "${pids[@]}"
   wait 2>/dev/null; rm -rf "$tmp"
 }
 trap cleanup EXIT

@@ -44,15 +44,10 @@ out="$demodir/loggersim.out"
 : >"$out"
 "$build/tools/dabrel_loggersim" "$root/tools/demodata/demo.scenario" >"$out" &
 simpid=$!
-# The simulator ends with the program: a few seconds to end, then for sure.
+# The simulator ends with the program: 5 seconds to end, then for sure.
+. "$root/scripts/stop-processes.sh"
 stop_sim() {
-  local i
-  kill "$simpid" 2>/dev/null || true
-  for i in $(seq 1 50); do
-    case "$(ps -o stat= -p "$simpid" 2>/dev/null || true)" in ""|Z*) break ;; esac
-    sleep 0.1
-  done
-  kill -KILL "$simpid" 2>/dev/null || true
+  stop_processes "$simpid"
   wait "$simpid" 2>/dev/null || true
 }
 trap stop_sim EXIT

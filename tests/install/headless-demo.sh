@@ -2,9 +2,10 @@
 
 # Starts "scripts/run.sh --demo" without a display in the background ($runpid, its
 # output in $tmp/out) and waits for the address it serves; $display is its screen.
+# run_env: more NAME=VALUE for run.sh's environment.
 start_headless_demo() {
   env -u DISPLAY -u WAYLAND_DISPLAY DABREL_BUILD="$build" DABREL_DEMO_DIR="$tmp/demo" \
-    DABREL_HEADLESS_INFO="$tmp/info" "$src/scripts/run.sh" --demo >"$tmp/out" 2>&1 &
+    DABREL_HEADLESS_INFO="$tmp/info" ${run_env[@]+"${run_env[@]}"} "$src/scripts/run.sh" --demo >"$tmp/out" 2>&1 &
   runpid=$!
   # run.sh checks the packages and the build first.
   for _ in $(seq 1 1800); do

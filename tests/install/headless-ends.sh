@@ -4,7 +4,9 @@
 # program's screen to a browser; with its VNC server stopped (SIGSTOP: it cannot act on
 # SIGTERM, as when x11vnc once hung in a futex wait), ending the program still ends
 # run.sh, the served screen, the window manager, the VNC server, websockify and the
-# logger simulator within seconds.
+# logger simulator within 10 seconds, even on a loaded machine: there every pause of
+# run.sh's and its services' lasts longer than asked (a round of checks once took a
+# second, and the rounds were counted instead of the seconds).
 # Uses the built tree: run.sh builds only what is missing.
 set -uo pipefail
 build=$(cd "$1" && pwd)
@@ -25,6 +27,14 @@ trap cleanup EXIT
 fails=0
 fault() { echo "FAULT: $*"; fails=$((fails + 1)); }
 
+# The loaded machine: each sleep of run.sh's lasts 0.4 s longer.
+mkdir "$tmp/slow"
+printf '#!/bin/sh\nexec %s "$@" 0.4\n' "$(command -v sleep)" >"$tmp/slow/sleep"
+chmod +x "$tmp/slow/sleep"
+run_env=("PATH=$tmp/slow:$PATH")
+# Milliseconds on the clock, the decimal sign as the locale has it.
+clock_ms() { local t=${EPOCHREALTIME/[.,]/}; echo $((10#$t / 1000)); }
+
 . "$src/tests/install/headless-demo.sh"
 start_headless_demo
 main=$(demo_main_window)
@@ -40,14 +50,16 @@ for what in Xvfb openbox x11vnc websockify dabrel_loggersi; do
 done
 [ -n "$vnc" ] || { cat "$tmp/out"; exit 1; }
 kill -STOP $vnc
-start=$SECONDS
+start=$(clock_ms)
 kill "$progpid"
-# It once hung for minutes: a minute is plenty on a loaded machine.
+# It once hung for minutes; waited for up to a minute, it must end within 10 s.
 ended=0
 for _ in $(seq 1 600); do kill -0 "$runpid" 2>/dev/null || { ended=1; break; }; sleep 0.1; done
+took=$(( $(clock_ms) - start ))
 if [ $ended -eq 1 ]; then
   wait "$runpid" 2>/dev/null; runpid=""
-  echo "run.sh ended $((SECONDS - start)) s after the program was told to end"
+  echo "run.sh ended $took ms after the program was told to end"
+  [ "$took" -lt 10000 ] || fault "run.sh took $took ms to end, more than 10 s"
 else
   fault "run.sh did not end with the program while its VNC server was stopped"
 fi

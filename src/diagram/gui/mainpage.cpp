@@ -231,15 +231,67 @@ void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* da
     }
 }
 
+namespace {
+
+// While it lives, a printer DC's origin lies on the paper's top left corner, where the
+// preview has it: the toolkit's print system draws from its printable area, and this
+// wxWidgets moves it back by margins that do not fit every orientation. Its drawing
+// context (cairo) is looked up in the running program, as the preview's calls are.
+class TPaperOrigin {
+public:
+    explicit TPaperOrigin(wxPrinterDC& dc) : m_Cairo(dc.GetHandle())
+    {
+        if (!m_Cairo || !m_Calls.Found()) {
+            m_Cairo = nullptr;
+            return;
+        }
+        TPaperTransform t;
+        m_Calls.getMatrix(m_Cairo, &t);
+        const auto [x, y] = TPrintPage::PaperOffset(t, dc.GetSize().x, dc.GetSize().y);
+        m_Calls.save(m_Cairo);
+        m_Calls.translate(m_Cairo, -x, -y);
+    }
+    ~TPaperOrigin()
+    {
+        if (m_Cairo)
+            m_Calls.restore(m_Cairo);
+    }
+    TPaperOrigin(const TPaperOrigin&) = delete;
+    TPaperOrigin& operator=(const TPaperOrigin&) = delete;
+
+private:
+    struct TCalls {
+        template <typename T>
+        static T Find(const char* name)
+        {
+            return reinterpret_cast<T>(dlsym(RTLD_DEFAULT, name));
+        }
+        // cairo_matrix_t is six doubles in TPaperTransform's order.
+        void (*getMatrix)(void*, TPaperTransform*) = Find<decltype(getMatrix)>("cairo_get_matrix");
+        void (*translate)(void*, double, double) = Find<decltype(translate)>("cairo_translate");
+        void (*save)(void*) = Find<decltype(save)>("cairo_save");
+        void (*restore)(void*) = Find<decltype(restore)>("cairo_restore");
+        bool Found() const { return getMatrix && translate && save && restore; }
+    };
+    static_assert(sizeof(TPaperTransform) == 6 * sizeof(double));
+
+    TCalls m_Calls;
+    void* m_Cairo;
+};
+
+} // namespace
+
 void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw)
 {
     // The language's cast: wx's own class info calls a PostScript DC a printer DC too.
     if (auto* printer = dynamic_cast<wxPrinterDC*>(&dc)) {
+        const TPaperOrigin paper(*printer);
         wxGCDC gc(*printer);
-        if (gc.IsOk()) {
+        if (gc.IsOk())
             draw(gc);
-            return;
-        }
+        else
+            draw(dc);
+        return;
     }
     draw(dc);
 }

@@ -99,7 +99,8 @@ void PrintMainPage(wxWindow* parent, wxPrintout& printout, wxPrintDialogData* da
                    const std::function<wxPrintout*()>& forPreview = {});
 // Draws a printout's page with draw: on a printer, through a graphics context on its DC,
 // which measures texts as it draws them and keeps its colours (the toolkit's printer DC
-// does neither reliably); other DCs (preview, PostScript) are drawn on directly.
+// does neither reliably), with its origin on the paper's corner as in the preview; other
+// DCs (preview, PostScript) are drawn on directly.
 void DrawPrintPage(wxDC& dc, const std::function<void(wxDC&)>& draw);
 // The page's margin in the units of the printout's DC (a preview's DC is the page at
 // its zoom, a printer's the page at the printer's resolution).

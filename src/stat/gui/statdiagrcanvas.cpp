@@ -1,5 +1,6 @@
 #include "statdiagrcanvas.h"
 
+#include "printpage.h"
 #include "statlegend.h"
 #include "wxrgb.h"
 
@@ -346,13 +347,13 @@ void CStatDiagrCanvas::PrintDiagr(wxDC& dc, int margin)
 {
     const wxSize page = dc.GetSize();
     // Inside the page's margins, so that its right-hand texts stay whole.
-    const double s = m_Chart.PrintScale(page.x - 2 * margin, page.y - 2 * margin);
+    const TPrintPlacement at = TPrintPage::Place(m_Chart.m_LayoutW, m_Chart.m_LayoutH, page.x, page.y, margin);
     // A canvas never laid out has nothing to scale.
-    if (s <= 0 || m_Chart.m_bDataNotReady)
+    if (at.scale <= 0 || m_Chart.m_bDataNotReady)
         return;
     dc.SetMapMode(wxMM_TEXT);
-    dc.SetDeviceOrigin(margin, margin);
-    dc.SetUserScale(s, s);
+    dc.SetDeviceOrigin(at.x, at.y);
+    dc.SetUserScale(at.scale, at.scale);
     const double f = GetDPIScaleFactor();
     const int old[3] = {m_FontSizeTitel, m_FontSizeLegende, m_FontSizeAchse};
     m_FontSizeTitel = int(old[0] * f);

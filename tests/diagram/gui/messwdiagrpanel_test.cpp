@@ -467,8 +467,8 @@ TEST(DiagrPage, PrintScalesTheCanvasToThePageAndShowsTheCursorOnlyWhenShown)
     EXPECT_FALSE(PrintToPostScript(f).Contains("(23:50:00)"));
     f.page->m_pCanvas->ShowCursor(true);
 
-    // A canvas twice as wide as high on a portrait page: scaled by the width, the
-    // lower part of the page stays empty.
+    // A canvas twice as wide as high on a portrait page: scaled by the width and centred,
+    // the upper and lower quarters of the page stay empty.
     v.SetClientSize(800, 400);
     wxBitmap page(600, 900, 24);
     wxMemoryDC dc(page);
@@ -491,10 +491,12 @@ TEST(DiagrPage, PrintScalesTheCanvasToThePageAndShowsTheCursorOnlyWhenShown)
                 }
         return rows;
     };
-    EXPECT_GT(inkRows(250, 300), 0) << "the diagram reaches down to 3/4 of its height";
-    EXPECT_EQ(inkRows(302, 900), 0) << "nothing below the scaled canvas";
+    EXPECT_GT(inkRows(300, 350), 0) << "the diagram starts a quarter down";
+    EXPECT_GT(inkRows(550, 600), 0) << "the diagram reaches down to 3/4 of its height";
+    EXPECT_EQ(inkRows(0, 298), 0) << "nothing above the scaled canvas";
+    EXPECT_EQ(inkRows(602, 900), 0) << "nothing below the scaled canvas";
     int inkRight = 0;
-    for (int y = 0; y < 300; ++y)
+    for (int y = 300; y < 600; ++y)
         inkRight += img.GetRed(590, y) != 255 || img.GetGreen(590, y) != 255;
     EXPECT_GT(inkRight, 0) << "the full width is used";
 }
@@ -690,13 +692,16 @@ TEST(DiagrPage, PrintedToPdfEveryCursorTextIsWholeDarkAndInsideThePageScreenshot
     double pageW = 0, pageH = 0;
     const std::vector<TPdfWord> words = PdfWords(pdf, pageW, pageH);
     ASSERT_GT(pageW, pageH) << "a landscape page";
-    // Every text on the page, whole.
-    for (const TPdfWord& w : words) {
-        EXPECT_GE(w.x0, 0) << w.text;
-        EXPECT_LE(w.x1, pageW) << w.text;
-        EXPECT_GE(w.y0, 0) << w.text;
-        EXPECT_LE(w.y1, pageH) << w.text;
-    }
+    // Every text whole on the page, 1 cm (28 pt) inside each edge.
+    ExpectWordsInside(words, pageW, pageH, 28);
+    // Where the preview shows it.
+    wxPrintData landscape;
+    landscape.SetOrientation(wxLANDSCAPE);
+    const wxImage printed = PdfPageAtPoints(pdf, out);
+    ExpectPrintedAsPreviewed(printed,
+                             PreviewPageAtPoints(new CMesswDiagrPrintout("Dabrel", f.page->m_pCanvas), landscape,
+                                                 printed.GetSize()),
+                             2, 28);
     // The cursor column as on the screen: date, time, values, digital states.
     const TDiagrTag& day = f.View().GetGraphsData()->MesswTage().Tag(f.View().m_iCursorTag);
     const wxString dig0 = day.Digital(f.View().m_iCursorTZp, 0).GetText(true);

@@ -407,14 +407,18 @@ TEST(StatPage, PrintedToPdfEveryTextIsInsideThePageScreenshot)
     const std::vector<TPdfWord> words = PdfWords(pdf, pageW, pageH);
     ASSERT_GT(words.size(), 5u);
     wxString all;
-    for (const TPdfWord& w : words) {
+    for (const TPdfWord& w : words)
         all += w.text + " ";
-        EXPECT_GE(w.x0, 0) << w.text;
-        EXPECT_LE(w.x1, pageW) << w.text;
-        EXPECT_GE(w.y0, 0) << w.text;
-        EXPECT_LE(w.y1, pageH) << w.text;
-    }
     EXPECT_TRUE(all.Contains("rmemengen")) << all;
+    // Every text whole on the page, 1 cm (28 pt) inside each edge.
+    ASSERT_GT(pageW, pageH) << "a landscape page";
+    ExpectWordsInside(words, pageW, pageH, 28);
+    // Where the preview shows it.
+    const wxImage printed = PdfPageAtPoints(pdf, out);
+    ExpectPrintedAsPreviewed(
+        printed,
+        PreviewPageAtPoints(new CStatDiagrPrintout("Dabrel", f.page->m_pCanvas), data.GetPrintData(), printed.GetSize()),
+        2, 28);
     wxArrayString lines, errors;
     ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -r 100 -png -singlefile \"%s\" \"%s\"", pdf, out.File("page")),
                         lines, errors, wxEXEC_SYNC),
