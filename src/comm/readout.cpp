@@ -359,8 +359,6 @@ void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatum
 bool CReadOut::KeepUnsaved(TUnsavedRecords& unsaved, bool neverClear, TBusyCursor* busy)
 {
     const int anz = unsaved.GetAnzAdded();
-    if (anz == 0)
-        return true;
     wxString err;
     if (!unsaved.Commit(err)) {
         wxString text = wxString::Format(_("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei %s "
@@ -374,6 +372,8 @@ bool CReadOut::KeepUnsaved(TUnsavedRecords& unsaved, bool neverClear, TBusyCurso
         BeginBusy(busy);
         return false;
     }
+    if (anz == 0)
+        return true;
     Report(173,
            wxString::Format(wxPLURAL("%1$d nicht gespeicherter Zeitpunkt wurde in der Datei %2$s aufbewahrt.",
                                      "%1$d nicht gespeicherte Zeitpunkte wurden in der Datei %2$s aufbewahrt.", anz),
@@ -639,7 +639,11 @@ void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const s
     for (size_t i = 0; i < open.size(); ++i) {
         const TLoggedZeitp& zp = *open[i];
         switch (kinds[i]) {
-        case TStampJudge::Store: continue;
+        case TStampJudge::Store:
+            // Kept by an earlier read-out of a memory not cleared, stored now: not twice.
+            if (keeping)
+                m_pUnsaved->Forget(zp);
+            continue;
         case TStampJudge::Repeat:
             // Stored before, the judge says: unless the day files disagree.
             if (keeping && Unheld(zp, 91))
@@ -750,8 +754,9 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
                                                   "danach zurückgestellt wurde, und nicht gespeichert.",
                                                   anzAhead),
                                          anzAhead);
-        // Otherwise the other boxes say what became of them.
-        if (!m_Judge.LeftAfterSetBack())
+        // Otherwise the other boxes say what became of them: said only when every
+        // record not stamped ahead was stored or found stored.
+        if (!m_Judge.LeftAfterSetBack() && m_AnzOverlap == 0 && m_AnzInvalid == 0 && !KeepsZeitp())
             text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
         ReportMsg(silent, msgs, parent, busy, 171, text);
         BeginBusy(busy);

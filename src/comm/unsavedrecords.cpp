@@ -103,29 +103,36 @@ std::string TUnsavedRecords::Key(const TLoggedZeitp& zp) const
     return key;
 }
 
+bool TUnsavedRecords::LineKey(const std::string& line, std::string& key)
+{
+    // A record's line begins with the read-out's date; anything else is a header.
+    if (line.empty() || line[0] < '0' || line[0] > '9')
+        return false;
+    // Its key: every field but the read-out's time and the message number, the
+    // decimal separator of any locale a point.
+    size_t cut1 = line.find(Sep);
+    size_t cut3 = cut1 == std::string::npos ? cut1 : line.find(Sep, cut1 + 1);
+    cut3 = cut3 == std::string::npos ? cut3 : line.find(Sep, cut3 + 1);
+    const size_t cut4 = cut3 == std::string::npos ? cut3 : line.find(Sep, cut3 + 1);
+    if (cut3 == std::string::npos)
+        return false;
+    key = line.substr(cut1 + 1, cut3 - cut1 - 1);
+    if (cut4 != std::string::npos)
+        key += line.substr(cut4);
+    for (char& c : key)
+        if (c == ',')
+            c = '.';
+    return true;
+}
+
 void TUnsavedRecords::Parse(const std::string& bytes, std::unordered_set<std::string>& keys, std::string& header)
 {
     for (std::string& line : SplitLines(bytes)) {
-        // A record's line begins with the read-out's date; anything else is a header.
-        if (line.empty() || line[0] < '0' || line[0] > '9') {
+        std::string key;
+        if (LineKey(line, key))
+            keys.insert(std::move(key));
+        else if (line.empty() || line[0] < '0' || line[0] > '9')
             header = line;
-            continue;
-        }
-        // Its key: every field but the read-out's time and the message number, the
-        // decimal separator of any locale a point.
-        size_t cut1 = line.find(Sep);
-        size_t cut3 = cut1 == std::string::npos ? cut1 : line.find(Sep, cut1 + 1);
-        cut3 = cut3 == std::string::npos ? cut3 : line.find(Sep, cut3 + 1);
-        const size_t cut4 = cut3 == std::string::npos ? cut3 : line.find(Sep, cut3 + 1);
-        if (cut3 == std::string::npos)
-            continue;
-        std::string key = line.substr(cut1 + 1, cut3 - cut1 - 1);
-        if (cut4 != std::string::npos)
-            key += line.substr(cut4);
-        for (char& c : key)
-            if (c == ',')
-                c = '.';
-        keys.insert(std::move(key));
     }
 }
 
@@ -169,6 +176,18 @@ bool TUnsavedRecords::Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, i
     return true;
 }
 
+bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
+{
+    Load();
+    if (m_Keys.empty())
+        return false;
+    std::string key = Key(zp);
+    if (m_Keys.erase(key) == 0)
+        return false;
+    m_Forgotten.insert(std::move(key));
+    return true;
+}
+
 int TUnsavedRecords::GetAnzAdded() const
 {
     return m_AnzAdded;
@@ -176,7 +195,7 @@ int TUnsavedRecords::GetAnzAdded() const
 
 bool TUnsavedRecords::Commit(wxString& err)
 {
-    if (m_Added.empty())
+    if (m_Added.empty() && m_Forgotten.empty())
         return true;
     const wxString path = GetPath();
     const auto fail = [&](int errNo) {
@@ -191,6 +210,28 @@ bool TUnsavedRecords::Commit(wxString& err)
         if (errno != ENOENT)
             return fail(errno);
         bytes.clear();
+    }
+    // Records stored since they were kept leave the file, with their line ends.
+    bool dropped = false;
+    if (!m_Forgotten.empty()) {
+        std::string kept;
+        size_t at = 0;
+        while (at < bytes.size()) {
+            size_t end = bytes.find('\n', at);
+            end = end == std::string::npos ? bytes.size() : end + 1;
+            std::string line = bytes.substr(at, end - at);
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                line.pop_back();
+            if (at == 0 && line.compare(0, Bom.size(), Bom) == 0)
+                line.erase(0, Bom.size());
+            std::string key;
+            if (LineKey(line, key) && m_Forgotten.count(key))
+                dropped = true;
+            else
+                kept.append(bytes, at, end - at);
+            at = end;
+        }
+        bytes = std::move(kept);
     }
     std::unordered_set<std::string> keys;
     std::string header;
@@ -210,8 +251,12 @@ bool TUnsavedRecords::Commit(wxString& err)
         out += added.m_Line + LineEnd;
         any = true;
     }
-    if (!any)
+    if (!any && !dropped) {
+        m_Forgotten.clear();
         return true;
+    }
+    if (!any)
+        out.clear();
 
     CTempFileWriter writer(path);
     if (!writer.IsOk())
@@ -219,5 +264,6 @@ bool TUnsavedRecords::Commit(wxString& err)
     if (!writer.Write(bytes.data(), bytes.size()) || !writer.Write(out.data(), out.size()) || !writer.Commit())
         return fail(errno);
     m_Added.clear();
+    m_Forgotten.clear();
     return true;
 }

@@ -32,15 +32,22 @@ public:
     // One record to append, formatted at once (the caller may free its data); false
     // when it is held already. why: the message number (90, 91, 171, ...).
     bool Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why);
+    // A record the day files now hold leaves the file at the next commit (a memory not
+    // cleared, read again, may show which clock was right only then); false when the
+    // file did not keep it.
+    bool Forget(const TLoggedZeitp& zp);
     int GetAnzAdded() const;
-    // Appends what was added through a temporary file and a rename; false with the
-    // reason in err, the file as it was. Nothing added: nothing written.
+    // Appends what was added, and drops the lines forgotten, through a temporary file
+    // and a rename; false with the reason in err, the file as it was. Nothing added or
+    // forgotten: nothing written.
     bool Commit(wxString& err);
 
 private:
     // The record's stamp and value cells, the decimal separator a point: what tells
     // records apart whatever the read-out and the locale.
     std::string Key(const TLoggedZeitp& zp) const;
+    // The key of a record's line; false for a header or a foreign line.
+    static bool LineKey(const std::string& line, std::string& key);
     // The keys of a file's lines; header gets its last header line.
     static void Parse(const std::string& bytes, std::unordered_set<std::string>& keys, std::string& header);
     // Reads the keys of the existing file once.
@@ -58,5 +65,6 @@ private:
         std::string m_Line;                 // UTF-8, without line end
     };
     std::vector<TAdded> m_Added;            // not yet committed
+    std::unordered_set<std::string> m_Forgotten;  // of lines to drop at the commit
     int m_AnzAdded = 0;
 };

@@ -276,32 +276,6 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         f.clear();
 }
 
-// A folder for the day files in memory where the system has one: the day files are
-// written durably (synced), and the history checks, it does not wait for a disk.
-class TMemoryDir {
-public:
-    TMemoryDir()
-    {
-        std::string buf = wxDirExists("/dev/shm") ? "/dev/shm/dabrel-test-XXXXXX" : std::string();
-        if (!buf.empty() && mkdtemp(buf.data()))
-            m_Path = wxString::FromUTF8(buf);
-        else
-            m_Disk = std::make_unique<TTempDir>();
-    }
-    ~TMemoryDir()
-    {
-        if (!m_Disk)
-            wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE);
-    }
-    TMemoryDir(const TMemoryDir&) = delete;
-    TMemoryDir& operator=(const TMemoryDir&) = delete;
-    const wxString& Path() const { return m_Disk ? m_Disk->Path() : m_Path; }
-
-private:
-    wxString m_Path;
-    std::unique_ptr<TTempDir> m_Disk;
-};
-
 void RunSeeds(bool extended)
 {
     TTimeZoneScope tz("Europe/Berlin");

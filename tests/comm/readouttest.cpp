@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 void PrintTo(const TTestZeitp& z, std::ostream* os)
 {
     *os << z.datum.StrIso().ToStdString() << ' ' << z.zeit.Str(3).ToStdString() << " = " << z.value;
@@ -79,4 +81,19 @@ TSetupData StorkOnComPort(int comIndex)
     setup.SetAnzDev(1);
     setup.SetDevID(0, 48);
     return setup;
+}
+
+TMemoryDir::TMemoryDir()
+{
+    std::string buf = wxDirExists("/dev/shm") ? "/dev/shm/dabrel-test-XXXXXX" : std::string();
+    if (!buf.empty() && mkdtemp(buf.data()))
+        m_Path = wxString::FromUTF8(buf);
+    else
+        m_Disk = std::make_unique<TTempDir>();
+}
+
+TMemoryDir::~TMemoryDir()
+{
+    if (!m_Disk)
+        wxFileName::Rmdir(m_Path, wxPATH_RMDIR_RECURSIVE);
 }

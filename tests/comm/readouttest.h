@@ -33,6 +33,21 @@ struct TTestZeitp {
 };
 void PrintTo(const TTestZeitp& z, std::ostream* os);
 
+// A folder for day files in memory where the system has one: the day files are
+// written durably (synced), and a history test checks, it does not wait for a disk.
+class TMemoryDir {
+public:
+    TMemoryDir();
+    ~TMemoryDir();
+    TMemoryDir(const TMemoryDir&) = delete;
+    TMemoryDir& operator=(const TMemoryDir&) = delete;
+    const wxString& Path() const { return m_Disk ? m_Disk->Path() : m_Path; }
+
+private:
+    wxString m_Path;
+    std::unique_ptr<TTempDir> m_Disk;
+};
+
 // A list of one text.
 inline wxArrayString One(const wxString& text)
 {

@@ -4,6 +4,8 @@
 #include "readout.h"
 #include "readouttest.h"
 #include "stampjudge.h"
+#include "storedzeitp.h"
+#include "unsavedrecords.h"
 
 #include "loggeddata.h"
 #include "testfiles.h"
@@ -32,6 +34,7 @@ struct TRecord {
     int64_t aheadMs;       // how far the clock ran ahead (0: right or fallen back)
     bool stored = false;
     bool said = false;     // reported as not stored
+    bool kept = false;     // beside the day files
     bool Right() const { return stamp == truth; }
 };
 
@@ -44,7 +47,11 @@ int64_t UtcMs(int year, int month, int day, int hour = 0)
 
 class THistory {
 public:
-    explicit THistory(unsigned seed) : m_Rng(seed) {}
+    THistory(unsigned seed, const wxString& dir) : m_Rng(seed), m_Dir(dir)
+    {
+        m_Setup.SetAnzDev(1);
+        m_Setup.SetDevID(0, 16);
+    }
     // Runs the whole history; an empty text when everything held.
     std::string Run();
 
@@ -77,6 +84,8 @@ private:
     TDatumUhrzeit m_RdTime;
 
     std::mt19937 m_Rng;
+    wxString m_Dir;     // the data folder: day files and kept records of the own data
+    TSetupData m_Setup;
     TLocalTimes m_Local;
     std::vector<TRecord> m_All;     // every record ever made
     std::vector<size_t> m_Memory;   // indices of the records on the logger
@@ -104,6 +113,7 @@ std::string THistory::Run()
     int64_t aheadMs = 0;
     int64_t fellAt = 0;
     int nextReadOut = Rand(5, 80);
+    int glitchNext = 0;
     for (int k = 0; k < records; ++k, t += minutes * MinuteMs) {
         // The clock's events between two records.
         const int e = Rand(0, 99);
@@ -127,10 +137,20 @@ std::string THistory::Run()
             r.aheadMs = aheadMs;
         } else if (clock == FellBack) {
             r.stamp = m_Local.At(UtcMs(2000, 1, 1) + (t - fellAt));
-        } else if (Chance(1)) {
-            r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
+        } else if (Chance(1) || glitchNext > 0 || (k == nextReadOut && Chance(5))) {
+            // Now and then two in a row, the newest before a read-out, or before a fall back.
+            r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit(0, glitchNext > 0 ? 10 : 0, 0));
             r.aheadMs = DayMs * 365 * 50;
             m_Story << " @" << k << " glitch;";
+            if (glitchNext > 0) {
+                --glitchNext;
+            } else if (Chance(20)) {
+                glitchNext = 1;
+            } else if (Chance(25)) {
+                clock = FellBack;
+                fellAt = t + minutes * MinuteMs;
+                m_Story << " then fell back;";
+            }
         } else {
             r.stamp = r.truth;
         }
@@ -141,10 +161,15 @@ std::string THistory::Run()
             nextReadOut = k + Rand(5, 120);
             const int b = Rand(0, 99);
             m_BehindMs = b < 80 ? 0 : (b < 92 ? Rand(1, 3 * 60) * MinuteMs : Rand(30, 60) * HourMs);
-            const int64_t now = t + Rand(1, minutes - 1) * MinuteMs;
-            m_Story << " read " << k << (m_BehindMs ? " behind " + std::to_string(m_BehindMs / MinuteMs) : "") << ";";
+            // Now and then hours to days after the last record (a card copied later, a
+            // controller switched off meanwhile: it records nothing until then).
+            const int64_t late = Chance(15) ? Rand(1, 72) * HourMs : 0;
+            const int64_t now = t + Rand(1, minutes - 1) * MinuteMs + late;
+            m_Story << " read " << k << (m_BehindMs ? " behind " + std::to_string(m_BehindMs / MinuteMs) : "")
+                    << (late ? " late " + std::to_string(late / HourMs) + " h" : "") << ";";
             ReadOut(now, false);
             ReadOut(now + MinuteMs / 2, true);
+            t += late;
             if (!m_Fault.empty())
                 return m_Fault + "\n" + m_Story.str();
         }
@@ -171,11 +196,22 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     TLoggedData data;
     FillLoggedData(data, points, 16);
     CReadOut::TZeitpCheck check(m_Last, rdTime);
+    TStoredZeitp held(GetKundeLogXDir(m_Dir, ""));
+    TUnsavedRecords unsaved(GetKundeDir(m_Dir, ""), m_Setup);
+    check.Keep(held, unsaved);
     check.MarkInvalid(data);
     check.MarkOverlap(data);
     wxArrayString msgs;
     const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
     const bool storedBefore = m_bStoredAny;
+    if (go) {
+        CReadOut ro(nullptr, m_Dir, true, nullptr);
+        if (!ro.WriteLogFiles(data, "", nullptr))
+            Fail("not written");
+    }
+    wxString err;
+    if (!unsaved.Commit(err))
+        Fail("not kept: " + err.utf8_string());
 
     // What was stored before is told by the stored stamp: of no use when another
     // record carries it too.
@@ -183,7 +219,7 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     const bool storedStampOnce =
         lastInMemory &&
         std::count_if(m_Memory.begin(), m_Memory.end(), [&](size_t i) { return m_All[i].stamp == m_Last; }) == 1;
-    int future = 0, ahead = 0, aheadAgain = 0;
+    int future = 0, ahead = 0, aheadAgain = 0, aheadUnsaid = 0;
     std::optional<size_t> lastAhead;
     for (size_t k = 0; k < kinds.size(); ++k) {
         const TRecord& r = m_All[m_Memory[k]];
@@ -200,6 +236,9 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
         const bool isAhead = kinds[k] == TStampJudge::Ahead || kinds[k] == TStampJudge::AheadAgain;
         if (isAhead)
             lastAhead = k;
+        // Said by the read-out that keeps it; stored ones are no news.
+        if (isAhead && !r.stored && !r.kept)
+            ++aheadUnsaid;
         if ((kinds[k] == TStampJudge::Ahead || kinds[k] == TStampJudge::Future || kinds[k] == TStampJudge::Waiting) &&
             r.stored && (storedStampOnce || kinds[k] != TStampJudge::Ahead))
             Fail("counted although stored: " + std::to_string(r.id));
@@ -218,14 +257,31 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     };
     const wxString ahead171 = msgWith("von einer vorgehenden Uhr");
     const int said171 = ahead171.empty() ? 0 : wxAtoi(ahead171);
-    if (said171 != ahead)
-        Fail("1.171 says " + std::to_string(said171));
+    if (said171 != aheadUnsaid)
+        Fail("1.171 says " + std::to_string(said171) + ", not " + std::to_string(aheadUnsaid));
     if (!msgWith("mit bereits vorhandenen Daten").empty() && !storedBefore)
         Fail("1.091 names stored data where there were none");
 
     for (size_t k = 0; k < kinds.size(); ++k)
         if (kinds[k] != TStampJudge::Store && kinds[k] != TStampJudge::Future && kinds[k] != TStampJudge::Waiting)
             m_All[m_Memory[k]].said = true;
+    // What the kept file holds now: every record given up is stored or kept, not both.
+    TUnsavedRecords kept(GetKundeDir(m_Dir, ""), m_Setup);
+    for (size_t k = 0; k < kinds.size(); ++k) {
+        TRecord& r = m_All[m_Memory[k]];
+        const bool isKept = kept.Holds(data.m_ZpArr[int(k)]);
+        // Stored at last (a memory read again may show which clock was right only
+        // then), it leaves the kept file.
+        const bool storedNow = go && kinds[k] == TStampJudge::Store;
+        if (isKept && (r.stored || storedNow))
+            Fail("stored and kept: " + std::to_string(r.id));
+        if (r.kept && !isKept && !storedNow)
+            Fail("no longer kept: " + std::to_string(r.id));
+        r.kept = isKept;
+        if (go && !r.stored && !isKept && kinds[k] != TStampJudge::Store && kinds[k] != TStampJudge::Future &&
+            kinds[k] != TStampJudge::Waiting)
+            Fail("neither stored nor kept: " + std::to_string(r.id));
+    }
     if (go) {
         for (size_t k = 0; k < kinds.size(); ++k) {
             TRecord& r = m_All[m_Memory[k]];
@@ -254,11 +310,11 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
 
     if (!go || check.KeepsZeitp() || m_bNeverClear)
         return;
-    // Cleared: nothing may go that is neither stored nor said.
+    // Cleared: nothing may go that is neither stored nor kept.
     for (size_t k = 0; k < kinds.size(); ++k) {
         const TRecord& r = m_All[m_Memory[k]];
-        if (!r.stored && !r.said)
-            Fail("cleared without a word: " + std::to_string(r.id));
+        if (!r.stored && !r.kept)
+            Fail("cleared, neither stored nor kept: " + std::to_string(r.id));
         if (r.stored || !r.Right())
             continue;
         // Records the memory cannot show right: of the hour that daylight saving
@@ -287,7 +343,8 @@ TEST(StampHistory, RandomClocksLoseNoRightRecordAndCountWhatHappened)
     const char* more = getenv("STAMP_SEEDS");
     const unsigned seeds = more ? unsigned(atoi(more)) : 3000;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
-        const std::string fault = THistory(seed).Run();
+        TMemoryDir dir;
+        const std::string fault = THistory(seed, dir.Path()).Run();
         ASSERT_EQ(fault, "") << "seed " << seed;
     }
 }

@@ -170,6 +170,30 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
                                 "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21.6;-0.5;;1;100;101;102;103;0;\r\n");
 }
 
+// A memory read again may show only then which clock was right: a record stored at
+// last leaves the file, every other line stays as it was.
+TEST_F(UnsavedRecordsTest, ARecordStoredAtLastLeavesTheFile)
+{
+    const std::string foreign = "Notiz: Zähler getauscht\r\n";
+    wxString err;
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        EXPECT_FALSE(first.Forget(Record(1)));   // nothing kept yet
+        EXPECT_TRUE(first.Add(m_RdTime, Record(1), 171));
+        EXPECT_TRUE(first.Add(m_RdTime, Record(2), 171));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    WriteText(Path(), Text(Path()) + foreign);
+    const std::string line2 = "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n";
+    TUnsavedRecords second(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(second.Forget(Record(1)));
+    EXPECT_FALSE(second.Holds(Record(1)));
+    EXPECT_FALSE(second.Forget(Record(3)));
+    EXPECT_EQ(second.GetAnzAdded(), 0);
+    ASSERT_TRUE(second.Commit(err)) << err;
+    EXPECT_EQ(Text(Path()), Bom + Header2 + line2 + foreign);
+}
+
 TEST_F(UnsavedRecordsTest, ChangedColumnsGetANewHeader)
 {
     wxString err;
