@@ -64,8 +64,16 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             jumpedBeyond[i] = m_LatestWall < wall[i - 1]
                                   ? jumpedBeyond[i - 1] && wall[i - 1] < wall[i]
                                   : wall[i] - wall[i - 1] > MaxDstStepMs && wall[i - 1] >= m_RdWall - ReachMs;
-    // A clock's default date after a power failure, not a clock's error.
-    const auto OldDate = [this](int64_t w) { return w < m_RdWall - MaxSetRightStepMs; };
+    // A clock's default date after a power failure, not a clock's error: years before
+    // the newest record (not the read-out: a memory may be read out long after), of
+    // those no more than a year after the read-out (a glitch is no time of the memory).
+    int64_t newestWall = INT64_MIN;
+    for (size_t i = 0; i < n; ++i)
+        if (wall[i] <= m_RdWall + MaxSetRightStepMs)
+            newestWall = std::max(newestWall, wall[i]);
+    if (newestWall == INT64_MIN)
+        newestWall = m_RdWall;
+    const auto OldDate = [newestWall](int64_t w) { return w < newestWall - MaxSetRightStepMs; };
     // Records beyond the bound that the clock jumped to from a record within it and
     // that a later record within the bound stamped more than an hour earlier: the
     // clock went back, so they were stamped ahead (a glitch, however long before the
@@ -123,10 +131,13 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     int64_t runNewest = INT64_MIN;
     // The clock set right at this step ran ahead since the last jump forward before it
     // that may be its setting ahead (more than an hour, or the error the step took back
-    // less an hour a daylight-saving change may have taken meanwhile), or since the run
-    // began: a clock drifts by minutes, not hours, so its records all carry that error.
+    // less an hour a daylight-saving change may have taken meanwhile): a clock drifts by
+    // minutes, not hours. Without such a jump, how long it ran ahead is not known (a
+    // clock set behind by mistake steps back as well): its records of the error's length
+    // before the step's target are taken as ahead too.
     size_t aheadRun = n;
     int64_t aheadJump = 0;
+    int64_t aheadFrom = 0;
     for (size_t k = clocked.size(); k-- > 0;) {
         const size_t i = clocked[k];
         for (const TStep& st : steps) {
@@ -136,7 +147,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             if (st.right ? wall[st.at] <= wall[i] : jumpedBeyond[i] && latestFrom[st.at] < wall[i])
                 markedBy[i] = st.at;
         }
-        if (aheadRun < n)
+        if (aheadRun < n && wall[i] >= aheadFrom)
             markedBy[i] = aheadRun;
         // A record beyond the bound never shows which clock was right.
         if (wall[i] <= m_LatestWall)
@@ -164,6 +175,17 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
             if (right) {
                 aheadRun = i;
                 aheadJump = std::min(MaxDstStepMs, wall[p] - wall[i] - MaxDstStepMs);
+                aheadFrom = wall[i] - (wall[p] - wall[i]);
+                // With the jump of its setting ahead in the run, every record after it.
+                for (size_t j = k - 1; j > 0; --j) {
+                    const int64_t gap = wall[clocked[j]] - wall[clocked[j - 1]];
+                    if (gap < -MaxDstStepMs || gap > SetForwardMs)
+                        break;
+                    if (gap >= aheadJump) {
+                        aheadFrom = INT64_MIN;
+                        break;
+                    }
+                }
             }
         }
     }

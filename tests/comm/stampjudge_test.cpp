@@ -151,6 +151,21 @@ TEST(StampJudge, DecisionsInMemoryOrder)
         // right (a glitch would leave the daylight-saving step between its neighbours).
         {"a record within the bound between two that agree", "", noon,
          {"2024-05-01 09:00:00", "2024-05-01 11:30:00", "2024-05-01 08:05:00"}, "AAS"},
+        // A clock set right ran ahead since its setting ahead, the jump forward before
+        // the step; without one, the records of the error's length before the step's
+        // target are taken as ahead too, the earlier ones stored.
+        {"set ahead, then set right", "", noon,
+         {"2024-05-01 00:10:00", "2024-05-01 01:00:00", "2024-05-01 03:50:00", "2024-05-01 04:40:00",
+          "2024-05-01 05:30:00", "2024-05-01 02:00:00", "2024-05-01 02:50:00"},
+         "SSAAASS"},
+        {"ahead since the memory began, then set right", "", noon,
+         {"2024-05-01 00:10:00", "2024-05-01 01:00:00", "2024-05-01 01:50:00", "2024-05-01 02:40:00",
+          "2024-05-01 03:30:00", "2024-05-01 04:20:00", "2024-05-01 05:10:00", "2024-05-01 06:00:00",
+          "2024-05-01 06:50:00", "2024-05-01 04:00:00", "2024-05-01 04:50:00"},
+         "SSAAAAAAASS"},
+        // A memory read out years later: the step is still the size of a clock's error.
+        {"5 hours ahead, set right, read two years later", "", "2026-05-01 12:00:00",
+         {"2024-05-01 15:00:00", "2024-05-01 15:10:00", "2024-05-01 10:20:00", "2024-05-01 10:30:00"}, "AASS"},
         {"fell back to 2000, read days later", "", "2024-05-04 12:00:00",
          {"2024-05-01 09:00:00", "2024-05-01 10:00:00", "2000-01-01 00:00:00", "2000-01-01 00:01:00"}, "SSOO"},
         {"a right record between two fall backs, the computer two days behind", "", "2024-04-29 12:00:00",
