@@ -3,7 +3,10 @@
 covers every topic of the manual, each found by its heading in the PDF's text
 (pdftotext), and shows the program's pictures (pdfimages). The texts (and the README)
 name the bound of message 1.170, records more than 4 hours after the read-out, and no
-longer the day it was."""
+longer the day it was. Each text names "Ungespeichert.csv", where the records a read-out
+does not store are kept, has rows for messages 1.173 and 1.174 and the subsections on the
+logger's clock and that file, and no longer says that a clock set right before a pause of
+more than a day is taken for one that fell back."""
 import os
 import re
 import subprocess
@@ -25,6 +28,34 @@ BOUND_1170 = {"de": ("mehr als 4 Stunden", "mehr als einen Tag nach"),
               "da": ("mere end 4 timer", "mere end en dag efter"),
               "nl": ("meer dan 4 uur", "meer dan een dag na"),
               "cs": ("více než 4 hodiny", "více než den po")}
+# The subsections (### headings) every manual has, by id.
+SUBTOPICS = ["clock", "unsaved"]
+UNSAVED = "Ungespeichert.csv"
+NEW_ROWS = ["1.173", "1.174"]
+# The claim that a pause of more than a day after a clock set right makes it one that
+# fell back: no rule of the program, in each language's words.
+GONE = {"de": "mehr als einen Tag lang nichts", "en": "nothing for more than a day",
+        "fr": "rien enregistré pendant plus d'un jour", "it": "non ha registrato nulla per più di un giorno",
+        "es": "no registró nada durante más de un día", "da": "intet i mere end en dag",
+        "nl": "meer dan een dag niets", "cs": "déle než den nic"}
+
+
+def clock_faults(code, md_path):
+    with open(md_path, encoding="utf-8") as f:
+        text = f.read()
+    faults = []
+    if UNSAVED not in text:
+        faults.append("%s: %s does not name %s" % (code, md_path, UNSAVED))
+    for row in NEW_ROWS:
+        if not any(l.startswith("| %s |" % row) for l in text.splitlines()):
+            faults.append("%s: %s has no row for %s" % (code, md_path, row))
+    subs = re.findall(r"^### .+?\{#([\w-]+)\}\s*$", text, re.M)
+    for sub in SUBTOPICS:
+        if sub not in subs:
+            faults.append("%s: %s has no subsection {#%s}" % (code, md_path, sub))
+    if GONE[code] in flat(text):
+        faults.append("%s: %s still says '%s'" % (code, md_path, GONE[code]))
+    return faults
 
 
 def flat(text):
@@ -66,12 +97,18 @@ def main(res_dir, source_dir):
     readme = os.path.join(source_dir, os.pardir, os.pardir, "README.md")
     if os.path.isfile(readme):
         with open(readme, encoding="utf-8") as f:
-            if BOUND_1170["en"][1] in flat(f.read()):
+            readme_text = flat(f.read())
+            if BOUND_1170["en"][1] in readme_text:
                 faults.append("README.md still says '%s' for 1.170" % BOUND_1170["en"][1])
+            if UNSAVED not in readme_text:
+                faults.append("README.md does not name %s" % UNSAVED)
+            if GONE["en"] in readme_text:
+                faults.append("README.md still says '%s'" % GONE["en"])
     for code in LANGS:
         own = os.path.join(source_dir, code, "manual.md")
         md = own if os.path.isfile(own) else os.path.join(source_dir, "en", "manual.md")
         faults += bound_faults(code if md == own else "en", md)
+        faults += clock_faults(code if md == own else "en", md)
         pdf = os.path.join(res_dir, code, "Dabrel.pdf")
         if not os.path.isfile(pdf):
             faults.append("%s: no %s" % (code, pdf))
