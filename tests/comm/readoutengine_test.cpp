@@ -558,6 +558,36 @@ std::vector<int> Join(std::vector<int> a, const std::vector<int>& b)
     return a;
 }
 
+// The records not stored cannot be kept (here a folder stands where the file should):
+// the read-out says so, stores what it can, and leaves the logger's memory as it is,
+// so nothing read is lost; once the file can be written, the next read-out keeps them.
+TEST_F(ReadOutEngine, RecordsThatCannotBeKeptStayOnTheLogger)
+{
+    const wxDateTime made0 = wxDateTime::Now() - wxTimeSpan::Minutes(400);
+    const auto clockAt = [](const wxDateTime& t) { return t.Format("%Y-%m-%d %H:%M:%S").utf8_string(); };
+    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 128\nrecords = 40\ncounter.first = 500\n"
+                   "counter.step = 60\ndev1.ana = 9:215+1\nclock = " + clockAt(made0 + wxTimeSpan::Hours(20)) +
+                   "\ninterruption = 20 2200 -1200\n");
+    const TSetupData setup = SetupFor(sim, false, {128}, TSetupData::resetAuto);
+    const wxString file = GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv";
+    ASSERT_TRUE(wxFileName::Mkdir(file));
+    EXPECT_TRUE(Run(setup, true));
+    EXPECT_TRUE(m_Ro->m_bIncomplete);
+    ASSERT_EQ(m_Msgs.size(), 2u);
+    EXPECT_TRUE(m_Msgs[1].StartsWith("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei " + file +
+                                     " aufbewahrt werden.")) << m_Msgs[1];
+    EXPECT_TRUE(m_Msgs[1].EndsWith("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.")) << m_Msgs[1];
+    EXPECT_FALSE(sim.IsMemoryEmpty());
+    EXPECT_EQ(ReadBack(LogX()).size(), 20u);
+
+    ASSERT_TRUE(wxFileName::Rmdir(file));
+    EXPECT_TRUE(Run(setup, true));
+    EXPECT_FALSE(m_Ro->m_bIncomplete);
+    EXPECT_EQ(std::vector<wxString>(m_Msgs.begin(), m_Msgs.end()).back(), Kept(20));
+    EXPECT_TRUE(sim.IsMemoryEmpty());
+    EXPECT_EQ(ReadBack(LogX()).size(), 20u);
+}
+
 // A Stork whose clock was set wrong, in the order the records were made. Each case runs
 // twice: nothing is stored twice, the wrong stamps never, the right ones always.
 TEST_F(ReadOutEngine, ClocksSetWrongAndSetRight)
