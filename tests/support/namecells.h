@@ -49,8 +49,9 @@ inline int CheckNameCells(wxDataViewListCtrl* list)
         EXPECT_EQ(edgeInk, 0) << name.utf8_string() << " runs into its cell's edge";
         const int width = list->GetTextExtent(name).x;
         // A name with room for it shows whole: its ink as wide as the text.
-        if (width + list->FromDIP(4) <= cell.width)
+        if (width + list->FromDIP(4) <= cell.width) {
             EXPECT_GE(inkRight - at.x, width - list->FromDIP(3)) << name.utf8_string() << " is cut with room for it";
+        }
         if (width > cell.width) {
             renderer->SetValue(name);
             EXPECT_TRUE(renderer->Shown(cell.width).Contains(NameEllipsis())) << name.utf8_string();
