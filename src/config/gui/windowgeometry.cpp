@@ -70,6 +70,7 @@ public:
             found = Asked().emplace(dialog, TAsked()).first;
             dialog->Bind(wxEVT_SHOW, &CPlaceOnShow::OnShow);
             dialog->Bind(wxEVT_MOVE, &CPlaceOnShow::OnMove);
+            dialog->Bind(wxEVT_SIZE, &CPlaceOnShow::OnSize);
             dialog->Bind(wxEVT_DESTROY, [dialog](wxWindowDestroyEvent& e) {
                 if (e.GetEventObject() == dialog)
                     Asked().erase(dialog);
@@ -125,6 +126,8 @@ private:
             });
         }
         const auto found = Asked().find(dialog);
+        if (e.IsShown() && found != Asked().end())
+            found->second.m_ShownAt = wxGetUTCTimeMillis();
         // A dialog that never asked for a place (a wizard: at 0,0) is left where the
         // toolkit or the window manager put it.
         if (!e.IsShown() || found == Asked().end() || found->second.m_Wanted == wxDefaultPosition ||
@@ -134,9 +137,25 @@ private:
         const wxPoint wanted = asked.m_Wanted;
         asked.m_Wanted = wxDefaultPosition;
         asked.m_Placing = wanted;
-        asked.m_ShownAt = wxGetUTCTimeMillis();
         if (!dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetPosition() != wanted)
             dialog->Move(wanted);
+    }
+    // The toolkit learns the size of the window manager's frame only after a dialog's
+    // showing, and the dialog's size grows by what it had guessed too little (seen: 4
+    // pixels, a fitted dialog then reaching off the screen).
+    static void OnSize(wxSizeEvent& e)
+    {
+        e.Skip();
+        auto* dialog = wxDynamicCast(e.GetEventObject(), wxDialog);
+        const auto found = Asked().find(dialog);
+        if (found == Asked().end() || found->second.m_ShownAt == 0 || !dialog->IsShown() ||
+            wxGetUTCTimeMillis() - found->second.m_ShownAt > PlacingMs)
+            return;
+        wxWeakRef<wxDialog> ref(dialog);
+        dialog->CallAfter([ref] {
+            if (ref && ref->IsShown() && NeedsFitting(ref))
+                FitOntoDisplays(ref);
+        });
     }
     // The toolkit learns where the window manager put a dialog only after its showing
     // (seen under load: at 0,0); once, it goes back where it asked to be.
