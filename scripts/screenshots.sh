@@ -8,9 +8,10 @@
 # values' rows, its lists scrolling: current-values-scrolled; the setup tool enabled and
 # disabled: setup-tool-*; and dialogs on a screen smaller than their default size
 # (Screen1024x600.*, Screen800x600.*): profil-dlg-small-screen, notizen-verw-dlg-small-screen,
-# profil-dlg-800x600 (every column of its lists in view); with a window manager
-# (openbox), each dialog's first opening over the maximised main window at the browser
-# view's 1280x800 and at 1024x600 (WindowManagerScreen*): wm-1280x800-*, wm-1024x600-*;
+# profil-dlg-800x600 (every column of its lists in view, a name cut with "…"),
+# stat-profil-dlg-800x600; with a window manager (openbox), each dialog's first opening
+# over the maximised main window at the browser view's 1280x800, at 1024x600 and centred
+# at 800x600 (WindowManagerScreen*): wm-1280x800-*, wm-1024x600-*, wm-800x600-*;
 # and the printed pages (printed to a PDF through the print dialog, rendered at 100 dpi):
 # diagram-printed, stat-printed; and the print dialog's preview: diagram-preview, stat-preview.
 set -euo pipefail

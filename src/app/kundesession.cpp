@@ -5,6 +5,7 @@
 #include "interaction.h"
 #include "kunden.h"
 #include "startup.h"
+#include "updatelock.h"
 #include "xmlsettings.h"
 
 #include <wx/filefn.h>
@@ -252,13 +253,16 @@ bool StoreCfgDabrel(TDabrelAppData& data, const wxString& path, wxWindow* parent
     // now: this run only had the defaults to write over them (1.001 said so).
     if (data.m_bCfgMainUnread)
         return true;
-    if (data.m_CfgMain.Store(path))
+    TUpdateLockFailure lockFailure;
+    if (data.m_CfgMain.Store(path, &lockFailure))
         return true;
-    GetInteraction().Message(
-        14,
-        wxString::Format(_("Fehler beim Speichern der Programmeinstellungen.\nDie Datei \"%s\" "
-                           "konnte nicht geschrieben werden."),
-                         path),
-        wxOK | wxICON_WARNING, parent);
+    wxString text = wxString::Format(_("Fehler beim Speichern der Programmeinstellungen.\nDie Datei \"%s\" "
+                                       "konnte nicht geschrieben werden."),
+                                     path);
+    // The file may well be writable: then only its lock file is in the way.
+    const wxString lockText = LockFailureText(lockFailure);
+    if (!lockText.empty())
+        text << "\n" << lockText;
+    GetInteraction().Message(14, text, wxOK | wxICON_WARNING, parent);
     return false;
 }

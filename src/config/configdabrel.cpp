@@ -116,9 +116,11 @@ void CConfigMain::LoadBenutzerfarben(TXmlNodeRef element)
     }
 }
 
-bool CConfigMain::Store(const wxString& path) const
+bool CConfigMain::Store(const wxString& path, TUpdateLockFailure* lockFailure) const
 {
     const CUpdateLock lock(path);
+    if (lockFailure)
+        *lockFailure = lock.GetFailureForUser();
     return lock.IsOk() && StoreLocked(path);
 }
 

@@ -5,6 +5,7 @@
 #include "commsettings.h"
 
 #include "customcolors.h"
+#include "updatelock.h"
 #include "xmlsettings.h"
 
 #include <wx/arrstr.h>
@@ -59,7 +60,8 @@ public:
     // Through a temporary file, under the file's lock (CUpdateLock); false leaves the
     // old file as it was. Port numbers that the file holds and these settings do not
     // (given to new devices by another run since this one loaded it) are kept.
-    bool Store(const wxString& path) const;
+    // lockFailure: why the lock could not be had, when that stopped it.
+    bool Store(const wxString& path, TUpdateLockFailure* lockFailure = nullptr) const;
     // Store for a caller that holds the file's lock already.
     bool StoreLocked(const wxString& path) const;
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -186,6 +187,20 @@ TScreenRect FitPixelRectToDisplays(const TDisplays& displays, TScreenRect r)
     Clamp(r.x, r.width, target.x, target.width);
     Clamp(r.y, r.height, target.y, target.height);
     return r;
+}
+
+TScreenRect PlaceOverMainWindow(const TScreenRect& dialog, const TScreenRect& main, bool mainMaximised,
+                                const TScreenRect& mainDisplayClient)
+{
+    const auto centred = [&dialog](const TScreenRect& over) {
+        return TScreenRect{over.x + (over.width - dialog.width) / 2, over.y + (over.height - dialog.height) / 2,
+                           dialog.width, dialog.height};
+    };
+    const TScreenRect overMain = centred(main);
+    if (!mainMaximised || mainDisplayClient.width <= 0 || mainDisplayClient.height <= 0 ||
+        std::abs(dialog.x - overMain.x) > 1 || std::abs(dialog.y - overMain.y) > 1)
+        return dialog;
+    return centred(mainDisplayClient);
 }
 
 void TWindowGeometry::SetFromWindowState(const TDisplays& displays, const TScreenRect& pixels,

@@ -42,6 +42,15 @@ TScreenRect FitRectToDisplays(const TDisplays& displays, const TScreenRect& stor
 // overlaps most (the primary one when it overlaps none), at most as large as that.
 TScreenRect FitPixelRectToDisplays(const TDisplays& displays, TScreenRect r);
 
+// Where a dialog that is about to be shown at dialog.x, dialog.y stands: one that asked to
+// be centred over its main window (to within a pixel, by the toolkit's idea of that
+// window's place, main) stands centred in the client area of the main window's display
+// when the main window is maximised, for it fills that area; the toolkit's idea of the
+// place of a window lags behind the window manager's while it learns the size of the
+// frames. Any other stays where it asked to be.
+TScreenRect PlaceOverMainWindow(const TScreenRect& dialog, const TScreenRect& main, bool mainMaximised,
+                                const TScreenRect& mainDisplayClient);
+
 // The geometry of one window; -1 means the library's default position or size.
 struct TWindowGeometry {
     int m_X = -1;

@@ -16,6 +16,12 @@ bool IsDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
+// A cut at i would split a number: what is left of it would read as another one.
+bool SplitsNumber(const wxString& s, size_t i)
+{
+    return i > 0 && i < s.length() && IsDigit(s[i - 1]) && IsDigit(s[i]);
+}
+
 // A word or a number begins at i (after a blank or a dot, or where digits begin).
 bool StartsWord(const wxString& s, size_t i)
 {
@@ -56,14 +62,19 @@ public:
             const size_t mid = (fits + fails) / 2;
             (m_Width(Join(name, mid, tail)) <= most ? fits : fails) = mid;
         }
+        while (fits > 0 && SplitsNumber(name, fits))
+            --fits;
         if (fits > 0)
             return Join(name, fits, tail);
         // Not even the first letter fits beside the end: the end alone, else what fits of
-        // its last part.
-        size_t cut = 0;
-        while (cut < tail.length() && m_Width(NameEllipsis() + tail.Mid(cut)) > most)
-            ++cut;
-        return cut < tail.length() ? NameEllipsis() + tail.Mid(cut) : Join(name, 1, wxString());
+        // its last words (a number whole or not at all), else the name's first letter.
+        for (size_t cut = 0; cut < tail.length(); ++cut)
+            if (!SplitsNumber(tail, cut) && !wxIsspace(tail[cut]) && m_Width(NameEllipsis() + tail.Mid(cut)) <= most)
+                return NameEllipsis() + tail.Mid(cut);
+        size_t first = 1;
+        while (SplitsNumber(name, first))
+            ++first;
+        return Join(name, first, wxString());
     }
 
 private:

@@ -6,6 +6,7 @@
 #include "yield.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -124,6 +125,7 @@ CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPath
         const TLockFile lockFile = OpenLockFile(m_LockPath);
         if (!lockFile.m_Obstacle.empty()) {
             m_Failure = unusable + lockFile.m_Obstacle;
+            m_FailureKind = TUpdateLockFailure::Unusable;
             return;
         }
         const int fd = lockFile.m_Fd;
@@ -136,6 +138,7 @@ CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPath
                 const int err = errno;
                 if (err != EWOULDBLOCK && err != EINTR) {
                     m_Failure = unusable + ErrnoText(err);
+                    m_FailureKind = TUpdateLockFailure::Unusable;
                     ::close(fd);
                     return;
                 }
@@ -143,6 +146,7 @@ CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPath
                 if (left <= 0) {
                     ::close(fd);
                     m_Failure = timedOut;
+                    m_FailureKind = TUpdateLockFailure::HeldByOther;
                     return;
                 }
                 ::usleep(useconds_t(std::min<std::int64_t>(pauseMs, left)) * 1000);
@@ -158,6 +162,7 @@ CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPath
         }
         if (MonotonicMs() >= deadline) {
             m_Failure = timedOut;
+            m_FailureKind = TUpdateLockFailure::HeldByOther;
             return;
         }
     }
@@ -173,4 +178,20 @@ CUpdateLock::~CUpdateLock()
     if (NamesFile(m_Fd, m_LockPath))
         ::unlink(m_LockPath.fn_str());
     ::close(m_Fd);
+}
+
+wxString LockFailureText(const TUpdateLockFailure& failure)
+{
+    switch (failure.m_Kind) {
+    case TUpdateLockFailure::HeldByOther:
+        return wxString::Format(_("Ein anderes Programm hielt die Sperrdatei \"%s\" zu lange belegt."),
+                                failure.m_LockPath);
+    case TUpdateLockFailure::Unusable:
+        return wxString::Format(_("Die Sperrdatei \"%s\" ist im Weg: Dort liegt keine gewöhnliche Datei, "
+                                  "oder sie lässt sich nicht öffnen."),
+                                failure.m_LockPath);
+    case TUpdateLockFailure::None:
+        break;
+    }
+    return wxString();
 }

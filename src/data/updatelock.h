@@ -15,6 +15,13 @@
 
 #include <wx/string.h>
 
+// Why a file's lock could not be had, kept for a message to the user.
+struct TUpdateLockFailure {
+    enum TKind { None, HeldByOther, Unusable };
+    TKind m_Kind = None;
+    wxString m_LockPath;
+};
+
 class CUpdateLock {
 public:
     static constexpr int DefaultWaitMs = 30000;
@@ -36,6 +43,8 @@ public:
     // program held its lock "…" for 30 seconds", "its lock "…" cannot be used: it is
     // a folder".
     const wxString& GetFailure() const { return m_Failure; }
+    // The same for a message in the user's language.
+    TUpdateLockFailure GetFailureForUser() const { return {m_FailureKind, m_LockPath}; }
 
     // ".<name>.lock" beside file, or beside the file its link leads to.
     static wxString LockPathOf(const wxString& file);
@@ -44,4 +53,9 @@ private:
     wxString m_LockPath;
     int m_Fd = -1;
     wxString m_Failure;
+    TUpdateLockFailure::TKind m_FailureKind = TUpdateLockFailure::None;
 };
+
+// The sentence that names the lock file in the way, in the user's language; empty when
+// the lock was had.
+wxString LockFailureText(const TUpdateLockFailure& failure);

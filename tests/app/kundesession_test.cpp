@@ -301,6 +301,33 @@ TEST(StoreCfgDabrel, WriteFailureIsReported)
     EXPECT_TRUE(ui.Shown()[0].text.Contains("missing/Dabrel.xml"));
 }
 
+// Something else at the settings' lock file: the message names it, the settings stay.
+TEST(StoreCfgDabrel, LockFileInTheWayIsNamed)
+{
+    for (const char* obstacle : {"link", "dangling link", "folder"}) {
+        SCOPED_TRACE(obstacle);
+        TTempDir dir;
+        const wxString path = dir.File("Dabrel.xml");
+        const wxString lockPath = dir.File(".Dabrel.xml.lock");
+        WriteFile(path, "<alt/>");
+        WriteFile(dir.File("other"), "");
+        if (wxString(obstacle) == "folder")
+            ASSERT_TRUE(wxMkdir(lockPath));
+        else
+            ASSERT_EQ(::symlink(wxString(obstacle) == "link" ? "other" : "nowhere", lockPath.fn_str()), 0);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TDabrelAppData data;
+        data.m_CfgMain.SetDataDir("/srv/daten");
+        EXPECT_FALSE(StoreCfgDabrel(data, path, nullptr));
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{14});
+        EXPECT_TRUE(ui.Shown()[0].text.Contains(path)) << ui.Shown()[0].text;
+        EXPECT_TRUE(ui.Shown()[0].text.Contains("\"" + lockPath + "\"")) << ui.Shown()[0].text;
+        const std::vector<uint8_t> now = ReadBytes(path);
+        EXPECT_EQ(std::string(now.begin(), now.end()), "<alt/>");
+    }
+}
+
 TEST_F(KundeSession, NewCustomerNeverGetsThePreviousNotes)
 {
     CKundeSession s;

@@ -191,6 +191,34 @@ TEST(WindowGeometry, DialogOntoTheWorkArea)
     }
 }
 
+// A dialog centred over the maximised main window by a stale idea of that window's
+// place (the frame not yet known: 38 or 19 pixels too low) stands in the middle of the
+// work area; any other dialog stays where it asked to be.
+TEST(PlaceOverMainWindow, CentredOverAMaximisedMainWindowMeansCentredInItsWorkArea)
+{
+    const TScreenRect client{0, 0, 800, 600};
+    struct Case {
+        const char* what;
+        TScreenRect dialog, main;
+        bool maximised;
+        TScreenRect expected;
+    } const cases[] = {
+        {"already right", {251, 240, 297, 119}, {0, 0, 800, 600}, true, {251, 240, 297, 119}},
+        {"main window thought 38 lower", {251, 278, 297, 119}, {0, 38, 800, 600}, true, {251, 240, 297, 119}},
+        {"main window thought 19 lower", {148, 128, 503, 382}, {0, 19, 800, 600}, true, {148, 109, 503, 382}},
+        {"a pixel off its centring", {252, 279, 297, 119}, {0, 38, 800, 600}, true, {251, 240, 297, 119}},
+        {"not centred: stays", {10, 20, 297, 119}, {0, 38, 800, 600}, true, {10, 20, 297, 119}},
+        {"main window not maximised: stays", {252, 279, 297, 119}, {0, 38, 800, 600}, false, {252, 279, 297, 119}},
+    };
+    for (const Case& c : cases) {
+        const TScreenRect r = PlaceOverMainWindow(c.dialog, c.main, c.maximised, client);
+        EXPECT_TRUE(r == c.expected) << c.what << ": " << r.x << "," << r.y << " " << r.width << "x" << r.height;
+    }
+    // On a second display, the work area of the main window's.
+    const TScreenRect r = PlaceOverMainWindow({1952, 279, 297, 119}, {1700, 38, 800, 600}, true, {1700, 24, 800, 576});
+    EXPECT_TRUE(r == (TScreenRect{1951, 252, 297, 119})) << r.x << "," << r.y;
+}
+
 TEST(ConfigLang, CodesAndRoundTrip)
 {
     TTempDir dir;

@@ -26,6 +26,10 @@ TEST(UpdateLock, OneHolderAtATimeAndABoundedWait)
         EXPECT_FALSE(second.IsOk());
         EXPECT_FALSE(second.IsLocked());
         EXPECT_EQ(second.GetFailure(), "another program held its lock \"" + held.GetLockPath() + "\" for 100 ms");
+        EXPECT_EQ(second.GetFailureForUser().m_Kind, TUpdateLockFailure::HeldByOther);
+        EXPECT_TRUE(LockFailureText(second.GetFailureForUser()).Contains("\"" + held.GetLockPath() + "\""));
+        EXPECT_EQ(held.GetFailureForUser().m_Kind, TUpdateLockFailure::None);
+        EXPECT_TRUE(LockFailureText(held.GetFailureForUser()).empty());
     }
     // No lock file is left, and the next gets the lock at once.
     EXPECT_FALSE(wxFileExists(dir.File(".Autostarts.txt.lock")));
@@ -91,6 +95,8 @@ TEST(UpdateLock, SomethingElseAtTheLockFilesNameIsNoLock)
         EXPECT_EQ(lock.GetFailure(),
                   wxString::Format("its lock \"%s\" cannot be used: %s", dir.File(wxString(".") + c.name + ".lock"),
                                    c.why));
+        EXPECT_EQ(lock.GetFailureForUser().m_Kind, TUpdateLockFailure::Unusable);
+        EXPECT_EQ(lock.GetFailureForUser().m_LockPath, lock.GetLockPath());
         // Nothing holds the file the link leads to.
         const int fd = ::open(dir.File("report.odt").fn_str(), O_RDONLY | O_CLOEXEC);
         ASSERT_GE(fd, 0);

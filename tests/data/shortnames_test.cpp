@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -18,6 +19,22 @@ int Width(const wxString& text)
 std::vector<wxString> Shorten(const std::vector<TNameCell>& cells)
 {
     return ShortenNames(cells, Width);
+}
+
+// The numbers written in a text.
+std::vector<wxString> Numbers(const wxString& text)
+{
+    std::vector<wxString> numbers;
+    wxString number;
+    for (wxUniChar c : text + " ") {
+        if (wxIsdigit(c)) {
+            number += c;
+        } else if (!number.empty()) {
+            numbers.push_back(number);
+            number.clear();
+        }
+    }
+    return numbers;
 }
 
 wxString E(const char* utf8)
@@ -41,7 +58,16 @@ TEST(ShortNames, ACutNameKeepsItsNumberAndAsMuchOfItsBeginningAsFits)
         {"Sensore 10", 42, "Sens~10"},    // cut inside the word, the number whole
         {"Sensore 10", 24, "S~10"},
         {"Sensore 10", 18, "~10"},        // the number before the first letter
-        {"Sensore 10", 12, "~0"},         // not even the number fits
+        {"Sensore 10", 12, "S~"},         // not even the number fits: cut before it
+        {"Sensor 123", 30, "S~123"},
+        {"Sensor 123", 24, "~123"},
+        {"Sensor 123", 18, "S~"},         // never "~23": that reads as another sensor
+        {"Sensor 12 Nord", 60, "Sensor 12~"},
+        {"Sensor 12 Nord", 54, "Sensor~"}, // never "Sensor 1~"
+        {"1/Sensor 12 - Kollektor", 96, "1/Sensor 12 - K~"},
+        {"1/Sensor 12 - Kollektor", 60, "1/Sensor~"},
+        {"12/Sensor 3", 12, "~3"},
+        {"12/Sensor", 6, "12~"},          // the first letter is a number: all of it
         {"Potenza", 6, "P~"},
         {"Usc.vel.12", 42, "Usc.~12"},
         {"Potenza", 30, "Pote~"},         // no number: cut at the end
@@ -73,6 +99,11 @@ TEST(ShortNames, DifferentNamesThatWouldReadAlikeKeepTheWordsThatTellThemApart)
         // The number in the middle: the words from it on.
         {{{"Heizkreis 1 Vorlauf", 78}, {"Heizkreis 2 Vorlauf", 78}}, {"Heizkreis 1~", "Heizkreis 2~"}},
         {{{"Heizkreis 1 Vorlauf", 66}, {"Heizkreis 2 Vorlauf", 66}}, {"H~1 Vorlauf", "H~2 Vorlauf"}},
+        // Ending in words: what fits of them, a number in them whole or not at all.
+        {{{"Heizkreis 12 Vorlauf", 60}, {"Heizkreis 12 Ruecklauf", 60}}, {"He~Vorlauf", "~Ruecklauf"}},
+        {{{"Heizkreis 12 Vorlauf", 36}, {"Heizkreis 12 Ruecklauf", 36}}, {"~rlauf", "~klauf"}},
+        {{{"Heizkreis 12 Vorlauf", 78}, {"Heizkreis 13 Vorlauf", 78}}, {"Heizkreis 12~", "Heizkreis 13~"}},
+        {{{"Heizkreis 12 Vorlauf", 72}, {"Heizkreis 13 Vorlauf", 72}}, {"H~12 Vorlauf", "H~13 Vorlauf"}},
         // The same name twice reads alike, rightly.
         {{{"Kollektor Nord", 48}, {"Kollektor Nord", 48}}, {"Kollekt~", "Kollekt~"}},
         // A whole name stays whole beside cut ones.
@@ -116,6 +147,10 @@ TEST(ShortNames, EveryDefaultNameOfEveryLanguageStaysApart)
                         if (digits > 0 && digits < names[i].length()) {
                             EXPECT_TRUE(shown[i].EndsWith(names[i].Mid(digits))) << shown[i];
                         }
+                        // No number shows in part.
+                        const std::vector<wxString> whole = Numbers(names[i]);
+                        for (const wxString& number : Numbers(shown[i]))
+                            EXPECT_NE(std::find(whole.begin(), whole.end(), number), whole.end()) << shown[i];
                         for (size_t j = 0; j < i; ++j) {
                             if (names[j] != names[i]) {
                                 EXPECT_NE(shown[j], shown[i]) << names[j];

@@ -3,6 +3,7 @@
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/toplevel.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
@@ -61,24 +62,54 @@ class CPlaceOnShow {
 public:
     static void Ask(wxDialog* dialog)
     {
-        const wxPoint wanted = dialog->GetPosition();
+        const wxPoint wanted = Wanted(dialog);
+        if (!dialog->IsShown() && wanted != dialog->GetPosition())
+            dialog->Move(wanted);
         auto found = Asked().find(dialog);
         if (found == Asked().end()) {
-            found = Asked().emplace(dialog, wxDefaultPosition).first;
+            found = Asked().emplace(dialog, TAsked()).first;
             dialog->Bind(wxEVT_SHOW, &CPlaceOnShow::OnShow);
+            dialog->Bind(wxEVT_MOVE, &CPlaceOnShow::OnMove);
+            dialog->Bind(wxEVT_SIZE, &CPlaceOnShow::OnSize);
             dialog->Bind(wxEVT_DESTROY, [dialog](wxWindowDestroyEvent& e) {
                 if (e.GetEventObject() == dialog)
                     Asked().erase(dialog);
                 e.Skip();
             });
         }
-        found->second = wanted;
+        found->second.m_Wanted = wanted;
     }
 
 private:
-    static std::map<wxDialog*, wxPoint>& Asked()
+    // How long after its showing a dialog that turns up elsewhere than it asked is
+    // moved back: the window manager places it at once, the user is slower.
+    static constexpr long PlacingMs = 2000;
+
+    struct TAsked {
+        wxPoint m_Wanted = wxDefaultPosition;
+        // Set while the window manager may still put it elsewhere.
+        wxPoint m_Placing = wxDefaultPosition;
+        wxLongLong m_ShownAt = 0;
+    };
+
+    static wxPoint Wanted(wxDialog* dialog)
     {
-        static std::map<wxDialog*, wxPoint> asked;
+        auto* main = dialog->GetParent()
+                         ? wxDynamicCast(wxGetTopLevelParent(dialog->GetParent()), wxTopLevelWindow)
+                         : nullptr;
+        if (!main || !main->IsShownOnScreen())
+            return dialog->GetPosition();
+        const int display = wxDisplay::GetFromWindow(main);
+        const wxRect client = wxDisplay(display == wxNOT_FOUND ? 0 : unsigned(display)).GetClientArea();
+        const TScreenRect placed = PlaceOverMainWindow(ToScreenRect(dialog->GetRect()),
+                                                       ToScreenRect(main->GetScreenRect()), main->IsMaximized(),
+                                                       ToScreenRect(client));
+        return wxPoint(placed.x, placed.y);
+    }
+
+    static std::map<wxDialog*, TAsked>& Asked()
+    {
+        static std::map<wxDialog*, TAsked> asked;
         return asked;
     }
     static void OnShow(wxShowEvent& e)
@@ -95,15 +126,59 @@ private:
             });
         }
         const auto found = Asked().find(dialog);
+        if (e.IsShown() && found != Asked().end())
+            found->second.m_ShownAt = wxGetUTCTimeMillis();
         // A dialog that never asked for a place (a wizard: at 0,0) is left where the
         // toolkit or the window manager put it.
-        if (!e.IsShown() || found == Asked().end() || found->second == wxDefaultPosition ||
-            found->second == wxPoint(0, 0))
+        if (!e.IsShown() || found == Asked().end() || found->second.m_Wanted == wxDefaultPosition ||
+            found->second.m_Wanted == wxPoint(0, 0))
             return;
-        const wxPoint wanted = found->second;
-        found->second = wxDefaultPosition;
+        TAsked& asked = found->second;
+        const wxPoint wanted = asked.m_Wanted;
+        asked.m_Wanted = wxDefaultPosition;
+        asked.m_Placing = wanted;
         if (!dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetPosition() != wanted)
             dialog->Move(wanted);
+    }
+    // The toolkit learns the size of the window manager's frame only after a dialog's
+    // showing, and the dialog's size grows by what it had guessed too little (seen: 4
+    // pixels, a fitted dialog then reaching off the screen).
+    static void OnSize(wxSizeEvent& e)
+    {
+        e.Skip();
+        auto* dialog = wxDynamicCast(e.GetEventObject(), wxDialog);
+        const auto found = Asked().find(dialog);
+        if (found == Asked().end() || found->second.m_ShownAt == 0 || !dialog->IsShown() ||
+            wxGetUTCTimeMillis() - found->second.m_ShownAt > PlacingMs)
+            return;
+        wxWeakRef<wxDialog> ref(dialog);
+        dialog->CallAfter([ref] {
+            if (ref && ref->IsShown() && NeedsFitting(ref))
+                FitOntoDisplays(ref);
+        });
+    }
+    // The toolkit learns where the window manager put a dialog only after its showing
+    // (seen under load: at 0,0); once, it goes back where it asked to be.
+    static void OnMove(wxMoveEvent& e)
+    {
+        e.Skip();
+        auto* dialog = wxDynamicCast(e.GetEventObject(), wxDialog);
+        const auto found = Asked().find(dialog);
+        if (found == Asked().end() || found->second.m_Placing == wxDefaultPosition)
+            return;
+        TAsked& asked = found->second;
+        const wxPoint wanted = asked.m_Placing;
+        if (dialog->GetPosition() == wanted)
+            return;
+        asked.m_Placing = wxDefaultPosition;
+        // Nor where it would reach off the work area (it was fitted onto it meanwhile).
+        const wxRect there(wanted, dialog->GetSize());
+        if (wxGetUTCTimeMillis() - asked.m_ShownAt <= PlacingMs && !dialog->IsMaximized() && !dialog->IsIconized() &&
+            FittedOntoDisplays(there) == there)
+            dialog->CallAfter([ref = wxWeakRef<wxDialog>(dialog), wanted] {
+                if (ref)
+                    ref->Move(wanted);
+            });
     }
 };
 

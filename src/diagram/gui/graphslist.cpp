@@ -1,5 +1,6 @@
 #include "graphslist.h"
 
+#include "dvnamerenderer.h"
 #include "fittext.h"
 #include "graphcolumns.h"
 #include "wxrgb.h"
@@ -79,6 +80,13 @@ void CGraphsList::EnableRearrangeDrop(bool enable)
         EnableDropTarget(GetRearrangeDataFormat());
     else
         EnableDropTargets(wxVector<wxDataFormat>());
+}
+
+void CGraphsList::AppendNameColumn(const wxString& title, int width)
+{
+    AppendColumn(new wxDataViewColumn(title, new CDvNameRenderer, GetColumnCount(), width, wxALIGN_LEFT,
+                                      wxDATAVIEW_COL_RESIZABLE),
+                 "string");
 }
 
 void CGraphsList::KeepColumnsInView(std::function<int()> wanted, std::vector<int> others)

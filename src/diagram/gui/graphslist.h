@@ -73,6 +73,9 @@ public:
     // that the drop reaches the list's drop target.
     void EnableRearrangeDrop(bool enable);
 
+    // Appends the column of the values' names (cut with an ellipsis where they do not fit).
+    void AppendNameColumn(const wxString& title, int width);
+
     // From now on the name column (the first) gives way when the list is narrow, so
     // that the columns after it (others: their widths) stay in view; wanted gives its
     // width with room to spare. The last column is the empty one that takes what is left.

@@ -46,7 +46,7 @@ CProfilGraphsList::CProfilGraphsList(wxWindow* parent, wxWindowID id, const TPro
     const auto width = [this](int dlgUnits) { return ConvertDialogToPixels(wxSize(dlgUnits, 0)).x; };
     // Heads whole in every language.
     const int nameWidth = WidthForText(this, _("Messwert"), width(145));
-    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, nameWidth, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    AppendNameColumn(_("Messwert"), nameWidth);
     std::vector<int> others = {WidthForText(this, _("Farbe"), width(46))};
     AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(source.m_pCustomColors), ColFarbe, others[0],
                                       wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE),

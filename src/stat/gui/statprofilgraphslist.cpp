@@ -44,7 +44,7 @@ CStatProfilGraphsList::CStatProfilGraphsList(wxWindow* parent, wxWindowID id, co
     // Widths in dialog units, as in the display-profile lists; heads whole in every language.
     const auto width = [this](int dlgUnits) { return ConvertDialogToPixels(wxSize(dlgUnits, 0)).x; };
     m_NameColWidth = WidthForText(this, _("Messwert"), width(145));
-    AppendTextColumn(_("Messwert"), wxDATAVIEW_CELL_INERT, m_NameColWidth, wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE);
+    AppendNameColumn(_("Messwert"), m_NameColWidth);
     m_ColourColWidth = WidthForText(this, _("Farbe"), width(46));
     AppendColumn(new wxDataViewColumn(_("Farbe"), new CDvColorRenderer(m_pCustomColors), ColFarbe, m_ColourColWidth,
                                       wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE),

@@ -1,6 +1,7 @@
 // The program on a screen with a window manager (openbox, as the browser view has it)
 // at the browser view's 1280x800: each dialog, opened for the first time in a session
-// and with no saved place, stands centred over the maximised main window.
+// and with no saved place, stands centred over the maximised main window; at 1024x600
+// and 800x600 it opens whole, at 800x600 in the middle of the screen.
 #include "mainframe.h"
 
 #include "cfgbasestest.h"
@@ -132,6 +133,7 @@ protected:
 
 class WindowManagerScreen1280x800 : public TWithWindowManager {};
 class WindowManagerScreen1024x600 : public TWithWindowManager {};
+class WindowManagerScreen800x600 : public TWithWindowManager {};
 
 } // namespace
 
@@ -162,6 +164,22 @@ TEST_P(WindowManagerScreen1024x600, FirstOpeningLiesWhollyOnTheScreenScreenshot)
     EXPECT_TRUE(wxRect(0, 0, 1024, 600).Contains(frame)) << where;
 }
 
+// On the smallest screen the program is made for each dialog opens whole and in the
+// middle of the screen, not at its corner.
+TEST_P(WindowManagerScreen800x600, FirstOpeningStandsCentredOnTheScreenScreenshot)
+{
+    wxString title;
+    const wxRect frame = OpenAndMeasure(&title, "wm-800x600");
+    ASSERT_FALSE(frame.IsEmpty());
+    const wxString where = wxString::Format("%s at %d,%d %dx%d", title, frame.x, frame.y, frame.width, frame.height);
+    EXPECT_TRUE(wxRect(0, 0, 800, 600).Contains(frame)) << where;
+    // As far from the left as from the right, from the top as from the bottom, to
+    // within what the main window's title bar, menu and toolbar shift a dialog
+    // centred over its inside.
+    EXPECT_NEAR(frame.x, 800 - frame.GetRight() - 1, 32) << where;
+    EXPECT_NEAR(frame.y, 600 - frame.GetBottom() - 1, 80) << where;
+}
+
 const TDialogCase DialogCases[] = {
     {"NotizenVerwalten", ID_NOTIZEN_VERW},
     {"NotizHinzufuegen", ID_NOTIZ_ADD},
@@ -179,5 +197,6 @@ const TDialogCase DialogCases[] = {
 const auto CaseName = [](const auto& info) { return std::string(info.param.m_Name); };
 INSTANTIATE_TEST_SUITE_P(Dialogs, WindowManagerScreen1280x800, ::testing::ValuesIn(DialogCases), CaseName);
 INSTANTIATE_TEST_SUITE_P(Dialogs, WindowManagerScreen1024x600, ::testing::ValuesIn(DialogCases), CaseName);
+INSTANTIATE_TEST_SUITE_P(Dialogs, WindowManagerScreen800x600, ::testing::ValuesIn(DialogCases), CaseName);
 
 #endif

@@ -8,6 +8,7 @@
 #include "dlgtesthelpers.h"
 #include "fittext.h"
 #include "messwerte.h"
+#include "namecells.h"
 #include "profilgraphslist.h"
 #include "scriptedinteraction.h"
 #include "setupfile.h"
@@ -425,7 +426,8 @@ TEST_F(ProfilDlgTest, Screen1024x600OpensWholeScreenshot)
 }
 
 // On the default screen of 800x600 the dialog shrinks; in both lists the name column
-// gives way so that the colour and scaling columns stay whole in view.
+// gives way so that the colour and scaling columns stay whole in view, and a name cut
+// to it says so.
 TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
 {
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
@@ -444,6 +446,9 @@ TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
         }
         EXPECT_GE(list->GetColumn(0)->GetWidth(), WidthForText(list, list->GetColumn(0)->GetTitle(), 0));
     }
+    RunEvents(100);
+    EXPECT_GE(CheckNameCells(dlg->GetGraphsAna()->GetList()), 1) << "no name was cut";
+    CheckNameCells(dlg->GetGraphsDig()->GetList());
     // The colour cell shows the graph's colour where the list shows it.
     EXPECT_EQ(AnaColourCell(dlg, 0), *wxRED);
     EXPECT_FALSE(SaveScreenshot("profil-dlg-800x600", dlg).empty());

@@ -5,12 +5,14 @@
 #include "asserts.h"
 #include "configwindow.h"
 #include "devlist.h"
+#include "namecells.h"
 #include "profile.h"
 #include "realcatalog.h"
 #include "scriptedinteraction.h"
 #include "setupfile.h"
 #include "statprofilgraphslist.h"
 #include "testfiles.h"
+#include "windowgeometry.h"
 #include "../../diagram/gui/dlgtesthelpers.h"
 
 #include <wx/button.h>
@@ -494,6 +496,7 @@ TEST_P(StatProfilDlgLanguage, HeadsAndNamesShowWholeScreenshot)
         const wxString name = list->GetTextValue(row, 0);
         EXPECT_GE(list->GetColumn(0)->GetWidth(), list->GetTextExtent(name).x + margin) << name;
     }
+    EXPECT_EQ(CheckNameCells(list), 0);
     // Both columns lie inside the list at the default size.
     EXPECT_LE(int(list->GetColumn(0)->GetWidth() + list->GetColumn(1)->GetWidth()), list->GetClientSize().x);
     EXPECT_FALSE(SaveScreenshot(wxString("stat-profil-dlg-") + GetParam(), dlg).empty());
@@ -502,6 +505,23 @@ TEST_P(StatProfilDlgLanguage, HeadsAndNamesShowWholeScreenshot)
 
 INSTANTIATE_TEST_SUITE_P(Languages, StatProfilDlgLanguage, ::testing::Values("de", "fr"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// On the default screen of 800x600 a name longer than the list is wide is cut with an
+// ellipsis; the shorter ones show whole.
+TEST_F(StatProfilDlgTest, Screen800x600CutsLongNamesWithAnEllipsisScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    PlaceDialogsOnDisplays();
+    m_Setup.m_Bezeichnungen.Dev(0).SetBezAnalog(
+        m_Counters[1], wxString::FromUTF8("Wärmemenge Fußbodenheizung Erdgeschoss und Obergeschoss Gästehaus Nord"));
+    m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
+                                               {1, m_Counters[2], TRgb(0, 128, 0)}};
+    CStatProfilDlg* dlg = Open();
+    RunEvents(300);
+    EXPECT_EQ(CheckNameCells(List(dlg)), 1);
+    EXPECT_FALSE(SaveScreenshot("stat-profil-dlg-800x600", dlg).empty());
+    dlg->Destroy();
+}
 
 TEST_F(StatProfilDlgTest, ScreenshotOfTheNameDialog)
 {
