@@ -42,6 +42,7 @@ namespace {
 struct TRun {
     int rc = -1;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system: less disturbed by other work on the machine
     long maxRssKb = 0;
 };
 
@@ -64,6 +65,8 @@ TRun Spawn(std::vector<std::string> words)
         wait4(pid, &status, 0, &usage);
         run.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.maxRssKb = usage.ru_maxrss;
+        run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
@@ -224,10 +227,10 @@ int main(int argc, char** argv)
         const TRun first = Spawn(args);
         wxRenameFile(dir + "/newest.log", newest);
         const TRun daily = Spawn(args);
-        std::printf("%5d days: first read-out %7.2f s, %7.1f MB peak (exit %d); a day later, never cleared %6.2f s, "
-                    "%6.1f MB peak (exit %d)\n",
-                    days, first.seconds, first.maxRssKb / 1024.0, first.rc, daily.seconds, daily.maxRssKb / 1024.0,
-                    daily.rc);
+        std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d); a day later, never "
+                    "cleared %5.2f s (cpu %5.2f s), %5.1f MB peak (exit %d)\n",
+                    days, first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc, daily.seconds,
+                    daily.cpuSeconds, daily.maxRssKb / 1024.0, daily.rc);
         std::fflush(stdout);
         if (first.rc != 0 || daily.rc != 0)
             rc = 1;
@@ -258,8 +261,8 @@ int main(int argc, char** argv)
             return 1;
         }
         const TRun first = Spawn({readout, (dir + "/data").utf8_string(), "Bench"});
-        std::printf("%5d days: first read-out %7.2f s, %7.1f MB peak (exit %d)\n", days, first.seconds,
-                    first.maxRssKb / 1024.0, first.rc);
+        std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d)\n", days,
+                    first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc);
         std::fflush(stdout);
         if (first.rc != 0)
             rc = 1;
