@@ -251,16 +251,19 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write the scenario of %d days\n", days);
             return 1;
         }
-        TPeer peer({"python3", DABREL_PEERS "/ravensim.py", "serve", "--scenario",
-                    (dir + "/scenario.json").utf8_string(), "--root", (dir + "/device").utf8_string(), "--auth",
-                    "dabrel:bench", "--limit", "3600"},
-                   dir + "/peer.txt");
-        const int port = peer.Ok() ? WaitReady(dir + "/peer.txt") : 0;
-        if (port == 0 || !WriteSetup(GetKundeDir(dir + "/data", "Bench"), wxString(), port)) {
-            std::fprintf(stderr, "cannot serve the device of %d days\n", days);
-            return 1;
+        TRun first;
+        {
+            TPeer peer({"python3", DABREL_PEERS "/ravensim.py", "serve", "--scenario",
+                        (dir + "/scenario.json").utf8_string(), "--root", (dir + "/device").utf8_string(), "--auth",
+                        "dabrel:bench", "--limit", "3600"},
+                       dir + "/peer.txt");
+            const int port = peer.Ok() ? WaitReady(dir + "/peer.txt") : 0;
+            if (port == 0 || !WriteSetup(GetKundeDir(dir + "/data", "Bench"), wxString(), port)) {
+                std::fprintf(stderr, "cannot serve the device of %d days\n", days);
+                return 1;
+            }
+            first = Spawn({readout, (dir + "/data").utf8_string(), "Bench"});
         }
-        const TRun first = Spawn({readout, (dir + "/data").utf8_string(), "Bench"});
         std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d)\n", days,
                     first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc);
         std::fflush(stdout);
