@@ -1,12 +1,14 @@
-// Read-outs of a Raven's SD-card copy through the command-line read-out (tools/readout),
-// as the automatic read-out runs them: peak memory (the tool's maximum resident set)
-// and wall time. The card holds a file a day, a record a minute with four values.
+// Read-outs of a Raven through the command-line read-out (tools/readout), as the
+// automatic read-out runs them: peak memory (the tool's maximum resident set) and wall
+// time. The logger holds a file a day, a record a minute with four values.
 //
-//   ravenreadout_bench [--readout PROGRAM] [--days N,...] [--keep]
+//   ravenreadout_bench [--readout PROGRAM] [--days N,...] [--http-days N,...] [--keep]
 //
-// Per number of days (365 and 1096 unless given): the first read-out of the card into an
-// empty customer, then the daily read-out of the card never cleared (a day more on it).
-// --readout runs another build of the tool, to compare.
+// Per number of days of an SD-card copy (3, 365 and 1096 unless given): the first
+// read-out of the card into an empty customer, then the daily read-out of the card never
+// cleared (a day more on it). Per number of days of the device on the network (60
+// unless given; ravensim.py on 127.0.0.1): the first read-out. --readout runs another
+// build of the tool, to compare.
 #include "processinit.h"
 #include "kunden.h"
 #include "setupfile.h"
@@ -14,10 +16,12 @@
 #include <wx/dir.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 #include <wx/init.h>
 #include <wx/log.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -27,6 +31,8 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -36,6 +42,7 @@ namespace {
 struct TRun {
     int rc = -1;
     double seconds = 0;
+    double cpuSeconds = 0;  // user and system: less disturbed by other work on the machine
     long maxRssKb = 0;
 };
 
@@ -58,10 +65,61 @@ TRun Spawn(std::vector<std::string> words)
         wait4(pid, &status, 0, &usage);
         run.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.maxRssKb = usage.ru_maxrss;
+        run.cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     }
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
     return run;
+}
+
+// A child process with its output in a file, ended at the end.
+class TPeer {
+public:
+    TPeer(std::vector<std::string> words, const wxString& outFile)
+    {
+        std::vector<char*> args;
+        for (std::string& w : words)
+            args.push_back(w.data());
+        args.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.utf8_string().c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (posix_spawnp(&m_Pid, args[0], &actions, nullptr, args.data(), environ) != 0)
+            m_Pid = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~TPeer()
+    {
+        if (m_Pid > 0) {
+            kill(m_Pid, SIGTERM);
+            waitpid(m_Pid, nullptr, 0);
+        }
+    }
+    TPeer(const TPeer&) = delete;
+    TPeer& operator=(const TPeer&) = delete;
+    bool Ok() const { return m_Pid > 0; }
+
+private:
+    pid_t m_Pid = -1;
+};
+
+// The port of "READY <port>" in the peer's output, within 30 s; 0 when none came.
+int WaitReady(const wxString& outFile)
+{
+    for (int i = 0; i < 300; ++i) {
+        wxFFile f(outFile, "r");
+        wxString text;
+        if (f.IsOpened() && f.ReadAll(&text)) {
+            const int at = text.Find("READY ");
+            long port = 0;
+            if (at != wxNOT_FOUND && text.Mid(at + 6).BeforeFirst('\n').ToLong(&port) && port > 0)
+                return int(port);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return 0;
 }
 
 // The scenario of days files from 1 January 2023, a record a minute.
@@ -85,13 +143,21 @@ bool WriteScenario(const wxString& path, int days)
     return f.IsOpened() && f.Write(wxString::FromUTF8(s.str())) && f.Close();
 }
 
-bool WriteSetup(const wxString& kundeDir, const wxString& sd)
+// The customer's setup: the SD-card copy sd, or the device on port.
+bool WriteSetup(const wxString& kundeDir, const wxString& sd, int port = 0)
 {
     TSetupFile setup;
     TSetupData& s = setup.m_SetupData;
-    s.SetLogger(TSetupData::lgrRavenSd);
-    s.SetInterface(TSetupData::ifSdCard);
-    s.SetSdCardPath(sd);
+    if (port > 0) {
+        s.SetLogger(TSetupData::lgrRaven);
+        s.SetInterface(TSetupData::ifEthernet);
+        s.SetIP("127.0.0.1");
+        s.SetHttpPort(port);
+    } else {
+        s.SetLogger(TSetupData::lgrRavenSd);
+        s.SetInterface(TSetupData::ifSdCard);
+        s.SetSdCardPath(sd);
+    }
     s.SetAnzDev(2);
     s.SetDevID(0, 128);
     s.SetDevID(1, 146);
@@ -118,16 +184,23 @@ int main(int argc, char** argv)
     wxInitializer init;
     wxLog::EnableLogging(false);
     std::string readout = DABREL_READOUT;
-    std::vector<int> dayCounts{3, 365, 1096};
+    std::vector<int> dayCounts{3, 365, 1096}, httpDayCounts{60};
     bool keep = false;
+    const auto DayList = [](const char* text) {
+        std::vector<int> counts;
+        std::istringstream in(text);
+        for (std::string d; std::getline(in, d, ',');)
+            if (std::atoi(d.c_str()) > 0)
+                counts.push_back(std::atoi(d.c_str()));
+        return counts;
+    };
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--readout") == 0 && i + 1 < argc) {
             readout = argv[++i];
         } else if (std::strcmp(argv[i], "--days") == 0 && i + 1 < argc) {
-            dayCounts.clear();
-            std::istringstream in(argv[++i]);
-            for (std::string d; std::getline(in, d, ',');)
-                dayCounts.push_back(std::atoi(d.c_str()));
+            dayCounts = DayList(argv[++i]);
+        } else if (std::strcmp(argv[i], "--http-days") == 0 && i + 1 < argc) {
+            httpDayCounts = DayList(argv[++i]);
         } else if (std::strcmp(argv[i], "--keep") == 0) {
             keep = true;
         }
@@ -154,12 +227,47 @@ int main(int argc, char** argv)
         const TRun first = Spawn(args);
         wxRenameFile(dir + "/newest.log", newest);
         const TRun daily = Spawn(args);
-        std::printf("%5d days: first read-out %7.2f s, %7.1f MB peak (exit %d); a day later, never cleared %6.2f s, "
-                    "%6.1f MB peak (exit %d)\n",
-                    days, first.seconds, first.maxRssKb / 1024.0, first.rc, daily.seconds, daily.maxRssKb / 1024.0,
-                    daily.rc);
+        std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d); a day later, never "
+                    "cleared %5.2f s (cpu %5.2f s), %5.1f MB peak (exit %d)\n",
+                    days, first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc, daily.seconds,
+                    daily.cpuSeconds, daily.maxRssKb / 1024.0, daily.rc);
         std::fflush(stdout);
         if (first.rc != 0 || daily.rc != 0)
+            rc = 1;
+        if (!keep)
+            wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);
+    }
+    if (!httpDayCounts.empty())
+        std::printf("Raven on the network (HTTP on 127.0.0.1), the same files\n");
+    for (int days : httpDayCounts) {
+        const wxString dir = wxFileName::CreateTempFileName("ravenbench");
+        wxRemoveFile(dir);
+        wxFileName::Mkdir(dir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        // The tool's settings of its own: the device account is the default user with
+        // this password.
+        wxSetEnv("XDG_CONFIG_HOME", dir + "/config");
+        wxSetEnv("DABREL_DEVICE_PASSWORD", "bench");
+        if (!WriteScenario(dir + "/scenario.json", days)) {
+            std::fprintf(stderr, "cannot write the scenario of %d days\n", days);
+            return 1;
+        }
+        TRun first;
+        {
+            TPeer peer({"python3", DABREL_PEERS "/ravensim.py", "serve", "--scenario",
+                        (dir + "/scenario.json").utf8_string(), "--root", (dir + "/device").utf8_string(), "--auth",
+                        "dabrel:bench", "--limit", "3600"},
+                       dir + "/peer.txt");
+            const int port = peer.Ok() ? WaitReady(dir + "/peer.txt") : 0;
+            if (port == 0 || !WriteSetup(GetKundeDir(dir + "/data", "Bench"), wxString(), port)) {
+                std::fprintf(stderr, "cannot serve the device of %d days\n", days);
+                return 1;
+            }
+            first = Spawn({readout, (dir + "/data").utf8_string(), "Bench"});
+        }
+        std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d)\n", days,
+                    first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc);
+        std::fflush(stdout);
+        if (first.rc != 0)
             rc = 1;
         if (!keep)
             wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE);

@@ -150,14 +150,24 @@ std::vector<wxString> SdYears(const CHttpPortSdCard& channel, bool& ok)
     return years;
 }
 
+// The data files of a year folder with their sizes: one look at each (a card of years
+// holds a file a day, listed at every read-out); a folder of such a name is no file.
 bool ReadSdYear(const CHttpPortSdCard& channel, const wxString& year, std::vector<TEntry>& entries)
 {
     wxArrayString files;
-    if (!ListDir(channel.GetFullPath(wxString(LogDir) + "/" + year), wxDIR_FILES | wxDIR_HIDDEN, "*.log", files))
+    const wxString folder = wxString(LogDir) + "/" + year;
+    if (!ListDir(channel.GetFullPath(folder), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN, "*.log", files))
         return false;
-    for (const wxString& name : files)
-        if (RavenIsDataFileName(name))
-            entries.push_back({wxString(LogDir) + "/" + year + "/" + name, name, 0});
+    for (const wxString& name : files) {
+        if (!RavenIsDataFileName(name))
+            continue;
+        const wxString path = folder + "/" + name;
+        wxStructStat st;
+        if (wxStat(channel.GetFullPath(path), &st) != 0)
+            return false;
+        if (!S_ISDIR(st.st_mode))
+            entries.push_back({path, name, static_cast<int>(static_cast<uint32_t>(st.st_size))});
+    }
     return true;
 }
 
@@ -259,13 +269,6 @@ bool RavenListSdCardFiles(const CHttpPortSdCard& channel, const TDatum& from, wx
     auto read = [&channel](const wxString& y, std::vector<TEntry>& e) { return ReadSdYear(channel, y, e); };
     if (!CollectFromDay(years, from, RavenFirstFileName(from), read, entries))
         return false;
-
-    for (TEntry& e : entries) {
-        const wxULongLong size = wxFileName::GetSize(channel.GetFullPath(e.m_Path));
-        if (size == wxInvalidSize)
-            return false;
-        e.m_Size = static_cast<int>(static_cast<uint32_t>(size.GetLo()));
-    }
     AddParallel(entries, names, sizes);
     return true;
 }

@@ -7,25 +7,38 @@
 namespace {
 
 constexpr long long Hour = 3600;
+constexpr int64_t HourMs = 3600000;
 
-// Seconds since 1970 of local stamps, one time-zone look-up per hour of the calendar:
-// a card of years holds millions of stamps.
+// Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
+// calendar: a card of years holds millions of stamps, mostly of the hour before.
 class TSeconds {
 public:
-    long long Of(const TDatumUhrzeit& t)
+    long long Of(int64_t wall)
     {
-        const long long key = ((static_cast<long long>(t.m_Jahr) * 13 + t.m_Monat) * 32 + t.m_Tag) * 24 + t.m_Std;
-        auto found = m_Hours.find(key);
-        if (found == m_Hours.end()) {
-            const wxDateTime start = TDatumUhrzeit(t.Datum(), TUhrzeit(t.m_Std, 0, 0, 0)).GetDateTime();
-            found = m_Hours.emplace(key, start.GetValue().GetValue() / 1000).first;
+        const int64_t key = wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
+        if (key != m_LastKey) {
+            auto found = m_Hours.find(key);
+            if (found == m_Hours.end())
+                found = m_Hours.emplace(key, FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000).first;
+            m_LastKey = key;
+            m_LastStart = found->second;
         }
-        return found->second + t.m_Min * 60 + t.m_Sek;
+        return m_LastStart + (wall - key * HourMs) / 1000;
     }
 
 private:
-    std::map<long long, long long> m_Hours;
+    std::map<int64_t, long long> m_Hours;
+    int64_t m_LastKey = INT64_MIN;
+    long long m_LastStart = 0;
 };
+
+// The year of a clock that lost its time.
+bool InYear2000(int64_t wall)
+{
+    static const int64_t from = WallMs(TDatumUhrzeit(TDatum(1, 1, 2000), TUhrzeit()));
+    static const int64_t to = WallMs(TDatumUhrzeit(TDatum(1, 1, 2001), TUhrzeit()));
+    return from <= wall && wall < to;
+}
 
 struct TRun {
     long long first, last;
@@ -36,34 +49,42 @@ struct TRun {
 std::vector<size_t> RavenFileOrder(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFile,
                                    const TDatumUhrzeit& rdTime)
 {
+    TFileStamps stamps;
+    for (const std::vector<TDatumUhrzeit>& file : stampsPerFile)
+        stamps.AddFile(file);
+    return RavenFileOrder(stamps, rdTime);
+}
+
+std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
+{
     // A file is placed where it began: after a clock set right within it (a step back
     // of more than an hour, or forward from 2000, the year of a clock that lost its
     // time) the records tell that moment, back from the first of them by the file's
     // interval; otherwise its first record does (its name). A glitch in a first record
     // is such a step. A clock that lost its time counts from 2000, after everything else.
     TSeconds seconds;
-    const size_t n = stampsPerFile.size();
+    const size_t n = stampsPerFile.AnzFiles();
     std::vector<long long> place(n, 0);
     std::vector<bool> lost(n, false), empty(n, true);
     // Per file its runs of one clock: first and last stamp.
     std::vector<std::vector<TRun>> runs(n);
     for (size_t f = 0; f < n; ++f) {
-        const std::vector<TDatumUhrzeit>& stamps = stampsPerFile[f];
-        if (stamps.empty())
+        const int64_t* stamps = stampsPerFile.Begin(f);
+        if (stampsPerFile.AnzStamps(f) == 0)
             continue;
         empty[f] = false;
         std::vector<long long> times;
-        times.reserve(stamps.size());
-        for (const TDatumUhrzeit& t : stamps)
-            times.push_back(seconds.Of(t));
+        times.reserve(stampsPerFile.AnzStamps(f));
+        for (const int64_t* t = stamps; t != stampsPerFile.End(f); ++t)
+            times.push_back(seconds.Of(*t));
         size_t from = 0;
         std::vector<long long> steps;
         for (size_t k = 1; k < times.size(); ++k) {
             const long long step = times[k] - times[k - 1];
             if (step > 0 && step <= Hour)
                 steps.push_back(step);
-            const bool back = step < -Hour && stamps[k].m_Jahr != 2000;
-            const bool fromLost = stamps[k - 1].m_Jahr == 2000 && stamps[k].m_Jahr != 2000;
+            const bool back = step < -Hour && !InYear2000(stamps[k]);
+            const bool fromLost = InYear2000(stamps[k - 1]) && !InYear2000(stamps[k]);
             if (back || fromLost)
                 from = k;
         }
@@ -73,7 +94,7 @@ std::vector<size_t> RavenFileOrder(const std::vector<std::vector<TDatumUhrzeit>>
             interval = steps[steps.size() / 2];
         }
         place[f] = times[from] - static_cast<long long>(from) * interval;
-        lost[f] = stamps[from].m_Jahr == 2000;
+        lost[f] = InYear2000(stamps[from]);
         // The runs of one clock: no jump of more than an hour either way.
         size_t runFrom = 0;
         for (size_t k = 1; k <= times.size(); ++k) {
@@ -133,7 +154,7 @@ std::vector<size_t> RavenFileOrder(const std::vector<std::vector<TDatumUhrzeit>>
         }
     }
     const auto onWayFrom = [&](size_t x, size_t y) { return tin[x] <= tin[y] && tout[y] <= tout[x]; };
-    const long long rd = rdTime.IsValid() ? seconds.Of(rdTime) : 0;
+    const long long rd = rdTime.IsValid() ? seconds.Of(WallMs(rdTime)) : 0;
     // A file of one clock whose stamps lie within a run of another placed before it was
     // made before that one: not both clocks were right, and the one that ran on is the
     // later. Unless that run reaches past the read-out: a clock ahead made it.

@@ -432,15 +432,15 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         unsigned int size = 0;
     };
     std::vector<TFetched> fetched;
-    std::vector<std::vector<TDatumUhrzeit>> stampsByName;
+    TFileStamps stamps;
     for (size_t i = 0; i < names.GetCount(); ++i) {
         THttpBuffer bytes;
         int size = sizes[i];
-        std::vector<TDatumUhrzeit> stamps;
+        std::vector<TDatumUhrzeit> fileStamps;
         int result =
             logger.FetchLoggedFile(ch, names[i], &size, done, total, this, WrapperToObjLoggerCallback, bytes);
         if (result == CLogger::rdOk)
-            result = logger.StampsOfLoggedFile(bytes, stamps);
+            result = logger.StampsOfLoggedFile(bytes, fileStamps);
         if (result != CLogger::rdOk) {
             Report(79, CLogger::GetRdOutErrTxt(result), busy);
             if (i == 0)
@@ -450,18 +450,16 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             break;
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
-        stampsByName.push_back(TZeitpCheck::ValidStamps(stamps));
+        stamps.AddFile(fileStamps);
         const unsigned int got = bytes.GetSize();
         fetched.push_back({readAgain ? THttpBuffer() : std::move(bytes), got});
     }
     m_pCbkObj = nullptr;
     m_pCbkFn = nullptr;
-    const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
-    std::vector<std::vector<TDatumUhrzeit>> stampsInOrder;
-    for (size_t k : order)
-        stampsInOrder.push_back(std::move(stampsByName[k]));
-    stampsByName.clear();
-    const std::vector<std::vector<TStampJudge::EKind>> kinds = check.JudgeFiles(stampsInOrder);
+    const std::vector<size_t> order = RavenFileOrder(stamps, rdTime);
+    stamps = std::move(stamps).Reordered(order);
+    const std::vector<TStampJudge::EKind> kinds = check.JudgeFiles(stamps);
+    size_t kindsAt = 0;
     for (size_t j = 0; j < order.size(); ++j) {
         TFetched& file = fetched[order[j]];
         int result = CLogger::rdOk;
@@ -477,15 +475,15 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         file.bytes = THttpBuffer();
         check.MarkInvalid(data);
         // The file read again must be the one judged.
-        size_t at = 0;
+        const int64_t* judged = stamps.Begin(j);
         for (const TLoggedZeitp& zp : data.m_ZpArr) {
             if (zp.m_bInvalid)
                 continue;
-            if (at >= stampsInOrder[j].size() || !(stampsInOrder[j][at] == TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
+            if (judged == stamps.End(j) || *judged != WallMs(TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
                 break;
-            ++at;
+            ++judged;
         }
-        if (result == CLogger::rdOk && (at != stampsInOrder[j].size() || at != kinds[j].size()))
+        if (result == CLogger::rdOk && judged != stamps.End(j))
             result = CLogger::rdDateiFehler;
         if (result != CLogger::rdOk) {
             Report(79, CLogger::GetRdOutErrTxt(result), busy);
@@ -493,8 +491,8 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             incomplete = true;
             break;
         }
-        std::vector<TDatumUhrzeit>().swap(stampsInOrder[j]);
-        check.TakeFile(data, kinds[j]);
+        check.TakeFile(data, kinds.data() + kindsAt, stamps.AnzStamps(j));
+        kindsAt += stamps.AnzStamps(j);
         if (!WriteLogFiles(data, kunde, busy)) {
             BeginBusy(busy);
             incomplete = true;
@@ -608,16 +606,6 @@ void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
     }
 }
 
-std::vector<TDatumUhrzeit> CReadOut::TZeitpCheck::ValidStamps(const std::vector<TDatumUhrzeit>& stamps)
-{
-    std::vector<TDatumUhrzeit> valid;
-    valid.reserve(stamps.size());
-    for (const TDatumUhrzeit& t : stamps)
-        if (t.IsValid())
-            valid.push_back(t);
-    return valid;
-}
-
 void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
 {
     std::vector<TLoggedZeitp*> open;
@@ -677,34 +665,19 @@ void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const s
     }
 }
 
-std::vector<std::vector<TStampJudge::EKind>>
-CReadOut::TZeitpCheck::JudgeFiles(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFileInOrder)
+std::vector<TStampJudge::EKind> CReadOut::TZeitpCheck::JudgeFiles(const TFileStamps& stampsInOrder)
 {
-    std::vector<TDatumUhrzeit> all;
-    size_t n = 0;
-    for (const auto& stamps : stampsPerFileInOrder)
-        n += stamps.size();
-    all.reserve(n);
-    for (const auto& stamps : stampsPerFileInOrder)
-        all.insert(all.end(), stamps.begin(), stamps.end());
-    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(all);
-    std::vector<std::vector<TStampJudge::EKind>> perFile;
-    size_t at = 0;
-    for (const auto& stamps : stampsPerFileInOrder) {
-        perFile.emplace_back(kinds.begin() + long(at), kinds.begin() + long(at + stamps.size()));
-        at += stamps.size();
-    }
-    return perFile;
+    return m_Judge.Judge(stampsInOrder.All());
 }
 
-void CReadOut::TZeitpCheck::TakeFile(TLoggedData& data, const std::vector<TStampJudge::EKind>& kinds)
+void CReadOut::TZeitpCheck::TakeFile(TLoggedData& data, const TStampJudge::EKind* kinds, size_t anz)
 {
     std::vector<TLoggedZeitp*> open;
     for (TLoggedZeitp& zp : data.m_ZpArr)
         if (!zp.m_bInvalid)
             open.push_back(&zp);
-    wxCHECK_RET(open.size() == kinds.size(), "TakeFile: the kinds do not fit the file's records");
-    Take(open, kinds);
+    wxCHECK_RET(open.size() == anz, "TakeFile: the kinds do not fit the file's records");
+    Take(open, std::vector<TStampJudge::EKind>(kinds, kinds + anz));
 }
 
 bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent,

@@ -7,6 +7,7 @@
 #include "datumuhrzeit.h"
 #include "interaction.h"
 #include "stampjudge.h"
+#include "wallstamps.h"
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
@@ -77,9 +78,6 @@ public:
         TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
         // Drops the time points whose date or time cannot exist (counted as invalid).
         void MarkInvalid(TLoggedData& data);
-        // The valid ones of a file's stamps (its invalid records are counted and kept
-        // when the file is decoded).
-        static std::vector<TDatumUhrzeit> ValidStamps(const std::vector<TDatumUhrzeit>& stamps);
         // Where the time points not stored go: held tells those the day files hold
         // (dropped without a word), the others are kept in unsaved unless it keeps
         // them from an earlier read-out (said then). Without them (the judge alone),
@@ -96,12 +94,11 @@ public:
         void MarkOverlap(TLoggedData& data);
         // The stamps of the valid records of the data files of one read-out, the files in
         // the order the logger made them (RavenFileOrder), judged as one memory: the kinds
-        // per file.
-        std::vector<std::vector<TStampJudge::EKind>>
-        JudgeFiles(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFileInOrder);
-        // One file of those, decoded (MarkInvalid done), with its kinds: drops the records
-        // not to be stored.
-        void TakeFile(TLoggedData& data, const std::vector<TStampJudge::EKind>& kinds);
+        // in the same order.
+        std::vector<TStampJudge::EKind> JudgeFiles(const TFileStamps& stampsInOrder);
+        // One file of those, decoded (MarkInvalid done), with its kinds (anz of them from
+        // kinds on): drops the records not to be stored.
+        void TakeFile(TLoggedData& data, const TStampJudge::EKind* kinds, size_t anz);
         // Whether any time point later than the stored data was accepted.
         bool HasNew() const { return m_Judge.GetStored() < m_Judge.GetRunning(); }
         // False when nothing new is left with reset mode "niemals" (reported); time

@@ -1,26 +1,16 @@
 #include "stampjudge.h"
 
+#include "wallstamps.h"
+
 #include <algorithm>
 #include <optional>
 
 namespace {
 
-// Days since 1.3.0 of the proleptic Gregorian calendar; any year, no time zone.
-int64_t DayNumber(const TDatum& d)
-{
-    const int64_t y = d.m_Jahr - (d.m_Monat <= 2 ? 1 : 0);
-    const int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const int64_t yoe = y - era * 400;
-    const int64_t m = d.m_Monat;
-    const int64_t doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d.m_Tag - 1;
-    const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-
 // A stamp as wall-clock milliseconds, as it reads.
 int64_t Wall(const TDatumUhrzeit& t)
 {
-    return DayNumber(t) * 86400000 + t.GetMsOfDay();
+    return WallMs(t);
 }
 
 constexpr int64_t HourMs = 3600000;
@@ -48,11 +38,16 @@ TStampJudge::TStampJudge(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTim
 
 std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrzeit>& stamps)
 {
-    const size_t n = stamps.size();
-    std::vector<EKind> kinds(n, Store);
-    std::vector<int64_t> wall(n);
-    for (size_t i = 0; i < n; ++i)
+    std::vector<int64_t> wall(stamps.size());
+    for (size_t i = 0; i < stamps.size(); ++i)
         wall[i] = Wall(stamps[i]);
+    return Judge(wall);
+}
+
+std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& wall)
+{
+    const size_t n = wall.size();
+    std::vector<EKind> kinds(n, Store);
     const int64_t storedWall = Wall(m_Stored);
 
     // Records beyond the bound that a jump forward of the clock began from a record
@@ -196,7 +191,8 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     // the last one not ahead.
     std::optional<size_t> lastStored;
     for (size_t i = 0; i < n; ++i)
-        if (stamps[i] == m_Stored && (!lastStored || !isAhead(i) || isAhead(*lastStored)))
+        if (wall[i] == storedWall && FromWallMs(wall[i]) == m_Stored &&
+            (!lastStored || !isAhead(i) || isAhead(*lastStored)))
             lastStored = i;
     const auto seenBefore = [&](size_t i) { return lastStored && i <= *lastStored; };
 
@@ -226,7 +222,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
     for (size_t i = 0; i < n; ++i) {
         if (isAhead(i))
             continue;
-        const TDatumUhrzeit& t = stamps[i];
+        const TDatumUhrzeit t = FromWallMs(wall[i]);
         const int64_t earlier = memSeen;
         memSeen = std::max(memSeen, wall[i]);
         // An earlier read-out of this memory judged it: no news. Made after a record

@@ -46,6 +46,8 @@ public:
     // One memory in the order the records were made; the running time point carries
     // on to the next call.
     std::vector<EKind> Judge(const std::vector<TDatumUhrzeit>& stamps);
+    // The same with the stamps as WallMs (wallstamps.h): a card of years holds millions.
+    std::vector<EKind> Judge(const std::vector<int64_t>& wall);
     const TDatumUhrzeit& GetRunning() const { return m_Running; }
     const TDatumUhrzeit& GetStored() const { return m_Stored; }
     // Whether a record made after a clock was set back, and not itself stamped

@@ -65,13 +65,15 @@ const std::vector<TStoredZeitp::TFrame>& TStoredZeitp::Day(const TDatum& date)
     return frames;
 }
 
-bool TStoredZeitp::HasDay(const TDatum& date) const
+bool TStoredZeitp::HasDay(const TDatum& date)
 {
     if (!date.IsValid())
         return false;
-    CLogFileName name;
-    name.Set(m_Folder, date);
-    return wxFileExists(name.GetFullPath());
+    if (!m_DayFiles) {
+        m_DayFiles.emplace();
+        m_DayFiles->Init(m_Folder);
+    }
+    return m_DayFiles->Find(date) >= 0;
 }
 
 bool TStoredZeitp::Holds(const TDatumUhrzeit& t, const TMesswDevsView* values)

@@ -4,11 +4,13 @@
 #pragma once
 
 #include "datumuhrzeit.h"
+#include "logfilename.h"
 
 #include <wx/string.h>
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 class TMesswDevsView;
@@ -21,8 +23,9 @@ public:
     // these values (as far as the stored sizes keep them); without values, any time
     // point at t. A day file that is missing or cannot be read holds nothing.
     bool Holds(const TDatumUhrzeit& t, const TMesswDevsView* values = nullptr);
-    // Whether a day file of the date exists (not opened).
-    bool HasDay(const TDatum& date) const;
+    // Whether a day file of the date exists (not opened), as the folder was when first
+    // asked: one listing for all, a card never cleared names a day of years.
+    bool HasDay(const TDatum& date);
 
 private:
     struct TFrame {
@@ -36,4 +39,5 @@ private:
 
     wxString m_Folder;
     std::map<int, std::vector<TFrame>> m_Days;  // date key -> frames, by second
+    std::optional<CLogFileList> m_DayFiles;      // read at the first HasDay
 };

@@ -31,7 +31,8 @@ const std::string Scenario = R"({
             {"path": "LOG/2024/.data_2024_06_01_00_00_00.log", "text": "x"},
             {"path": "LOG/2024/data_2024_06_01_00_00_00.LOG", "text": "x"},
             {"path": "LOG/2024/data_2024_6_01_00_00_00.log", "text": "x"},
-            {"dir": "LOG/.2026"}]
+            {"dir": "LOG/.2026"},
+            {"dir": "LOG/2024/data_2024_07_01_00_00_00.log"}]
 })";
 
 const char* const F2023 = "/LOG/2023/data_2023_12_31_22_00_00.log";

@@ -192,19 +192,19 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     // As the read-out does it: the stamps of every file judged first, then a file at a
     // time taken and written.
     CReadOut::TZeitpCheck check(m_Last, rdTime);
-    std::vector<std::vector<TDatumUhrzeit>> stampsByName;
+    TFileStamps stampsByName;
     for (const auto& d : datas) {
         check.MarkInvalid(*d);
-        stampsByName.emplace_back();
+        std::vector<TDatumUhrzeit> stamps;
         for (const TLoggedZeitp& zp : d->m_ZpArr)
             if (!zp.m_bInvalid)
-                stampsByName.back().emplace_back(zp.m_Datum, zp.m_Uhrzeit);
+                stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
+        stampsByName.AddFile(stamps);
     }
     const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
-    std::vector<std::vector<TDatumUhrzeit>> stampsInOrder;
-    for (size_t f : order)
-        stampsInOrder.push_back(stampsByName[f]);
-    const std::vector<std::vector<TStampJudge::EKind>> kinds = check.JudgeFiles(stampsInOrder);
+    const TFileStamps stampsInOrder = std::move(stampsByName).Reordered(order);
+    const std::vector<TStampJudge::EKind> kinds = check.JudgeFiles(stampsInOrder);
+    size_t kindsAt = 0;
     TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
     TSetupData setup;
     setup.SetAnzDev(1);
@@ -215,7 +215,8 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     for (size_t j = 0; j < order.size(); ++j) {
         const size_t f = order[j];
         TLoggedData& d = *datas[f];
-        check.TakeFile(d, kinds[j]);
+        check.TakeFile(d, kinds.data() + kindsAt, stampsInOrder.AnzStamps(j));
+        kindsAt += stampsInOrder.AnzStamps(j);
         for (int z = 0; z < d.AnzZeitp(); ++z) {
             if (d.m_ZpArr[z].m_bInvalid)
                 continue;

@@ -364,6 +364,54 @@ TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
     EXPECT_EQ(m_Ui.Shown()[0].text, "Logger hat keine neuen Daten.");
 }
 
+// An SD card's files are read for their stamps and again to be stored: one that
+// changed in between (its stamps are not those judged) is not stored.
+TEST_F(ReadOutRaven, AnSdFileChangedBetweenItsTwoReadsIsNotStored)
+{
+    const std::vector<TRavenFile> files = {{At(1, 5, 12, 0), 3}, {At(2, 5, 12, 0), 3}};
+    for (bool change : {false, true}) {
+        SCOPED_TRACE(change ? "changed" : "unchanged");
+        ForgetRecords();
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        TRavenLogger logger(waySd, Scenario(files));
+        logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+        // The same name and size, the records after the first a minute later each.
+        const TRavenScenario other(Scenario({{At(1, 5, 12, 0), 3, 120}, {At(2, 5, 12, 0), 3}}));
+        wxArrayString names, otherNames;
+        wxDir::GetAllFiles(logger.Setup().GetSdCardPath() + "/LOG", &names, "data_*.log");
+        wxDir::GetAllFiles(other.BuildSdCard() + "/LOG", &otherNames, "data_*.log");
+        names.Sort();
+        otherNames.Sort();
+        ASSERT_EQ(names.size(), 2u);
+        ASSERT_EQ(otherNames.size(), 2u);
+        ASSERT_EQ(wxFileName(names[0]).GetFullName(), wxFileName(otherNames[0]).GetFullName());
+        ASSERT_EQ(wxFileName::GetSize(names[0]), wxFileName::GetSize(otherNames[0]));
+        // When the last file's stamps are read, the first file changes.
+        struct TSwap {
+            wxString from, to;
+            bool change;
+            static int Progress(void* obj, int phase, int done, int total, int)
+            {
+                const auto* self = static_cast<TSwap*>(obj);
+                if (self->change && phase == 1 && total > 0 && done == total)
+                    wxCopyFile(self->from, self->to);
+                return 0;
+            }
+        } swap{otherNames[0], names[0], change};
+        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), false, &m_Msgs);
+        m_Ro->ReadOutLoggerToLogFile("Kunde", logger.Setup(), &swap, TSwap::Progress);
+        if (!change) {
+            EXPECT_EQ(ReadBack(LogX()), Expected(files));
+            EXPECT_TRUE(ui.ShownNumbers().empty());
+            continue;
+        }
+        EXPECT_TRUE(ReadBack(LogX()).empty());
+        EXPECT_EQ(ui.ShownNumbers(), std::vector<int>{79});
+        EXPECT_EQ(ui.BusyDepth(), 0);
+    }
+}
+
 TEST_F(ReadOutRaven, ListingAndClearingFailuresGiveTheirTexts)
 {
     {
