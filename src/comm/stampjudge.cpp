@@ -114,6 +114,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
     for (size_t i = n; i-- > 0;)
         latestFrom[i] = std::max(latestFrom[i + 1], wall[i]);
     std::vector<size_t> clocked;
+    clocked.reserve(n);
     for (size_t i = 0; i < n; ++i) {
         if (spike[i])
             markedBy[i] = i + 1;
