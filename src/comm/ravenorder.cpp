@@ -64,7 +64,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
     // is such a step. A clock that lost its time counts from 2000, after everything else.
     TSeconds seconds;
     const size_t n = stampsPerFile.AnzFiles();
-    std::vector<long long> place(n, 0);
+    std::vector<long long> place(n, 0), interval(n, 0);
     std::vector<bool> lost(n, false), empty(n, true);
     // Per file its runs of one clock: first and last stamp.
     std::vector<std::vector<TRun>> runs(n);
@@ -88,12 +88,11 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
             if (back || fromLost)
                 from = k;
         }
-        long long interval = 0;
         if (!steps.empty()) {
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
-            interval = steps[steps.size() / 2];
+            interval[f] = steps[steps.size() / 2];
         }
-        place[f] = times[from] - static_cast<long long>(from) * interval;
+        place[f] = times[from] - static_cast<long long>(from) * interval[f];
         lost[f] = InYear2000(stamps[from]);
         // The runs of one clock: no jump of more than an hour either way.
         size_t runFrom = 0;
@@ -106,7 +105,9 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
     }
     // Files of one clock that continue each other without a gap are one run, as if the
     // records were in one file: next[f], the file whose first stamp follows f's last
-    // within an hour; reach[f], where f's last run ends so continued.
+    // within two of its intervals (an hour when it has none: a gap of a few intervals
+    // may be a file of another clock between them); reach[f], where f's last run ends
+    // so continued.
     std::vector<size_t> byFirst;
     for (size_t f = 0; f < n; ++f)
         if (!empty[f])
@@ -119,7 +120,8 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         const long long end = runs[f].back().last;
         const auto at = std::upper_bound(byFirst.begin(), byFirst.end(), end,
                                          [&](long long t, size_t g) { return t < runs[g][0].first; });
-        if (at != byFirst.end() && runs[*at][0].first <= end + Hour)
+        const long long gap = interval[f] > 0 ? std::min(2 * interval[f], static_cast<long long>(Hour)) : Hour;
+        if (at != byFirst.end() && runs[*at][0].first <= end + gap)
             next[f] = *at;
     }
     // Each step goes to a later first stamp: from the latest first stamps back.

@@ -592,6 +592,11 @@ public:
     {
         return Add(n, [&](const wxDateTime& truth, int k) { return k == 0 ? first : truth; });
     }
+    // A file of right stamps but for its last record's.
+    THistory& GlitchLast(int n, const wxDateTime& last)
+    {
+        return Add(n, [&](const wxDateTime& truth, int k) { return k == n - 1 ? last : truth; });
+    }
     TDatumUhrzeit Now() const { return Point(m_Next); }
 
     // The files the logger holds at the true time at, cleared at cleared: what was made
@@ -1032,6 +1037,27 @@ TEST_F(ReadOutRavenClock, ARightFileWithinAFileAheadOfTheReadOutIsTheLaterOne)
         EXPECT_EQ(stored.size(), 6u + 6u) << Joined(ui);
         EXPECT_EQ(CountIn(ui, 171), 42) << Joined(ui);
         EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
+    }
+}
+
+// A glitch as the newest record never becomes the clock known right: the clock set
+// right before it is seen, every right record stored; the glitch waits on the logger.
+TEST_F(ReadOutRavenClock, AGlitchAtTheEndOfTheNewestFileLosesNoRightRecord)
+{
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        ForgetRecords();
+        THistory history(At(2, 5, 0, 0));
+        history.File(6).File(18, wxTimeSpan::Minutes(150)).File(18).GlitchLast(18, wxDateTime(1, wxDateTime::Jan, 2099));
+        TReadings readings(history, way, TSetupData::resetAuto);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        EXPECT_TRUE(ReadAt(readings, history.Now(), ui));
+        const std::vector<TPoint> stored = ReadBack(LogX());
+        EXPECT_EQ(Missing(history.RightUpTo(history.Now()), stored), std::vector<TPoint>()) << Joined(ui);
+        EXPECT_EQ(stored.size(), 6u + 18u + 17u) << Joined(ui);
+        EXPECT_EQ(CountIn(ui, 171), 18) << Joined(ui);
+        EXPECT_TRUE(Shows(ui, 170)) << Joined(ui);
     }
 }
 
