@@ -341,7 +341,12 @@ TEST(StampHistory, RandomClocksLoseNoRightRecordAndCountWhatHappened)
     TTimeZoneScope tz("Europe/Berlin");
     // STAMP_SEEDS runs more of them.
     const char* more = getenv("STAMP_SEEDS");
-    const unsigned seeds = more ? unsigned(atoi(more)) : 3000;
+#ifdef DABREL_SANITIZED
+    const unsigned standard = 500;   // a sanitized build: about ten times as slow
+#else
+    const unsigned standard = 3000;
+#endif
+    const unsigned seeds = more ? unsigned(atoi(more)) : standard;
     for (unsigned seed = 1; seed <= seeds; ++seed) {
         TMemoryDir dir;
         const std::string fault = THistory(seed, dir.Path()).Run();
