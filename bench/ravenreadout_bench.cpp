@@ -10,6 +10,7 @@
 // unless given; ravensim.py on 127.0.0.1): the first read-out. --readout runs another
 // build of the tool, to compare.
 #include "processinit.h"
+#include "childprocess.h"
 #include "kunden.h"
 #include "setupfile.h"
 
@@ -31,7 +32,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -71,55 +71,6 @@ TRun Spawn(std::vector<std::string> words)
     run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     posix_spawn_file_actions_destroy(&actions);
     return run;
-}
-
-// A child process with its output in a file, ended at the end.
-class TPeer {
-public:
-    TPeer(std::vector<std::string> words, const wxString& outFile)
-    {
-        std::vector<char*> args;
-        for (std::string& w : words)
-            args.push_back(w.data());
-        args.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outFile.utf8_string().c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (posix_spawnp(&m_Pid, args[0], &actions, nullptr, args.data(), environ) != 0)
-            m_Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~TPeer()
-    {
-        if (m_Pid > 0) {
-            kill(m_Pid, SIGTERM);
-            waitpid(m_Pid, nullptr, 0);
-        }
-    }
-    TPeer(const TPeer&) = delete;
-    TPeer& operator=(const TPeer&) = delete;
-    bool Ok() const { return m_Pid > 0; }
-
-private:
-    pid_t m_Pid = -1;
-};
-
-// The port of "READY <port>" in the peer's output, within 30 s; 0 when none came.
-int WaitReady(const wxString& outFile)
-{
-    for (int i = 0; i < 300; ++i) {
-        wxFFile f(outFile, "r");
-        wxString text;
-        if (f.IsOpened() && f.ReadAll(&text)) {
-            const int at = text.Find("READY ");
-            long port = 0;
-            if (at != wxNOT_FOUND && text.Mid(at + 6).BeforeFirst('\n').ToLong(&port) && port > 0)
-                return int(port);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    }
-    return 0;
 }
 
 // The scenario of days files from 1 January 2023, a record a minute.
@@ -253,11 +204,11 @@ int main(int argc, char** argv)
         }
         TRun first;
         {
-            TPeer peer({"python3", DABREL_PEERS "/ravensim.py", "serve", "--scenario",
-                        (dir + "/scenario.json").utf8_string(), "--root", (dir + "/device").utf8_string(), "--auth",
-                        "dabrel:bench", "--limit", "3600"},
-                       dir + "/peer.txt");
-            const int port = peer.Ok() ? WaitReady(dir + "/peer.txt") : 0;
+            TChild peer({"python3", DABREL_PEERS "/ravensim.py", "serve", "--scenario",
+                         (dir + "/scenario.json").utf8_string(), "--root", (dir + "/device").utf8_string(), "--auth",
+                         "dabrel:bench", "--limit", "3600"});
+            const std::string ready = peer.Ok() ? peer.LineWith("READY") : std::string();
+            const int port = ready.empty() ? 0 : std::atoi(ready.c_str() + 5);
             if (port == 0 || !WriteSetup(GetKundeDir(dir + "/data", "Bench"), wxString(), port)) {
                 std::fprintf(stderr, "cannot serve the device of %d days\n", days);
                 return 1;

@@ -588,10 +588,7 @@ bool CReadOut::TZeitpCheck::Unheld(const TLoggedZeitp& zp, int why)
         if (m_pHeld->Holds(t, &values))
             return false;
     }
-    if (!m_pUnsaved->Add(m_RdTime, zp, why))
-        return false;
-    ++m_AnzKept;
-    return true;
+    return m_pUnsaved->Add(m_RdTime, zp, why);
 }
 
 void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
@@ -737,14 +734,14 @@ bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayStr
     // The logger keeps its memory with "niemals", so every read-out delivers the
     // stored data again: only overlaps after new data, or of records the stored data
     // do not hold, are worth a word.
+    // Without keeping (the judge alone) overlaps with "niemals" are the stored data again.
     const bool keeping = m_pUnsaved != nullptr;
-    const bool nothingSaid = keeping ? m_AnzOverlap == 0 && m_AnzAheadNew == 0 && m_AnzInvalid == 0
-                                     : m_AnzOverlapUnheld == 0;
+    const bool nothingSaid = !keeping || (m_AnzOverlap == 0 && m_AnzAheadNew == 0 && m_AnzInvalid == 0);
     if (neverClear && !HasNew() && !KeepsZeitp() && nothingSaid) {
         ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
         return false;
     }
-    const int withStored = neverClear && !keeping ? m_AnzOverlapUnheld : m_AnzOverlap - m_AnzOverlapNew;
+    const int withStored = neverClear && !keeping ? 0 : m_AnzOverlap - m_AnzOverlapNew;
     wxString text;
     if (withStored > 0)
         text = OverlapTxt(withStored);

@@ -118,8 +118,6 @@ public:
         // also those an earlier read-out said already (1.171 says only the others).
         int GetAnzAhead() const { return m_AnzAhead; }
         int GetAnzOverlap() const { return m_AnzOverlap; }
-        // Time points kept in unsaved by this read-out.
-        int GetAnzKept() const { return m_AnzKept; }
 
     private:
         // Counts the judged time points and drops those not to be stored.
@@ -132,7 +130,6 @@ public:
         TDatumUhrzeit m_RdTime;
         TStoredZeitp* m_pHeld = nullptr;
         TUnsavedRecords* m_pUnsaved = nullptr;
-        int m_AnzKept = 0;
         int m_AnzInvalid = 0;
         int m_AnzFuture = 0;
         int m_AnzWaiting = 0;
@@ -140,8 +137,6 @@ public:
         int m_AnzAheadNew = 0;
         int m_AnzOverlap = 0;
         int m_AnzOverlapNew = 0;
-        // Of the overlaps with the stored data, those the stored data do not hold.
-        int m_AnzOverlapUnheld = 0;
     };
 
     // One complete read-out of the customer's logger (kunde: empty for the own data

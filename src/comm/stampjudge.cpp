@@ -7,12 +7,6 @@
 
 namespace {
 
-// A stamp as wall-clock milliseconds, as it reads.
-int64_t Wall(const TDatumUhrzeit& t)
-{
-    return WallMs(t);
-}
-
 constexpr int64_t HourMs = 3600000;
 constexpr int64_t DayMs = 24 * HourMs;
 // A daylight-saving change sets the clock back by an hour; more than that is a
@@ -31,8 +25,8 @@ constexpr int64_t MaxSetRightStepMs = 366 * DayMs;
 } // namespace
 
 TStampJudge::TStampJudge(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
-    : m_Stored(stored), m_Running(stored), m_RdWall(Wall(rdTime)),
-      m_LatestWall(Wall(rdTime) + FutureBoundHours * HourMs)
+    : m_Stored(stored), m_Running(stored), m_RdWall(WallMs(rdTime)),
+      m_LatestWall(WallMs(rdTime) + FutureBoundHours * HourMs)
 {
 }
 
@@ -40,7 +34,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrze
 {
     std::vector<int64_t> wall(stamps.size());
     for (size_t i = 0; i < stamps.size(); ++i)
-        wall[i] = Wall(stamps[i]);
+        wall[i] = WallMs(stamps[i]);
     return Judge(wall);
 }
 
@@ -48,7 +42,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
 {
     const size_t n = wall.size();
     std::vector<EKind> kinds(n, Store);
-    const int64_t storedWall = Wall(m_Stored);
+    const int64_t storedWall = WallMs(m_Stored);
 
     // Records beyond the bound that a jump forward of the clock began from a record
     // of about the read-out: a glitch, or a clock set ahead. Beyond it from the first
@@ -218,7 +212,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
 
     // The latest stamp not ahead so far, also of a record left on the logger. Files
     // may come in another order than they were made: within one only.
-    int64_t seenWall = Wall(m_Running);
+    int64_t seenWall = WallMs(m_Running);
     int64_t memSeen = INT64_MIN;   // of this memory's records only
     for (size_t i = 0; i < n; ++i) {
         if (isAhead(i))

@@ -5,7 +5,7 @@
 // Which clock was right is told by the memory and the computer's time, never by the
 // stored data (they only tell what is new). A step back of more than an hour is a
 // clock set right when it is the size of a clock's error (up to a year, to a date
-// not years before the read-out), or when the records after it reach to less than a
+// not years before the newest record), or when the records after it reach to less than a
 // day before the read-out or before the next clock known to be right: the records
 // before it stamped later than the step's target were stamped ahead. Otherwise the
 // clock fell back to its default date after a power failure: the records before the
