@@ -125,6 +125,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
     // minutes, not hours. Without such a jump, how long it ran ahead is not known (a
     // clock set behind by mistake steps back as well): its records of the error's length
     // before the step's target are taken as ahead too.
+    bool rightAfter = false;
     size_t aheadRun = n;
     int64_t aheadJump = 0;
     int64_t aheadFrom = 0;
@@ -133,8 +134,10 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
         for (const TStep& st : steps) {
             // Set right: stamped at or after the step's target (made before it, so one
             // of the same stamp was ahead too). Fell back: beyond the bound, and later
-            // than everything after the step.
-            if (st.right ? wall[st.at] <= wall[i] : jumpedBeyond[i] && latestFrom[st.at] < wall[i])
+            // than everything after the step; jumped to, or made before a run that
+            // reaches the read-out (the computer is not behind then).
+            if (st.right ? wall[st.at] <= wall[i]
+                         : (jumpedBeyond[i] || (rightAfter && m_LatestWall < wall[i])) && latestFrom[st.at] < wall[i])
                 markedBy[i] = st.at;
         }
         if (aheadRun < n && wall[i] >= aheadFrom)
@@ -155,6 +158,7 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
         // is the size of a clock's error rather than a fall back to its default date.
         const bool reaches = runNewest != INT64_MIN && runNewest >= knownRight - ReachMs;
         const bool right = reaches || (stepBack && wall[p] - wall[i] <= MaxSetRightStepMs && !OldDate(wall[i]));
+        rightAfter = rightAfter || reaches;
         // A clock that fell back ran on from the step: the step lies the run's length
         // before the clock known right after it.
         if (runNewest != INT64_MIN)
@@ -214,9 +218,12 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
     // may come in another order than they were made: within one only.
     int64_t seenWall = WallMs(m_Running);
     int64_t memSeen = INT64_MIN;   // of this memory's records only
+    int64_t aheadSeen = INT64_MIN;  // of those stamped ahead
     for (size_t i = 0; i < n; ++i) {
-        if (isAhead(i))
+        if (isAhead(i)) {
+            aheadSeen = std::max(aheadSeen, wall[i]);
             continue;
+        }
         const TDatumUhrzeit t = FromWallMs(wall[i]);
         const int64_t earlier = memSeen;
         memSeen = std::max(memSeen, wall[i]);
@@ -229,6 +236,10 @@ std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& w
         // Not later than a record made before it, also one left on the logger: the
         // clock was set back.
         else if (wall[i] <= seenWall)
+            kinds[i] = OverlapNew;
+        // A clock's default date after a step back from records stamped ahead: it fell
+        // back, as the records after it show.
+        else if (OldDate(wall[i]) && wall[i] <= aheadSeen)
             kinds[i] = OverlapNew;
         else {
             seenWall = wall[i];
