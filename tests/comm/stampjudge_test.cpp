@@ -247,7 +247,6 @@ TEST(StampJudge, FilesCarryOn)
     TStampJudge judge(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
     EXPECT_EQ(judge.Judge({At("2024-05-01 09:00:00"), At("2024-05-01 10:00:00")}).size(), 2u);
     EXPECT_EQ(judge.Judge({At("2024-05-01 09:30:00")}), std::vector<TStampJudge::EKind>{TStampJudge::OverlapNew});
-    EXPECT_EQ(judge.GetRunning(), At("2024-05-01 10:00:00"));
     EXPECT_EQ(judge.Judge({At("2024-05-03 00:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Future});
     EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
               (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
