@@ -1127,6 +1127,33 @@ TEST_F(ReadOutRavenClock, AGlitchOrAnAheadFileRunningPastTheReadOutDoesNotReorde
     }
 }
 
+// A card never cleared is not checked record by record: a file named more than three
+// days before the day of the last file named before the stored data's day counts as read
+// when its day is stored. Files of a clock set back days later, one named just within
+// those three days (read: its records are said and kept) and one just before them (not).
+TEST_F(ReadOutRavenClock, ACardNeverClearedIsCheckedThreeDaysBack)
+{
+    THistory history(At(1, 5, 0, 0));
+    for (int day = 0; day < 7; ++day)
+        history.File(144);
+    const TDatumUhrzeit first = history.Now();   // 8 May 00:00; the last file's day 7 May
+    // Three days before 6 May: 3 May 00:00. Stamps between the stored ones.
+    history.File(3, At(3, 5, 0, 35).GetDateTime() - history.Now().GetDateTime());
+    history.File(3, At(2, 5, 23, 5).GetDateTime() - history.Now().GetDateTime());
+    TReadings readings(history, waySd, TSetupData::resetNiemals);
+    {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ASSERT_TRUE(ReadAt(readings, first, ui)) << Joined(ui);
+        ASSERT_EQ(ReadBack(LogX()).size(), 7u * 144u);
+    }
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    ReadAt(readings, history.Now(), ui);
+    EXPECT_EQ(CountIn(ui, 173), 3) << Joined(ui);
+    EXPECT_EQ(ReadBack(LogX()).size(), 7u * 144u);
+}
+
 // Nine days of files: the user may read a range of them.
 const std::vector<TRavenFile> NineDays = {{At(1, 3, 0, 0), 2},  {At(3, 3, 6, 0), 2}, {At(5, 3, 12, 0), 2},
                                           {At(7, 3, 18, 0), 2}, {At(9, 3, 23, 0), 2}};
