@@ -73,7 +73,8 @@ TRun Spawn(std::vector<std::string> words)
     return run;
 }
 
-// The scenario of days files from 1 January 2023, a record a minute.
+// The scenario of days files ending yesterday, a record a minute: a card of years all
+// before the read-out.
 bool WriteScenario(const wxString& path, int days)
 {
     std::ostringstream s;
@@ -85,7 +86,7 @@ bool WriteScenario(const wxString& path, int days)
             {"channel": 0, "unit": 21, "size": 4, "name": "Brenner", "base": 0, "step": 1},
             {"channel": 260, "unit": 78, "size": 1, "name": "Klappe", "base": 0, "step": 0}]}],
         "files": [)";
-    wxDateTime day(1, wxDateTime::Jan, 2023);
+    wxDateTime day = wxDateTime::Today() - wxDateSpan::Days(days + 1);
     for (int d = 0; d < days; ++d, day += wxDateSpan::Day())
         s << (d ? ",\n" : "") << R"({"start": ")" << day.Format("%Y-%m-%d 00:00:00").utf8_string()
           << R"(", "interval": 60, "count": 1440})";

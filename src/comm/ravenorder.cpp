@@ -1,6 +1,9 @@
 #include "ravenorder.h"
 
+#include "stampjudge.h"
+
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <utility>
 
@@ -44,16 +47,27 @@ struct TRun {
     long long first, last;
 };
 
-} // namespace
-
-std::vector<size_t> RavenFileOrder(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFile,
-                                   const TDatumUhrzeit& rdTime)
+// The runs of one clock in a file's times: no jump of more than an hour either way.
+// Records beyond the bound after the read-out (a glitch, a clock far ahead) are left
+// out while others are within it: they tell nothing of the order.
+std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
 {
-    TFileStamps stamps;
-    for (const std::vector<TDatumUhrzeit>& file : stampsPerFile)
-        stamps.AddFile(file);
-    return RavenFileOrder(stamps, rdTime);
+    const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
+    std::vector<TRun> runs;
+    bool open = false;
+    for (long long t : times) {
+        if (anyWithin && t > bound)
+            continue;
+        if (open && std::abs(t - runs.back().last) <= Hour)
+            runs.back().last = t;
+        else
+            runs.push_back({t, t});
+        open = true;
+    }
+    return runs;
 }
+
+} // namespace
 
 std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
 {
@@ -63,6 +77,8 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
     // interval; otherwise its first record does (its name). A glitch in a first record
     // is such a step. A clock that lost its time counts from 2000, after everything else.
     TSeconds seconds;
+    const long long rd = rdTime.IsValid() ? seconds.Of(WallMs(rdTime)) : 0;
+    const long long bound = rdTime.IsValid() ? rd + TStampJudge::FutureBoundHours * Hour : LLONG_MAX;
     const size_t n = stampsPerFile.AnzFiles();
     std::vector<long long> place(n, 0), interval(n, 0);
     std::vector<bool> lost(n, false), empty(n, true);
@@ -94,14 +110,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         }
         place[f] = times[from] - static_cast<long long>(from) * interval[f];
         lost[f] = InYear2000(stamps[from]);
-        // The runs of one clock: no jump of more than an hour either way.
-        size_t runFrom = 0;
-        for (size_t k = 1; k <= times.size(); ++k) {
-            if (k < times.size() && std::abs(times[k] - times[k - 1]) <= Hour)
-                continue;
-            runs[f].push_back({times[runFrom], times[k - 1]});
-            runFrom = k;
-        }
+        runs[f] = RunsOf(times, bound);
     }
     // Files of one clock that continue each other without a gap are one run, as if the
     // records were in one file: next[f], the file whose first stamp follows f's last
@@ -156,7 +165,6 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         }
     }
     const auto onWayFrom = [&](size_t x, size_t y) { return tin[x] <= tin[y] && tout[y] <= tout[x]; };
-    const long long rd = rdTime.IsValid() ? seconds.Of(WallMs(rdTime)) : 0;
     // A file of one clock whose stamps lie within a run of another placed before it was
     // made before that one: not both clocks were right, and the one that ran on is the
     // later. Unless that run reaches past the read-out: a clock ahead made it.
@@ -178,6 +186,25 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
                     break;
                 }
             }
+        }
+    }
+    // A file whose first run reaches past the read-out, placed after one of a run that
+    // ends before it, was made before that run when its records could not have been
+    // made between the run's end and the read-out: its clock ran ahead and was set
+    // right (or the computer is behind: not told apart).
+    if (rdTime.IsValid()) {
+        for (size_t y = 0; y < n; ++y) {
+            if (empty[y] || lost[y])
+                continue;
+            const TRun& ahead = runs[y][0];
+            const long long aheadLast = runs[y].size() == 1 ? reach[y] : ahead.last;
+            // Beyond the bound from its first record on, it waits on the logger.
+            if (!(rd < aheadLast) || bound < ahead.first)
+                continue;
+            for (size_t x = 0; x < n; ++x)
+                if (x != y && !empty[x] && !lost[x] && place[x] < place[y] && reach[x] <= rd &&
+                    aheadLast - ahead.first > rd - reach[x])
+                    moved[y] = std::min(moved[y], place[x] - 1);
         }
     }
     std::vector<size_t> order;

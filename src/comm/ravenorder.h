@@ -12,5 +12,3 @@
 // The indices of files (in the order of their names; per file the stamps of its valid
 // records) in the order they were made. rdTime: the computer's time of the read-out.
 std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime);
-std::vector<size_t> RavenFileOrder(const std::vector<std::vector<TDatumUhrzeit>>& stampsPerFile,
-                                   const TDatumUhrzeit& rdTime);

@@ -613,7 +613,9 @@ void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
             stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
         }
     }
-    Take(open, m_Judge.Judge(stamps));
+    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
+    m_bHasNew = m_bHasNew || std::find(kinds.begin(), kinds.end(), TStampJudge::Store) != kinds.end();
+    Take(open, kinds);
 }
 
 void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds)
@@ -664,7 +666,9 @@ void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const s
 
 std::vector<TStampJudge::EKind> CReadOut::TZeitpCheck::JudgeFiles(const TFileStamps& stampsInOrder)
 {
-    return m_Judge.Judge(stampsInOrder.All());
+    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stampsInOrder.All());
+    m_bHasNew = m_bHasNew || std::find(kinds.begin(), kinds.end(), TStampJudge::Store) != kinds.end();
+    return kinds;
 }
 
 void CReadOut::TZeitpCheck::TakeFile(TLoggedData& data, const TStampJudge::EKind* kinds, size_t anz)

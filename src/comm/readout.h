@@ -100,12 +100,11 @@ public:
         // kinds on): drops the records not to be stored.
         void TakeFile(TLoggedData& data, const TStampJudge::EKind* kinds, size_t anz);
         // Whether any time point later than the stored data was accepted.
-        bool HasNew() const { return m_Judge.GetStored() < m_Judge.GetRunning(); }
+        bool HasNew() const { return m_bHasNew; }
         // False when nothing new is left with reset mode "niemals" (reported); time
         // points after the read-out are something new the logger still holds.
         bool ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent, TBusyCursor* busy);
 
-        const TDatumUhrzeit& GetRunning() const { return m_Judge.GetRunning(); }
         int GetAnzInvalid() const { return m_AnzInvalid; }
         // Time points beyond the bound after the read-out: the read-out is incomplete,
         // the logger keeps them.
@@ -127,6 +126,7 @@ public:
         bool Unheld(const TLoggedZeitp& zp, int why);
 
         TStampJudge m_Judge;
+        bool m_bHasNew = false;
         TDatumUhrzeit m_RdTime;
         TStoredZeitp* m_pHeld = nullptr;
         TUnsavedRecords* m_pUnsaved = nullptr;

@@ -23,7 +23,7 @@
 
 class TStampJudge {
 public:
-    enum EKind {
+    enum EKind : uint8_t {
         Store,       // new: later than everything accepted so far
         Repeat,      // stored before: of a file read again, or found ahead only now (not counted)
         Overlap,     // not later than the stored data
@@ -48,15 +48,16 @@ public:
     std::vector<EKind> Judge(const std::vector<TDatumUhrzeit>& stamps);
     // The same with the stamps as WallMs (wallstamps.h): a card of years holds millions.
     std::vector<EKind> Judge(const std::vector<int64_t>& wall);
-    const TDatumUhrzeit& GetRunning() const { return m_Running; }
     const TDatumUhrzeit& GetStored() const { return m_Stored; }
     // Whether a record made after a clock was set back, and not itself stamped
     // ahead, was left unstored (neither stored now nor before).
     bool LeftAfterSetBack() const { return m_bLeftAfterSetBack; }
 
 private:
+    class TPasses;
+
     TDatumUhrzeit m_Stored;
-    TDatumUhrzeit m_Running;
+    TDatumUhrzeit m_Running;  // the latest stamp accepted, carried on to the next call
     int64_t m_RdWall;
     int64_t m_LatestWall;
     bool m_bFutureOnLogger = false;

@@ -910,7 +910,7 @@ void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim, int reset = 
 // The clock of a Raven ran 20 hours ahead for one file and was set right for the
 // next; the automatic run reads it at the end of that file and 3 and 15 hours later,
 // over the network and from a copy of its SD card: every right record is stored once,
-// none stamped ahead, and no run says that nothing is new while records wait.
+// none stamped ahead, and no run says that nothing is new while records wait or are kept.
 TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
 {
     if (!wxFileExists("/usr/bin/faketime"))
@@ -981,9 +981,16 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
             const TRun run = Run({"--auto"});
             m_Wrapper.clear();
             const wxString protocol = ProtocolText();
-            // Incomplete while the records stamped ahead wait: a customer that failed.
+            // Incomplete while the records stamped ahead wait: a customer that failed. At
+            // R + 15 h the ahead file's first stamps lie within the bound, and the right
+            // files after it run on to the read-out without room for it: made first, its
+            // records are said and kept (a customer that failed too), the logger cleared.
+            const bool shown = later == 15;
             EXPECT_EQ(run.exitCode, ExitKundeFailed) << protocol << wxJoin(run.err, '\n');
-            EXPECT_NE(protocol.Find(" Zeitpunkte liegen mehr als "), wxNOT_FOUND) << protocol << wxJoin(run.err, '\n');
+            EXPECT_NE(protocol.Find(shown ? " Zeitpunkte wurden von einer vorgehenden Uhr gestempelt"
+                                          : " Zeitpunkte liegen mehr als "),
+                      wxNOT_FOUND)
+                << protocol << wxJoin(run.err, '\n');
             EXPECT_EQ(protocol.Find("Logger hat keine neuen Daten."), wxNOT_FOUND) << protocol;
             EXPECT_EQ(protocol.Find("Zeitüberschneidung"), wxNOT_FOUND) << protocol;
 
@@ -1004,8 +1011,8 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
                 for (const std::string& path : device->Paths())
                     wasCleared = wasCleared || path.find("/LOG/clear.log") != std::string::npos;
             }
-            // The records stamped ahead wait on the logger.
-            EXPECT_FALSE(wasCleared) << protocol;
+            // The records stamped ahead wait on the logger, or are kept.
+            EXPECT_EQ(wasCleared, shown) << protocol;
             if (wasCleared)
                 cleared = at;
         }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <random>
 #include <sstream>
 #include <stdlib.h>
@@ -31,6 +32,8 @@ struct TRec {
     int id;
     TDatumUhrzeit stamp, truth;
     bool stored = false;
+    int wrongFrom = -1;   // of a clock set wrong: the first record it made
+    bool glitch = false;
     bool Right() const { return stamp == truth; }
 };
 
@@ -59,6 +62,13 @@ private:
         return m_bExtended && std::uniform_int_distribution<int>(0, 99)(m_Extra) < percent;
     }
     void ReadOut(int64_t nowUtc);
+    // Whether the card shows r stamped wrong: the clock's setting wrong (the record
+    // before it) and its setting right are on the card, and it is off by more than an
+    // hour (less is a daylight-saving step).
+    bool ShownWrong(const TRec& r) const;
+    // Whether a record made before r stamped not earlier than r stands in its way: one
+    // stored, one right (the hour a daylight-saving change repeats), or one not shown wrong.
+    bool Blocked(const TRec& r) const;
     void Fail(const std::string& what)
     {
         if (m_Fault.empty())
@@ -76,6 +86,12 @@ private:
     TDatumUhrzeit m_Last{TDatum(1, 1, 0), TUhrzeit()};
     int64_t m_BehindMs = 0;
     bool m_bClearedBefore = true;
+    // Checked against the truth besides (RAVEN_TRUTH=1): no record stamped wrong stored
+    // where the card shows it, every right record stored unless one before it stands in
+    // its way. Not yet by default: the judge falls short of it (see the read-out's notes).
+    const bool m_bTruth = getenv("RAVEN_TRUTH") != nullptr;
+    int m_FirstOnCard = 0;           // the first record made since the card was cleared
+    std::map<int, int> m_SetRight;   // per clock set wrong (its first record): set right at
     std::string m_Fault;
     std::ostringstream m_Story;
 };
@@ -91,6 +107,7 @@ std::string TRavenHistory::Run()
     m_Story << (m_bNeverClear ? "niemals" : "auto") << ", every " << minutes << " min, " << perFile << " a file;";
     enum { Right, Ahead, FellBack } clock = Right;
     int64_t aheadMs = 0, fellAt = 0;
+    int wrongFrom = -1;
     int nextReadOut = Rand(5, 80);
     int inFile = 0;
     bool newFileAtRight = false;
@@ -116,18 +133,24 @@ std::string TRavenHistory::Run()
             changed = true;
         } else if (clock != Right && e < 12) {
             clock = Right;
+            m_SetRight[wrongFrom] = k;
             m_Story << " @" << k << " set right;";
             changed = true;
             forceNewFile = newFileAtRight;
             newFileAtRight = false;
         }
         TRec r{int(m_All.size()), {}, m_Local.At(t)};
+        if (changed && clock != Right)
+            wrongFrom = k;
+        if (clock != Right)
+            r.wrongFrom = wrongFrom;
         if (clock == Ahead)
             r.stamp = m_Local.At(t + aheadMs);
         else if (clock == FellBack)
             r.stamp = m_Local.At(UtcMs(2000, 1, 1) + (t - fellAt));
         else if (Chance(1)) {
             r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
+            r.glitch = true;
             m_Story << " @" << k << " glitch;";
         } else
             r.stamp = r.truth;
@@ -205,6 +228,19 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     const TFileStamps stampsInOrder = std::move(stampsByName).Reordered(order);
     const std::vector<TStampJudge::EKind> kinds = check.JudgeFiles(stampsInOrder);
     size_t kindsAt = 0;
+    // RAVEN_TRACE=1: the files in the order found and the kinds, in the story.
+    if (getenv("RAVEN_TRACE")) {
+        const auto Rec = [&](size_t i) {
+            return std::to_string(m_All[i].id) + " " + m_All[i].stamp.GetDateTime().FormatISOCombined(' ').utf8_string();
+        };
+        m_Story << " rd " << rdTime.GetDateTime().FormatISOCombined(' ').utf8_string() << " order";
+        for (size_t f : order)
+            m_Story << " [" << Rec(byName[f]->front()) << " .. " << Rec(byName[f]->back()) << "]";
+        m_Story << " ";
+        for (TStampJudge::EKind kind : kinds)
+            m_Story << "SroOFWAa"[kind];
+        m_Story << ";";
+    }
     TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
     TSetupData setup;
     setup.SetAnzDev(1);
@@ -233,6 +269,9 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
                 return;
             }
             r.stored = true;
+            // Where the card shows it, no record stamped wrong is stored.
+            if (m_bTruth && !r.Right() && m_BehindMs == 0 && ShownWrong(r))
+                Fail("stored though stamped wrong: " + std::to_string(r.id));
         }
         ASSERT_TRUE(ro.WriteLogFiles(d, "", nullptr));
     }
@@ -259,6 +298,9 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
             const bool isKept = kept.Holds(datas[f]->m_ZpArr[z]);
             if (r.stored == isKept)
                 Fail((isKept ? "stored and kept: " : "neither stored nor kept: ") + std::to_string(r.id));
+            // A right record is stored unless a record before it stands in its way.
+            if (m_bTruth && r.Right() && !r.stored && !Blocked(r))
+                Fail("right record not stored: " + std::to_string(r.id));
         }
     }
     // Cleared: every record taken off was stored (once, checked above) or is said (a
@@ -275,6 +317,29 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     m_bClearedBefore = true;
     for (auto& f : m_Files)
         f.clear();
+    m_FirstOnCard = int(m_All.size());
+}
+
+bool TRavenHistory::ShownWrong(const TRec& r) const
+{
+    if (r.wrongFrom <= m_FirstOnCard)
+        return r.glitch;
+    const auto setRight = m_SetRight.find(r.wrongFrom);
+    if (setRight == m_SetRight.end())
+        return false;
+    const int64_t off = (r.stamp.GetDateTime() - r.truth.GetDateTime()).GetValue().GetValue();
+    return std::abs(off) > HourMs;
+}
+
+bool TRavenHistory::Blocked(const TRec& r) const
+{
+    for (const TRec& q : m_All) {
+        if (q.id >= r.id)
+            break;
+        if (!(q.stamp < r.stamp) && (q.stored || q.Right() || !ShownWrong(q)))
+            return true;
+    }
+    return false;
 }
 
 void RunSeeds(bool extended)

@@ -20,35 +20,124 @@ TDatumUhrzeit Lost(int hour, int minute)
     return TDatumUhrzeit(TDatum(1, 1, 2000), TUhrzeit(hour, minute, 0));
 }
 
+const TDatumUhrzeit Glitch(TDatum(1, 1, 2099), TUhrzeit());
+
+// count records every 10 minutes from hour:minute (of day 1 May 2024 + days),
+// stamped aheadHours later; record glitchAt (if any) a glitch.
+std::vector<TDatumUhrzeit> Records(int hour, int minute, int count, int aheadHours = 0, int glitchAt = -1, int days = 0)
+{
+    std::vector<TDatumUhrzeit> out;
+    for (int k = 0; k < count; ++k) {
+        TDatumUhrzeit t;
+        t.Set(At(hour, minute).GetDateTime() + wxTimeSpan::Days(days) +
+              wxTimeSpan::Minutes(10L * k + 60L * aheadHours));
+        out.push_back(k == glitchAt ? Glitch : t);
+    }
+    return out;
+}
+
+std::vector<TDatumUhrzeit> operator+(std::vector<TDatumUhrzeit> a, const std::vector<TDatumUhrzeit>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 struct TOrderCase {
     const char* what;
     std::vector<std::vector<TDatumUhrzeit>> files;   // in the order of their names
+    TDatumUhrzeit rdTime;
     std::vector<size_t> made;                        // the order they were made
 };
+
+std::vector<size_t> Order(const TOrderCase& c)
+{
+    TFileStamps stamps;
+    for (const auto& file : c.files)
+        stamps.AddFile(file);
+    return RavenFileOrder(stamps, c.rdTime);
+}
 
 TEST(RavenOrder, FilesArePlacedWhereTheyBegan)
 {
     TTimeZoneScope tz("Europe/Berlin");
     const TOrderCase cases[] = {
-        {"by their first stamps", {{At(8, 0), At(8, 10)}, {At(9, 0), At(9, 10)}}, {0, 1}},
+        {"by their first stamps", {{At(8, 0), At(8, 10)}, {At(9, 0), At(9, 10)}}, At(13, 0), {0, 1}},
         // Set right within the file after three records 2 hours ahead: it began three
         // intervals before its first right record, before the other file's records.
         {"a file set right within it began before its right records",
          {{At(10, 10), At(10, 20)}, {At(12, 0), At(12, 10), At(12, 20), At(10, 30), At(10, 40)}},
+         At(13, 0),
          {1, 0}},
         {"a glitch in the first record does not move the file",
-         {{At(8, 0), At(8, 10)}, {At(9, 0), At(9, 10)}, {TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit()), At(7, 10)}},
+         {{At(8, 0), At(8, 10)}, {At(9, 0), At(9, 10)}, {Glitch, At(7, 10)}},
+         At(13, 0),
          {2, 0, 1}},
         // A clock that lost its time counts from 2000: after everything else, unless it
         // was set within the file, which then began where its right records tell.
-        {"a file of a clock that lost its time comes last", {{Lost(0, 0), Lost(0, 10)}, {At(8, 0), At(8, 10)}}, {1, 0}},
+        {"a file of a clock that lost its time comes last",
+         {{Lost(0, 0), Lost(0, 10)}, {At(8, 0), At(8, 10)}},
+         At(13, 0),
+         {1, 0}},
         {"a file set from 2000 within it began before its right records",
          {{Lost(0, 0), Lost(0, 10), Lost(0, 20), At(9, 30), At(9, 40)}, {At(8, 50), At(9, 0)}},
+         At(13, 0),
          {1, 0}},
+        // Daily files that continue each other are in the order of their names: the run
+        // of the first goes on through the second, which is no file within it.
+        {"right daily files continue each other",
+         {Records(0, 0, 144), Records(0, 0, 144, 0, -1, 1), Records(0, 0, 144, 0, -1, 2)},
+         TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(0, 5, 0)),
+         {0, 1, 2}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(RavenFileOrder(c.files, At(13, 0)), c.made);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
+// A clock 2 hours ahead (stamped 03:00 to 04:30, made 01:00 to 02:30) set right for
+// the next file (02:40 to 06:00): its stamps lie within the right file's, so it was
+// made first. A glitch within it or as its last record changes nothing.
+TEST(RavenOrder, AGlitchDoesNotMoveAFileAhead)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TDatumUhrzeit rd = At(6, 10);
+    const TOrderCase cases[] = {
+        {"no glitch", {Records(0, 0, 6), Records(2, 40, 21), Records(1, 0, 10, 2)}, rd, {0, 2, 1}},
+        {"a glitch within", {Records(0, 0, 6), Records(2, 40, 21), Records(1, 0, 10, 2, 5)}, rd, {0, 2, 1}},
+        {"a glitch last", {Records(0, 0, 6), Records(2, 40, 21), Records(1, 0, 10, 2, 9)}, rd, {0, 2, 1}},
+        {"two glitches last", {Records(0, 0, 6), Records(2, 40, 21), Records(1, 0, 10, 2, 9) + std::vector{Glitch}}, rd, {0, 2, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
+// A file whose stamps run past the read-out, named after a right file that ends before
+// it, whose records could not have been made between that file's end and the read-out:
+// a clock ahead made it first. One that could have been made meanwhile stays after it.
+TEST(RavenOrder, AFileRunningPastTheReadOutWasMadeBeforeTheRightOnesItCannotFollow)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cases[] = {
+        // Made 00:00 to 03:10 stamped 05:00 to 08:10; right 03:20 to 06:20; read 07:10.
+        {"5 h ahead, overlapping the right file", {Records(3, 20, 19), Records(0, 0, 20, 5)}, At(7, 10), {1, 0}},
+        {"the same, a glitch first after the setting right",
+         {std::vector{Glitch} + Records(3, 30, 18), Records(0, 0, 20, 5)},
+         At(7, 10),
+         {1, 0}},
+        // Made 00:00 to 02:30 stamped 06:00 to 08:30; right 02:40 to 03:30; read 04:30.
+        {"6 h ahead, not overlapping", {Records(2, 40, 6), Records(0, 0, 16, 6)}, At(4, 30), {1, 0}},
+        // Right 00:00 to 01:50, then set 3 hours ahead at 02:00 (stamped 05:00 to 05:50,
+        // six records, made by 03:00 with the read-out): it may follow the right file.
+        {"set ahead after the right file", {Records(0, 0, 12), Records(2, 0, 6, 3)}, At(3, 0), {0, 1}},
+        // A right file with a gap before the read-out long enough for the other file.
+        {"room for it after the right file", {Records(0, 0, 6), Records(1, 0, 6, 5)}, At(6, 0), {0, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
     }
 }
 

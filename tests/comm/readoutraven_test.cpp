@@ -597,6 +597,14 @@ public:
     {
         return Add(n, [&](const wxDateTime& truth, int k) { return k == n - 1 ? last : truth; });
     }
+    // A file of n records stamped offset later (from record rightFrom on right) but
+    // for record at's stamp, a glitch.
+    THistory& GlitchAt(int n, const wxTimeSpan& offset, int at, const wxDateTime& glitch, int rightFrom = -1)
+    {
+        return Add(n, [&](const wxDateTime& truth, int k) {
+            return k == at ? glitch : (rightFrom >= 0 && k >= rightFrom ? truth : truth + offset);
+        });
+    }
     TDatumUhrzeit Now() const { return Point(m_Next); }
 
     // The files the logger holds at the true time at, cleared at cleared: what was made
@@ -741,8 +749,8 @@ bool Shows(const CScriptedInteraction& ui, int number)
 
 // The Raven's clock ran far ahead for one file and was set right for the next, read at
 // the end of that file and 3 and 15 hours later: every right record is stored once, the
-// ones stamped ahead stay on the logger, which is not cleared, and no read-out says that
-// nothing is new.
+// ones stamped ahead stay on the logger while they lie beyond the bound, which is not
+// cleared then, and no read-out says that nothing is new.
 TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
 {
     const TDatumUhrzeit r = At(2, 5, 6, 0);
@@ -764,6 +772,15 @@ TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
                     TInteractionScope scope(ui);
                     EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
                     EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(at)) << Joined(ui);
+                    // 20 hours ahead read at R + 15 h, the file's first stamps lie within
+                    // the bound: the right files after it run on to the read-out without
+                    // room for it, so it was made before them and is said and kept.
+                    if (hours == 20 && later == 15) {
+                        EXPECT_EQ(CountIn(ui, 171), 18) << Joined(ui);
+                        EXPECT_EQ(CountIn(ui, 173), 18) << Joined(ui);
+                        EXPECT_EQ(readings.Cleared(), mode == TSetupData::resetAuto);
+                        continue;
+                    }
                     EXPECT_TRUE(Shows(ui, 170)) << Joined(ui);
                     for (int number : {78, 91, 121})
                         EXPECT_FALSE(Shows(ui, number)) << Joined(ui);
@@ -1059,6 +1076,82 @@ TEST_F(ReadOutRavenClock, AGlitchAtTheEndOfTheNewestFileLosesNoRightRecord)
         EXPECT_EQ(CountIn(ui, 171), 18) << Joined(ui);
         EXPECT_TRUE(Shows(ui, 170)) << Joined(ui);
     }
+}
+
+// A clock two hours ahead, set right for the next file: a glitch within the ahead file
+// or as its last record does not change the order of the files. A card that begins
+// hours ahead and whose ahead stamps run past the read-out over a right file's was made
+// first as well, also when the first record after the setting right is a glitch. Every
+// right record is stored, none stamped ahead, only those are kept.
+TEST_F(ReadOutRavenClock, AGlitchOrAnAheadFileRunningPastTheReadOutDoesNotReorderTheFiles)
+{
+    const wxDateTime y2099(1, wxDateTime::Jan, 2099);
+    struct TCase {
+        const char* name;
+        std::function<void(THistory&)> make;
+        int ahead;   // records stamped ahead, not stored
+    } cases[] = {
+        // Stamped 03:00 to 04:30, made before the right file 02:40 to 06:00.
+        {"2 h ahead, no glitch", [&](THistory& h) { h.File(6).File(10, wxTimeSpan::Hours(2)).File(21); }, 10},
+        {"2 h ahead, a glitch within",
+         [&](THistory& h) { h.File(6).GlitchAt(10, wxTimeSpan::Hours(2), 5, y2099).File(21); }, 10},
+        {"2 h ahead, a glitch last",
+         [&](THistory& h) { h.File(6).GlitchAt(10, wxTimeSpan::Hours(2), 9, y2099).File(21); }, 10},
+        {"2 h ahead from the start, a glitch within",
+         [&](THistory& h) { h.GlitchAt(10, wxTimeSpan::Hours(2), 5, y2099).File(21); }, 10},
+        {"5 h ahead from the start, read an hour later",
+         [&](THistory& h) { h.File(20, wxTimeSpan::Hours(5)).File(19); }, 20},
+        {"5 h ahead from the start, a glitch first after the setting right",
+         [&](THistory& h) { h.File(20, wxTimeSpan::Hours(5)).Glitch(20, y2099); }, 21},
+    };
+    for (TWay way : {wayHttp, waySd}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
+            ForgetRecords();
+            THistory history(At(2, 5, 0, 0));
+            c.make(history);
+            TReadings readings(history, way, TSetupData::resetAuto);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            TDatumUhrzeit at;
+            at.Set(history.Now().GetDateTime() + wxTimeSpan::Minutes(50));
+            EXPECT_TRUE(ReadAt(readings, at, ui));
+            const std::vector<TPoint> stored = ReadBack(LogX());
+            EXPECT_EQ(stored, history.RightUpTo(history.Now())) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), c.ahead) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 91), 0) << Joined(ui);
+            // Only those stamped ahead are kept.
+            EXPECT_EQ(CountIn(ui, 173), c.ahead) << Joined(ui);
+            EXPECT_TRUE(readings.Cleared());
+        }
+    }
+}
+
+// A card never cleared is not checked record by record: a file named more than three
+// days before the day of the last file named before the stored data's day counts as read
+// when its day is stored. Files of a clock set back days later, one named just within
+// those three days (read: its records are said and kept) and one just before them (not).
+TEST_F(ReadOutRavenClock, ACardNeverClearedIsCheckedThreeDaysBack)
+{
+    THistory history(At(1, 5, 0, 0));
+    for (int day = 0; day < 7; ++day)
+        history.File(144);
+    const TDatumUhrzeit first = history.Now();   // 8 May 00:00; the last file's day 7 May
+    // Three days before 6 May: 3 May 00:00. Stamps between the stored ones.
+    history.File(3, At(3, 5, 0, 35).GetDateTime() - history.Now().GetDateTime());
+    history.File(3, At(2, 5, 23, 5).GetDateTime() - history.Now().GetDateTime());
+    TReadings readings(history, waySd, TSetupData::resetNiemals);
+    {
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ASSERT_TRUE(ReadAt(readings, first, ui)) << Joined(ui);
+        ASSERT_EQ(ReadBack(LogX()).size(), 7u * 144u);
+    }
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    ReadAt(readings, history.Now(), ui);
+    EXPECT_EQ(CountIn(ui, 173), 3) << Joined(ui);
+    EXPECT_EQ(ReadBack(LogX()).size(), 7u * 144u);
 }
 
 // Nine days of files: the user may read a range of them.

@@ -147,6 +147,26 @@ TEST(StampJudge, DecisionsInMemoryOrder)
          {"2026-05-01 09:00:00", "2026-05-01 09:10:00", "2024-05-01 09:20:00", "2024-05-01 09:30:00"}, "AASS"},
         {"two years ahead, set right, read 30 hours after the last record", "", "2024-05-02 15:30:00",
          {"2026-05-01 09:00:00", "2026-05-01 09:10:00", "2024-05-01 09:20:00", "2024-05-01 09:30:00"}, "FFOO"},
+        // A clock's error may be up to a year: read too late for the records after the
+        // step to reach the read-out, the step's size alone tells a clock set right.
+        {"40 days ahead, set right, read 30 hours after the last record", "", "2024-05-02 15:30:00",
+         {"2024-06-10 09:00:00", "2024-06-10 09:10:00", "2024-05-01 09:20:00", "2024-05-01 09:30:00"}, "AASS"},
+        {"300 days ahead, set right, read 30 hours after the last record", "", "2024-05-02 15:30:00",
+         {"2025-02-25 09:00:00", "2025-02-25 09:10:00", "2024-05-01 09:20:00", "2024-05-01 09:30:00"}, "AASS"},
+        // A single record beyond the bound between two up to two hours apart (a pause of
+        // the logger) is a glitch, also after a fall back, where no jump shows it.
+        {"a glitch between two records 90 minutes apart after a fall back", "", noon,
+         {"2024-05-01 09:00:00", "2000-01-01 00:00:00", "2099-01-01 00:00:00", "2000-01-01 01:30:00"}, "SOAO"},
+        // Set right after a fall back, the records reach the read-out: the clock was right
+        // then, and the memory's first records beyond the bound were stamped ahead.
+        {"a memory beyond the bound, fallen back to 2000 and set right", "", noon,
+         {"2024-05-01 17:00:00", "2024-05-01 17:10:00", "2000-01-01 00:00:00", "2000-01-01 00:10:00",
+          "2024-05-01 11:00:00", "2024-05-01 11:10:00"},
+         "AAOOSS"},
+        {"the same, read again", "2024-05-01 11:10:00", noon,
+         {"2024-05-01 17:00:00", "2024-05-01 17:10:00", "2000-01-01 00:00:00", "2000-01-01 00:10:00",
+          "2024-05-01 11:00:00", "2024-05-01 11:10:00", "2024-05-01 11:20:00"},
+         "aaooooS"},
         // Within the bound a record is no glitch: the step back after it sets the clock
         // right (a glitch would leave the daylight-saving step between its neighbours).
         {"a record within the bound between two that agree", "", noon,
@@ -186,6 +206,40 @@ TEST(StampJudge, DecisionsInMemoryOrder)
     }
 }
 
+// Whether the records after the clock was set back are stored: a memory never cleared
+// holds an old setting back, whose records after it an earlier read-out stored, and a
+// new one.
+TEST(StampJudge, RecordsAfterTheNewSettingBackAreStored)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const std::vector<std::string> memory = {"2024-05-01 08:00:00", "2024-05-01 11:00:00", "2024-05-01 08:10:00",
+                                             "2024-05-01 08:20:00", "2024-05-01 11:30:00", "2024-05-01 09:00:00",
+                                             "2024-05-01 09:10:00"};
+    struct TCase {
+        const char* what;
+        std::vector<std::string> more;
+        std::string kinds;
+        bool left;
+    } cases[] = {
+        {"all stored", {}, "oaooASS", false},
+        {"one after the new setting back not later than the one before", {"2024-05-01 09:05:00"}, "oaooASSO", true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TStampJudge judge(At("2024-05-01 08:20:00"), At("2024-05-01 12:00:00"));
+        std::vector<TDatumUhrzeit> stamps;
+        for (const std::string& s : memory)
+            stamps.push_back(At(s));
+        for (const std::string& s : c.more)
+            stamps.push_back(At(s));
+        std::string kinds;
+        for (TStampJudge::EKind k : judge.Judge(stamps))
+            kinds += Letter(k);
+        EXPECT_EQ(kinds, c.kinds);
+        EXPECT_EQ(judge.LeftAfterSetBack(), c.left);
+    }
+}
+
 // The running time point and a record beyond the bound carry on to the next file.
 TEST(StampJudge, FilesCarryOn)
 {
@@ -193,7 +247,6 @@ TEST(StampJudge, FilesCarryOn)
     TStampJudge judge(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
     EXPECT_EQ(judge.Judge({At("2024-05-01 09:00:00"), At("2024-05-01 10:00:00")}).size(), 2u);
     EXPECT_EQ(judge.Judge({At("2024-05-01 09:30:00")}), std::vector<TStampJudge::EKind>{TStampJudge::OverlapNew});
-    EXPECT_EQ(judge.GetRunning(), At("2024-05-01 10:00:00"));
     EXPECT_EQ(judge.Judge({At("2024-05-03 00:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Future});
     EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
               (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
