@@ -1,0 +1,257 @@
+#include "unsavedindex.h"
+
+#include "tempfilewriter.h"
+
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char Magic[8] = {'D', 'U', 'N', 'I', 'D', 'X', '1', '\n'};
+// Later hashes beyond this many are sorted in: what is held in memory stays small.
+constexpr uint64_t MaxLater = 65536;
+
+struct TDiskHead {
+    char m_Magic[8];
+    TUnsavedIndexHead m_Head;
+    uint64_t m_AnzSorted;
+    uint64_t m_AnzLater;
+    uint64_t m_Sum;    // of every hash
+    uint64_t m_Check;  // of the bytes above
+};
+
+uint64_t CheckOf(const TDiskHead& d)
+{
+    return TUnsavedIndex::Hash(reinterpret_cast<const char*>(&d), offsetof(TDiskHead, m_Check));
+}
+
+bool ReadAll(int fd, void* data, size_t size, uint64_t at)
+{
+    auto* p = static_cast<char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pread(fd, p, size, off_t(at));
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= size_t(n);
+        at += uint64_t(n);
+    }
+    return true;
+}
+
+bool WriteAll(int fd, const void* data, size_t size, uint64_t at)
+{
+    const auto* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::pwrite(fd, p, size, off_t(at));
+        if (n <= 0)
+            return false;
+        p += n;
+        size -= size_t(n);
+        at += uint64_t(n);
+    }
+    return true;
+}
+
+uint64_t SumOf(const std::vector<uint64_t>& hashes)
+{
+    uint64_t sum = 0;
+    for (const uint64_t h : hashes)
+        sum += h;
+    return sum;
+}
+
+} // namespace
+
+TUnsavedIndex::TUnsavedIndex(const wxString& path) : m_Path(path) {}
+
+TUnsavedIndex::~TUnsavedIndex()
+{
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+}
+
+uint64_t TUnsavedIndex::Hash(const char* data, size_t size)
+{
+    // FNV-1a, its bits then spread (the upper half alone tells hashes apart).
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ uint8_t(data[i])) * 0x100000001b3ull;
+    h ^= h >> 30;
+    h *= 0xbf58476d1ce4e5b9ull;
+    h ^= h >> 27;
+    h *= 0x94d049bb133111ebull;
+    return h ^ (h >> 31);
+}
+
+bool TUnsavedIndex::Load()
+{
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+    m_Fd = -1;
+    m_Upper.clear();
+    m_Later.clear();
+    m_AnzSorted = 0;
+    m_Head = TUnsavedIndexHead();
+    const int fd = ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    TDiskHead d;
+    struct stat st;
+    const auto fail = [&] {
+        ::close(fd);
+        m_Upper.clear();
+        m_Later.clear();
+        m_Upper.shrink_to_fit();
+        return false;
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, &d, sizeof d, 0) ||
+        std::memcmp(d.m_Magic, Magic, sizeof Magic) != 0 || d.m_Check != CheckOf(d) || d.m_AnzSorted > (1ull << 40) ||
+        d.m_AnzLater > MaxLater || uint64_t(st.st_size) < sizeof d + (d.m_AnzSorted + d.m_AnzLater) * 8)
+        return fail();
+    // The sorted hashes once through, in chunks: their upper halves stay.
+    m_Upper.reserve(size_t(d.m_AnzSorted));
+    uint64_t sum = 0, last = 0;
+    std::vector<uint64_t> chunk(8192);
+    for (uint64_t at = 0; at < d.m_AnzSorted;) {
+        const size_t n = size_t(std::min<uint64_t>(chunk.size(), d.m_AnzSorted - at));
+        if (!ReadAll(fd, chunk.data(), n * 8, sizeof d + at * 8))
+            return fail();
+        for (size_t i = 0; i < n; ++i) {
+            if (at + i > 0 && chunk[i] <= last)
+                return fail();
+            last = chunk[i];
+            sum += last;
+            m_Upper.push_back(uint32_t(last >> 32));
+        }
+        at += n;
+    }
+    m_Later.resize(size_t(d.m_AnzLater));
+    if (!m_Later.empty() && !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + d.m_AnzSorted * 8))
+        return fail();
+    if (sum + SumOf(m_Later) != d.m_Sum)
+        return fail();
+    std::sort(m_Later.begin(), m_Later.end());
+    m_Fd = fd;
+    m_Head = d.m_Head;
+    m_AnzSorted = d.m_AnzSorted;
+    return true;
+}
+
+bool TUnsavedIndex::Holds(uint64_t hash) const
+{
+    if (std::binary_search(m_Later.begin(), m_Later.end(), hash))
+        return true;
+    const auto range = std::equal_range(m_Upper.begin(), m_Upper.end(), uint32_t(hash >> 32));
+    for (auto it = range.first; it != range.second; ++it) {
+        uint64_t h;
+        if (m_Fd >= 0 && ReadAll(m_Fd, &h, 8, sizeof(TDiskHead) + uint64_t(it - m_Upper.begin()) * 8) && h == hash)
+            return true;
+    }
+    return false;
+}
+
+std::vector<uint64_t> TUnsavedIndex::AllHashes() const
+{
+    std::vector<uint64_t> all(static_cast<size_t>(m_AnzSorted));
+    if (!all.empty() && (m_Fd < 0 || !ReadAll(m_Fd, all.data(), all.size() * 8, sizeof(TDiskHead))))
+        all.clear();
+    all.insert(all.end(), m_Later.begin(), m_Later.end());
+    return all;
+}
+
+bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead& head)
+{
+    std::sort(hashes.begin(), hashes.end());
+    hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    TDiskHead d{};
+    std::memcpy(d.m_Magic, Magic, sizeof Magic);
+    d.m_Head = head;
+    d.m_AnzSorted = hashes.size();
+    d.m_Sum = SumOf(hashes);
+    d.m_Check = CheckOf(d);
+    bool ok;
+    {
+        wxLogNull quiet;
+        CTempFileWriter writer(m_Path);
+        ok = writer.Write(&d, sizeof d) && writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
+    }
+    // Held as written, whether or not the file took it: this read-out goes on with it.
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+    m_Fd = ok ? ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY) : -1;
+    m_Head = head;
+    m_AnzSorted = hashes.size();
+    m_Later.clear();
+    m_Upper.clear();
+    if (m_Fd >= 0) {
+        m_Upper.reserve(hashes.size());
+        for (const uint64_t h : hashes)
+            m_Upper.push_back(uint32_t(h >> 32));
+    } else {
+        m_AnzSorted = 0;
+        m_Later = std::move(hashes);
+    }
+    return ok;
+}
+
+bool TUnsavedIndex::WriteHead(int fd)
+{
+    TDiskHead d{};
+    if (!ReadAll(fd, &d, sizeof d, 0))
+        return false;
+    d.m_Head = m_Head;
+    d.m_Check = CheckOf(d);
+    return WriteAll(fd, &d, sizeof d, 0);
+}
+
+bool TUnsavedIndex::StoreHead()
+{
+    const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return false;
+    const bool ok = WriteHead(fd);
+    ::close(fd);
+    return ok;
+}
+
+bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndexHead& head)
+{
+    if (m_Fd < 0 || m_Later.size() + hashes.size() > MaxLater) {
+        std::vector<uint64_t> all = AllHashes();
+        all.insert(all.end(), hashes.begin(), hashes.end());
+        return Store(std::move(all), head);
+    }
+    const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    TDiskHead d{};
+    // The hashes first, behind those counted; the head that counts them last.
+    bool ok = fd >= 0 && ReadAll(fd, &d, sizeof d, 0) &&
+              WriteAll(fd, hashes.data(), hashes.size() * 8, sizeof d + (d.m_AnzSorted + d.m_AnzLater) * 8);
+    if (ok) {
+        d.m_Head = head;
+        d.m_AnzLater += hashes.size();
+        d.m_Sum += SumOf(hashes);
+        d.m_Check = CheckOf(d);
+        ok = WriteAll(fd, &d, sizeof d, 0);
+    }
+    if (fd >= 0)
+        ::close(fd);
+    m_Head = head;
+    m_Later.insert(m_Later.end(), hashes.begin(), hashes.end());
+    std::sort(m_Later.begin(), m_Later.end());
+    return ok;
+}
+
+void TUnsavedIndex::Remove()
+{
+    wxLogNull quiet;
+    if (wxFileExists(m_Path))
+        wxRemoveFile(m_Path);
+}
