@@ -29,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -67,7 +68,10 @@ bool WriteEarlierLines(const wxString& path, int mb)
         std::fwrite(line, 1, size_t(n), f);
         written += n;
     }
-    return std::fclose(f) == 0;
+    // On the disk before the read-outs: a read-out's sync of its lines would write
+    // them out too.
+    const bool synced = std::fflush(f) == 0 && ::fsync(::fileno(f)) == 0;
+    return std::fclose(f) == 0 && synced;
 }
 
 long LinesIn(const wxString& path)

@@ -18,14 +18,30 @@ constexpr char Magic[8] = {'D', 'U', 'N', 'I', 'D', 'X', '1', '\n'};
 // Later hashes beyond this many are sorted in: what is held in memory stays small.
 constexpr uint64_t MaxLater = 65536;
 
+// Hashes per bucket of the sorted ones, about: a look-up reads one bucket.
+constexpr uint64_t BucketSize = 32;
+constexpr uint32_t MaxDirBits = 24;
+
 struct TDiskHead {
     char m_Magic[8];
     TUnsavedIndexHead m_Head;
     uint64_t m_AnzSorted;
     uint64_t m_AnzLater;
-    uint64_t m_Sum;    // of every hash
-    uint64_t m_Check;  // of the bytes above
+    uint64_t m_DirBits;   // the directory has 2^bits + 1 entries
+    uint64_t m_DirCheck;  // of the directory's bytes
+    uint64_t m_LaterSum;  // of the later hashes
+    uint64_t m_Check;     // of the bytes above
 };
+
+uint64_t DirBytes(uint64_t bits)
+{
+    return ((uint64_t(1) << bits) + 1) * sizeof(uint32_t);
+}
+
+uint64_t BucketOf(uint64_t hash, uint64_t bits)
+{
+    return bits == 0 ? 0 : hash >> (64 - bits);
+}
 
 uint64_t CheckOf(const TDiskHead& d)
 {
@@ -72,6 +88,11 @@ uint64_t SumOf(const std::vector<uint64_t>& hashes)
 
 TUnsavedIndex::TUnsavedIndex(const wxString& path) : m_Path(path) {}
 
+uint64_t TUnsavedIndex::SortedAt() const
+{
+    return sizeof(TDiskHead) + DirBytes(m_DirBits);
+}
+
 TUnsavedIndex::~TUnsavedIndex()
 {
     if (m_Fd >= 0)
@@ -96,9 +117,10 @@ bool TUnsavedIndex::Load()
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
-    m_Upper.clear();
+    m_Dir.clear();
     m_Later.clear();
     m_AnzSorted = 0;
+    m_DirBits = 0;
     m_Head = TUnsavedIndexHead();
     const int fd = ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -107,41 +129,33 @@ bool TUnsavedIndex::Load()
     struct stat st;
     const auto fail = [&] {
         ::close(fd);
-        m_Upper.clear();
+        m_Dir.clear();
         m_Later.clear();
-        m_Upper.shrink_to_fit();
         return false;
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, &d, sizeof d, 0) ||
-        std::memcmp(d.m_Magic, Magic, sizeof Magic) != 0 || d.m_Check != CheckOf(d) || d.m_AnzSorted > (1ull << 40) ||
-        d.m_AnzLater > MaxLater || uint64_t(st.st_size) < sizeof d + (d.m_AnzSorted + d.m_AnzLater) * 8)
+        std::memcmp(d.m_Magic, Magic, sizeof Magic) != 0 || d.m_Check != CheckOf(d) || d.m_DirBits > MaxDirBits ||
+        d.m_AnzSorted > (uint64_t(1) << 40) || d.m_AnzLater > MaxLater ||
+        uint64_t(st.st_size) < sizeof d + DirBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8)
         return fail();
-    // The sorted hashes once through, in chunks: their upper halves stay.
-    m_Upper.reserve(size_t(d.m_AnzSorted));
-    uint64_t sum = 0, last = 0;
-    std::vector<uint64_t> chunk(8192);
-    for (uint64_t at = 0; at < d.m_AnzSorted;) {
-        const size_t n = size_t(std::min<uint64_t>(chunk.size(), d.m_AnzSorted - at));
-        if (!ReadAll(fd, chunk.data(), n * 8, sizeof d + at * 8))
-            return fail();
-        for (size_t i = 0; i < n; ++i) {
-            if (at + i > 0 && chunk[i] <= last)
-                return fail();
-            last = chunk[i];
-            sum += last;
-            m_Upper.push_back(uint32_t(last >> 32));
-        }
-        at += n;
-    }
+    // The directory of the sorted hashes' buckets and the later hashes: the sorted ones
+    // stay in the file.
+    m_Dir.resize(size_t((uint64_t(1) << d.m_DirBits) + 1));
+    if (!ReadAll(fd, m_Dir.data(), m_Dir.size() * sizeof(uint32_t), sizeof d) ||
+        Hash(reinterpret_cast<const char*>(m_Dir.data()), m_Dir.size() * sizeof(uint32_t)) != d.m_DirCheck ||
+        m_Dir.back() != d.m_AnzSorted || !std::is_sorted(m_Dir.begin(), m_Dir.end()))
+        return fail();
     m_Later.resize(size_t(d.m_AnzLater));
-    if (!m_Later.empty() && !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + d.m_AnzSorted * 8))
+    if (!m_Later.empty() &&
+        !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + DirBytes(d.m_DirBits) + d.m_AnzSorted * 8))
         return fail();
-    if (sum + SumOf(m_Later) != d.m_Sum)
+    if (SumOf(m_Later) != d.m_LaterSum)
         return fail();
     std::sort(m_Later.begin(), m_Later.end());
     m_Fd = fd;
     m_Head = d.m_Head;
     m_AnzSorted = d.m_AnzSorted;
+    m_DirBits = d.m_DirBits;
     return true;
 }
 
@@ -149,19 +163,21 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
 {
     if (std::binary_search(m_Later.begin(), m_Later.end(), hash))
         return true;
-    const auto range = std::equal_range(m_Upper.begin(), m_Upper.end(), uint32_t(hash >> 32));
-    for (auto it = range.first; it != range.second; ++it) {
-        uint64_t h;
-        if (m_Fd >= 0 && ReadAll(m_Fd, &h, 8, sizeof(TDiskHead) + uint64_t(it - m_Upper.begin()) * 8) && h == hash)
-            return true;
-    }
-    return false;
+    if (m_Fd < 0 || m_Dir.empty())
+        return false;
+    const uint64_t bucket = BucketOf(hash, m_DirBits);
+    const uint32_t from = m_Dir[size_t(bucket)], to = m_Dir[size_t(bucket) + 1];
+    if (from >= to)
+        return false;
+    m_Bucket.resize(to - from);
+    return ReadAll(m_Fd, m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(from) * 8) &&
+           std::binary_search(m_Bucket.begin(), m_Bucket.end(), hash);
 }
 
 std::vector<uint64_t> TUnsavedIndex::AllHashes() const
 {
     std::vector<uint64_t> all(static_cast<size_t>(m_AnzSorted));
-    if (!all.empty() && (m_Fd < 0 || !ReadAll(m_Fd, all.data(), all.size() * 8, sizeof(TDiskHead))))
+    if (!all.empty() && (m_Fd < 0 || !ReadAll(m_Fd, all.data(), all.size() * 8, SortedAt())))
         all.clear();
     all.insert(all.end(), m_Later.begin(), m_Later.end());
     return all;
@@ -171,32 +187,44 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
 {
     std::sort(hashes.begin(), hashes.end());
     hashes.erase(std::unique(hashes.begin(), hashes.end()), hashes.end());
+    uint64_t bits = 0;
+    while (bits < MaxDirBits && (hashes.size() >> bits) > BucketSize)
+        ++bits;
+    std::vector<uint32_t> dir(size_t((uint64_t(1) << bits) + 1));
+    for (size_t b = 0, i = 0; b < dir.size(); ++b) {
+        while (i < hashes.size() && BucketOf(hashes[i], bits) < b)
+            ++i;
+        dir[b] = uint32_t(i);
+    }
+    dir.back() = uint32_t(hashes.size());
     TDiskHead d{};
     std::memcpy(d.m_Magic, Magic, sizeof Magic);
     d.m_Head = head;
     d.m_AnzSorted = hashes.size();
-    d.m_Sum = SumOf(hashes);
+    d.m_DirBits = bits;
+    d.m_DirCheck = Hash(reinterpret_cast<const char*>(dir.data()), dir.size() * sizeof(uint32_t));
     d.m_Check = CheckOf(d);
     bool ok;
     {
         wxLogNull quiet;
         CTempFileWriter writer(m_Path);
-        ok = writer.Write(&d, sizeof d) && writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
+        ok = writer.Write(&d, sizeof d) && writer.Write(dir.data(), dir.size() * sizeof(uint32_t)) &&
+             writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
     }
     // Held as written, whether or not the file took it: this read-out goes on with it.
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = ok ? ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY) : -1;
     m_Head = head;
-    m_AnzSorted = hashes.size();
     m_Later.clear();
-    m_Upper.clear();
     if (m_Fd >= 0) {
-        m_Upper.reserve(hashes.size());
-        for (const uint64_t h : hashes)
-            m_Upper.push_back(uint32_t(h >> 32));
+        m_AnzSorted = hashes.size();
+        m_DirBits = bits;
+        m_Dir = std::move(dir);
     } else {
         m_AnzSorted = 0;
+        m_DirBits = 0;
+        m_Dir.clear();
         m_Later = std::move(hashes);
     }
     return ok;
@@ -232,12 +260,13 @@ bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndex
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     TDiskHead d{};
     // The hashes first, behind those counted; the head that counts them last.
-    bool ok = fd >= 0 && ReadAll(fd, &d, sizeof d, 0) &&
-              WriteAll(fd, hashes.data(), hashes.size() * 8, sizeof d + (d.m_AnzSorted + d.m_AnzLater) * 8);
+    bool ok = fd >= 0 && ReadAll(fd, &d, sizeof d, 0) && d.m_DirBits <= MaxDirBits &&
+              WriteAll(fd, hashes.data(), hashes.size() * 8,
+                       sizeof d + DirBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8);
     if (ok) {
         d.m_Head = head;
         d.m_AnzLater += hashes.size();
-        d.m_Sum += SumOf(hashes);
+        d.m_LaterSum += SumOf(hashes);
         d.m_Check = CheckOf(d);
         ok = WriteAll(fd, &d, sizeof d, 0);
     }

@@ -4,9 +4,10 @@
 // where it does not match the file (lost, damaged, the file edited) it is built again
 // from the file.
 //
-// The index file: a head (with its own check), the hashes sorted, then the hashes of
-// later commits in their order. In memory only the upper halves of the sorted hashes and
-// the later ones: a hit is checked against the whole hash in the file.
+// The index file: a head (with its own check), a directory of the sorted hashes by their
+// first bits (about 32 a bucket), the hashes sorted, then the hashes of later commits
+// in their order. In memory only the directory and the later hashes: a look-up reads
+// one bucket of the file.
 #pragma once
 
 #include <wx/string.h>
@@ -56,11 +57,14 @@ public:
 private:
     bool WriteHead(int fd);
     std::vector<uint64_t> AllHashes() const;
+    uint64_t SortedAt() const;  // where the sorted hashes begin in the file
 
     wxString m_Path;
     int m_Fd = -1;                     // open for the checks of hits
     TUnsavedIndexHead m_Head;
     uint64_t m_AnzSorted = 0;
-    std::vector<uint32_t> m_Upper;      // of the sorted hashes
+    uint64_t m_DirBits = 0;
+    std::vector<uint32_t> m_Dir;        // bucket b: sorted hashes [m_Dir[b], m_Dir[b + 1])
     std::vector<uint64_t> m_Later;      // sorted in memory
+    mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
 };
