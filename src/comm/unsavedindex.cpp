@@ -27,15 +27,39 @@ struct TDiskHead {
     TUnsavedIndexHead m_Head;
     uint64_t m_AnzSorted;
     uint64_t m_AnzLater;
-    uint64_t m_DirBits;   // the directory has 2^bits + 1 entries
-    uint64_t m_DirCheck;  // of the directory's bytes
+    uint64_t m_DirBits;   // the directory has 2^bits + 1 entries, the filter 2^bits blocks
+    uint64_t m_DirCheck;  // of the directory's and the filter's bytes
     uint64_t m_LaterSum;  // of the later hashes
     uint64_t m_Check;     // of the bytes above
 };
 
+// A filter block of 256 bits a bucket: a hash not in it is not in the file.
+constexpr size_t FilterWords = 4;
+
 uint64_t DirBytes(uint64_t bits)
 {
     return ((uint64_t(1) << bits) + 1) * sizeof(uint32_t);
+}
+
+uint64_t FilterBytes(uint64_t bits)
+{
+    return (uint64_t(1) << bits) * FilterWords * sizeof(uint64_t);
+}
+
+// The directory and the filter, in front of the sorted hashes.
+uint64_t MetaBytes(uint64_t bits)
+{
+    return DirBytes(bits) + FilterBytes(bits);
+}
+
+// Four bits of a block from the hash's lower half (the bucket is chosen by its upper).
+template <typename TFn>
+void ForFilterBits(uint64_t hash, TFn fn)
+{
+    for (int i = 0; i < 4; ++i) {
+        const unsigned bit = unsigned(hash >> (8 * i)) & 255u;
+        fn(bit >> 6, uint64_t(1) << (bit & 63));
+    }
 }
 
 uint64_t BucketOf(uint64_t hash, uint64_t bits)
@@ -76,6 +100,12 @@ bool WriteAll(int fd, const void* data, size_t size, uint64_t at)
     return true;
 }
 
+uint64_t MetaCheck(const std::vector<uint32_t>& dir, const std::vector<uint64_t>& filter)
+{
+    return TUnsavedIndex::Hash(reinterpret_cast<const char*>(dir.data()), dir.size() * sizeof(uint32_t)) ^
+           (TUnsavedIndex::Hash(reinterpret_cast<const char*>(filter.data()), filter.size() * sizeof(uint64_t)) * 3);
+}
+
 uint64_t SumOf(const std::vector<uint64_t>& hashes)
 {
     uint64_t sum = 0;
@@ -90,7 +120,7 @@ TUnsavedIndex::TUnsavedIndex(const wxString& path) : m_Path(path) {}
 
 uint64_t TUnsavedIndex::SortedAt() const
 {
-    return sizeof(TDiskHead) + DirBytes(m_DirBits);
+    return sizeof(TDiskHead) + MetaBytes(m_DirBits);
 }
 
 TUnsavedIndex::~TUnsavedIndex()
@@ -118,6 +148,7 @@ bool TUnsavedIndex::Load()
         ::close(m_Fd);
     m_Fd = -1;
     m_Dir.clear();
+    m_Filter.clear();
     m_Later.clear();
     m_AnzSorted = 0;
     m_DirBits = 0;
@@ -130,24 +161,27 @@ bool TUnsavedIndex::Load()
     const auto fail = [&] {
         ::close(fd);
         m_Dir.clear();
+        m_Filter.clear();
         m_Later.clear();
         return false;
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, &d, sizeof d, 0) ||
         std::memcmp(d.m_Magic, Magic, sizeof Magic) != 0 || d.m_Check != CheckOf(d) || d.m_DirBits > MaxDirBits ||
         d.m_AnzSorted > (uint64_t(1) << 40) || d.m_AnzLater > MaxLater ||
-        uint64_t(st.st_size) < sizeof d + DirBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8)
+        uint64_t(st.st_size) < sizeof d + MetaBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8)
         return fail();
     // The directory of the sorted hashes' buckets and the later hashes: the sorted ones
     // stay in the file.
     m_Dir.resize(size_t((uint64_t(1) << d.m_DirBits) + 1));
-    if (!ReadAll(fd, m_Dir.data(), m_Dir.size() * sizeof(uint32_t), sizeof d) ||
-        Hash(reinterpret_cast<const char*>(m_Dir.data()), m_Dir.size() * sizeof(uint32_t)) != d.m_DirCheck ||
-        m_Dir.back() != d.m_AnzSorted || !std::is_sorted(m_Dir.begin(), m_Dir.end()))
+    m_Filter.resize(size_t(FilterBytes(d.m_DirBits) / sizeof(uint64_t)));
+    if (!ReadAll(fd, m_Dir.data(), DirBytes(d.m_DirBits), sizeof d) ||
+        !ReadAll(fd, m_Filter.data(), FilterBytes(d.m_DirBits), sizeof d + DirBytes(d.m_DirBits)) ||
+        MetaCheck(m_Dir, m_Filter) != d.m_DirCheck || m_Dir.back() != d.m_AnzSorted ||
+        !std::is_sorted(m_Dir.begin(), m_Dir.end()))
         return fail();
     m_Later.resize(size_t(d.m_AnzLater));
     if (!m_Later.empty() &&
-        !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + DirBytes(d.m_DirBits) + d.m_AnzSorted * 8))
+        !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + MetaBytes(d.m_DirBits) + d.m_AnzSorted * 8))
         return fail();
     if (SumOf(m_Later) != d.m_LaterSum)
         return fail();
@@ -168,6 +202,12 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
     const uint64_t bucket = BucketOf(hash, m_DirBits);
     const uint32_t from = m_Dir[size_t(bucket)], to = m_Dir[size_t(bucket) + 1];
     if (from >= to)
+        return false;
+    bool maybe = true;
+    ForFilterBits(hash, [&](size_t word, uint64_t mask) {
+        maybe = maybe && (m_Filter[size_t(bucket) * FilterWords + word] & mask) != 0;
+    });
+    if (!maybe)
         return false;
     m_Bucket.resize(to - from);
     return ReadAll(m_Fd, m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(from) * 8) &&
@@ -197,18 +237,24 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
         dir[b] = uint32_t(i);
     }
     dir.back() = uint32_t(hashes.size());
+    std::vector<uint64_t> filter(size_t(FilterBytes(bits) / sizeof(uint64_t)));
+    for (const uint64_t h : hashes)
+        ForFilterBits(h, [&](size_t word, uint64_t mask) {
+            filter[size_t(BucketOf(h, bits)) * FilterWords + word] |= mask;
+        });
     TDiskHead d{};
     std::memcpy(d.m_Magic, Magic, sizeof Magic);
     d.m_Head = head;
     d.m_AnzSorted = hashes.size();
     d.m_DirBits = bits;
-    d.m_DirCheck = Hash(reinterpret_cast<const char*>(dir.data()), dir.size() * sizeof(uint32_t));
+    d.m_DirCheck = MetaCheck(dir, filter);
     d.m_Check = CheckOf(d);
     bool ok;
     {
         wxLogNull quiet;
         CTempFileWriter writer(m_Path);
         ok = writer.Write(&d, sizeof d) && writer.Write(dir.data(), dir.size() * sizeof(uint32_t)) &&
+             writer.Write(filter.data(), filter.size() * sizeof(uint64_t)) &&
              writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
     }
     // Held as written, whether or not the file took it: this read-out goes on with it.
@@ -221,10 +267,12 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
         m_AnzSorted = hashes.size();
         m_DirBits = bits;
         m_Dir = std::move(dir);
+        m_Filter = std::move(filter);
     } else {
         m_AnzSorted = 0;
         m_DirBits = 0;
         m_Dir.clear();
+        m_Filter.clear();
         m_Later = std::move(hashes);
     }
     return ok;
@@ -262,7 +310,7 @@ bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndex
     // The hashes first, behind those counted; the head that counts them last.
     bool ok = fd >= 0 && ReadAll(fd, &d, sizeof d, 0) && d.m_DirBits <= MaxDirBits &&
               WriteAll(fd, hashes.data(), hashes.size() * 8,
-                       sizeof d + DirBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8);
+                       sizeof d + MetaBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8);
     if (ok) {
         d.m_Head = head;
         d.m_AnzLater += hashes.size();

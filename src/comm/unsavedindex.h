@@ -5,9 +5,9 @@
 // from the file.
 //
 // The index file: a head (with its own check), a directory of the sorted hashes by their
-// first bits (about 32 a bucket), the hashes sorted, then the hashes of later commits
-// in their order. In memory only the directory and the later hashes: a look-up reads
-// one bucket of the file.
+// first bits (about 32 a bucket), a filter block per bucket, the hashes sorted, then the
+// hashes of later commits in their order. In memory only the directory, the filter and
+// the later hashes: a look-up the filter lets pass reads one bucket of the file.
 #pragma once
 
 #include <wx/string.h>
@@ -65,6 +65,7 @@ private:
     uint64_t m_AnzSorted = 0;
     uint64_t m_DirBits = 0;
     std::vector<uint32_t> m_Dir;        // bucket b: sorted hashes [m_Dir[b], m_Dir[b + 1])
+    std::vector<uint64_t> m_Filter;     // a block of bits a bucket: what it cannot hold
     std::vector<uint64_t> m_Later;      // sorted in memory
     mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
 };

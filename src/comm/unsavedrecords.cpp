@@ -117,7 +117,7 @@ private:
 };
 
 // The decimal separator in the value cells of a record's line (those behind the
-// fourth field); empty when its values have none.
+// fourth field): ',', '.' or a wider one; empty when its values show none.
 std::string FormOfLine(std::string_view line)
 {
     size_t at = 0;
@@ -129,6 +129,8 @@ std::string FormOfLine(std::string_view line)
         const unsigned char c = static_cast<unsigned char>(line[i]);
         if (c == Sep || c == '-' || (c >= '0' && c <= '9'))
             continue;
+        if (c != ',' && c != '.' && c < 0x80)
+            return std::string();  // no number: a damaged or foreign line tells nothing
         size_t len = 1;  // a wider separator: its whole UTF-8 sequence
         while (c >= 0x80 && i + len < line.size() && (static_cast<unsigned char>(line[i + len]) & 0xC0) == 0x80 &&
                len < 4)

@@ -229,6 +229,31 @@ TEST_F(UnsavedRecordsTest, ACommitOnlyAppends)
     EXPECT_EQ(Text(Path()).substr(0, before.size()), before);
 }
 
+// Records kept over many read-outs are found again, through the index and, when it is
+// gone, through the file it is built from anew.
+TEST_F(UnsavedRecordsTest, ManyRecordsAreKeptOnce)
+{
+    const auto record = [&](int n) -> const TLoggedZeitp& {
+        return Record(TDatum(1 + n / 1440, 3, 2024), TUhrzeit(n / 60 % 24, n % 60, 0), n);
+    };
+    wxString err;
+    for (int from = 0; from < 3000; from += 1000) {
+        TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+        for (int n = from; n < from + 1000; ++n)
+            ASSERT_TRUE(kept.Add(m_RdTime, record(n), 171)) << n;
+        ASSERT_TRUE(kept.Commit(err)) << err;
+    }
+    for (const bool withIndex : {true, false}) {
+        if (!withIndex)
+            ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+        TUnsavedRecords again(m_Dir.Path(), m_Setup);
+        int added = 0;
+        for (int n = 0; n < 4000; n += 3)
+            added += again.Add(m_RdTime, record(n), 171);
+        EXPECT_EQ(added, 334) << withIndex;  // 3000 to 3999
+    }
+}
+
 // The user edits the file (a line removed, one changed): the next read-out goes by
 // what the file holds now.
 TEST_F(UnsavedRecordsTest, AnEditedFileIsReadAgain)
