@@ -344,7 +344,7 @@ void TUnsavedRecords::Open()
     Sync();
 }
 
-bool TUnsavedRecords::Holds(uint64_t hash) const
+bool TUnsavedRecords::FileHolds(uint64_t hash) const
 {
     return m_File == EFile::Present && m_Index.Holds(hash);
 }
@@ -354,7 +354,7 @@ bool TUnsavedRecords::Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, i
     Open();
     const std::string key = Key(zp);
     const uint64_t hash = TUnsavedIndex::Hash(key);
-    if ((Holds(hash) && !m_Forgotten.count(hash)) || !m_AddedHashes.insert(hash).second)
+    if ((FileHolds(hash) && !m_Forgotten.count(hash)) || !m_AddedHashes.insert(hash).second)
         return false;
     const size_t stampEnd = key.find(Sep, key.find(Sep) + 1);
     std::string values = stampEnd == std::string::npos ? std::string() : key.substr(stampEnd);
@@ -381,7 +381,7 @@ bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
     if (m_File != EFile::Present)
         return false;
     const uint64_t hash = TUnsavedIndex::Hash(Key(zp));
-    return Holds(hash) && m_Forgotten.insert(hash).second;
+    return FileHolds(hash) && m_Forgotten.insert(hash).second;
 }
 
 int TUnsavedRecords::GetAnzAdded() const
@@ -431,11 +431,11 @@ bool TUnsavedRecords::Commit(wxString& err)
             Sync();
             std::vector<TAdded> left;
             for (TAdded& added : m_Added)
-                if (!Holds(added.m_Hash))
+                if (!FileHolds(added.m_Hash))
                     left.push_back(std::move(added));
             m_Added = std::move(left);
             for (auto it = m_Forgotten.begin(); it != m_Forgotten.end();)
-                it = Holds(*it) ? std::next(it) : m_Forgotten.erase(it);
+                it = FileHolds(*it) ? std::next(it) : m_Forgotten.erase(it);
         }
     }
     if (m_File == EFile::Blocked)

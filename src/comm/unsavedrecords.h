@@ -69,7 +69,7 @@ private:
     // the file changed meanwhile).
     void Open();
     void Sync();
-    bool Holds(uint64_t hash) const;
+    bool FileHolds(uint64_t hash) const;
     wxString ObstacleText() const;
     bool Append(wxString& err);
     bool Rewrite(wxString& err);
