@@ -406,7 +406,7 @@ wxString TUnsavedRecords::ObstacleText() const
     return S_ISREG(st.st_mode) ? wxString() : _("Dort liegt keine gewöhnliche Datei.");
 }
 
-bool TUnsavedRecords::Fail(wxString& err, int errNo) const
+bool TUnsavedRecords::WriteFailure(wxString& err, int errNo) const
 {
     const wxString obstacle = ObstacleText();
     err = wxString::Format(_("Die Datei %s konnte nicht geschrieben werden."), GetPath()) + " (" +
@@ -439,7 +439,7 @@ bool TUnsavedRecords::Commit(wxString& err)
         }
     }
     if (m_File == EFile::Blocked)
-        return Fail(err, m_OpenErr);
+        return WriteFailure(err, m_OpenErr);
     const bool ok = m_Forgotten.empty() ? Append(err) : Rewrite(err);
     if (ok) {
         m_Added.clear();
@@ -503,16 +503,16 @@ bool TUnsavedRecords::Append(wxString& err)
     TFd fd(fresh ? ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666)
                  : ::open(path.fn_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.Ok())
-        return Fail(err, errno);
+        return WriteFailure(err, errno);
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Fail(err, EINVAL);
+        return WriteFailure(err, EINVAL);
     const uint64_t length = fresh ? 0 : m_Seen.m_Size;
     if (!fresh && (uint64_t(st.st_ino) != m_Seen.m_Ino || uint64_t(st.st_size) != length))
-        return Fail(err, EBUSY);
+        return WriteFailure(err, EBUSY);
     char last = '\n';
     if (length > 0 && ::pread(fd.Get(), &last, 1, off_t(length - 1)) != 1)
-        return Fail(err, errno);
+        return WriteFailure(err, errno);
     TUnsavedIndexHead head = fresh ? TUnsavedIndexHead() : m_Index.Head();
     std::vector<uint64_t> hashes;
     const std::string out = Appended(m_Added, length, last == '\n' || last == '\r', fresh ? 0 : head.m_HeaderHash,
@@ -546,7 +546,7 @@ bool TUnsavedRecords::Append(wxString& err)
             m_Seen.m_MtimeSec = st.st_mtim.tv_sec;
             m_Seen.m_MtimeNsec = st.st_mtim.tv_nsec;
         }
-        return Fail(err, writeErr);
+        return WriteFailure(err, writeErr);
     }
     if (::fstat(fd.Get(), &st) == 0) {
         m_Seen = {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), st.st_mtim.tv_sec,
@@ -565,10 +565,10 @@ bool TUnsavedRecords::Rewrite(wxString& err)
     const wxString path = GetPath();
     TFd fd(::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (!fd.Ok())
-        return Fail(err, errno);
+        return WriteFailure(err, errno);
     CTempFileWriter writer(path);
     if (!writer.IsOk())
-        return Fail(err, errno);
+        return WriteFailure(err, errno);
     // Every line but those forgotten, byte for byte; the index of what stays.
     TUnsavedIndexHead head;
     std::vector<uint64_t> keys;
@@ -591,7 +591,7 @@ bool TUnsavedRecords::Rewrite(wxString& err)
                 continue;
             }
             if (!writer.Write(raw.data(), raw.size()))
-                return Fail(err, errno);
+                return WriteFailure(err, errno);
             written += raw.size();
             endsAtLineEnd = hasEnd;
             if (isKey) {
@@ -602,16 +602,16 @@ bool TUnsavedRecords::Rewrite(wxString& err)
             }
         }
         if (reader.Failed())
-            return Fail(err, EIO);
+            return WriteFailure(err, EIO);
     }
     const std::string out =
         Appended(m_Added, written, endsAtLineEnd, head.m_HeaderHash, m_Header, m_HeaderHash, keys, head);
     if (!dropped && m_Added.empty())
         return true;
     if (!m_Added.empty() && !writer.Write(out.data(), out.size()))
-        return Fail(err, errno);
+        return WriteFailure(err, errno);
     if (!writer.Commit())
-        return Fail(err, errno);
+        return WriteFailure(err, errno);
     TFd now(::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat st;
     if (now.Ok() && ::fstat(now.Get(), &st) == 0) {

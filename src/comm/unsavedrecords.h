@@ -73,7 +73,7 @@ private:
     wxString ObstacleText() const;
     bool Append(wxString& err);
     bool Rewrite(wxString& err);
-    bool Fail(wxString& err, int errNo) const;
+    bool WriteFailure(wxString& err, int errNo) const;  // sets err, false
 
     wxString m_Dir;
     std::string m_Header;                  // UTF-8, without line end
