@@ -93,7 +93,7 @@ int ReadOut(const char* what, const wxString& dataDir, int device, const std::st
     const std::string clockLine = clock.empty() ? std::string() : "clock = " + clock + "\n";
     TSimProcess sim("logger = stork\nmode = dl\ndevices = " + std::to_string(device) +
                     "\nrecords = full\ncounter.first = 1000\ncounter.step = 6\n" + clockLine +
-                    "dev1.ana = 9:215+1%100 9:-40\ndev1.dig = t\n");
+                    "dev1.ana = 9:215+1%80 9:-40\ndev1.dig = t\n");
     if (!sim.Ok()) {
         std::fprintf(stderr, "the logger simulator did not start\n");
         return 1;

@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     CLgrRaven raven;
     TLoggedData logged;
     logged.Init();
-    int listed = static_cast<int>(size);
-    raven.ReadoutLoggedFile(port, logged, "/LOG/2024/data_2024_06_15_00_00_00.log", &listed, 0, listed, nullptr,
-                            nullptr);
+    int64_t listed = static_cast<int64_t>(size);
+    raven.ReadoutLoggedFile(port, logged, "/LOG/2024/data_2024_06_15_00_00_00.log", &listed, 0, static_cast<int>(size),
+                            nullptr, nullptr);
     return 0;
 }

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const TDatum& from : {TDatum(), TDatum(15, 6, 2024)}) {
         TFuzzHttpPort port(info.data(), info.size(), parts);
         wxArrayString names;
-        std::vector<int> sizes;
+        std::vector<int64_t> sizes;
         if (!RavenListDeviceFiles(port, from, names, sizes))
             continue;
         FUZZ_CHECK(names.size() == sizes.size());

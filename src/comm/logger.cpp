@@ -14,7 +14,7 @@ void CLogger::TLoggingInfo::SetAnzDev(int n)
     m_Devs.assign(n > 0 ? n : 0, TDevInfo());
 }
 
-bool CLogger::GetLoggedFilesList(CInterface&, wxArrayString&, std::vector<int>&, const TDatum&)
+bool CLogger::GetLoggedFilesList(CInterface&, wxArrayString&, std::vector<int64_t>&, const TDatum&)
 {
     wxFAIL_MSG("CLogger::GetLoggedFilesList");
     return false;
@@ -26,13 +26,13 @@ int CLogger::ReadoutLoggedData(CInterface&, TLoggedData&, int&, const CDevList&,
     return rdKommFehler;
 }
 
-int CLogger::ReadoutLoggedFile(CInterface&, TLoggedData&, const wxString&, int*, int, int, void*, TLgrCallback)
+int CLogger::ReadoutLoggedFile(CInterface&, TLoggedData&, const wxString&, int64_t*, int, int, void*, TLgrCallback)
 {
     wxFAIL_MSG("CLogger::ReadoutLoggedFile");
     return rdKommFehler;
 }
 
-int CLogger::FetchLoggedFile(CInterface&, const wxString&, int*, int, int, void*, TLgrCallback, THttpBuffer&)
+int CLogger::FetchLoggedFile(CInterface&, const wxString&, int64_t*, int, int, void*, TLgrCallback, THttpBuffer&)
 {
     wxFAIL_MSG("CLogger::FetchLoggedFile");
     return rdKommFehler;

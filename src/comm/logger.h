@@ -80,18 +80,18 @@ public:
     virtual bool HasDevLogQuelle() const = 0;
     virtual bool GetLoggingInfo(CInterface& ch, TLoggingInfo& info) = 0;
     virtual bool HasLoggedFiles() const { return false; }
-    virtual bool GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int>& sizes, const TDatum& from);
+    virtual bool GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int64_t>& sizes, const TDatum& from);
     // Reads the whole memory; counter receives the logger's counter at the time of
     // reading. Result codes as GetRdOutErrTxt.
     virtual int ReadoutLoggedData(CInterface& ch, TLoggedData& data, int& counter, const CDevList& devs,
                                   void* pCbkObj, TLgrCallback pCbkFn);
-    virtual int ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize,
+    virtual int ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int64_t* pFileSize,
                                   int bytesBefore, int bytesAll, void* pCbkObj, TLgrCallback pCbkFn);
     // ReadoutLoggedFile in steps, for a read-out that judges the stamps of all files
     // before it decodes them one at a time: the file's bytes, checked as there; the
     // stamps of its records in file order (a damaged record has the zero stamp); its
     // records decoded. Result codes as ReadoutLoggedFile.
-    virtual int FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileSize, int bytesBefore, int bytesAll,
+    virtual int FetchLoggedFile(CInterface& ch, const wxString& name, int64_t* pFileSize, int bytesBefore, int bytesAll,
                                 void* pCbkObj, TLgrCallback pCbkFn, THttpBuffer& bytes);
     virtual int StampsOfLoggedFile(const THttpBuffer& bytes, std::vector<TDatumUhrzeit>& stamps) const;
     virtual int DecodeLoggedFile(const THttpBuffer& bytes, TLoggedData& data) const;

@@ -8,6 +8,7 @@
 #include <wx/debug.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 namespace {
@@ -142,7 +143,7 @@ bool CLgrRaven::GetLoggingInfo(CInterface& ch, TLoggingInfo& info)
     return true;
 }
 
-bool CLgrRaven::GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int>& sizes, const TDatum& from)
+bool CLgrRaven::GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int64_t>& sizes, const TDatum& from)
 {
     names.Clear();
     sizes.clear();
@@ -153,7 +154,7 @@ bool CLgrRaven::GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::ve
     return false;
 }
 
-int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize,
+int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int64_t* pFileSize,
                                  int bytesBefore, int bytesAll, void* pCbkObj, TLgrCallback pCbkFn)
 {
     THttpBuffer bytes;
@@ -161,7 +162,7 @@ int CLgrRaven::ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxStri
     return result == rdOk ? DecodeLoggedFile(bytes, data) : result;
 }
 
-int CLgrRaven::FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileSize, int bytesBefore, int bytesAll,
+int CLgrRaven::FetchLoggedFile(CInterface& ch, const wxString& name, int64_t* pFileSize, int bytesBefore, int bytesAll,
                                void* pCbkObj, TLgrCallback pCbkFn, THttpBuffer& bytes)
 {
     auto* http = dynamic_cast<CHttpPortBase*>(&ch);
@@ -171,18 +172,19 @@ int CLgrRaven::FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileS
     TFileProgress progress{pCbkObj, pCbkFn, bytesBefore, bytesAll};
     progress.Report(bytesBefore);
 
-    const int listed = pFileSize ? *pFileSize : 0;
+    const int64_t listed = pFileSize ? *pFileSize : 0;
     THttpBuffer buffer(listed > 0 && listed <= ReserveMax ? static_cast<unsigned int>(listed) : 0);
-    buffer.SetProgress(&progress, TFileProgress::FromBuffer, listed);
+    const int listedForProgress = static_cast<int>(std::min<int64_t>(listed, INT_MAX));
+    buffer.SetProgress(&progress, TFileProgress::FromBuffer, listedForProgress);
     if (!http->GetFile(name, buffer))
         return rdKommFehler;
     // Less than the list announced: the file's last records would be lost unnoticed
     // and the logger cleared. (A file may grow after the listing, never shrink.)
-    if (buffer.GetSize() == 0 || (listed > 0 && buffer.GetSize() < static_cast<unsigned int>(listed)))
+    if (buffer.GetSize() == 0 || (listed > 0 && static_cast<int64_t>(buffer.GetSize()) < listed))
         return rdDateiFehler;
     buffer.SetProgress(nullptr, nullptr, 0);
     bytes = std::move(buffer);
-    progress.Report(bytesBefore + listed);
+    progress.Report(static_cast<int>(std::min<int64_t>(int64_t(bytesBefore) + listed, INT_MAX)));
     return rdOk;
 }
 

@@ -33,12 +33,12 @@ public:
     bool HasDevLogQuelle() const override { return true; }
     bool GetLoggingInfo(CInterface& ch, TLoggingInfo& info) override;
     bool HasLoggedFiles() const override { return true; }
-    bool GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int>& sizes, const TDatum& from) override;
+    bool GetLoggedFilesList(CInterface& ch, wxArrayString& names, std::vector<int64_t>& sizes, const TDatum& from) override;
     // Results 0 success, 2 no HTTP-style channel or the fetch failed, 3 the file is
     // empty, damaged or describes no device, 6 a device type the program does not know.
-    int ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int* pFileSize, int bytesBefore,
+    int ReadoutLoggedFile(CInterface& ch, TLoggedData& data, const wxString& name, int64_t* pFileSize, int bytesBefore,
                           int bytesAll, void* pCbkObj, TLgrCallback pCbkFn) override;
-    int FetchLoggedFile(CInterface& ch, const wxString& name, int* pFileSize, int bytesBefore, int bytesAll,
+    int FetchLoggedFile(CInterface& ch, const wxString& name, int64_t* pFileSize, int bytesBefore, int bytesAll,
                         void* pCbkObj, TLgrCallback pCbkFn, THttpBuffer& bytes) override;
     int StampsOfLoggedFile(const THttpBuffer& bytes, std::vector<TDatumUhrzeit>& stamps) const override;
     int DecodeLoggedFile(const THttpBuffer& bytes, TLoggedData& data) const override;

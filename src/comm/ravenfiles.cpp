@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,7 +36,7 @@ const char* const ClearFile = "/LOG/clear.log";
 struct TEntry {
     wxString m_Path;
     wxString m_Key;
-    int m_Size = 0;
+    int64_t m_Size = 0;
 };
 
 void SortByPath(std::vector<TEntry>& entries)
@@ -97,7 +98,7 @@ bool CollectFromDay(const std::vector<wxString>& years, const TDatum& from, cons
     return KeepFromDay(entries, first) || AddLastEarlier(years, yearText, entries, read);
 }
 
-void AddParallel(const std::vector<TEntry>& entries, wxArrayString& names, std::vector<int>& sizes)
+void AddParallel(const std::vector<TEntry>& entries, wxArrayString& names, std::vector<int64_t>& sizes)
 {
     for (const TEntry& e : entries) {
         const size_t at = names.Add(e.m_Path);
@@ -116,8 +117,10 @@ bool ReadDeviceYear(CHttpPortBase& channel, const wxString& year, std::vector<TE
         return false;
     for (const wxString& line : lines) {
         TEntry e;
-        if (!RavenParseFileLine(line, e.m_Path, e.m_Size))
+        int size = 0;
+        if (!RavenParseFileLine(line, e.m_Path, size))
             return false;
+        e.m_Size = size;
         e.m_Key = e.m_Path;
         entries.push_back(e);
     }
@@ -151,7 +154,8 @@ std::vector<wxString> SdYears(const CHttpPortSdCard& channel, bool& ok)
 }
 
 // The data files of a year folder with their sizes: one look at each (a card of years
-// holds a file a day, listed at every read-out); a folder of such a name is no file.
+// holds a file a day, listed at every read-out). Only regular files count: a folder of
+// such a name is none, and a link is not followed (it may lead out of the card's copy).
 bool ReadSdYear(const CHttpPortSdCard& channel, const wxString& year, std::vector<TEntry>& entries)
 {
     wxArrayString files;
@@ -162,11 +166,11 @@ bool ReadSdYear(const CHttpPortSdCard& channel, const wxString& year, std::vecto
         if (!RavenIsDataFileName(name))
             continue;
         const wxString path = folder + "/" + name;
-        wxStructStat st;
-        if (wxStat(channel.GetFullPath(path), &st) != 0)
+        struct stat st;
+        if (::lstat(channel.GetFullPath(path).fn_str(), &st) != 0)
             return false;
-        if (!S_ISDIR(st.st_mode))
-            entries.push_back({path, name, static_cast<int>(static_cast<uint32_t>(st.st_size))});
+        if (S_ISREG(st.st_mode))
+            entries.push_back({path, name, static_cast<int64_t>(st.st_size)});
     }
     return true;
 }
@@ -232,7 +236,7 @@ bool RavenReadListText(const TRavenBytes& buf, wxArrayString& lines)
 }
 
 bool RavenListDeviceFiles(CHttpPortBase& channel, const TDatum& from, wxArrayString& names,
-                          std::vector<int>& sizes)
+                          std::vector<int64_t>& sizes)
 {
     names.Clear();
     sizes.clear();
@@ -256,7 +260,7 @@ bool RavenListDeviceFiles(CHttpPortBase& channel, const TDatum& from, wxArrayStr
 }
 
 bool RavenListSdCardFiles(const CHttpPortSdCard& channel, const TDatum& from, wxArrayString& names,
-                          std::vector<int>& sizes)
+                          std::vector<int64_t>& sizes)
 {
     names.Clear();
     sizes.clear();

@@ -45,9 +45,9 @@ bool RavenReadListText(const TRavenBytes& buf, wxArrayString& lines);
 // before that day is listed too: it may run on past it. Both lists are emptied first;
 // false on any failure (they may then hold part of the entries).
 bool RavenListDeviceFiles(CHttpPortBase& channel, const TDatum& from, wxArrayString& names,
-                          std::vector<int>& sizes);
+                          std::vector<int64_t>& sizes);
 bool RavenListSdCardFiles(const CHttpPortSdCard& channel, const TDatum& from, wxArrayString& names,
-                          std::vector<int>& sizes);
+                          std::vector<int64_t>& sizes);
 
 // The device's clear request; true when it answered "OK".
 bool RavenClearDevice(CHttpPortBase& channel);

@@ -318,7 +318,7 @@ constexpr int ReadBeforeHours = 3 * 24;
 // never cleared, a file named ReadBeforeHours before that day counts as read when its
 // day is stored (its records repeat stored ones, or lie too far before them to be
 // stored); a file of a day not stored is read.
-void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatumUhrzeit& last,
+void KeepUnreadFiles(wxArrayString& names, std::vector<int64_t>& sizes, const TDatumUhrzeit& last,
                      TStoredZeitp& stored, bool neverClear)
 {
     if (last.m_Jahr <= 0)
@@ -343,7 +343,7 @@ void KeepUnreadFiles(wxArrayString& names, std::vector<int>& sizes, const TDatum
         read[i] = neverClear && names[i] < farName ? stored.HasDay(named.Datum()) : stored.Holds(named);
     }
     wxArrayString kept(true);
-    std::vector<int> keptSizes;
+    std::vector<int64_t> keptSizes;
     for (size_t i = 0; i < names.GetCount(); ++i) {
         if (!read[i]) {
             kept.Add(names[i]);
@@ -390,7 +390,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     // The listing keeps the names sorted and the sizes at their positions. Every file is
     // listed: a clock that fell back or was set right names files before the stored data.
     wxArrayString names(true);
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     if (!logger.GetLoggedFilesList(ch, names, sizes, TDatum())) {
         Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
         return false;
@@ -419,8 +419,8 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     TZeitpCheck check(last, rdTime);
     check.Keep(stored, unsaved);
     int64_t total64 = 0;
-    for (int size : sizes)
-        total64 += std::max(size, 0);
+    for (const int64_t size : sizes)
+        total64 += std::max<int64_t>(size, 0);
     const int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
     // All stamps first: a clock set back between two files shows only across them. The
@@ -435,7 +435,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     TFileStamps stamps;
     for (size_t i = 0; i < names.GetCount(); ++i) {
         THttpBuffer bytes;
-        int size = sizes[i];
+        int64_t size = sizes[i];
         std::vector<TDatumUhrzeit> fileStamps;
         int result =
             logger.FetchLoggedFile(ch, names[i], &size, done, total, this, WrapperToObjLoggerCallback, bytes);
@@ -449,7 +449,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             incomplete = true;
             break;
         }
-        done = int(std::min<int64_t>(int64_t(done) + std::max(sizes[i], 0), INT_MAX));
+        done = int(std::min<int64_t>(int64_t(done) + std::max<int64_t>(sizes[i], 0), INT_MAX));
         stamps.AddFile(fileStamps);
         const unsigned int got = bytes.GetSize();
         fetched.push_back({readAgain ? THttpBuffer() : std::move(bytes), got});
@@ -464,7 +464,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         TFetched& file = fetched[order[j]];
         int result = CLogger::rdOk;
         if (readAgain) {
-            int size = int(file.size);
+            int64_t size = file.size;
             result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, file.bytes);
             // What grew since is read next time.
             file.bytes.SetSize(file.size);

@@ -79,7 +79,7 @@ void CReadOutZeitraum::FindRange(const wxArrayString& names, const TDatum& from,
         last = int(hi - begin) - 1;
 }
 
-int64_t CReadOutZeitraum::SumSizes(const std::vector<int>& sizes, int first, int last)
+int64_t CReadOutZeitraum::SumSizes(const std::vector<int64_t>& sizes, int first, int last)
 {
     int64_t sum = 0;
     if (first < 0 || last < first)
@@ -89,7 +89,7 @@ int64_t CReadOutZeitraum::SumSizes(const std::vector<int>& sizes, int first, int
     return sum;
 }
 
-void CReadOutZeitraum::CutLists(wxArrayString& names, std::vector<int>& sizes, int first, int last)
+void CReadOutZeitraum::CutLists(wxArrayString& names, std::vector<int64_t>& sizes, int first, int last)
 {
     if (first < 0 || last < first) {
         names.Clear();

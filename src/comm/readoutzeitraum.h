@@ -27,9 +27,9 @@ public:
     // first and last index, both -1 when none; from after to gives none.
     static void FindRange(const wxArrayString& names, const TDatum& from, const TDatum& to, int& first, int& last);
     // Sum of the sizes first..last, 0 without a range.
-    static int64_t SumSizes(const std::vector<int>& sizes, int first, int last);
+    static int64_t SumSizes(const std::vector<int64_t>& sizes, int first, int last);
     // Cuts both lists to first..last; with first -1 both become empty.
-    static void CutLists(wxArrayString& names, std::vector<int>& sizes, int first, int last);
+    static void CutLists(wxArrayString& names, std::vector<int64_t>& sizes, int first, int last);
 };
 
 // The question of the read-out when the listed files span more than a week: the
@@ -39,8 +39,8 @@ public:
     static const wxString KindName;
     wxString Kind() const override { return KindName; }
 
-    CZeitraumQuestion(wxArrayString& names, std::vector<int>& sizes) : m_Names(names), m_Sizes(sizes) {}
+    CZeitraumQuestion(wxArrayString& names, std::vector<int64_t>& sizes) : m_Names(names), m_Sizes(sizes) {}
 
     wxArrayString& m_Names;
-    std::vector<int>& m_Sizes;
+    std::vector<int64_t>& m_Sizes;
 };

@@ -4,9 +4,11 @@
 
 #include "datumuhrzeit.h"
 #include "loggeddata.h"
+#include "unsavedindex.h"
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -17,54 +19,78 @@ class TSetupData;
 // of dates, times and numbers: a header line, then one line per record ("Auslesen",
 // the record's date and time as the logger gave them, "Meldung", then every value the
 // export writes). A new header line precedes the lines of a read-out whose columns
-// differ from the header above. Lines already in the file, also damaged or foreign
-// ones, are never changed.
+// differ from the header above. Numbers keep the file's form (its decimal separator)
+// once it has one, whatever the locale. Lines already in the file, also damaged or
+// foreign ones, are never changed: a commit appends, and only a record forgotten
+// rewrites the file. What the file holds is looked up in its index (unsavedindex.h),
+// so a read-out costs the same however long the file has grown.
 class TUnsavedRecords {
 public:
     static const wxString FileName;   // "Ungespeichert.csv"
+    static const wxString IndexName;  // ".Ungespeichert.csv.idx"
     // kundeDir: the customer's folder (GetKundeDir in src/config/kunden.h); setup: the
     // customer's setup, for the value columns as the CSV export writes them.
     TUnsavedRecords(const wxString& kundeDir, const TSetupData& setup);
     wxString GetPath() const;
-    // Whether the file (or this read-out) keeps a record of this stamp, as the logger
-    // gave it, and these values already.
-    bool Holds(const TLoggedZeitp& zp);
     // One record to append, formatted at once (the caller may free its data); false
-    // when it is held already. why: the message number (90, 91, 171, ...).
+    // when the file (or this read-out) keeps a record of this stamp, as the logger gave
+    // it, and these values already. why: the message number (90, 91, 171, ...).
     bool Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why);
     // A record the day files now hold leaves the file at the next commit (a memory not
     // cleared, read again, may show which clock was right only then); false when the
     // file did not keep it.
     bool Forget(const TLoggedZeitp& zp);
     int GetAnzAdded() const;
-    // Appends what was added, and drops the lines forgotten, through a temporary file
-    // and a rename; false with the reason in err, the file as it was. Nothing added or
-    // forgotten: nothing written.
+    // Appends what was added in one write (a failure cuts the file back to where it
+    // was); what was forgotten drops its lines through a temporary file and a rename.
+    // False with the reason in err, the file as it was. Nothing added or forgotten:
+    // nothing written.
     bool Commit(wxString& err);
 
 private:
+    // The file's identity and state as last seen.
+    struct TSeen {
+        uint64_t m_Dev = 0, m_Ino = 0, m_Size = 0;
+        int64_t m_MtimeSec = 0, m_MtimeNsec = 0;
+        bool operator==(const TSeen& o) const
+        {
+            return m_Dev == o.m_Dev && m_Ino == o.m_Ino && m_Size == o.m_Size && m_MtimeSec == o.m_MtimeSec &&
+                   m_MtimeNsec == o.m_MtimeNsec;
+        }
+    };
+    enum class EFile { Missing, Present, Blocked };
+
     // The record's stamp and value cells, the decimal separator a point: what tells
     // records apart whatever the read-out and the locale.
     std::string Key(const TLoggedZeitp& zp) const;
     // The key of a record's line; false for a header or a foreign line.
     static bool LineKey(const std::string& line, std::string& key);
-    // The keys of a file's lines; header gets its last header line.
-    static void Parse(const std::string& bytes, std::unordered_set<std::string>& keys, std::string& header);
-    // Reads the keys of the existing file once.
-    void Load();
+    // Brings the index up to the file (once per read-out, and again at the commit when
+    // the file changed meanwhile).
+    void Open();
+    void Sync();
+    bool FileHolds(uint64_t hash) const;
+    wxString ObstacleText() const;
+    bool Append(wxString& err);
+    bool Rewrite(wxString& err);
+    bool WriteFailure(wxString& err, int errNo) const;  // sets err, false
 
     wxString m_Dir;
     std::string m_Header;                  // UTF-8, without line end
+    uint64_t m_HeaderHash = 0;
     std::vector<std::pair<int, int>> m_Anz; // analog and digital columns per device
-    char m_DecSep = '.';                    // in the cells; a wider one replaces it
-    wxString m_WideDecSep;                  // the locale's, when not ASCII
-    bool m_bLoaded = false;
-    std::unordered_set<std::string> m_Keys; // of the file's and the added lines
+    std::string m_LocaleSep;                // the locale's decimal separator, UTF-8
+    bool m_bOpened = false;
+    EFile m_File = EFile::Missing;
+    int m_OpenErr = 0;
+    TSeen m_Seen;
+    TUnsavedIndex m_Index;
     struct TAdded {
-        std::string m_Key;
+        uint64_t m_Hash;
         std::string m_Line;                 // UTF-8, without line end
     };
     std::vector<TAdded> m_Added;            // not yet committed
-    std::unordered_set<std::string> m_Forgotten;  // of lines to drop at the commit
+    std::unordered_set<uint64_t> m_AddedHashes;
+    std::unordered_set<uint64_t> m_Forgotten;  // of lines to drop at the commit
     int m_AnzAdded = 0;
 };

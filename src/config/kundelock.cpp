@@ -23,11 +23,11 @@ bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutosta
     m_bLocked = m_pFileLock->Lock(wxFileName(dir, "Setup.xml").GetFullPath(), owner);
     m_bReadOnlyPossible = m_bLocked || wxIsReadable(dir);
     if (m_bLocked) {
-        // Only the lock's holder writes the customer's settings, notes, day files and
-        // statistics caches: a temporary file of theirs still there was left by a
-        // program killed while storing.
-        RemoveTempFileLeftovers(wxFileName(dir, "Setup.xml").GetFullPath());
-        RemoveTempFileLeftovers(wxFileName(dir, "Notes.log").GetFullPath());
+        // Only the lock's holder writes the customer's settings, notes, kept records,
+        // day files and statistics caches: a temporary file of theirs still there was
+        // left by a program killed while storing.
+        for (const char* name : {"Setup.xml", "Notes.log", "Ungespeichert.csv", ".Ungespeichert.csv.idx"})
+            RemoveTempFileLeftovers(wxFileName(dir, name).GetFullPath());
         RemoveDayFileTempLeftovers(GetKundeLogXDir(root, kunde));
         RemoveLeftoversNamed(wxFileName(dir, "stat").GetFullPath(), [](const wxString& file) {
             wxString target;

@@ -29,9 +29,9 @@ TEST(Logger, FactoryAndKinds)
     TExpectAsserts expect;
     EXPECT_EQ(CLogger::Create(99), nullptr);
     wxArrayString names;
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     TLoggedData data;
-    int size = 0;
+    int64_t size = 0;
     CHttpPortSdCard ch(".");
     EXPECT_FALSE(stork->GetLoggedFilesList(ch, names, sizes, TDatum()));
     EXPECT_EQ(stork->ReadoutLoggedFile(ch, data, "x", &size, 0, 0, nullptr, nullptr), 2);

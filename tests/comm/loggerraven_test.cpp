@@ -84,17 +84,17 @@ void ExpectReadout(CHttpPortBase& ch)
 {
     CLgrRaven raven;
     wxArrayString names(true);
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     ASSERT_TRUE(raven.GetLoggedFilesList(ch, names, sizes, TDatum()));
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], FileA);
     EXPECT_EQ(names[1], FileB);
-    const int all = sizes[0] + sizes[1];
+    const int all = int(sizes[0] + sizes[1]);
 
     TLoggedData data;
     TProgress progress;
     ASSERT_EQ(raven.ReadoutLoggedFile(ch, data, names[0], &sizes[0], 0, all, &progress, TProgress::Record), 0);
-    ASSERT_EQ(raven.ReadoutLoggedFile(ch, data, names[1], &sizes[1], sizes[0], all, &progress, TProgress::Record), 0);
+    ASSERT_EQ(raven.ReadoutLoggedFile(ch, data, names[1], &sizes[1], int(sizes[0]), all, &progress, TProgress::Record), 0);
     ASSERT_GE(progress.calls.size(), 4u);
     EXPECT_EQ(progress.calls.front(), (std::vector<int>{0, all, 1}));
     EXPECT_EQ(progress.calls.back(), (std::vector<int>{all, all, 1}));
@@ -163,7 +163,7 @@ void ExpectReadout(CHttpPortBase& ch)
 
 int Readout(CHttpPortBase& ch, const char* path, TLoggedData& data)
 {
-    int size = 0;
+    int64_t size = 0;
     return CLgrRaven().ReadoutLoggedFile(ch, data, path, &size, 0, 0, nullptr, nullptr);
 }
 
@@ -193,7 +193,7 @@ TEST(LgrRaven, DeviceOverHttp)
     EXPECT_EQ(device.Paths().back(), "/LOG/clear.log");
     // The simulator has cleared its files.
     wxArrayString names;
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     ASSERT_TRUE(CLgrRaven().GetLoggedFilesList(*ch, names, sizes, TDatum()));
     EXPECT_TRUE(names.empty());
 }
@@ -260,6 +260,17 @@ TEST(LgrRaven, DamagedFiles)
         EXPECT_EQ(Readout(ch, "/LOG/2024/data_2024_05_01_00_00_00.log", data), c.result) << c.json;
         EXPECT_EQ(data.AnzZeitp(), c.zeitp) << c.json;
     }
+    // Shorter than listed, also where the list gave more than 2 GiB.
+    const TRavenScenario scenario(OneFile(file));
+    CHttpPortSdCard ch(scenario.BuildSdCard());
+    for (const int64_t listed : {int64_t(1) << 20, int64_t(3) << 30}) {
+        int64_t size = listed;
+        TLoggedData data;
+        EXPECT_EQ(CLgrRaven().ReadoutLoggedFile(ch, data, "/LOG/2024/data_2024_05_01_00_00_00.log", &size, 0, 0,
+                                                nullptr, nullptr),
+                  CLogger::rdDateiFehler)
+            << listed;
+    }
 }
 
 TEST(LgrRaven, InfoTextFaults)
@@ -275,7 +286,7 @@ TEST(LgrRaven, InfoTextFaults)
     int a = 0, b = 0;
     CLogger::TLoggingInfo info;
     wxArrayString names;
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     EXPECT_TRUE(raven.ReadVersion(*ch, a, b));
     ASSERT_TRUE(raven.GetAbspKrit(*ch, a, b));
     EXPECT_EQ(a, 1);
@@ -316,7 +327,7 @@ TEST(LgrRaven, OnlyHttpStyleChannelsAndDataFilePaths)
     CLogger::TLoggingInfo info;
     wxArrayString names;
     names.Add("x");
-    std::vector<int> sizes{1};
+    std::vector<int64_t> sizes{1};
     TLoggedData data;
     EXPECT_FALSE(raven.ReadVersion(com, a, b));
     EXPECT_FALSE(raven.GetMode(com, a));

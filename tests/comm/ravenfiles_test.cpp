@@ -74,11 +74,11 @@ std::vector<std::string> Strings(const wxArrayString& a)
 }
 
 // Sizes of the listed files in the SD-card copy.
-std::vector<int> SizesIn(const wxString& folder, const std::vector<std::string>& names)
+std::vector<int64_t> SizesIn(const wxString& folder, const std::vector<std::string>& names)
 {
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     for (const std::string& n : names)
-        sizes.push_back(static_cast<int>(wxFileName::GetSize(folder + n).GetLo()));
+        sizes.push_back(wxFileName::GetSize(folder + n).GetValue());
     return sizes;
 }
 
@@ -200,12 +200,12 @@ TEST(RavenFiles, ListsFromTheDayOnOverTheDeviceAndTheSdCard)
     TRavenDevice device(scenario);
     size_t requests = 0; // so far
     for (const TListCase& c : ListCases) {
-        const std::vector<int> sizes = SizesIn(sd, c.names);
+        const std::vector<int64_t> sizes = SizesIn(sd, c.names);
         {
             CHttpPortSdCard channel(sd);
             ASSERT_TRUE(channel.Open());
             wxArrayString names(true); // sorted, as the read-out keeps them
-            std::vector<int> got{99};
+            std::vector<int64_t> got{99};
             ASSERT_TRUE(RavenListSdCardFiles(channel, c.from, names, got)) << What(c.from);
             EXPECT_EQ(Strings(names), c.names) << What(c.from);
             EXPECT_EQ(got, sizes) << What(c.from);
@@ -216,7 +216,7 @@ TEST(RavenFiles, ListsFromTheDayOnOverTheDeviceAndTheSdCard)
             auto channel = device.Channel();
             ASSERT_TRUE(channel->Open());
             wxArrayString names(true);
-            std::vector<int> got{99};
+            std::vector<int64_t> got{99};
             ASSERT_TRUE(RavenListDeviceFiles(*channel, c.from, names, got)) << What(c.from);
             EXPECT_EQ(Strings(names), c.names) << What(c.from);
             EXPECT_EQ(got, sizes) << What(c.from);
@@ -225,6 +225,35 @@ TEST(RavenFiles, ListsFromTheDayOnOverTheDeviceAndTheSdCard)
                 << What(c.from);
         }
     }
+}
+
+// A link in the card's copy is not followed (it may lead out of it) and lists nothing;
+// a file over 2 GiB keeps its size.
+TEST(RavenFiles, SdCardListingSkipsLinksAndKeepsLargeSizes)
+{
+    const TRavenScenario scenario(Scenario);
+    const wxString sd = scenario.BuildSdCard();
+    const TTempDir outside;
+    WriteBytes(outside.File("data.log"), std::vector<uint8_t>(10, 0));
+    const wxString year = sd + "/LOG/2024/";
+    ASSERT_EQ(::symlink(outside.File("data.log").fn_str(), (year + "data_2024_05_02_00_00_00.log").fn_str()), 0);
+    ASSERT_EQ(::symlink(outside.Path().fn_str(), (year + "data_2024_05_03_00_00_00.log").fn_str()), 0);
+    ASSERT_EQ(::symlink((year + "gone").fn_str(), (year + "data_2024_05_04_00_00_00.log").fn_str()), 0);
+    const wxString big = year + "data_2024_05_05_00_00_00.log";
+    const int64_t bigSize = int64_t(3) << 30;
+    {
+        const int fd = ::open(big.fn_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, off_t(bigSize)), 0);  // sparse: no room needed
+        ::close(fd);
+    }
+    CHttpPortSdCard channel(sd);
+    ASSERT_TRUE(channel.Open());
+    wxArrayString names(true);
+    std::vector<int64_t> sizes;
+    ASSERT_TRUE(RavenListSdCardFiles(channel, TDatum(2, 5, 2024), names, sizes));
+    ASSERT_EQ(Strings(names), (std::vector<std::string>{F0501b, "/LOG/2024/data_2024_05_05_00_00_00.log", F2025}));
+    EXPECT_EQ(sizes[1], bigSize);
 }
 
 TEST(RavenFiles, DeviceListsFailOnAnythingButYearsAndDataFiles)
@@ -255,7 +284,7 @@ TEST(RavenFiles, DeviceListsFailOnAnythingButYearsAndDataFiles)
         auto channel = device.Channel();
         ASSERT_TRUE(channel->Open());
         wxArrayString names;
-        std::vector<int> sizes;
+        std::vector<int64_t> sizes;
         EXPECT_EQ(RavenListDeviceFiles(*channel, TDatum(1, 5, 2024), names, sizes), c.ok) << c.where << ": " << c.line;
         for (const std::string& p : device.Paths())
             EXPECT_TRUE(p == "/LOG/infoh.log" || p == "/LOG/info2024.log" || p == "/LOG/info2025.log") << p;
@@ -270,13 +299,13 @@ TEST(RavenFiles, ListingFailsWhenAYearCannotBeRead)
         auto channel = device.Channel();
         ASSERT_TRUE(channel->Open());
         wxArrayString names;
-        std::vector<int> sizes;
+        std::vector<int64_t> sizes;
         EXPECT_FALSE(RavenListDeviceFiles(*channel, TDatum(1, 5, 2024), names, sizes));
     }
     const wxString sd = scenario.BuildSdCard();
     CHttpPortSdCard channel(sd);
     wxArrayString names;
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     ASSERT_TRUE(wxRenameFile(sd + "/LOG", sd + "/log"));
     EXPECT_FALSE(RavenListSdCardFiles(channel, TDatum(1, 5, 2024), names, sizes));
 }
@@ -289,7 +318,7 @@ TEST(RavenFiles, SdCardListingFailsOnAYearFolderThatCannotBeOpened)
     const wxString sd = scenario.BuildSdCard();
     CHttpPortSdCard channel(sd);
     wxArrayString names;
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     ::chmod((sd + "/LOG/2025").fn_str(), 0);
     EXPECT_FALSE(RavenListSdCardFiles(channel, TDatum(1, 5, 2024), names, sizes));
     ::chmod((sd + "/LOG/2025").fn_str(), 0755);

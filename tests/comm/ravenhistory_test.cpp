@@ -291,11 +291,11 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     }
     // Cleared: every record taken off is stored in the day files or kept beside them,
     // never both, never lost.
-    TUnsavedRecords kept(GetKundeDir(m_Dir, ""), setup);
+    const std::set<std::string> kept = ReadKeptRecords(GetKundeDir(m_Dir, ""));
     for (size_t f = 0; f < datas.size(); ++f) {
         for (int z = 0; z < datas[f]->AnzZeitp(); ++z) {
             const TRec& r = m_All[(*byName[f])[size_t(z)]];
-            const bool isKept = kept.Holds(datas[f]->m_ZpArr[z]);
+            const bool isKept = kept.count(KeptKey(datas[f]->m_ZpArr[z])) != 0;
             if (r.stored == isKept)
                 Fail((isKept ? "stored and kept: " : "neither stored nor kept: ") + std::to_string(r.id));
             // A right record is stored unless a record before it stands in its way.

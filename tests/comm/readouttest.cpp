@@ -4,7 +4,10 @@
 #include "logfilename.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
+#include <cstdio>
+#include <sstream>
 #include <stdlib.h>
 
 void PrintTo(const TTestZeitp& z, std::ostream* os)
@@ -70,6 +73,38 @@ std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder)
         out.push_back(z);
     });
     return out;
+}
+
+std::string KeptKey(const TLoggedZeitp& zp)
+{
+    char zeit[16];
+    std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d", zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min, zp.m_Uhrzeit.m_Sek);
+    const int value = zp.m_Messw.size() == 1 && zp.m_Messw[0].AnzAnalog() > 0 ? zp.m_Messw[0].m_Analog[0].m_Wert : 0;
+    return zp.m_Datum.StrIso().ToStdString() + ";" + zeit + ";" + std::to_string(value);
+}
+
+std::set<std::string> ReadKeptRecords(const wxString& kundeDir)
+{
+    std::set<std::string> kept;
+    wxLogNull noFile;
+    const std::vector<uint8_t> bytes = ReadBytes(kundeDir + "/Ungespeichert.csv");
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ';');)
+            fields.push_back(cell);
+        if (fields.size() < 5 || fields[1].empty() || fields[1][0] < '0' || fields[1][0] > '9')
+            continue;
+        // The value as the logger gave it: its digits without the decimal separator.
+        std::string digits;
+        for (const char c : fields[4])
+            if ((c >= '0' && c <= '9') || c == '-')
+                digits += c;
+        if (!digits.empty() && digits != "-")
+            kept.insert(fields[1] + ";" + fields[2] + ";" + std::to_string(std::stoi(digits)));
+    }
+    return kept;
 }
 
 TSetupData StorkOnComPort(int comIndex)

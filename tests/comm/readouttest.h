@@ -16,6 +16,8 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <optional>
+#include <set>
+#include <string>
 #include <wx/filename.h>
 #include <wx/string.h>
 #include <ostream>
@@ -62,6 +64,11 @@ void FillLoggedData(TLoggedData& data, const std::vector<TTestZeitp>& points, in
 // Every frame of every day file of the log folder, in order; a frame whose values do
 // not have the test layout gives value -999999.
 std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder);
+// The records of the test layout that "Ungespeichert.csv" in kundeDir keeps, each as
+// KeptKey gives it.
+std::set<std::string> ReadKeptRecords(const wxString& kundeDir);
+// A record of the test layout as "date;time;first value".
+std::string KeptKey(const TLoggedZeitp& zp);
 
 // A Stork with one Finch on the serial port of index comIndex (port number index + 1).
 TSetupData StorkOnComPort(int comIndex);

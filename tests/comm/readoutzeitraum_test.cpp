@@ -90,7 +90,7 @@ TEST(ReadOutZeitraum, RangeOfDaysFindsSumsAndCutsTheFiles)
     TTimeZoneScope tz("Europe/Berlin");
     const wxArrayString all = Names({At(31, 12, 2023, 22), At(1, 3, 2024), At(1, 3, 2024, 13, 30),
                                      At(4, 3, 2024, 8), At(9, 3, 2024, 23, 59, 59)});
-    const std::vector<int> allSizes{1000, 2000, 3000, 4000, 5000};
+    const std::vector<int64_t> allSizes{1000, 2000, 3000, 4000, 5000};
     const struct {
         const char* what;
         TDatum from, to;
@@ -113,10 +113,10 @@ TEST(ReadOutZeitraum, RangeOfDaysFindsSumsAndCutsTheFiles)
         EXPECT_EQ(CReadOutZeitraum::SumSizes(allSizes, first, last), c.sum) << c.what;
 
         wxArrayString names = all;
-        std::vector<int> sizes = allSizes;
+        std::vector<int64_t> sizes = allSizes;
         CReadOutZeitraum::CutLists(names, sizes, first, last);
         wxArrayString keptNames;
-        std::vector<int> keptSizes;
+        std::vector<int64_t> keptSizes;
         for (int i = std::max(c.first, 0); c.first >= 0 && i <= c.last; ++i) {
             keptNames.Add(all[i]);
             keptSizes.push_back(allSizes[i]);
@@ -128,7 +128,7 @@ TEST(ReadOutZeitraum, RangeOfDaysFindsSumsAndCutsTheFiles)
 
 TEST(ReadOutZeitraum, SizesAddUpBeyondTheIntRange)
 {
-    const std::vector<int> sizes{2000000000, 2000000000, 2000000000};
+    const std::vector<int64_t> sizes{2000000000, 2000000000, 2000000000};
     EXPECT_EQ(CReadOutZeitraum::SumSizes(sizes, 0, 2), int64_t(6000000000));
     EXPECT_EQ(CReadOutZeitraum::GetSizeTxt(CReadOutZeitraum::SumSizes(sizes, 0, 2)), "(6.00 GB)");
 }

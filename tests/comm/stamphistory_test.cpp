@@ -266,10 +266,10 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
         if (kinds[k] != TStampJudge::Store && kinds[k] != TStampJudge::Future && kinds[k] != TStampJudge::Waiting)
             m_All[m_Memory[k]].said = true;
     // What the kept file holds now: every record given up is stored or kept, not both.
-    TUnsavedRecords kept(GetKundeDir(m_Dir, ""), m_Setup);
+    const std::set<std::string> kept = ReadKeptRecords(GetKundeDir(m_Dir, ""));
     for (size_t k = 0; k < kinds.size(); ++k) {
         TRecord& r = m_All[m_Memory[k]];
-        const bool isKept = kept.Holds(data.m_ZpArr[int(k)]);
+        const bool isKept = kept.count(KeptKey(data.m_ZpArr[int(k)])) != 0;
         // Stored at last (a memory read again may show which clock was right only
         // then), it leaves the kept file.
         const bool storedNow = go && kinds[k] == TStampJudge::Store;

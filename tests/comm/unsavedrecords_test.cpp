@@ -9,6 +9,11 @@
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -134,9 +139,7 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     wxString err;
     {
         TUnsavedRecords first(m_Dir.Path(), m_Setup);
-        EXPECT_FALSE(first.Holds(Record(1)));
         EXPECT_TRUE(first.Add(m_RdTime, Record(1), 171));
-        EXPECT_TRUE(first.Holds(Record(1)));
         // The same record again in the same read-out, also for another reason.
         EXPECT_FALSE(first.Add(m_RdTime, Record(1), 91));
         EXPECT_TRUE(first.Add(m_RdTime, Record(2), 171));
@@ -150,8 +153,6 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     ASSERT_TRUE(english.IsOk());
     const TDatumUhrzeit later(TDatum(6, 3, 2024), TUhrzeit(9, 0, 0));
     TUnsavedRecords second(m_Dir.Path(), m_Setup);
-    EXPECT_TRUE(second.Holds(Record(1)));
-    EXPECT_TRUE(second.Holds(Record(2)));
     EXPECT_FALSE(second.Add(later, Record(1), 171));
     EXPECT_FALSE(second.Add(later, Record(2), 90));
     EXPECT_EQ(second.GetAnzAdded(), 0);
@@ -161,13 +162,167 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     // The same stamp with other values, or the same values at another stamp, is another record.
     TLoggedZeitp& changed = const_cast<TLoggedZeitp&>(Record(2));
     changed.m_Messw[1].m_Digital[1] = TMesswDigital(1, true);
-    EXPECT_FALSE(second.Holds(changed));
     EXPECT_TRUE(second.Add(later, changed, 171));
     EXPECT_TRUE(second.Add(later, Record(TDatum(2, 3, 2024), TUhrzeit(12, 1, 0), 1), 171));
     ASSERT_TRUE(second.Commit(err)) << err;
+    // The file's numbers keep its form, whatever the locale of the later read-out.
     EXPECT_EQ(Text(Path()), once +
-                                "2024-03-06 09:00:00;2024-03-01;12:02:00;1.171;21.7;-0.5;;1;100;101;102;103;0;1\r\n"
-                                "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21.6;-0.5;;1;100;101;102;103;0;\r\n");
+                                "2024-03-06 09:00:00;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;1\r\n"
+                                "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;\r\n");
+}
+
+// A file begun in a locale with a decimal point keeps it in a locale with a comma; a
+// new file takes the locale's.
+TEST_F(UnsavedRecordsTest, OneNumberFormPerFile)
+{
+    wxString err;
+    {
+        TLocaleScope english("en_GB.UTF-8");
+        ASSERT_TRUE(english.IsOk());
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        EXPECT_TRUE(first.Add(m_RdTime, Record(1), 171));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    TUnsavedRecords second(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(second.Add(m_RdTime, Record(2), 171));
+    ASSERT_TRUE(second.Commit(err)) << err;
+    EXPECT_EQ(Text(Path()), Bom + Header2 +
+                                "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21.6;-0.5;;1;100;101;102;103;0;\r\n"
+                                "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21.7;-0.5;;1;100;101;102;103;0;\r\n");
+    // Read from the lines themselves when the index is gone.
+    ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+    TUnsavedRecords third(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(third.Add(m_RdTime, Record(3), 171));
+    ASSERT_TRUE(third.Commit(err)) << err;
+    EXPECT_NE(Text(Path()).find("12:03:00;1.171;21.8;-0.5;"), std::string::npos);
+}
+
+// A read-out appends: the lines before keep their bytes and the file its identity;
+// one that keeps nothing new does not write it at all.
+TEST_F(UnsavedRecordsTest, ACommitOnlyAppends)
+{
+    wxString err;
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        for (int n = 0; n < 20; ++n)
+            EXPECT_TRUE(first.Add(m_RdTime, Record(n), 171));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    const std::string before = Text(Path());
+    struct stat was {};
+    ASSERT_EQ(::stat(Path().fn_str(), &was), 0);
+    {
+        TUnsavedRecords again(m_Dir.Path(), m_Setup);
+        for (int n = 0; n < 20; ++n)
+            EXPECT_FALSE(again.Add(m_RdTime, Record(n), 91));
+        ASSERT_TRUE(again.Commit(err)) << err;
+    }
+    struct stat now {};
+    ASSERT_EQ(::stat(Path().fn_str(), &now), 0);
+    EXPECT_EQ(now.st_mtim.tv_nsec, was.st_mtim.tv_nsec);
+    EXPECT_EQ(now.st_mtim.tv_sec, was.st_mtim.tv_sec);
+    TUnsavedRecords more(m_Dir.Path(), m_Setup);
+    EXPECT_TRUE(more.Add(m_RdTime, Record(25), 171));
+    ASSERT_TRUE(more.Commit(err)) << err;
+    ASSERT_EQ(::stat(Path().fn_str(), &now), 0);
+    EXPECT_EQ(now.st_ino, was.st_ino);
+    EXPECT_EQ(Text(Path()).substr(0, before.size()), before);
+}
+
+// Records kept over many read-outs are found again, through the index and, when it is
+// gone, through the file it is built from anew.
+TEST_F(UnsavedRecordsTest, ManyRecordsAreKeptOnce)
+{
+    const auto record = [&](int n) -> const TLoggedZeitp& {
+        return Record(TDatum(1 + n / 1440, 3, 2024), TUhrzeit(n / 60 % 24, n % 60, 0), n);
+    };
+    wxString err;
+    for (int from = 0; from < 3000; from += 1000) {
+        TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+        for (int n = from; n < from + 1000; ++n)
+            ASSERT_TRUE(kept.Add(m_RdTime, record(n), 171)) << n;
+        ASSERT_TRUE(kept.Commit(err)) << err;
+    }
+    for (const bool withIndex : {true, false}) {
+        if (!withIndex)
+            ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+        TUnsavedRecords again(m_Dir.Path(), m_Setup);
+        int added = 0;
+        for (int n = 0; n < 4000; n += 3)
+            added += again.Add(m_RdTime, record(n), 171);
+        EXPECT_EQ(added, 334) << withIndex;  // 3000 to 3999
+    }
+}
+
+// The user edits the file (a line removed, one changed): the next read-out goes by
+// what the file holds now.
+TEST_F(UnsavedRecordsTest, AnEditedFileIsReadAgain)
+{
+    wxString err;
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_TRUE(first.Add(m_RdTime, Record(n), 171));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    std::string text = Text(Path());
+    const std::string line2 = "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n";
+    ASSERT_NE(text.find(line2), std::string::npos);
+    text.erase(text.find(line2), line2.size());
+    WriteText(Path(), text);
+    TUnsavedRecords second(m_Dir.Path(), m_Setup);
+    EXPECT_FALSE(second.Add(m_RdTime, Record(1), 171));
+    EXPECT_TRUE(second.Add(m_RdTime, Record(2), 171));
+    EXPECT_FALSE(second.Add(m_RdTime, Record(3), 171));
+    ASSERT_TRUE(second.Commit(err)) << err;
+    EXPECT_EQ(Text(Path()), text + line2);
+}
+
+// A read-out killed while it appends (here by the file size limit's signal part way
+// through a line) leaves a half line: the next read-out cuts it, keeps the whole
+// lines before it, and keeps nothing twice.
+TEST_F(UnsavedRecordsTest, AnAppendKilledPartWayIsCutAtTheNextOpen)
+{
+    wxString err;
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        EXPECT_TRUE(first.Add(m_RdTime, Record(0), 171));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    const std::string before = Text(Path());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        rlimit limit{before.size() + 200, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ::signal(SIGXFSZ, SIG_DFL);
+        TUnsavedRecords killed(m_Dir.Path(), m_Setup);
+        for (int n = 1; n < 30; ++n)
+            killed.Add(m_RdTime, Record(n), 171);
+        wxString childErr;
+        killed.Commit(childErr);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    const std::string half = Text(Path());
+    ASSERT_EQ(half.size(), before.size() + 200);
+    ASSERT_NE(half.back(), '\n');
+
+    TUnsavedRecords next(m_Dir.Path(), m_Setup);
+    int added = 0;
+    for (int n = 0; n < 30; ++n)
+        added += next.Add(m_RdTime, Record(n), 171);
+    ASSERT_TRUE(next.Commit(err)) << err;
+    const std::string text = Text(Path());
+    const size_t whole = half.rfind('\n') + 1;
+    EXPECT_EQ(text.substr(0, whole), half.substr(0, whole));
+    EXPECT_EQ(added, 30 - 1 - int(std::count(half.begin() + before.size(), half.begin() + whole, '\n')));
+    // Every record once, every line whole.
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1 + 30);
+    for (size_t at = 0; (at = text.find("\r\n2024-03-05", at)) != std::string::npos; ++at)
+        EXPECT_EQ(text.compare(text.find('\n', at + 2) - 4, 4, ";0;\r"), 0) << text.substr(at, 100);
 }
 
 // A memory read again may show only then which clock was right: a record stored at
@@ -187,7 +342,7 @@ TEST_F(UnsavedRecordsTest, ARecordStoredAtLastLeavesTheFile)
     const std::string line2 = "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n";
     TUnsavedRecords second(m_Dir.Path(), m_Setup);
     EXPECT_TRUE(second.Forget(Record(1)));
-    EXPECT_FALSE(second.Holds(Record(1)));
+    EXPECT_FALSE(second.Forget(Record(1)));
     EXPECT_FALSE(second.Forget(Record(3)));
     EXPECT_EQ(second.GetAnzAdded(), 0);
     ASSERT_TRUE(second.Commit(err)) << err;
@@ -222,7 +377,6 @@ TEST_F(UnsavedRecordsTest, DamagedAndForeignLinesStayAsTheyAre)
     const std::string old = Header2 + line1 + "\nNotiz: Zähler getauscht\r\n" + line1.substr(0, 50);
     WriteText(Path(), old);
     TUnsavedRecords kept(m_Dir.Path(), m_Setup);
-    EXPECT_TRUE(kept.Holds(Record(1)));
     EXPECT_FALSE(kept.Add(m_RdTime, Record(1), 171));
     EXPECT_TRUE(kept.Add(m_RdTime, Record(2), 171));
     wxString err;
@@ -264,13 +418,22 @@ TEST_F(UnsavedRecordsTest, AFolderThatCannotBeWrittenGivesAReason)
     EXPECT_TRUE(err.StartsWith("Die Datei " + m_Dir.File("weg/Ungespeichert.csv") + " konnte nicht geschrieben"))
         << err;
 
-    // A folder where the file should be: not read, not replaced.
-    ASSERT_TRUE(wxMkdir(Path()));
-    TUnsavedRecords blocked(m_Dir.Path(), m_Setup);
-    EXPECT_FALSE(blocked.Holds(Record(1)));
-    EXPECT_TRUE(blocked.Add(m_RdTime, Record(1), 171));
-    err.clear();
-    EXPECT_FALSE(blocked.Commit(err));
-    EXPECT_FALSE(err.empty());
-    EXPECT_TRUE(wxDirExists(Path()));
+    // A folder, or a link to one, where the file should be: not read, not replaced,
+    // and named.
+    const TTempDir elsewhere;
+    const struct {
+        bool link;
+        const char* reason;
+    } cases[] = {{false, "(Dort liegt ein Ordner.)"}, {true, "(Dort liegt eine Verknüpfung auf einen Ordner.)"}};
+    for (const auto& c : cases) {
+        const TTempDir dir;
+        const wxString path = dir.File("Ungespeichert.csv");
+        ASSERT_TRUE(c.link ? ::symlink(elsewhere.Path().fn_str(), path.fn_str()) == 0 : wxMkdir(path));
+        TUnsavedRecords blocked(dir.Path(), m_Setup);
+        EXPECT_TRUE(blocked.Add(m_RdTime, Record(1), 171));
+        err.clear();
+        EXPECT_FALSE(blocked.Commit(err));
+        EXPECT_EQ(err, "Die Datei " + path + " konnte nicht geschrieben werden. " + c.reason);
+        EXPECT_TRUE(wxDirExists(path));
+    }
 }

@@ -12,7 +12,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-CReadOutZeitraumDlg::CReadOutZeitraumDlg(wxWindow* parent, wxArrayString* names, std::vector<int>* sizes)
+CReadOutZeitraumDlg::CReadOutZeitraumDlg(wxWindow* parent, wxArrayString* names, std::vector<int64_t>* sizes)
     : wxDialog(parent, wxID_ANY, _("Zeitraum festlegen"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "dialog"),
       m_FileNameList(names), m_FileSizeList(sizes)

@@ -19,10 +19,10 @@ public:
 
     // names: data-file names sorted ascending, at least one (the dialog is shown only
     // for a long range); sizes parallel to them. Both stay owned by the caller.
-    CReadOutZeitraumDlg(wxWindow* parent, wxArrayString* names, std::vector<int>* sizes);
+    CReadOutZeitraumDlg(wxWindow* parent, wxArrayString* names, std::vector<int64_t>* sizes);
 
     wxArrayString* m_FileNameList;
-    std::vector<int>* m_FileSizeList;
+    std::vector<int64_t>* m_FileSizeList;
     int m_FirstIdx = -1; // chosen range of files, -1 when none
     int m_LastIdx = -1;
 

@@ -69,7 +69,7 @@ struct TData {
     TAutostartCfgData autostart;
     CNotizen notizen;
     wxArrayString names;
-    std::vector<int> sizes;
+    std::vector<int64_t> sizes;
     CDevList devs{setup.m_SetupData};
     TCustomColors colors;
     TData()

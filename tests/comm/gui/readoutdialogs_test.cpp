@@ -230,7 +230,7 @@ namespace {
 // Five data files over twelve days of March 2024, 1.5 MB in all.
 struct TFiles {
     wxArrayString names;
-    std::vector<int> sizes{100000, 200000, 300000, 400000, 500000};
+    std::vector<int64_t> sizes{100000, 200000, 300000, 400000, 500000};
     TFiles()
     {
         for (const auto& t : {At(1, 3, 2024), At(2, 3, 2024, 12), At(5, 3, 2024, 6), At(9, 3, 2024),
@@ -286,7 +286,7 @@ TEST_F(ReadOutDialogs, ZeitraumReadsOnlyTheChosenDays)
     EXPECT_EQ(driver.Count(), 1);
     const wxArrayString kept(3, &all.names[1]);
     EXPECT_EQ(files.names, kept);
-    EXPECT_EQ(files.sizes, (std::vector<int>{200000, 300000, 400000}));
+    EXPECT_EQ(files.sizes, (std::vector<int64_t>{200000, 300000, 400000}));
 }
 
 TEST_F(ReadOutDialogs, ZeitraumAllDataOrCancelKeepsTheLists)

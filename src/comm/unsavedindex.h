@@ -1,0 +1,71 @@
+// What a read-out needs to know of "Ungespeichert.csv" without reading it: the hashes of
+// its records' keys, its last header line, the form of its numbers and the length and
+// time of its last commit. Kept beside it in ".Ungespeichert.csv.idx"; a cache only:
+// where it does not match the file (lost, damaged, the file edited) it is built again
+// from the file.
+//
+// The index file: a head (with its own check), a directory of the sorted hashes by their
+// first bits (about 32 a bucket), a filter block per bucket, the hashes sorted, then the
+// hashes of later commits in their order. In memory only the directory, the filter and
+// the later hashes: a look-up the filter lets pass reads one bucket of the file.
+#pragma once
+
+#include <wx/string.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct TUnsavedIndexHead {
+    uint64_t m_Dev = 0, m_Ino = 0;    // the file indexed
+    uint64_t m_Length = 0;            // committed, at the last commit's end
+    int64_t m_MtimeSec = 0, m_MtimeNsec = 0;
+    uint64_t m_Pending = 0;           // an append begun, up to this length; m_Length when none
+    uint64_t m_BeginCheck = 0;        // hash of the file's first bytes, up to 4096
+    uint64_t m_EndCheck = 0;          // hash of the committed part's last bytes, up to 4096
+    uint64_t m_HeaderHash = 0;        // of the last header line; 0 when none
+    char m_Form[8] = {};              // the decimal separator of the file's numbers; empty: none seen
+};
+
+class TUnsavedIndex {
+public:
+    explicit TUnsavedIndex(const wxString& path);
+    ~TUnsavedIndex();
+    TUnsavedIndex(const TUnsavedIndex&) = delete;
+    TUnsavedIndex& operator=(const TUnsavedIndex&) = delete;
+
+    const wxString& GetPath() const { return m_Path; }
+    // Reads the index file; false (and nothing held) when it is missing or damaged.
+    bool Load();
+    bool Holds(uint64_t hash) const;
+    TUnsavedIndexHead& Head() { return m_Head; }
+    const TUnsavedIndexHead& Head() const { return m_Head; }
+
+    // Writes a new index file of these hashes (any order, repeats allowed) and head.
+    bool Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead& head);
+    // Writes the head only (an append begins or was undone).
+    bool StoreHead();
+    // Adds hashes of a commit with its head; a large tail of them is sorted in.
+    bool Add(const std::vector<uint64_t>& hashes, const TUnsavedIndexHead& head);
+    // Removes the index file.
+    void Remove();
+
+    // The hash of a record's key, and of any text.
+    static uint64_t Hash(const char* data, size_t size);
+    static uint64_t Hash(const std::string& text) { return Hash(text.data(), text.size()); }
+
+private:
+    bool WriteHead(int fd);
+    std::vector<uint64_t> AllHashes() const;
+    uint64_t SortedAt() const;  // where the sorted hashes begin in the file
+
+    wxString m_Path;
+    int m_Fd = -1;                     // open for the checks of hits
+    TUnsavedIndexHead m_Head;
+    uint64_t m_AnzSorted = 0;
+    uint64_t m_DirBits = 0;
+    std::vector<uint32_t> m_Dir;        // bucket b: sorted hashes [m_Dir[b], m_Dir[b + 1])
+    std::vector<uint64_t> m_Filter;     // a block of bits a bucket: what it cannot hold
+    std::vector<uint64_t> m_Later;      // sorted in memory
+    mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
+};
