@@ -5,6 +5,7 @@
 #include "readout.h"
 #include "ravenorder.h"
 #include "readouttest.h"
+#include "recordfate.h"
 #include "storedzeitp.h"
 #include "unsavedrecords.h"
 #include "setupdata.h"
@@ -191,10 +192,13 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     const bool storedStampOnce = carriers <= 1 && others == 0;
     // As the read-out does it: the stamps of every file judged first, then a file at a
     // time taken and written.
-    CReadOut::TZeitpCheck check(m_Last, rdTime);
+    TSetupData setup;
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 16);
+    TRecordFate fate(GetKundeDir(m_Dir, ""), GetKundeLogXDir(m_Dir, ""), setup, m_Last, rdTime);
     TFileStamps stampsByName;
     for (const auto& d : datas) {
-        check.MarkInvalid(*d);
+        fate.DropInvalid(*d);
         std::vector<TDatumUhrzeit> stamps;
         for (const TLoggedZeitp& zp : d->m_ZpArr)
             if (!zp.m_bInvalid)
@@ -203,20 +207,12 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     }
     const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
     const TFileStamps stampsInOrder = std::move(stampsByName).Reordered(order);
-    const std::vector<TStampJudge::EKind> kinds = check.JudgeFiles(stampsInOrder);
-    size_t kindsAt = 0;
-    TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
-    TSetupData setup;
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 16);
-    TUnsavedRecords unsaved(GetKundeDir(m_Dir, ""), setup);
-    check.Keep(stored, unsaved);
+    const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stampsInOrder);
     CReadOut ro(nullptr, m_Dir, true, nullptr);
     for (size_t j = 0; j < order.size(); ++j) {
         const size_t f = order[j];
         TLoggedData& d = *datas[f];
-        check.TakeFile(d, kinds.data() + kindsAt, stampsInOrder.AnzStamps(j));
-        kindsAt += stampsInOrder.AnzStamps(j);
+        ASSERT_TRUE(fate.TakeFile(d, stampsInOrder, j, kinds));
         for (int z = 0; z < d.AnzZeitp(); ++z) {
             if (d.m_ZpArr[z].m_bInvalid)
                 continue;
@@ -235,18 +231,22 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
             r.stored = true;
         }
         ASSERT_TRUE(ro.WriteLogFiles(d, "", nullptr));
+        fate.Written(d, ro.GetAnzCommitted());
     }
-    wxArrayString msgs;
-    const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
+    // The texts of what was not stored; those of keeping apart.
+    wxArrayString msgs, keeping;
+    const TRecordFate::TOutcome outcome = fate.Finish(
+        [&](int number, const wxString& text) { (number >= 173 ? keeping : msgs).Add(text); }, m_bNeverClear, true);
+    const bool go = !outcome.m_bNoNewData;
     // What the texts count as not stored.
     int said = 0;
     for (const wxString& m : msgs)
         for (const wxString& line : wxSplit(m, '\n'))
             said += wxAtoi(line);
-    wxString err;
-    if (!unsaved.Commit(err))
-        Fail("not kept: " + err.utf8_string());
-    if (!go || check.KeepsZeitp() || m_bNeverClear) {
+    for (const wxString& m : keeping)
+        if (m.Contains("nicht in der Datei"))
+            Fail("not kept: " + m.utf8_string());
+    if (!go || fate.LeavesOnLogger() || m_bNeverClear) {
         m_bClearedBefore = false;
         return;
     }

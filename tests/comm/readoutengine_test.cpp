@@ -222,7 +222,9 @@ TEST_F(ReadOutEngine, SilentReadOutDropsTheTimePointsBeforeAnInterruptionAndSays
     const wxDateTime before = wxDateTime::Now();
     ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), true));
     const wxDateTime after = wxDateTime::Now();
-    EXPECT_EQ(m_Msgs, One("15 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung verworfen."));
+    EXPECT_EQ(std::vector<wxString>(m_Msgs.begin(), m_Msgs.end()),
+              (std::vector<wxString>{"15 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung verworfen.",
+                                     Kept(15)}));
     EXPECT_TRUE(m_Ui.Shown().empty());
     EXPECT_TRUE(m_Ui.Asked().empty());
     const std::vector<TStored> stored = ReadBack(LogX());
@@ -235,6 +237,17 @@ TEST_F(ReadOutEngine, SilentReadOutDropsTheTimePointsBeforeAnInterruptionAndSays
         EXPECT_EQ(stored[i].zeitp, Minus(stored.back().zeitp, 60 * (24 - i))) << i;
         EXPECT_EQ(ValuesText(stored[i].values), ValuesText(FinchValues(15 + i))) << i;
     }
+    // The 15 before the interruption are kept, stamped with the latest time they can
+    // have been made: the counter restarted at 5 (50 seconds) before record 15.
+    const std::vector<wxArrayString> kept = KeptRecords();
+    ASSERT_EQ(kept.size(), 15u);
+    for (int i = 0; i < 15; ++i) {
+        const TDatumUhrzeit latest = Minus(stored[0].zeitp, 50 + 60 * (14 - i));
+        EXPECT_EQ(kept[size_t(i)][1], latest.Datum().StrIso()) << i;
+        EXPECT_EQ(kept[size_t(i)][2], latest.Uhrzeit().Str(2)) << i;
+        EXPECT_EQ(kept[size_t(i)][3], "1.162") << i;
+    }
+    EXPECT_TRUE(sim.IsMemoryEmpty());
     EXPECT_EQ(sim.Requests("AF").size(), 1u);
 }
 
@@ -404,7 +417,9 @@ TEST_F(ReadOutEngine, ConnectedLoggerWithAnInterruption)
         const wxDateTime after = wxDateTime::Now();
         EXPECT_EQ(ui.Asked(), (std::vector<wxString>{CZeitbasisQuestion::KindName, CUnterbrechungQuestion::KindName}));
         EXPECT_EQ(asked, 15);
-        EXPECT_TRUE(m_Msgs.empty());
+        // Discarded by the user: kept beside the day files all the same.
+        EXPECT_EQ(m_Msgs, drop ? One(Kept(15)) : wxArrayString());
+        EXPECT_EQ(KeptRecords().size(), drop ? 15u : 0u);
         const std::vector<TStored> stored = ReadBack(LogX());
         ASSERT_EQ(stored.size(), drop ? 25u : 40u);
         const int first = drop ? 15 : 0;
