@@ -7,6 +7,8 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
+
 namespace {
 
 // On a memory never cleared, files named this long before the stored data were read
@@ -120,12 +122,15 @@ void TRecordFate::JudgeMemory(TLoggedData& data)
         }
     }
     const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(wall);
+    m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
     Take(open, kinds.data());
 }
 
 std::vector<TStampJudge::EKind> TRecordFate::JudgeFiles(const TFileStamps& stampsInOrder)
 {
-    return m_Judge.Judge(stampsInOrder.All());
+    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stampsInOrder.All());
+    m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
+    return kinds;
 }
 
 bool TRecordFate::TakeFile(TLoggedData& data, const TFileStamps& stampsInOrder, size_t f,
@@ -156,7 +161,7 @@ void TRecordFate::Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge
     for (size_t i = 0; i < open.size(); ++i) {
         const TLoggedZeitp& zp = *open[i];
         switch (kinds[i]) {
-        case TStampJudge::Store: ++m_AnzNew; continue;
+        case TStampJudge::Store: continue;
         case TStampJudge::Repeat:
         case TStampJudge::Overlap:
             // Stored before, the judge says: unless the day files disagree.

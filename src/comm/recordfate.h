@@ -73,7 +73,7 @@ public:
     // files now: an earlier read-out's line of them leaves the kept file.
     void Written(const TLoggedData& data, size_t upTo);
 
-    // Whether a record later than the stored data was taken to be stored.
+    // Whether the judge found a record later than the stored data, to be stored.
     bool HasNew() const { return m_AnzNew > 0; }
     // Whether the records of the read-out were all in the day files before.
     bool OnlyStoredBefore() const;
@@ -112,7 +112,7 @@ private:
     TDatumUhrzeit m_RdTime;
     TStoredZeitp m_Held;
     TUnsavedRecords m_Unsaved;
-    int m_AnzNew = 0;
+    int64_t m_AnzNew = 0;
     int m_AnzInvalid = 0;
     int m_AnzUntimed = 0;
     int m_AnzFuture = 0;
