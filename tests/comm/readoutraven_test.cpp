@@ -599,6 +599,45 @@ TEST_F(ReadOutRaven, AClockSetBackWithinAFileDropsTheRecordsStampedAhead)
     m_RdTime.reset();
 }
 
+// A card never cleared is read again: an Osprey's layout with a channel not in use
+// (unit 0: no bytes in a day file), a unit-10 value of 4 bytes (2 in a day file) and a
+// counter of 4 bytes. The records the first read-out stored are found stored.
+TEST_F(ReadOutRaven, ACardReadAgainInNeverClearHasNoNewDataWhateverItsLayout)
+{
+    wxDateTime start = wxDateTime::Now() - wxTimeSpan::Hours(2);
+    start.SetMillisecond(0);
+    std::ostringstream json;
+    json << R"({"kind": "Raven", "sd_kind": "SDNova", "devices": [
+          {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+            {"channel": 0, "unit": 1, "size": 2, "name": "T1"},
+            {"channel": 1, "unit": 0, "size": 2, "name": "Frei"},
+            {"channel": 34, "unit": 10, "size": 4, "name": "Leistung"},
+            {"channel": 35, "unit": 11, "size": 4, "name": "Wärme"}]},
+          {"source": 0, "node": 2, "set": 1, "type": 146, "values": [
+            {"channel": 0, "unit": 21, "size": 4, "name": "Brenner"},
+            {"channel": 260, "unit": 78, "size": 1, "name": "Klappe"}]}],
+        "files": [{"records": [)";
+    for (int k = 0; k < 12; ++k)
+        json << (k ? "," : "") << R"({"time": ")"
+             << (start + wxTimeSpan::Minutes(k)).Format("%Y-%m-%d %H:%M:%S").utf8_string() << R"(", "values": [)"
+             << k << ',' << 77 + 3 * k << ',' << 100000 + 70000 * k << ',' << 5 + 100000 * k << ',' << 1000 + k
+             << ',' << k % 2 << "]}";
+    json << "]}], \"faults\": {}}";
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        ForgetRecords();
+        TRavenLogger logger(way, json.str());
+        logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+        ASSERT_TRUE(Run(logger.Setup(), true)) << wxJoin(m_Msgs, '|');
+        EXPECT_TRUE(m_Msgs.empty()) << wxJoin(m_Msgs, '|');
+        EXPECT_EQ(ReadBack(LogX()).size(), 12u);
+        EXPECT_FALSE(Run(logger.Setup(), true));
+        EXPECT_TRUE(m_Ro->m_bNoNewData);
+        EXPECT_EQ(m_Msgs, One("Logger hat keine neuen Daten."));
+        EXPECT_TRUE(KeptRecords().empty());
+    }
+}
+
 // A Raven's history: records every ten minutes, each with its true time and the stamp
 // its clock gave it, in files in the order the logger made them.
 class THistory {
