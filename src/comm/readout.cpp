@@ -352,8 +352,13 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     const int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
     // All stamps first: a clock set back between two files shows only across them. The
-    // records are decoded a file at a time afterwards, each file fetched again, so that
-    // a card of years fits in memory.
+    // records are decoded a file at a time afterwards, so that a card of years fits in
+    // memory: an SD card's files are read again; a device's are kept as they came while
+    // they fit in KeptBytesMax, the others fetched again.
+    const bool readAgain = dynamic_cast<CHttpPortSdCard*>(&ch) != nullptr;
+    constexpr size_t KeptBytesMax = 16 * 1024 * 1024;
+    size_t keptBytes = 0;
+    std::vector<THttpBuffer> kept;
     std::vector<unsigned int> fetchedSizes;
     TFileStamps stamps;
     for (size_t i = 0; i < names.GetCount(); ++i) {
@@ -381,6 +386,11 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         done = int(std::min<int64_t>(int64_t(done) + std::max<int64_t>(sizes[i], 0), INT_MAX));
         stamps.AddFile(fileStamps);
         fetchedSizes.push_back(bytes.GetSize());
+        kept.emplace_back();
+        if (!readAgain && keptBytes + bytes.GetSize() <= KeptBytesMax) {
+            keptBytes += bytes.GetSize();
+            kept.back() = std::move(bytes);
+        }
     }
     m_pCbkObj = nullptr;
     m_pCbkFn = nullptr;
@@ -389,9 +399,11 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stamps);
     bool allWritten = true;
     for (size_t j = 0; j < order.size(); ++j) {
-        THttpBuffer bytes;
+        THttpBuffer bytes = std::move(kept[order[j]]);
         int size = int(fetchedSizes[order[j]]);
-        int result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, bytes);
+        int result = CLogger::rdOk;
+        if (bytes.GetSize() == 0)
+            result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, bytes);
         // What grew since is read next time.
         if (bytes.GetSize() > fetchedSizes[order[j]])
             bytes.SetSize(fetchedSizes[order[j]]);

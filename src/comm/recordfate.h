@@ -73,14 +73,8 @@ public:
     // files now: an earlier read-out's line of them leaves the kept file.
     void Written(const TLoggedData& data, size_t upTo);
 
-    // Whether the judge found a record later than the stored data, to be stored.
-    bool HasNew() const { return m_AnzNew > 0; }
     // Whether the records of the read-out were all in the day files before.
     bool OnlyStoredBefore() const;
-    // Whether the logger holds records not stored (beyond the bound after the read-out):
-    // it must not be cleared.
-    bool LeavesOnLogger() const { return m_AnzFuture > 0 || m_AnzWaiting > 0; }
-    int GetAnzAhead() const { return m_AnzAhead; }
     const TDatumUhrzeit& GetRdTime() const { return m_RdTime; }
 
     struct TOutcome {
@@ -95,6 +89,11 @@ public:
     TOutcome Finish(const TReport& report, bool neverClear, bool allWritten);
 
 private:
+    // Whether the judge found a record later than the stored data, to be stored.
+    bool HasNew() const { return m_AnzNew > 0; }
+    // Whether the logger holds records not stored (beyond the bound after the read-out):
+    // it must not be cleared.
+    bool LeavesOnLogger() const { return m_AnzFuture > 0 || m_AnzWaiting > 0; }
     // Counts the judged records and drops those not to be stored.
     void Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge::EKind* kinds);
     // Keeps a dropped record unless the day files or the kept file hold it already:
