@@ -201,20 +201,27 @@ bool TRecordFate::OnlyStoredBefore() const
            m_AnzOverlap == 0;
 }
 
+void TRecordFate::Report(int number, const wxString& text) const
+{
+    (*m_pReport)(number, text);
+}
+
 TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear, bool allWritten)
 {
     TOutcome outcome;
-    const bool go = ReportDropped(report, neverClear, allWritten);
-    const bool kept = Commit(report, neverClear);
+    m_pReport = &report;
+    const bool go = ReportDropped(neverClear, allWritten);
+    const bool kept = Commit(neverClear);
+    m_pReport = nullptr;
     outcome.m_bNoNewData = !go;
     outcome.m_bMayClear = go && kept && !LeavesOnLogger();
     return outcome;
 }
 
-bool TRecordFate::ReportDropped(const TReport& report, bool neverClear, bool allWritten)
+bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
 {
     if (m_AnzInvalid > 0)
-        report(90, wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.",
+        Report(90, wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.",
                                              "%d Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.",
                                              m_AnzInvalid),
                                     m_AnzInvalid));
@@ -241,7 +248,7 @@ bool TRecordFate::ReportDropped(const TReport& report, bool neverClear, bool all
         text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
         if (!neverClear)
             text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        report(170, text);
+        Report(170, text);
     }
     // Said once, at the read-out that first sees the clock set back: a memory that is
     // not cleared ("niemals", or records left on it) is read again.
@@ -257,12 +264,12 @@ bool TRecordFate::ReportDropped(const TReport& report, bool neverClear, bool all
         if (allWritten && !m_Judge.LeftAfterSetBack() && m_AnzOverlap == 0 && m_AnzInvalid == 0 &&
             m_AnzUntimed == 0 && !LeavesOnLogger())
             text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
-        report(171, text);
+        Report(171, text);
     }
     // The logger keeps its memory with "niemals", so every read-out delivers the
     // stored data again: only what was not stored before is worth a word.
     if (neverClear && !HasNew() && !LeavesOnLogger() && m_AnzKept == 0 && m_AnzForgotten == 0) {
-        report(121, _("Logger hat keine neuen Daten."));
+        Report(121, _("Logger hat keine neuen Daten."));
         return false;
     }
     wxString text;
@@ -284,11 +291,11 @@ bool TRecordFate::ReportDropped(const TReport& report, bool neverClear, bool all
                                  m_AnzOverlapNew);
     }
     if (!text.empty())
-        report(91, text);
+        Report(91, text);
     return true;
 }
 
-bool TRecordFate::Commit(const TReport& report, bool neverClear)
+bool TRecordFate::Commit(bool neverClear)
 {
     wxString err;
     if (!m_Unsaved.Commit(err)) {
@@ -299,7 +306,7 @@ bool TRecordFate::Commit(const TReport& report, bool neverClear)
             text += "\n" + err;
         if (!neverClear)
             text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        report(174, text);
+        Report(174, text);
         return false;
     }
     if (m_AnzKept > 0) {
@@ -314,10 +321,10 @@ bool TRecordFate::Commit(const TReport& report, bool neverClear)
         else
             text += "\n" + wxString::Format(_("Zeitstempel vom %1$s bis zum %2$s."), StampText(m_FirstKept),
                                             StampText(m_LastKept));
-        report(173, text);
+        Report(173, text);
     }
     if (m_AnzForgotten > 0)
-        report(175, wxString::Format(wxPLURAL("%1$d früher aufbewahrter Zeitpunkt wurde jetzt gespeichert und aus "
+        Report(175, wxString::Format(wxPLURAL("%1$d früher aufbewahrter Zeitpunkt wurde jetzt gespeichert und aus "
                                               "der Datei %2$s entfernt.",
                                               "%1$d früher aufbewahrte Zeitpunkte wurden jetzt gespeichert und aus "
                                               "der Datei %2$s entfernt.",

@@ -103,10 +103,13 @@ private:
     bool Keep(const TLoggedZeitp& zp, int why);
     // The counts of the records not stored, said; false when nothing new is left with
     // "niemals" (said).
-    bool ReportDropped(const TReport& report, bool neverClear, bool allWritten);
+    bool ReportDropped(bool neverClear, bool allWritten);
     // Writes the kept file; said. False when it could not be written.
-    bool Commit(const TReport& report, bool neverClear);
+    bool Commit(bool neverClear);
+    // One message to the report Finish was given.
+    void Report(int number, const wxString& text) const;
 
+    const TReport* m_pReport = nullptr;  // while Finish runs
     TStampJudge m_Judge;
     TDatumUhrzeit m_RdTime;
     TStoredZeitp m_Held;

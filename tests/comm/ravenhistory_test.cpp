@@ -237,7 +237,6 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     wxArrayString msgs, keeping;
     const TRecordFate::TOutcome outcome = fate.Finish(
         [&](int number, const wxString& text) { (number >= 173 ? keeping : msgs).Add(text); }, m_bNeverClear, true);
-    const bool go = !outcome.m_bNoNewData;
     // What the texts count as not stored.
     int said = 0;
     for (const wxString& m : msgs)
@@ -246,7 +245,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     for (const wxString& m : keeping)
         if (m.Contains("nicht in der Datei"))
             Fail("not kept: " + m.utf8_string());
-    if (!go || fate.LeavesOnLogger() || m_bNeverClear) {
+    if (!outcome.m_bMayClear || m_bNeverClear) {
         m_bClearedBefore = false;
         return;
     }

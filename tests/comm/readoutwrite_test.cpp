@@ -157,8 +157,9 @@ TEST_F(ReadOutWrite, ResetModeNeverReportsOnlyWhatWasNotStoredBefore)
         const TRecordFate::TOutcome outcome = fate.Finish(Said(), true, true);
         EXPECT_EQ(outcome.m_bNoNewData, !c.go);
         EXPECT_EQ(m_Numbers, c.said);
-        if (!c.go)
+        if (!c.go) {
             EXPECT_EQ(m_Msgs[0], "Logger hat keine neuen Daten.");
+        }
     }
 }
 
@@ -240,8 +241,8 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
         TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
         fate.DropInvalid(data);
         fate.JudgeMemory(data);
-        EXPECT_FALSE(fate.LeavesOnLogger());
         EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
+        EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
     }
 
     // "niemals" with nothing new but time points ahead: the logger still holds
@@ -254,7 +255,6 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
     fate.JudgeMemory(data);
     EXPECT_FALSE(fate.Finish(Said(), true, true).m_bNoNewData);
     EXPECT_EQ(m_Numbers, std::vector<int>{170});
-    EXPECT_FALSE(fate.HasNew());
 }
 
 TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwice)

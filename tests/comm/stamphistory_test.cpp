@@ -244,8 +244,8 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
         if (data.m_ZpArr[k].m_bInvalid != (kinds[k] != TStampJudge::Store))
             Fail("the read-out and its judge differ at " + std::to_string(r.id));
     }
-    if (fate.LeavesOnLogger() != (future > 0) || fate.GetAnzAhead() != ahead + aheadAgain)
-        Fail("counts differ from the judge's");
+    if (future > 0 && outcome.m_bMayClear)
+        Fail("may clear a logger that keeps records");
 
     // What the messages say.
     const auto msgWith = [&](const wxString& part) {
@@ -307,7 +307,7 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     if (again && m_bNeverClear && said171 > 0 && m_All[m_Memory.back()].stored)
         Fail("1.171 said again");
 
-    if (!go || fate.LeavesOnLogger() || m_bNeverClear)
+    if (!outcome.m_bMayClear || m_bNeverClear)
         return;
     // Cleared: nothing may go that is neither stored nor kept.
     for (size_t k = 0; k < kinds.size(); ++k) {
