@@ -11,9 +11,9 @@
 #include "interface.h"
 #include "interfacehttp.h"
 #include "ravenorder.h"
+#include "recordfate.h"
 #include "setupdata.h"
-#include "storedzeitp.h"
-#include "unsavedrecords.h"
+#include "wallstamps.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
@@ -254,10 +254,10 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
 
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
     bool incomplete = false;
-    // What the read-out takes off the logger and does not store.
-    TUnsavedRecords unsaved(GetKundeDir(m_DataDir, kunde), setup);
+    // What becomes of each record taken off the logger.
+    TRecordFate fate(GetKundeDir(m_DataDir, kunde), GetKundeLogXDir(m_DataDir, kunde), setup, last, rdTime);
     if (logger->HasLoggedFiles()) {
-        if (!ReadOutFiles(*ch, *logger, kunde, last, rdTime, neverClear, unsaved, busy, incomplete))
+        if (!ReadOutFiles(*ch, *logger, kunde, fate, neverClear, busy, incomplete))
             return false;
     } else {
         auto data = std::make_unique<TLoggedData>();
@@ -276,27 +276,20 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         phase(2);
         if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
             return false;
-        TZeitpCheck check(last, rdTime);
-        TStoredZeitp held(GetKundeLogXDir(m_DataDir, kunde));
-        check.Keep(held, unsaved);
-        check.MarkInvalid(*data);
-        check.MarkOverlap(*data);
-        if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy)) {
-            m_bNoNewData = true;
-            return false;
-        }
-        incomplete = check.KeepsZeitp();
+        fate.DropUntimed(*data, m_AnzZeitbasisDropped);
+        fate.DropInvalid(*data);
+        fate.JudgeMemory(*data);
         phase(3);
         const bool written = WriteLogFiles(*data, kunde, busy);
-        if (!KeepUnsaved(unsaved, neverClear, busy))
-            incomplete = true;
-        if (!written) {
-            // The days committed before the failing one stay stored.
-            if (m_WrittenDays.empty())
-                return false;
+        fate.Written(*data, m_AnzCommitted);
+        if (!written)
             BeginBusy(busy);
-            incomplete = true;
-        }
+        if (!Finish(fate, neverClear, written, busy, incomplete))
+            return false;
+        // Nothing stored, nothing else to say: a failure. The days committed before
+        // the failing one stay stored.
+        if (!written && m_WrittenDays.empty())
+            return false;
     }
     m_bIncomplete = incomplete;
     phase(incomplete ? 5 : 4);
@@ -305,87 +298,25 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     return true;
 }
 
-namespace {
-
-// On a memory never cleared, files named this long before the stored data were read
-// before when their day is stored: a card of years is not checked record by record.
-constexpr int ReadBeforeHours = 3 * 24;
-
-// Drops the listed files that were read before: those begun before the day of the
-// last file named before the day of the stored data whose first record the stored data
-// hold. The files of that day stay, as a file that began before a stored record of a
-// clock set right later may still grow. Nothing stored: every file stays. On a memory
-// never cleared, a file named ReadBeforeHours before that day counts as read when its
-// day is stored (its records repeat stored ones, or lie too far before them to be
-// stored); a file of a day not stored is read.
-void KeepUnreadFiles(wxArrayString& names, std::vector<int64_t>& sizes, const TDatumUhrzeit& last,
-                     TStoredZeitp& stored, bool neverClear)
+bool CReadOut::Finish(TRecordFate& fate, bool neverClear, bool allWritten, TBusyCursor* busy, bool& incomplete)
 {
-    if (last.m_Jahr <= 0)
-        return;
-    const auto dayStart = [](const TDatum& day) {
-        return CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(day, TUhrzeit(0, 0, 0, 0)));
-    };
-    TDatum firstDay = last.Datum();
-    for (size_t i = names.GetCount(); i-- > 0;) {
-        if (names[i] < dayStart(firstDay)) {
-            firstDay = CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum();
-            break;
-        }
-    }
-    const wxString first = dayStart(firstDay);
-    TDatumUhrzeit far;
-    far.Set(firstDay.GetDateTime() - wxTimeSpan::Hours(ReadBeforeHours));
-    const wxString farName = CReadOutZeitraum::GetLoggedFileName(far);
-    std::vector<bool> read(names.GetCount(), false);
-    for (size_t i = 0; i < names.GetCount() && names[i] < first; ++i) {
-        const TDatumUhrzeit named = CReadOutZeitraum::GetLoggedFileZeitp(names[i]);
-        read[i] = neverClear && names[i] < farName ? stored.HasDay(named.Datum()) : stored.Holds(named);
-    }
-    wxArrayString kept(true);
-    std::vector<int64_t> keptSizes;
-    for (size_t i = 0; i < names.GetCount(); ++i) {
-        if (!read[i]) {
-            kept.Add(names[i]);
-            keptSizes.push_back(sizes[i]);
-        }
-    }
-    names = kept;
-    sizes = std::move(keptSizes);
-}
-
-} // namespace
-
-bool CReadOut::KeepUnsaved(TUnsavedRecords& unsaved, bool neverClear, TBusyCursor* busy)
-{
-    const int anz = unsaved.GetAnzAdded();
-    wxString err;
-    if (!unsaved.Commit(err)) {
-        wxString text = wxString::Format(_("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei %s "
-                                           "aufbewahrt werden."),
-                                         unsaved.GetPath());
-        if (!err.empty())
-            text += "\n" + err;
-        if (!neverClear)
-            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        Report(174, text, busy);
-        BeginBusy(busy);
+    const TRecordFate::TOutcome outcome = fate.Finish(
+        [&](int number, const wxString& text) {
+            Report(number, text, busy);
+            BeginBusy(busy);
+        },
+        neverClear, allWritten);
+    if (outcome.m_bNoNewData) {
+        m_bNoNewData = true;
         return false;
     }
-    if (anz == 0)
-        return true;
-    Report(173,
-           wxString::Format(wxPLURAL("%1$d nicht gespeicherter Zeitpunkt wurde in der Datei %2$s aufbewahrt.",
-                                     "%1$d nicht gespeicherte Zeitpunkte wurden in der Datei %2$s aufbewahrt.", anz),
-                            anz, unsaved.GetPath()),
-           busy);
-    BeginBusy(busy);
+    if (!outcome.m_bMayClear || !allWritten)
+        incomplete = true;
     return true;
 }
 
-bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, const TDatumUhrzeit& last,
-                            const TDatumUhrzeit& rdTime, bool neverClear, TUnsavedRecords& unsaved, TBusyCursor* busy,
-                            bool& incomplete)
+bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate,
+                            bool neverClear, TBusyCursor* busy, bool& incomplete)
 {
     // The listing keeps the names sorted and the sizes at their positions. Every file is
     // listed: a clock that fell back or was set right names files before the stored data.
@@ -395,8 +326,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
         return false;
     }
-    TStoredZeitp stored(GetKundeLogXDir(m_DataDir, kunde));
-    KeepUnreadFiles(names, sizes, last, stored, neverClear);
+    fate.DropFilesReadBefore(names, sizes, neverClear);
     // Set when the chosen range left newer files unread: nothing may be cleared then.
     wxString firstUnread;
     if (!m_bSilent && CReadOutZeitraum::HasLongZeitraum(names)) {
@@ -416,22 +346,20 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         return false;
     }
 
-    TZeitpCheck check(last, rdTime);
-    check.Keep(stored, unsaved);
     int64_t total64 = 0;
     for (const int64_t size : sizes)
         total64 += std::max<int64_t>(size, 0);
     const int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
     // All stamps first: a clock set back between two files shows only across them. The
-    // records are decoded a file at a time afterwards, so a card of years fits in
-    // memory: an SD card's files are read again, a device's are kept as they came.
+    // records are decoded a file at a time afterwards, so that a card of years fits in
+    // memory: an SD card's files are read again; a device's are kept as they came while
+    // they fit in KeptBytesMax, the others fetched again.
     const bool readAgain = dynamic_cast<CHttpPortSdCard*>(&ch) != nullptr;
-    struct TFetched {
-        THttpBuffer bytes;  // empty when read again
-        unsigned int size = 0;
-    };
-    std::vector<TFetched> fetched;
+    constexpr size_t KeptBytesMax = 16 * 1024 * 1024;
+    size_t keptBytes = 0;
+    std::vector<THttpBuffer> kept;
+    std::vector<unsigned int> fetchedSizes;
     TFileStamps stamps;
     for (size_t i = 0; i < names.GetCount(); ++i) {
         THttpBuffer bytes;
@@ -442,48 +370,49 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         if (result == CLogger::rdOk)
             result = logger.StampsOfLoggedFile(bytes, fileStamps);
         if (result != CLogger::rdOk) {
-            Report(79, CLogger::GetRdOutErrTxt(result), busy);
-            if (i == 0)
-                return false;
-            BeginBusy(busy);
-            incomplete = true;
-            break;
+            // A file missing may hold the record that tells which clock was right:
+            // nothing is stored under the judgement of the others, the logger keeps all.
+            m_pCbkObj = nullptr;
+            m_pCbkFn = nullptr;
+            ch.Close();
+            wxString text = CLogger::GetRdOutErrTxt(result);
+            if (i > 0)
+                text += "\n" + _("Es wurden keine Daten gespeichert.");
+            if (!neverClear)
+                text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+            Report(79, text, busy);
+            return false;
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max<int64_t>(sizes[i], 0), INT_MAX));
         stamps.AddFile(fileStamps);
-        const unsigned int got = bytes.GetSize();
-        fetched.push_back({readAgain ? THttpBuffer() : std::move(bytes), got});
+        fetchedSizes.push_back(bytes.GetSize());
+        kept.emplace_back();
+        if (!readAgain && keptBytes + bytes.GetSize() <= KeptBytesMax) {
+            keptBytes += bytes.GetSize();
+            kept.back() = std::move(bytes);
+        }
     }
     m_pCbkObj = nullptr;
     m_pCbkFn = nullptr;
-    const std::vector<size_t> order = RavenFileOrder(stamps, rdTime);
+    const std::vector<size_t> order = RavenFileOrder(stamps, fate.GetRdTime());
     stamps = std::move(stamps).Reordered(order);
-    const std::vector<TStampJudge::EKind> kinds = check.JudgeFiles(stamps);
-    size_t kindsAt = 0;
+    const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stamps);
+    bool allWritten = true;
     for (size_t j = 0; j < order.size(); ++j) {
-        TFetched& file = fetched[order[j]];
+        THttpBuffer bytes = std::move(kept[order[j]]);
+        int64_t size = fetchedSizes[order[j]];
         int result = CLogger::rdOk;
-        if (readAgain) {
-            int64_t size = file.size;
-            result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, file.bytes);
-            // What grew since is read next time.
-            file.bytes.SetSize(file.size);
-        }
+        if (bytes.GetSize() == 0)
+            result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, bytes);
+        // What grew since is read next time.
+        if (bytes.GetSize() > fetchedSizes[order[j]])
+            bytes.SetSize(fetchedSizes[order[j]]);
         TLoggedData data;
         if (result == CLogger::rdOk)
-            result = logger.DecodeLoggedFile(file.bytes, data);
-        file.bytes = THttpBuffer();
-        check.MarkInvalid(data);
-        // The file read again must be the one judged.
-        const int64_t* judged = stamps.Begin(j);
-        for (const TLoggedZeitp& zp : data.m_ZpArr) {
-            if (zp.m_bInvalid)
-                continue;
-            if (judged == stamps.End(j) || *judged != WallMs(TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
-                break;
-            ++judged;
-        }
-        if (result == CLogger::rdOk && judged != stamps.End(j))
+            result = logger.DecodeLoggedFile(bytes, data);
+        bytes = THttpBuffer();
+        fate.DropInvalid(data);
+        if (result == CLogger::rdOk && !fate.TakeFile(data, stamps, j, kinds))
             result = CLogger::rdDateiFehler;
         if (result != CLogger::rdOk) {
             Report(79, CLogger::GetRdOutErrTxt(result), busy);
@@ -491,32 +420,24 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             incomplete = true;
             break;
         }
-        check.TakeFile(data, kinds.data() + kindsAt, stamps.AnzStamps(j));
-        kindsAt += stamps.AnzStamps(j);
-        if (!WriteLogFiles(data, kunde, busy)) {
+        const bool written = WriteLogFiles(data, kunde, busy);
+        fate.Written(data, m_AnzCommitted);
+        if (!written) {
             BeginBusy(busy);
-            incomplete = true;
+            allWritten = false;
             break;
         }
     }
-    fetched.clear();
     ch.Close();
-    if (!neverClear && !incomplete && !check.HasNew() && check.GetAnzInvalid() == 0 &&
-        !check.KeepsZeitp() && check.GetAnzAhead() == 0 && check.GetAnzOverlap() == 0) {
+    if (!neverClear && !incomplete && allWritten && fate.OnlyStoredBefore()) {
         // Only what was stored before: as when no file was listed ("niemals" says so
         // below).
         m_bNoNewData = true;
         Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
         return false;
     }
-    if (!check.ShowDropped(m_bSilent, neverClear, m_pMsgs, m_pParent, busy)) {
-        m_bNoNewData = true;
+    if (!Finish(fate, neverClear, allWritten, busy, incomplete))
         return false;
-    }
-    if (check.KeepsZeitp())
-        incomplete = true;
-    if (!KeepUnsaved(unsaved, neverClear, busy))
-        incomplete = true;
 
     if (!firstUnread.empty()) {
         // The user limited the range: the files after it were not read and must survive.
@@ -554,216 +475,6 @@ void CReadOut::ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusy
     if (!logger.DeleteLoggedData(ch))
         Report(85, _("Der Datenspeicher des Loggers konnte nicht gelöscht werden."), busy);
     ch.Close();
-}
-
-// ---- time points that cannot be stored ----
-
-namespace {
-
-TDatumUhrzeit Now()
-{
-    TDatumUhrzeit now;
-    now.Set(wxDateTime::Now());
-    return now;
-}
-
-} // namespace
-
-CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored) : TZeitpCheck(stored, Now())
-{
-}
-
-CReadOut::TZeitpCheck::TZeitpCheck(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
-    : m_Judge(stored, rdTime), m_RdTime(rdTime)
-{
-}
-
-bool CReadOut::TZeitpCheck::Unheld(const TLoggedZeitp& zp, int why)
-{
-    if (!m_pUnsaved)
-        return true;
-    const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-    if (t.IsValid() && !(m_Judge.GetStored() < t)) {
-        const TMesswDevsView values(zp.m_Messw);
-        if (m_pHeld->Holds(t, &values))
-            return false;
-    }
-    return m_pUnsaved->Add(m_RdTime, zp, why);
-}
-
-void CReadOut::TZeitpCheck::MarkInvalid(TLoggedData& data)
-{
-    // Any year has its calendar.
-    for (TLoggedZeitp& zp : data.m_ZpArr) {
-        if (!zp.m_bInvalid && !TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
-            zp.m_bInvalid = true;
-            if (Unheld(zp, 90))
-                ++m_AnzInvalid;
-        }
-    }
-}
-
-void CReadOut::TZeitpCheck::MarkOverlap(TLoggedData& data)
-{
-    std::vector<TLoggedZeitp*> open;
-    std::vector<TDatumUhrzeit> stamps;
-    for (TLoggedZeitp& zp : data.m_ZpArr) {
-        if (!zp.m_bInvalid) {
-            open.push_back(&zp);
-            stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
-        }
-    }
-    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
-    m_bHasNew = m_bHasNew || std::find(kinds.begin(), kinds.end(), TStampJudge::Store) != kinds.end();
-    Take(open, kinds);
-}
-
-void CReadOut::TZeitpCheck::Take(const std::vector<TLoggedZeitp*>& open, const std::vector<TStampJudge::EKind>& kinds)
-{
-    // Of the records the logger gives up, each one is stored, found in the day files,
-    // or kept; said once, by the read-out that kept it.
-    const bool keeping = m_pUnsaved != nullptr;
-    for (size_t i = 0; i < open.size(); ++i) {
-        const TLoggedZeitp& zp = *open[i];
-        switch (kinds[i]) {
-        case TStampJudge::Store:
-            // Kept by an earlier read-out of a memory not cleared, stored now: not twice.
-            if (keeping)
-                m_pUnsaved->Forget(zp);
-            continue;
-        case TStampJudge::Repeat:
-            // Stored before, the judge says: unless the day files disagree.
-            if (keeping && Unheld(zp, 91))
-                ++m_AnzOverlap;
-            break;
-        case TStampJudge::Overlap:
-            if (Unheld(zp, 91))
-                ++m_AnzOverlap;
-            break;
-        case TStampJudge::OverlapNew:
-            if (Unheld(zp, 91)) {
-                ++m_AnzOverlap;
-                ++m_AnzOverlapNew;
-            }
-            break;
-        case TStampJudge::Future: ++m_AnzFuture; break;
-        case TStampJudge::Waiting: ++m_AnzWaiting; break;
-        case TStampJudge::Ahead:
-            ++m_AnzAhead;
-            if (Unheld(zp, 171))
-                ++m_AnzAheadNew;
-            break;
-        case TStampJudge::AheadAgain:
-            ++m_AnzAhead;
-            // Said by the read-out that kept it.
-            if (keeping && Unheld(zp, 171))
-                ++m_AnzAheadNew;
-            break;
-        }
-        open[i]->m_bInvalid = true;
-    }
-}
-
-std::vector<TStampJudge::EKind> CReadOut::TZeitpCheck::JudgeFiles(const TFileStamps& stampsInOrder)
-{
-    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stampsInOrder.All());
-    m_bHasNew = m_bHasNew || std::find(kinds.begin(), kinds.end(), TStampJudge::Store) != kinds.end();
-    return kinds;
-}
-
-void CReadOut::TZeitpCheck::TakeFile(TLoggedData& data, const TStampJudge::EKind* kinds, size_t anz)
-{
-    std::vector<TLoggedZeitp*> open;
-    for (TLoggedZeitp& zp : data.m_ZpArr)
-        if (!zp.m_bInvalid)
-            open.push_back(&zp);
-    wxCHECK_RET(open.size() == anz, "TakeFile: the kinds do not fit the file's records");
-    Take(open, std::vector<TStampJudge::EKind>(kinds, kinds + anz));
-}
-
-bool CReadOut::TZeitpCheck::ShowDropped(bool silent, bool neverClear, wxArrayString* msgs, wxWindow* parent,
-                                        TBusyCursor* busy)
-{
-    if (m_AnzInvalid > 0) {
-        ReportMsg(silent, msgs, parent, busy, 90,
-                  wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.",
-                                            "%d Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.",
-                                            m_AnzInvalid),
-                                   m_AnzInvalid));
-        BeginBusy(busy);
-    }
-    if (KeepsZeitp()) {
-        wxString text;
-        if (m_AnzFuture > 0) {
-            text = wxString::Format(wxPLURAL("%1$d Zeitpunkt liegt mehr als %2$d Stunden nach dem Zeitpunkt des "
-                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält ihn.",
-                                             "%1$d Zeitpunkte liegen mehr als %2$d Stunden nach dem Zeitpunkt des "
-                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält sie.",
-                                             m_AnzFuture),
-                                    m_AnzFuture, TStampJudge::FutureBoundHours) +
-                   "\n";
-            if (m_AnzWaiting > 0)
-                text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
-                                                  "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
-                                                  "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
-                                                  "stammen von derselben Uhr und bleiben ebenfalls auf dem "
-                                                  "Datenlogger.",
-                                                  m_AnzWaiting),
-                                         m_AnzWaiting) +
-                        "\n";
-        }
-        text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
-        if (!neverClear)
-            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        ReportMsg(silent, msgs, parent, busy, 170, text);
-        BeginBusy(busy);
-    }
-    // Said once, at the read-out that first sees the clock set back: a memory that is
-    // not cleared ("niemals", or records left on it) is read again.
-    const int anzAhead = m_AnzAheadNew;
-    if (anzAhead > 0) {
-        wxString text = wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
-                                                  "zurückgestellt wurde, und nicht gespeichert.",
-                                                  "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die "
-                                                  "danach zurückgestellt wurde, und nicht gespeichert.",
-                                                  anzAhead),
-                                         anzAhead);
-        // Otherwise the other boxes say what became of them: said only when every
-        // record not stamped ahead was stored or found stored.
-        if (!m_Judge.LeftAfterSetBack() && m_AnzOverlap == 0 && m_AnzInvalid == 0 && !KeepsZeitp())
-            text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
-        ReportMsg(silent, msgs, parent, busy, 171, text);
-        BeginBusy(busy);
-    }
-    // The logger keeps its memory with "niemals", so every read-out delivers the
-    // stored data again: only overlaps after new data, or of records the stored data
-    // do not hold, are worth a word.
-    // Without keeping (the judge alone) overlaps with "niemals" are the stored data again.
-    const bool keeping = m_pUnsaved != nullptr;
-    const bool nothingSaid = !keeping || (m_AnzOverlap == 0 && m_AnzAheadNew == 0 && m_AnzInvalid == 0);
-    if (neverClear && !HasNew() && !KeepsZeitp() && nothingSaid) {
-        ReportMsg(silent, msgs, parent, busy, 121, _("Logger hat keine neuen Daten."));
-        return false;
-    }
-    const int withStored = neverClear && !keeping ? 0 : m_AnzOverlap - m_AnzOverlapNew;
-    wxString text;
-    if (withStored > 0)
-        text = OverlapTxt(withStored);
-    if (m_AnzOverlapNew > 0) {
-        if (!text.empty())
-            text += "\n";
-        text += wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten "
-                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
-                                          "%d Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten "
-                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
-                                          m_AnzOverlapNew),
-                                 m_AnzOverlapNew);
-    }
-    if (!text.empty()) {
-        ReportMsg(silent, msgs, parent, busy, 91, text);
-        BeginBusy(busy);
-    }
-    return true;
 }
 
 // ---- the stored day files ----
@@ -837,8 +548,12 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     bool firstBefore = m_bFirstNewZeitp;
     TDatumUhrzeit firstZeitpBefore = m_FirstNewZeitp;
 
+    // The time points before the day being written are in committed days.
+    m_AnzCommitted = 0;
+    size_t dayFirst = 0;
     // The temporary file goes before the box is shown: the day file is as it was.
     auto fail = [&](const wxString& detail) {
+        m_AnzCommitted = dayFirst;
         tmp.reset();
         m_WrittenDays.resize(daysBefore);
         m_bFirstNewZeitp = firstBefore;
@@ -853,13 +568,15 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     // Time points a day file already holds although they are later than the stored
     // data seen before reading: another read-out wrote them meanwhile.
     int anzStoredMeanwhile = 0;
-    for (const TLoggedZeitp& zp : data.m_ZpArr) {
+    for (size_t i = 0; i < size_t(data.AnzZeitp()); ++i) {
+        const TLoggedZeitp& zp = data.m_ZpArr[i];
         if (zp.m_bInvalid)
             continue;
         if (!open || zp.m_Datum != name.GetDatum()) {
             if (open && !tmp->Commit())
                 return fail(wxString());
             open = false;
+            dayFirst = i;
             daysBefore = m_WrittenDays.size();
             firstBefore = m_bFirstNewZeitp;
             firstZeitpBefore = m_FirstNewZeitp;
@@ -888,6 +605,7 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     }
     if (open && !tmp->Commit())
         return fail(wxString());
+    m_AnzCommitted = size_t(data.AnzZeitp());
     if (anzStoredMeanwhile > 0) {
         Report(91, OverlapTxt(anzStoredMeanwhile), busy);
         BeginBusy(busy);
@@ -903,8 +621,7 @@ void CReadOut::DropZeitp(TLoggedData& data, int first, int last)
         TLoggedZeitp& zp = data.m_ZpArr[i];
         if (!zp.m_bInvalid) {
             zp.m_bInvalid = true;
-            if (m_bSilent)
-                ++m_AnzZeitbasisDropped;
+            ++m_AnzZeitbasisDropped;
         }
     }
 }
@@ -944,20 +661,12 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
         data.m_ZpArr[i].m_Uhrzeit = t.Uhrzeit();
     };
     const auto zeitpOf = [&](int i) { return TDatumUhrzeit(data.m_ZpArr[i].m_Datum, data.m_ZpArr[i].m_Uhrzeit); };
-    // A silent run drops what it cannot place, but says how much: the logger is
-    // cleared afterwards and these time points are gone.
-    const auto done = [&]() {
-        if (m_AnzZeitbasisDropped > 0)
-            Report(162,
-                   wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung verworfen.",
-                                             "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung "
-                                             "verworfen.",
-                                             m_AnzZeitbasisDropped),
-                                    m_AnzZeitbasisDropped),
-                   busy);
-        BeginBusy(busy);
-        return true;
-    };
+    // The time points before an interruption cannot be placed: they are not stored
+    // but kept, stamped with the latest time they can have been made. A counter starts
+    // from zero, so at least the counter's value of the time point after the
+    // interruption lies between them.
+    int untimed = 0;
+    const auto least = [&](int after) { return std::max<int64_t>(after, 1) * tick; };
 
     bool verbunden = true;
     TDatumUhrzeit last;
@@ -978,18 +687,15 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
             last = minus(rdTime, diff);
         } else {
             // The counter was reset after the last record.
-            if (m_bSilent) {
-                DropZeitp(data, 0, n - 1);
-                return done();
-            }
             CUnterbrechungQuestion q(rdTime, n);
-            if (!AskInterruption(q, busy))
+            if (!m_bSilent && !AskInterruption(q, busy))
                 return false;
-            if (q.m_bVerwerfen) {
-                DropZeitp(data, 0, n - 1);
-                return true;
+            if (m_bSilent || q.m_bVerwerfen) {
+                untimed = n;
+                last = minus(rdTime, least(counter));
+            } else {
+                last = minus(rdTime, int64_t(q.m_Minuten) * 60000);
             }
-            last = minus(rdTime, int64_t(q.m_Minuten) * 60000);
         }
     }
     setZeitp(n - 1, last);
@@ -1005,21 +711,32 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
     for (int t = n - 2; t >= 0; --t) {
         int64_t d = (int64_t(data.m_ZpArr[t + 1].m_Counter) - data.m_ZpArr[t].m_Counter) * tick;
         if (d <= 0) {
-            if (m_bSilent) {
-                DropZeitp(data, 0, t);
-                return done();
+            d = least(data.m_ZpArr[t + 1].m_Counter);
+            if (untimed == 0) {
+                CUnterbrechungQuestion q(zeitpOf(t + 1), t + 1);
+                if (!m_bSilent && !AskInterruption(q, busy))
+                    return false;
+                if (m_bSilent || q.m_bVerwerfen)
+                    untimed = t + 1;
+                else
+                    d = int64_t(q.m_Minuten) * 60000;
             }
-            CUnterbrechungQuestion q(zeitpOf(t + 1), t + 1);
-            if (!AskInterruption(q, busy))
-                return false;
-            if (q.m_bVerwerfen) {
-                DropZeitp(data, 0, t);
-                return true;
-            }
-            d = int64_t(q.m_Minuten) * 60000;
         }
         sum += d;
         setZeitp(t, before(sum));
+    }
+    if (untimed > 0) {
+        DropZeitp(data, 0, untimed - 1);
+        // Said in a silent run, where nobody chose it.
+        if (m_bSilent)
+            Report(162,
+                   wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung verworfen.",
+                                             "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung "
+                                             "verworfen.",
+                                             m_AnzZeitbasisDropped),
+                                    m_AnzZeitbasisDropped),
+                   busy);
+        BeginBusy(busy);
     }
     return true;
 }

@@ -11,11 +11,14 @@
 
 namespace {
 
-// The bytes of v a day file keeps in size bytes.
+// The bytes of v a day file keeps in size bytes: none of a value of no size (a
+// channel not in use) or of a size the format does not know.
 int64_t Kept(int32_t v, int size)
 {
     const uint32_t u = static_cast<uint32_t>(v);
-    return size > 0 && size < 4 ? int64_t(u & ((uint32_t(1) << (8 * size)) - 1)) : int64_t(u);
+    if (size == 4)
+        return int64_t(u);
+    return size == 1 || size == 2 ? int64_t(u & ((uint32_t(1) << (8 * size)) - 1)) : 0;
 }
 
 int SecondOfDay(const TUhrzeit& t)

@@ -5,6 +5,7 @@
 #include "readout.h"
 #include "ravenorder.h"
 #include "readouttest.h"
+#include "recordfate.h"
 #include "storedzeitp.h"
 #include "unsavedrecords.h"
 #include "setupdata.h"
@@ -214,10 +215,13 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     const bool storedStampOnce = carriers <= 1 && others == 0;
     // As the read-out does it: the stamps of every file judged first, then a file at a
     // time taken and written.
-    CReadOut::TZeitpCheck check(m_Last, rdTime);
+    TSetupData setup;
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 16);
+    TRecordFate fate(GetKundeDir(m_Dir, ""), GetKundeLogXDir(m_Dir, ""), setup, m_Last, rdTime);
     TFileStamps stampsByName;
     for (const auto& d : datas) {
-        check.MarkInvalid(*d);
+        fate.DropInvalid(*d);
         std::vector<TDatumUhrzeit> stamps;
         for (const TLoggedZeitp& zp : d->m_ZpArr)
             if (!zp.m_bInvalid)
@@ -226,8 +230,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     }
     const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
     const TFileStamps stampsInOrder = std::move(stampsByName).Reordered(order);
-    const std::vector<TStampJudge::EKind> kinds = check.JudgeFiles(stampsInOrder);
-    size_t kindsAt = 0;
+    const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stampsInOrder);
     // RAVEN_TRACE=1: the files in the order found and the kinds, in the story.
     if (getenv("RAVEN_TRACE")) {
         const auto Rec = [&](size_t i) {
@@ -241,18 +244,11 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
             m_Story << "SroOFWAa"[kind];
         m_Story << ";";
     }
-    TStoredZeitp stored(GetKundeLogXDir(m_Dir, ""));
-    TSetupData setup;
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 16);
-    TUnsavedRecords unsaved(GetKundeDir(m_Dir, ""), setup);
-    check.Keep(stored, unsaved);
     CReadOut ro(nullptr, m_Dir, true, nullptr);
     for (size_t j = 0; j < order.size(); ++j) {
         const size_t f = order[j];
         TLoggedData& d = *datas[f];
-        check.TakeFile(d, kinds.data() + kindsAt, stampsInOrder.AnzStamps(j));
-        kindsAt += stampsInOrder.AnzStamps(j);
+        ASSERT_TRUE(fate.TakeFile(d, stampsInOrder, j, kinds));
         for (int z = 0; z < d.AnzZeitp(); ++z) {
             if (d.m_ZpArr[z].m_bInvalid)
                 continue;
@@ -274,18 +270,21 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
                 Fail("stored though stamped wrong: " + std::to_string(r.id));
         }
         ASSERT_TRUE(ro.WriteLogFiles(d, "", nullptr));
+        fate.Written(d, ro.GetAnzCommitted());
     }
-    wxArrayString msgs;
-    const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
+    // The texts of what was not stored; those of keeping apart.
+    wxArrayString msgs, keeping;
+    const TRecordFate::TOutcome outcome = fate.Finish(
+        [&](int number, const wxString& text) { (number >= 173 ? keeping : msgs).Add(text); }, m_bNeverClear, true);
     // What the texts count as not stored.
     int said = 0;
     for (const wxString& m : msgs)
         for (const wxString& line : wxSplit(m, '\n'))
             said += wxAtoi(line);
-    wxString err;
-    if (!unsaved.Commit(err))
-        Fail("not kept: " + err.utf8_string());
-    if (!go || check.KeepsZeitp() || m_bNeverClear) {
+    for (const wxString& m : keeping)
+        if (m.Contains("nicht in der Datei"))
+            Fail("not kept: " + m.utf8_string());
+    if (!outcome.m_bMayClear || m_bNeverClear) {
         m_bClearedBefore = false;
         return;
     }

@@ -216,26 +216,54 @@ TEST_F(ReadOutEngine, SecondReadOutAppendsOnlyNewerTimePoints)
     EXPECT_EQ(ReadBack(LogX()).size(), 30u);
 }
 
-TEST_F(ReadOutEngine, SilentReadOutDropsTheTimePointsBeforeAnInterruptionAndSaysSo)
+// A logger without clock whose time counter restarted: the records before it cannot be
+// placed in time. Not stored, but kept, stamped with the latest time they can have been
+// made, before the logger is cleared.
+TEST_F(ReadOutEngine, SilentReadOutKeepsTheTimePointsBeforeAnInterruptionAndSaysSo)
 {
-    TLoggerSim sim(std::string("logger = stork\n") + Finch40 + FinchRules() + "interruption = 15 5 0\n");
-    const wxDateTime before = wxDateTime::Now();
-    ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), true));
-    const wxDateTime after = wxDateTime::Now();
-    EXPECT_EQ(m_Msgs, One("15 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung verworfen."));
-    EXPECT_TRUE(m_Ui.Shown().empty());
-    EXPECT_TRUE(m_Ui.Asked().empty());
-    const std::vector<TStored> stored = ReadBack(LogX());
-    ASSERT_EQ(stored.size(), 25u);
-    // Connected: the last record one counter step before the read-out.
-    const wxDateTime last = stored.back().zeitp.GetDateTime();
-    EXPECT_LE(last, after - wxTimeSpan::Minute());
-    EXPECT_GE(last, before - wxTimeSpan::Minute() - wxTimeSpan::Second());
-    for (int i = 0; i < 25; ++i) {
-        EXPECT_EQ(stored[i].zeitp, Minus(stored.back().zeitp, 60 * (24 - i))) << i;
-        EXPECT_EQ(ValuesText(stored[i].values), ValuesText(FinchValues(15 + i))) << i;
+    struct TCase {
+        bool grebe;
+        int at;   // the record the counter restarts at
+    } cases[] = {{false, 20}, {true, 15}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.grebe ? "Grebe" : "Stork");
+        ForgetRecords();
+        TLoggerSim sim(std::string(c.grebe ? "logger = grebe\n" : "logger = stork\n") + Finch40 + FinchRules() +
+                       "interruption = " + std::to_string(c.at) + " 5 0\n");
+        const wxDateTime before = wxDateTime::Now();
+        ASSERT_TRUE(Run(SetupFor(sim, c.grebe, {48}, TSetupData::resetAuto), true));
+        const wxDateTime after = wxDateTime::Now();
+        EXPECT_EQ(std::vector<wxString>(m_Msgs.begin(), m_Msgs.end()),
+                  (std::vector<wxString>{wxString::Format("%d Zeitpunkte wurden wegen einer Unterbrechung der "
+                                                          "Aufzeichnung verworfen.",
+                                                          c.at),
+                                         Kept(c.at)}));
+        EXPECT_TRUE(m_Ui.Shown().empty());
+        EXPECT_TRUE(m_Ui.Asked().empty());
+        const std::vector<TStored> stored = ReadBack(LogX());
+        ASSERT_EQ(stored.size(), size_t(40 - c.at));
+        // Connected: the last record one counter step before the read-out.
+        const wxDateTime last = stored.back().zeitp.GetDateTime();
+        EXPECT_LE(last, after - wxTimeSpan::Minute());
+        EXPECT_GE(last, before - wxTimeSpan::Minute() - wxTimeSpan::Second());
+        for (int i = c.at; i < 40; ++i) {
+            EXPECT_EQ(stored[i - c.at].zeitp, Minus(stored.back().zeitp, 60 * (39 - i))) << i;
+            EXPECT_EQ(ValuesText(stored[i - c.at].values), ValuesText(FinchValues(i))) << i;
+        }
+        // Those before the interruption are kept, stamped with the latest time they can
+        // have been made: the counter restarted at 5 (50 seconds) before the first
+        // record after it.
+        const std::vector<wxArrayString> kept = KeptRecords();
+        ASSERT_EQ(kept.size(), size_t(c.at));
+        for (int i = 0; i < c.at; ++i) {
+            const TDatumUhrzeit latest = Minus(stored[0].zeitp, 50 + 60 * (c.at - 1 - i));
+            EXPECT_EQ(kept[size_t(i)][1], latest.Datum().StrIso()) << i;
+            EXPECT_EQ(kept[size_t(i)][2], latest.Uhrzeit().Str(2)) << i;
+            EXPECT_EQ(kept[size_t(i)][3], "1.162") << i;
+        }
+        EXPECT_TRUE(sim.IsMemoryEmpty());
+        EXPECT_EQ(sim.Requests("AF").size(), 1u);
     }
-    EXPECT_EQ(sim.Requests("AF").size(), 1u);
 }
 
 TEST_F(ReadOutEngine, ClearingModes)
@@ -404,7 +432,9 @@ TEST_F(ReadOutEngine, ConnectedLoggerWithAnInterruption)
         const wxDateTime after = wxDateTime::Now();
         EXPECT_EQ(ui.Asked(), (std::vector<wxString>{CZeitbasisQuestion::KindName, CUnterbrechungQuestion::KindName}));
         EXPECT_EQ(asked, 15);
-        EXPECT_TRUE(m_Msgs.empty());
+        // Discarded by the user: kept beside the day files all the same.
+        EXPECT_EQ(m_Msgs, drop ? One(Kept(15)) : wxArrayString());
+        EXPECT_EQ(KeptRecords().size(), drop ? 15u : 0u);
         const std::vector<TStored> stored = ReadBack(LogX());
         ASSERT_EQ(stored.size(), drop ? 25u : 40u);
         const int first = drop ? 15 : 0;

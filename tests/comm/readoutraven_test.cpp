@@ -336,10 +336,12 @@ TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
         std::vector<int> phases;
         size_t stored;
     } cases[] = {
-        {R"("cut": [{"file": 1, "keep": 20}])", 1, true, {0, 1, 5}, 3},   // later file: incomplete, the first file's day stays
-        {R"("cut": [{"file": 0, "keep": 20}])", 0, false, {0, 1}, 0},     // the first file: nothing written
+        // A later file missing may hold the record that tells which clock was right:
+        // nothing is stored under the judgement of the others.
+        {R"("cut": [{"file": 1, "keep": 20}])", 1, false, {0, 1}, 0},
+        {R"("cut": [{"file": 0, "keep": 20}])", 0, false, {0, 1}, 0},
         // Shorter than listed by less than a record: not a whole file.
-        {R"("short": [{"file": 1, "drop": 7}])", 1, true, {0, 1, 5}, 3},
+        {R"("short": [{"file": 1, "drop": 7}])", 1, false, {0, 1}, 0},
         {R"("short": [{"file": 0, "drop": 7}])", 0, false, {0, 1}, 0},
     };
     for (const TCase& c : cases) {
@@ -352,8 +354,16 @@ TEST_F(ReadOutRaven, AFailingFileStopsTheReadOut)
         EXPECT_EQ(m_Msgs, wxArrayString(1, &ui.Shown()[0].text));
         EXPECT_EQ(m_Phases.phases, c.phases);
         EXPECT_EQ(ReadBack(LogX()), Slice(all, 0, c.stored));
+        EXPECT_EQ(ui.Shown()[0].text.AfterFirst('\n'),
+                  wxString(c.file > 0 ? "Es wurden keine Daten gespeichert.\n" : "") +
+                      "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
         EXPECT_FALSE(logger.Cleared());
         EXPECT_EQ(ui.BusyDepth(), 0);
+        // The next whole read-out stores every record.
+        TRavenLogger whole(wayHttp, Scenario(files));
+        EXPECT_TRUE(Run(whole.Setup(), true));
+        EXPECT_EQ(ReadBack(LogX()), all);
+        EXPECT_TRUE(whole.Cleared());
         ForgetRecords();
     }
 
@@ -451,7 +461,7 @@ TEST_F(ReadOutRaven, ConnectionCutAnywhereLeavesWholeTimePoints)
         wxString path;
         int bytes;
         size_t stored;   // time points stored afterwards
-    } cases[] = {{second, 0, 40}, {second, 200, 40}, {second, 600, 40}, {third, 10, 80}, {third, 600, 80}};
+    } cases[] = {{second, 0, 40}, {second, 200, 40}, {second, 600, 40}, {third, 10, 40}, {third, 600, 40}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.path + wxString::Format(" after %d bytes", c.bytes));
         CScriptedInteraction ui;
@@ -459,11 +469,10 @@ TEST_F(ReadOutRaven, ConnectionCutAnywhereLeavesWholeTimePoints)
         TRavenLogger logger(wayHttp, Scenario(files),
                             {"--close", (c.path + wxString::Format("=%d", c.bytes)).utf8_string()});
         logger.Setup().SetLoggerResetMode(TSetupData::resetAuto);
-        EXPECT_TRUE(Run(logger.Setup(), false));
-        // The first file is fetched again (it may reach into the day of the last
-        // stored time point): its 40 repeats are no overlap.
+        // Nothing is stored while a file is missing.
+        EXPECT_FALSE(Run(logger.Setup(), false));
         EXPECT_EQ(ui.ShownNumbers(), (std::vector<int>{79}));
-        EXPECT_EQ(m_Phases.phases.back(), 5);
+        EXPECT_EQ(m_Phases.phases.back(), 1);
         EXPECT_EQ(ReadBack(LogX()), Slice(all, 0, c.stored));
         EXPECT_EQ(ReadBytes(LogX() + "/2024/D2024-05-01.log"), day1);
         EXPECT_FALSE(logger.Cleared());
@@ -565,7 +574,68 @@ TEST_F(ReadOutRaven, AClockSetBackWithinAFileDropsTheRecordsStampedAhead)
         EXPECT_EQ(ReadBack(LogX()), stored);
         ForgetRecords();
     }
+    // The records stamped ahead cannot be kept (a folder at the file's name): the card
+    // is not cleared, and is read again once they can.
+    const wxString kept = GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv";
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        TRavenLogger logger(way, Scenario(files));
+        ASSERT_TRUE(wxFileName::Mkdir(kept));
+        EXPECT_TRUE(Run(logger.Setup(), true));
+        EXPECT_TRUE(m_Ro->m_bIncomplete);
+        ASSERT_EQ(m_Msgs.size(), 2u);
+        EXPECT_TRUE(m_Msgs[1].StartsWith("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei " + kept))
+            << m_Msgs[1];
+        if (way == waySd)
+            EXPECT_FALSE(logger.Cleared());
+        ASSERT_TRUE(wxFileName::Rmdir(kept));
+        EXPECT_TRUE(Run(logger.Setup(), true)) << wxJoin(m_Msgs, '|');
+        EXPECT_FALSE(m_Ro->m_bIncomplete);
+        EXPECT_EQ(KeptRecords().size(), 10u);
+        EXPECT_TRUE(logger.Cleared());
+        EXPECT_EQ(ReadBack(LogX()), stored);
+        ForgetRecords();
+    }
     m_RdTime.reset();
+}
+
+// A card never cleared is read again: an Osprey's layout with a channel not in use
+// (unit 0: no bytes in a day file), a unit-10 value of 4 bytes (2 in a day file) and a
+// counter of 4 bytes. The records the first read-out stored are found stored.
+TEST_F(ReadOutRaven, ACardReadAgainInNeverClearHasNoNewDataWhateverItsLayout)
+{
+    wxDateTime start = wxDateTime::Now() - wxTimeSpan::Hours(2);
+    start.SetMillisecond(0);
+    std::ostringstream json;
+    json << R"({"kind": "Raven", "sd_kind": "SDNova", "devices": [
+          {"source": "C", "node": 1, "set": 1, "type": 128, "values": [
+            {"channel": 0, "unit": 1, "size": 2, "name": "T1"},
+            {"channel": 1, "unit": 0, "size": 2, "name": "Frei"},
+            {"channel": 34, "unit": 10, "size": 4, "name": "Leistung"},
+            {"channel": 35, "unit": 11, "size": 4, "name": "Wärme"}]},
+          {"source": 0, "node": 2, "set": 1, "type": 146, "values": [
+            {"channel": 0, "unit": 21, "size": 4, "name": "Brenner"},
+            {"channel": 260, "unit": 78, "size": 1, "name": "Klappe"}]}],
+        "files": [{"records": [)";
+    for (int k = 0; k < 12; ++k)
+        json << (k ? "," : "") << R"({"time": ")"
+             << (start + wxTimeSpan::Minutes(k)).Format("%Y-%m-%d %H:%M:%S").utf8_string() << R"(", "values": [)"
+             << k << ',' << 77 + 3 * k << ',' << 100000 + 70000 * k << ',' << 5 + 100000 * k << ',' << 1000 + k
+             << ',' << k % 2 << "]}";
+    json << "]}], \"faults\": {}}";
+    for (TWay way : {wayHttp, waySd}) {
+        SCOPED_TRACE(WayName(way));
+        ForgetRecords();
+        TRavenLogger logger(way, json.str());
+        logger.Setup().SetLoggerResetMode(TSetupData::resetNiemals);
+        ASSERT_TRUE(Run(logger.Setup(), true)) << wxJoin(m_Msgs, '|');
+        EXPECT_TRUE(m_Msgs.empty()) << wxJoin(m_Msgs, '|');
+        EXPECT_EQ(ReadBack(LogX()).size(), 12u);
+        EXPECT_FALSE(Run(logger.Setup(), true));
+        EXPECT_TRUE(m_Ro->m_bNoNewData);
+        EXPECT_EQ(m_Msgs, One("Logger hat keine neuen Daten."));
+        EXPECT_TRUE(KeptRecords().empty());
+    }
 }
 
 // A Raven's history: records every ten minutes, each with its true time and the stamp
@@ -1532,14 +1602,19 @@ TEST_F(ReadOutTool, FifoAsSetupFileIsRefusedAtOnce)
 
 TEST_F(ReadOutTool, IncompleteReadOutHasAnExitCodeOfItsOwn)
 {
-    // The second of two files arrives shorter than its year list says.
-    TRavenLogger logger(wayHttp, Scenario(TwoFiles, R"({"short": [{"file": 1, "drop": 7}]})"));
+    // A third file a day after the read-out stays on the logger (1.170).
+    TDatumUhrzeit ahead;
+    ahead.Set(wxDateTime::Now() + wxTimeSpan::Day());
+    ahead.m_MSek = 0;
+    std::vector<TRavenFile> files = TwoFiles;
+    files.push_back({ahead, 2});
+    TRavenLogger logger(wayHttp, Scenario(files));
     StoreSetup(logger.Setup());
     std::string out;
     EXPECT_EQ(Run({Dir(), "Kunde"}, out), 3) << out;
     EXPECT_NE(out.find("result: incomplete\n"), std::string::npos) << out;
     EXPECT_NE(out.find("days written: 2 2024-05-01 2024-05-02\n"), std::string::npos) << out;
-    EXPECT_EQ(ReadBack(LogX()), Slice(Expected(TwoFiles), 0, 5));
+    EXPECT_EQ(ReadBack(LogX()), Expected(TwoFiles));
     EXPECT_FALSE(logger.Cleared());
 }
 

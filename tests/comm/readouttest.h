@@ -2,6 +2,8 @@
 // apart, and the day files read back.
 #pragma once
 
+#include <wx/file.h>
+
 #include "datumuhrzeit.h"
 #include "kunden.h"
 #include "readout.h"
@@ -93,7 +95,10 @@ protected:
     TTempDir m_Dir;
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
+    // The messages of the last Run, 1.173 without the line of its stamps (kept whole
+    // in m_Spans, in order).
     wxArrayString m_Msgs;
+    wxArrayString m_Spans;
     TPhases m_Phases;
     std::unique_ptr<CReadOut> m_Ro;
     // The computer's time of the read-outs; unset: the present.
@@ -106,6 +111,21 @@ protected:
         return wxString::Format(n == 1 ? "%d nicht gespeicherter Zeitpunkt wurde in der Datei %s aufbewahrt."
                                        : "%d nicht gespeicherte Zeitpunkte wurden in der Datei %s aufbewahrt.",
                                 n, GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv");
+    }
+    // The lines of records in the customer's kept file, split at ';'.
+    std::vector<wxArrayString> KeptRecords() const
+    {
+        std::vector<wxArrayString> out;
+        wxFile file;
+        if (!wxFileExists(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv") ||
+            !file.Open(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv"))
+            return out;
+        wxString text;
+        file.ReadAll(&text, wxConvUTF8);
+        for (const wxString& line : wxSplit(text, '\n'))
+            if (!line.empty() && line[0] >= '0' && line[0] <= '9')
+                out.push_back(wxSplit(line.BeforeLast('\r').empty() ? line : line.BeforeLast('\r'), ';', 0));
+        return out;
     }
     // The customer's records as if never read: the day files and the records kept
     // beside them.
@@ -125,6 +145,15 @@ protected:
         m_Ro->m_RdTime = m_RdTime;
         if (keep)
             *keep = m_Ro.get();
-        return m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
+        const bool result = m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);
+        m_Spans.clear();
+        for (wxString& m : m_Msgs) {
+            const int span = m.Find("\nZeitstempel");
+            if (m.Contains(" aufbewahrt.") && span != wxNOT_FOUND) {
+                m_Spans.Add(m.Mid(size_t(span) + 1));
+                m.Truncate(size_t(span));
+            }
+        }
+        return result;
     }
 };

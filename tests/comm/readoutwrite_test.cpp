@@ -2,6 +2,7 @@
 // cannot be stored and the writing into the day files, on real files in a temp folder.
 #include "readout.h"
 #include "readouttest.h"
+#include "recordfate.h"
 
 #include "busycursor.h"
 #include "devlist.h"
@@ -9,6 +10,7 @@
 #include "logfile.h"
 #include "logfilename.h"
 #include "scriptedinteraction.h"
+#include "setupdata.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +23,42 @@ protected:
     CScriptedInteraction m_Ui;
     TInteractionScope m_Scope{m_Ui};
     wxArrayString m_Msgs;
+    std::vector<int> m_Numbers;
 
-    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), "Kunde"); }
+    // What becomes of the records of a read-out into the customer's folders.
+    TRecordFate Fate(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime = Now())
+    {
+        TSetupData setup;
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 16);
+        return TRecordFate(GetKundeDir(m_Dir.Path(), m_Kunde), LogX(), setup, stored, rdTime);
+    }
+    // The messages of the fate's last step.
+    TRecordFate::TReport Said()
+    {
+        return [this](int number, const wxString& text) {
+            m_Numbers.push_back(number);
+            m_Msgs.Add(text);
+        };
+    }
+    static TDatumUhrzeit Now()
+    {
+        TDatumUhrzeit now;
+        now.Set(wxDateTime::Now());
+        return now;
+    }
+
+    wxString m_Kunde = "Kunde";
+    wxString LogX() const { return GetKundeLogXDir(m_Dir.Path(), m_Kunde); }
+    // A case of its own: another customer.
+    void NextKunde()
+    {
+        static int n = 0;
+        m_Kunde = wxString::Format("Kunde%d", ++n);
+        wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), m_Kunde), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        m_Numbers.clear();
+        m_Msgs.clear();
+    }
     // A customer has its folder (its setup file lives there).
     void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
 
@@ -32,7 +68,7 @@ protected:
         CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
         TLoggedData data;
         FillLoggedData(data, points, devId);
-        ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr));
     }
 };
 
@@ -48,11 +84,11 @@ TEST_F(ReadOutWrite, FirstReadOutIntoEmptyCustomerWritesEveryDayOnce)
         {{1, 4, 2024}, {8, 15, 30}, 4}};
     TLoggedData data;
     FillLoggedData(data, points, 16);
-    CReadOut::TZeitpCheck check(last);
-    check.MarkInvalid(data);
-    check.MarkOverlap(data);
-    ASSERT_TRUE(check.ShowDropped(false, false, &m_Msgs, nullptr, nullptr));
+    TRecordFate fate = Fate(last);
+    fate.DropInvalid(data);
+    fate.JudgeMemory(data);
     ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
 
     EXPECT_EQ(ro.m_WrittenDays, (std::vector<TDatum>{{30, 3, 2024}, {31, 3, 2024}, {1, 4, 2024}}));
     EXPECT_TRUE(ro.m_bFirstNewZeitp);
@@ -77,14 +113,15 @@ TEST_F(ReadOutWrite, SecondReadOutAppendsOnlyNewerTimePoints)
     FillLoggedData(data, {{{1, 4, 2024}, {9, 59, 50}, 0}, {{1, 4, 2024}, {10, 0, 0}, 1},
                           {{1, 4, 2024}, {10, 0, 10}, 2}, {{1, 4, 2024}, {10, 0, 20}, 3},
                           {{2, 4, 2024}, {0, 0, 0}, 4}}, 16);
-    CReadOut::TZeitpCheck check(last);
-    check.MarkInvalid(data);
-    check.MarkOverlap(data);
-    ASSERT_TRUE(check.ShowDropped(false, false, &m_Msgs, nullptr, nullptr));
-    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{91});
-    EXPECT_EQ(m_Ui.Shown()[0].text,
-              "3 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.");
+    TRecordFate fate = Fate(last);
+    fate.DropInvalid(data);
+    fate.JudgeMemory(data);
     ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+    // Two are the stored ones; the one before them was never stored: kept.
+    ASSERT_EQ(m_Numbers, (std::vector<int>{91, 173}));
+    EXPECT_EQ(m_Msgs[0],
+              "1 Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.");
 
     EXPECT_EQ(ro.m_WrittenDays, (std::vector<TDatum>{{1, 4, 2024}, {2, 4, 2024}}));
     EXPECT_EQ(ro.m_FirstNewZeitp, TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(10, 0, 20)));
@@ -93,35 +130,35 @@ TEST_F(ReadOutWrite, SecondReadOutAppendsOnlyNewerTimePoints)
                                        {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}));
 }
 
-TEST_F(ReadOutWrite, ResetModeNeverReportsOnlyOverlapsAfterNewData)
+TEST_F(ReadOutWrite, ResetModeNeverReportsOnlyWhatWasNotStoredBefore)
 {
     const TDatumUhrzeit stored(TDatum(1, 4, 2024), TUhrzeit(10, 0, 0));
+    const TTestZeitp at9{{1, 4, 2024}, {9, 0, 0}, 0}, at10{{1, 4, 2024}, {10, 0, 0}, 1};
     struct TCase {
         std::vector<TTestZeitp> points;
-        bool result;
-        std::vector<int> shown;
+        bool go;
+        std::vector<int> said;
     } cases[] = {
         // Repeats of the stored data, then new data: nothing to report.
-        {{{{1, 4, 2024}, {9, 0, 0}, 0}, {{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {11, 0, 0}, 2}}, true, {}},
-        // An overlap after new data counts.
-        {{{{1, 4, 2024}, {11, 0, 0}, 0}, {{1, 4, 2024}, {10, 30, 0}, 1}}, true, {91}},
+        {{at9, at10, {{1, 4, 2024}, {11, 0, 0}, 2}}, true, {}},
+        // An overlap after new data counts, and is kept.
+        {{{{1, 4, 2024}, {11, 0, 0}, 0}, {{1, 4, 2024}, {10, 30, 0}, 1}}, true, {91, 173}},
         // Nothing new at all.
-        {{{{1, 4, 2024}, {9, 0, 0}, 0}, {{1, 4, 2024}, {10, 0, 0}, 1}}, false, {121}},
+        {{at9, at10}, false, {121}},
     };
     for (const TCase& c : cases) {
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
-        wxArrayString msgs;
+        NextKunde();
+        Store({at9, at10});
         TLoggedData data;
         FillLoggedData(data, c.points, 16);
-        CReadOut::TZeitpCheck check(stored);
-        check.MarkInvalid(data);
-        check.MarkOverlap(data);
-        EXPECT_EQ(check.ShowDropped(false, true, &msgs, nullptr, nullptr), c.result);
-        EXPECT_EQ(ui.ShownNumbers(), c.shown);
-        EXPECT_EQ(msgs.size(), c.shown.size());
-        if (!c.result) {
-            EXPECT_EQ(msgs[0], "Logger hat keine neuen Daten.");
+        TRecordFate fate = Fate(stored);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        const TRecordFate::TOutcome outcome = fate.Finish(Said(), true, true);
+        EXPECT_EQ(outcome.m_bNoNewData, !c.go);
+        EXPECT_EQ(m_Numbers, c.said);
+        if (!c.go) {
+            EXPECT_EQ(m_Msgs[0], "Logger hat keine neuen Daten.");
         }
     }
 }
@@ -133,24 +170,31 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
                                                          {{1, 5, 2024}, {24, 0, 0}, 9},
                                                          {{1, 5, 2024}, {12, -1, 0}, 9},
                                                          {{1, 13, 2024}, {12, 0, 0}, 9}}) {
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
+        NextKunde();
         TLoggedData data;
         FillLoggedData(data, {bad, {{29, 2, 2024}, {1, 0, 0}, 1}, {{29, 2, 2024}, {0, 30, 0}, 2}}, 16);
-        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
-        check.MarkInvalid(data);
-        check.MarkOverlap(data);
-        EXPECT_TRUE(check.ShowDropped(false, false, nullptr, nullptr, nullptr));
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
         EXPECT_TRUE(data.m_ZpArr[0].m_bInvalid);
         EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
         // Earlier than the one accepted before it.
         EXPECT_TRUE(data.m_ZpArr[2].m_bInvalid);
-        ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{90, 91}));
-        EXPECT_EQ(ui.Shown()[0].text, "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
+        ASSERT_EQ(m_Numbers, (std::vector<int>{90, 91, 173}));
+        EXPECT_EQ(m_Msgs[0], "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
         // Nothing was stored before: the overlap is with the record before it.
-        EXPECT_EQ(ui.Shown()[1].text,
-                  "1 Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten nicht "
-                  "ausgewertet werden: die Uhr wurde zurückgestellt.");
+        EXPECT_EQ(m_Msgs[1], "1 Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten Zeitpunkten "
+                             "nicht ausgewertet werden: die Uhr wurde zurückgestellt.");
+        // The span of what was kept, as the logger stamped it.
+        const wxString impossible =
+            (bad.datum.IsValid() ? bad.datum.StrLocale() : bad.datum.StrIso()) +
+            wxString::Format(" um %02d:%02d:%02d Uhr", bad.zeit.m_Std, bad.zeit.m_Min, bad.zeit.m_Sek);
+        const wxString halfPast = TDatum(29, 2, 2024).StrLocale() + " um 00:30:00 Uhr";
+        const bool impossibleFirst = TDatumUhrzeit(bad.datum, bad.zeit) < TDatumUhrzeit(TDatum(29, 2, 2024), TUhrzeit(0, 30, 0));
+        EXPECT_TRUE(m_Msgs[2].EndsWith("\nZeitstempel vom " + (impossibleFirst ? impossible : halfPast) + " bis zum " +
+                                       (impossibleFirst ? halfPast : impossible) + "."))
+            << m_Msgs[2];
     }
 }
 
@@ -173,52 +217,44 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
                             "Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.";
     for (bool neverClear : {false, true}) {
         SCOPED_TRACE(neverClear);
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
-        wxArrayString msgs;
+        NextKunde();
         TLoggedData data;
         FillLoggedData(data, points, 16);
-        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
-        check.MarkInvalid(data);
-        check.MarkOverlap(data);
-        EXPECT_TRUE(check.ShowDropped(false, neverClear, &msgs, nullptr, nullptr));
-        EXPECT_EQ(check.GetAnzInvalid(), 1);
-        EXPECT_EQ(check.GetAnzFuture(), 2);
-        EXPECT_EQ(check.GetAnzWaiting(), 1);
-        ASSERT_EQ(ui.ShownNumbers(), (std::vector<int>{90, 170}));
-        EXPECT_EQ(ui.Shown()[0].text, "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
-        EXPECT_EQ(ui.Shown()[1].text,
-                  neverClear ? future : future + "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        EXPECT_EQ(msgs.size(), 2u);
-
-        if (!neverClear) {
-            CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
-            ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
-            EXPECT_EQ(ReadDayFiles(LogX()), (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}}));
-        }
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr));
+        const TRecordFate::TOutcome outcome = fate.Finish(Said(), neverClear, true);
+        EXPECT_FALSE(outcome.m_bMayClear);
+        EXPECT_FALSE(outcome.m_bNoNewData);
+        ASSERT_EQ(m_Numbers, (std::vector<int>{90, 170, 173}));
+        EXPECT_EQ(m_Msgs[0], "1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.");
+        EXPECT_EQ(m_Msgs[1], neverClear ? future : future + "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        EXPECT_EQ(ReadDayFiles(LogX()), (std::vector<TTestZeitp>{{{1, 5, 2024}, {11, 0, 0}, 1}}));
     }
 
     // Without a record beyond the bound, a clock a little fast is stored.
     {
         TLoggedData data;
         FillLoggedData(data, {points[0], points[2]}, 16);
-        CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
-        check.MarkInvalid(data);
-        check.MarkOverlap(data);
-        EXPECT_FALSE(check.KeepsZeitp());
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
         EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
+        EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
     }
 
     // "niemals" with nothing new but time points ahead: the logger still holds
     // something to store, so it is no "Logger hat keine neuen Daten.".
+    m_Numbers.clear();
     TLoggedData data;
     FillLoggedData(data, {{{1, 5, 2024}, {11, 0, 0}, 1}, {{3, 5, 2024}, {0, 0, 0}, 2}}, 16);
-    CReadOut::TZeitpCheck check(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 0, 0)), rdTime);
-    check.MarkInvalid(data);
-    check.MarkOverlap(data);
-    EXPECT_TRUE(check.ShowDropped(false, true, &m_Msgs, nullptr, nullptr));
-    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{170});
-    EXPECT_FALSE(check.HasNew());
+    TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 0, 0)), rdTime);
+    fate.DropInvalid(data);
+    fate.JudgeMemory(data);
+    EXPECT_FALSE(fate.Finish(Said(), true, true).m_bNoNewData);
+    EXPECT_EQ(m_Numbers, std::vector<int>{170});
 }
 
 TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwice)

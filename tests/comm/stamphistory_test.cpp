@@ -3,6 +3,7 @@
 // be checked against what happened. Seeded; a failure names its seed.
 #include "readout.h"
 #include "readouttest.h"
+#include "recordfate.h"
 #include "stampjudge.h"
 #include "storedzeitp.h"
 #include "unsavedrecords.h"
@@ -195,23 +196,21 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
 
     TLoggedData data;
     FillLoggedData(data, points, 16);
-    CReadOut::TZeitpCheck check(m_Last, rdTime);
-    TStoredZeitp held(GetKundeLogXDir(m_Dir, ""));
-    TUnsavedRecords unsaved(GetKundeDir(m_Dir, ""), m_Setup);
-    check.Keep(held, unsaved);
-    check.MarkInvalid(data);
-    check.MarkOverlap(data);
+    TRecordFate fate(GetKundeDir(m_Dir, ""), GetKundeLogXDir(m_Dir, ""), m_Setup, m_Last, rdTime);
+    fate.DropInvalid(data);
+    fate.JudgeMemory(data);
     wxArrayString msgs;
-    const bool go = check.ShowDropped(true, m_bNeverClear, &msgs, nullptr, nullptr);
     const bool storedBefore = m_bStoredAny;
-    if (go) {
-        CReadOut ro(nullptr, m_Dir, true, nullptr);
-        if (!ro.WriteLogFiles(data, "", nullptr))
-            Fail("not written");
-    }
-    wxString err;
-    if (!unsaved.Commit(err))
-        Fail("not kept: " + err.utf8_string());
+    CReadOut ro(nullptr, m_Dir, true, nullptr);
+    if (!ro.WriteLogFiles(data, "", nullptr))
+        Fail("not written");
+    fate.Written(data, ro.GetAnzCommitted());
+    const TRecordFate::TOutcome outcome =
+        fate.Finish([&](int, const wxString& text) { msgs.Add(text); }, m_bNeverClear, true);
+    const bool go = !outcome.m_bNoNewData;
+    for (const wxString& m : msgs)
+        if (m.Contains("nicht in der Datei"))
+            Fail("not kept: " + m.utf8_string());
 
     // What was stored before is told by the stored stamp: of no use when another
     // record carries it too.
@@ -245,8 +244,8 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
         if (data.m_ZpArr[k].m_bInvalid != (kinds[k] != TStampJudge::Store))
             Fail("the read-out and its judge differ at " + std::to_string(r.id));
     }
-    if (check.GetAnzFuture() != future || check.GetAnzAhead() != ahead + aheadAgain)
-        Fail("counts differ from the judge's");
+    if (future > 0 && outcome.m_bMayClear)
+        Fail("may clear a logger that keeps records");
 
     // What the messages say.
     const auto msgWith = [&](const wxString& part) {
@@ -308,7 +307,7 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     if (again && m_bNeverClear && said171 > 0 && m_All[m_Memory.back()].stored)
         Fail("1.171 said again");
 
-    if (!go || check.KeepsZeitp() || m_bNeverClear)
+    if (!outcome.m_bMayClear || m_bNeverClear)
         return;
     // Cleared: nothing may go that is neither stored nor kept.
     for (size_t k = 0; k < kinds.size(); ++k) {

@@ -273,7 +273,8 @@ TEST_F(AutostartRun, ImpossibleStampsFailTheCustomerOnceAndAreKept)
 
     const std::string invalid = "    - 1 Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.\r\n";
     const std::string kept = "    - 1 nicht gespeicherter Zeitpunkt wurde in der Datei " +
-                             (GetKundeDir(m_Data.Path(), "A") + "/Ungespeichert.csv").utf8_string() + " aufbewahrt.\r\n";
+                             (GetKundeDir(m_Data.Path(), "A") + "/Ungespeichert.csv").utf8_string() + " aufbewahrt.\r\n" +
+                             "      Zeitstempel: 2024-04-31 um 23:59:00 Uhr.\r\n";
     // Said once, by the read-out that kept it beside the day files; the memory read
     // again has nothing new.
     const std::string entries[] = {

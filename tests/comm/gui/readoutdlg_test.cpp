@@ -304,10 +304,11 @@ TEST_F(ReadOutDlg, AFailedReadOutEndsWithCancelAfterItsMessage)
 
 TEST_F(ReadOutDlg, AnIncompleteRavenReadOutStillEndsWithOkScreenshot)
 {
+    // The second file a day after the read-out: it stays on the logger (1.170).
+    const std::string tomorrow = (wxDateTime::Now() + wxTimeSpan::Day()).Format("%Y-%m-%d %H:%M:00").utf8_string();
     const TRavenScenario scenario(
         R"({"devices": [{"type": 128, "values": [{"channel": 0, "size": 2, "base": 7}]}], "files": [
-            {"start": "2024-05-01 00:00:00", "count": 3}, {"start": "2024-05-02 00:00:00", "count": 40}],
-            "faults": {"cut": [{"file": 1, "keep": 20}]}})");
+            {"start": "2024-05-01 00:00:00", "count": 3}, {"start": ")" + tomorrow + R"(", "count": 40}]})");
     TRavenDevice device(scenario);
     TSetupData setup = device.Setup();
     setup.SetAnzDev(1);
@@ -316,7 +317,7 @@ TEST_F(ReadOutDlg, AnIncompleteRavenReadOutStillEndsWithOkScreenshot)
     EXPECT_EQ(Run(setup, "readout-incomplete"), wxID_OK);
     EXPECT_EQ(m_Status, wxString::FromUTF8("Auslesen des Loggers unvollständig beendet!"));
     ASSERT_EQ(m_Boxes.size(), 1u);
-    EXPECT_TRUE(m_Boxes[0].title.StartsWith("Dabrel - Message: 1.079: ")) << m_Boxes[0].title;
+    EXPECT_TRUE(m_Boxes[0].title.StartsWith("Dabrel - Message: 1.170: ")) << m_Boxes[0].title;
 }
 
 // An Osprey whose clock runs a day and some minutes ahead for its newer records: the

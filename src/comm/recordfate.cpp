@@ -1,0 +1,334 @@
+#include "recordfate.h"
+
+#include "loggeddata.h"
+#include "messwslice.h"
+#include "readoutzeitraum.h"
+#include "wallstamps.h"
+
+#include <wx/intl.h>
+
+#include <algorithm>
+
+namespace {
+
+// On a memory never cleared, files named this long before the stored data were read
+// before when their day is stored: a card of years is not checked record by record.
+constexpr int ReadBeforeHours = 3 * 24;
+
+// A stamp as the logger gave it, also one that cannot exist.
+wxString StampText(const TDatumUhrzeit& t)
+{
+    const wxString time = wxString::Format("%02d:%02d:%02d", t.m_Std, t.m_Min, t.m_Sek);
+    const wxString date = t.Datum().IsValid() ? t.Datum().StrLocale() : t.Datum().StrIso();
+    return wxString::Format(_("%1$s um %2$s Uhr"), date, time);
+}
+
+} // namespace
+
+TRecordFate::TRecordFate(const wxString& kundeDir, const wxString& logFolder, const TSetupData& setup,
+                         const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
+    : m_Judge(stored, rdTime), m_RdTime(rdTime), m_Held(logFolder), m_Unsaved(kundeDir, setup)
+{
+}
+
+// Those begun before the day of the last file named before the day of the stored data
+// whose first record the stored data hold are read. The files of that day are not, as
+// a file that began before a stored record of a clock set right later may still grow.
+// Nothing stored: none. On a memory never cleared, a file named ReadBeforeHours before
+// that day counts as read when its day is stored (its records repeat stored ones, or
+// lie too far before them to be stored); a file of a day not stored is not.
+std::vector<bool> TRecordFate::FilesReadBefore(const wxArrayString& names, bool neverClear)
+{
+    std::vector<bool> read(names.GetCount(), false);
+    const TDatumUhrzeit& last = m_Judge.GetStored();
+    if (last.m_Jahr <= 0)
+        return read;
+    const auto dayStart = [](const TDatum& day) {
+        return CReadOutZeitraum::GetLoggedFileName(TDatumUhrzeit(day, TUhrzeit(0, 0, 0, 0)));
+    };
+    TDatum firstDay = last.Datum();
+    for (size_t i = names.GetCount(); i-- > 0;) {
+        if (names[i] < dayStart(firstDay)) {
+            firstDay = CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum();
+            break;
+        }
+    }
+    const wxString first = dayStart(firstDay);
+    TDatumUhrzeit far;
+    far.Set(firstDay.GetDateTime() - wxTimeSpan::Hours(ReadBeforeHours));
+    const wxString farName = CReadOutZeitraum::GetLoggedFileName(far);
+    for (size_t i = 0; i < names.GetCount() && names[i] < first; ++i) {
+        const TDatumUhrzeit named = CReadOutZeitraum::GetLoggedFileZeitp(names[i]);
+        read[i] = neverClear && names[i] < farName ? m_Held.HasDay(named.Datum()) : m_Held.Holds(named);
+    }
+    return read;
+}
+
+bool TRecordFate::Keep(const TLoggedZeitp& zp, int why)
+{
+    if (!m_Unsaved.Add(m_RdTime, zp, why))
+        return false;
+    const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+    if (m_AnzKept == 0 || t < m_FirstKept)
+        m_FirstKept = t;
+    if (m_AnzKept == 0 || m_LastKept < t)
+        m_LastKept = t;
+    ++m_AnzKept;
+    return true;
+}
+
+bool TRecordFate::KeepUnheld(const TLoggedZeitp& zp, int why)
+{
+    const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
+    if (t.IsValid() && !(m_Judge.GetStored() < t)) {
+        const TMesswDevsView values(zp.m_Messw);
+        if (m_Held.Holds(t, &values))
+            return false;
+    }
+    return Keep(zp, why);
+}
+
+void TRecordFate::DropUntimed(TLoggedData& data, int anz)
+{
+    for (int i = 0; i < anz && i < data.AnzZeitp(); ++i) {
+        TLoggedZeitp& zp = data.m_ZpArr[i];
+        zp.m_bInvalid = true;
+        // Never stored: only the kept file can hold it.
+        if (Keep(zp, 162))
+            ++m_AnzUntimed;
+    }
+}
+
+void TRecordFate::DropInvalid(TLoggedData& data)
+{
+    // Any year has its calendar.
+    for (TLoggedZeitp& zp : data.m_ZpArr) {
+        if (!zp.m_bInvalid && !TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
+            zp.m_bInvalid = true;
+            if (KeepUnheld(zp, 90))
+                ++m_AnzInvalid;
+        }
+    }
+}
+
+void TRecordFate::JudgeMemory(TLoggedData& data)
+{
+    std::vector<TLoggedZeitp*> open;
+    std::vector<int64_t> wall;
+    for (TLoggedZeitp& zp : data.m_ZpArr) {
+        if (!zp.m_bInvalid) {
+            open.push_back(&zp);
+            wall.push_back(WallMs(TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)));
+        }
+    }
+    const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(wall);
+    m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
+    Take(open, kinds.data());
+}
+
+std::vector<TStampJudge::EKind> TRecordFate::JudgeFiles(const TFileStamps& stampsInOrder)
+{
+    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stampsInOrder.All());
+    m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
+    return kinds;
+}
+
+bool TRecordFate::TakeFile(TLoggedData& data, const TFileStamps& stampsInOrder, size_t f,
+                           const std::vector<TStampJudge::EKind>& kinds)
+{
+    // The file read again must be the one judged, to its last record: a record
+    // repaired or damaged since would be stored under another file's judgement.
+    std::vector<TLoggedZeitp*> open;
+    const int64_t* judged = stampsInOrder.Begin(f);
+    for (TLoggedZeitp& zp : data.m_ZpArr) {
+        if (zp.m_bInvalid)
+            continue;
+        if (judged == stampsInOrder.End(f) || *judged != WallMs(TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit)))
+            return false;
+        ++judged;
+        open.push_back(&zp);
+    }
+    if (judged != stampsInOrder.End(f))
+        return false;
+    Take(open, kinds.data() + (stampsInOrder.Begin(f) - stampsInOrder.All().data()));
+    return true;
+}
+
+void TRecordFate::Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge::EKind* kinds)
+{
+    // Of the records the logger gives up, each one is stored, found in the day files,
+    // or kept; said once, by the read-out that kept it.
+    for (size_t i = 0; i < open.size(); ++i) {
+        const TLoggedZeitp& zp = *open[i];
+        switch (kinds[i]) {
+        case TStampJudge::Store: continue;
+        case TStampJudge::Repeat:
+        case TStampJudge::Overlap:
+            // Stored before, the judge says: unless the day files disagree.
+            if (KeepUnheld(zp, 91))
+                ++m_AnzOverlap;
+            break;
+        case TStampJudge::OverlapNew:
+            if (KeepUnheld(zp, 91)) {
+                ++m_AnzOverlap;
+                ++m_AnzOverlapNew;
+            }
+            break;
+        case TStampJudge::Future: ++m_AnzFuture; break;
+        case TStampJudge::Waiting: ++m_AnzWaiting; break;
+        case TStampJudge::Ahead:
+        case TStampJudge::AheadAgain:
+            // AheadAgain was said by the read-out that kept it: only news are said.
+            ++m_AnzAhead;
+            if (KeepUnheld(zp, 171))
+                ++m_AnzAheadNew;
+            break;
+        }
+        open[i]->m_bInvalid = true;
+    }
+}
+
+void TRecordFate::Written(const TLoggedData& data, size_t upTo)
+{
+    for (size_t i = 0; i < upTo && i < size_t(data.AnzZeitp()); ++i)
+        if (!data.m_ZpArr[i].m_bInvalid && m_Unsaved.Forget(data.m_ZpArr[i]))
+            ++m_AnzForgotten;
+}
+
+bool TRecordFate::OnlyStoredBefore() const
+{
+    return !HasNew() && m_AnzInvalid == 0 && m_AnzUntimed == 0 && !LeavesOnLogger() && m_AnzAhead == 0 &&
+           m_AnzOverlap == 0;
+}
+
+void TRecordFate::Report(int number, const wxString& text) const
+{
+    (*m_pReport)(number, text);
+}
+
+TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear, bool allWritten)
+{
+    TOutcome outcome;
+    m_pReport = &report;
+    const bool go = ReportDropped(neverClear, allWritten);
+    const bool kept = Commit(neverClear);
+    m_pReport = nullptr;
+    outcome.m_bNoNewData = !go;
+    outcome.m_bMayClear = go && kept && !LeavesOnLogger();
+    return outcome;
+}
+
+bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
+{
+    if (m_AnzInvalid > 0)
+        Report(90, wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.",
+                                             "%d Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.",
+                                             m_AnzInvalid),
+                                    m_AnzInvalid));
+    if (LeavesOnLogger()) {
+        wxString text;
+        if (m_AnzFuture > 0) {
+            text = wxString::Format(wxPLURAL("%1$d Zeitpunkt liegt mehr als %2$d Stunden nach dem Zeitpunkt des "
+                                             "Auslesens und wurde nicht gespeichert; der Datenlogger behält ihn.",
+                                             "%1$d Zeitpunkte liegen mehr als %2$d Stunden nach dem Zeitpunkt des "
+                                             "Auslesens und wurden nicht gespeichert; der Datenlogger behält sie.",
+                                             m_AnzFuture),
+                                    m_AnzFuture, TStampJudge::FutureBoundHours) +
+                   "\n";
+            if (m_AnzWaiting > 0)
+                text += wxString::Format(wxPLURAL("%d weiterer Zeitpunkt liegt nach dem Zeitpunkt des Auslesens; er "
+                                                  "stammt von derselben Uhr und bleibt ebenfalls auf dem Datenlogger.",
+                                                  "%d weitere Zeitpunkte liegen nach dem Zeitpunkt des Auslesens; sie "
+                                                  "stammen von derselben Uhr und bleiben ebenfalls auf dem "
+                                                  "Datenlogger.",
+                                                  m_AnzWaiting),
+                                         m_AnzWaiting) +
+                        "\n";
+        }
+        text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
+        if (!neverClear)
+            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        Report(170, text);
+    }
+    // Said once, at the read-out that first sees the clock set back: a memory that is
+    // not cleared ("niemals", or records left on it) is read again.
+    if (m_AnzAheadNew > 0) {
+        wxString text = wxString::Format(wxPLURAL("%d Zeitpunkt wurde von einer vorgehenden Uhr gestempelt, die danach "
+                                                  "zurückgestellt wurde, und nicht gespeichert.",
+                                                  "%d Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die "
+                                                  "danach zurückgestellt wurde, und nicht gespeichert.",
+                                                  m_AnzAheadNew),
+                                         m_AnzAheadNew);
+        // Otherwise the other boxes say what became of them: said only when every
+        // record not stamped ahead was stored (a full disk stores none) or found stored.
+        if (allWritten && !m_Judge.LeftAfterSetBack() && m_AnzOverlap == 0 && m_AnzInvalid == 0 &&
+            m_AnzUntimed == 0 && !LeavesOnLogger())
+            text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
+        Report(171, text);
+    }
+    // The logger keeps its memory with "niemals", so every read-out delivers the
+    // stored data again: only what was not stored before is worth a word.
+    if (neverClear && !HasNew() && !LeavesOnLogger() && m_AnzKept == 0 && m_AnzForgotten == 0) {
+        Report(121, _("Logger hat keine neuen Daten."));
+        return false;
+    }
+    wxString text;
+    if (m_AnzOverlap > m_AnzOverlapNew)
+        text = wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen "
+                                         "Daten nicht ausgewertet werden.",
+                                         "%d Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen "
+                                         "Daten nicht ausgewertet werden.",
+                                         m_AnzOverlap - m_AnzOverlapNew),
+                                m_AnzOverlap - m_AnzOverlapNew);
+    if (m_AnzOverlapNew > 0) {
+        if (!text.empty())
+            text += "\n";
+        text += wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit vorher aufgezeichneten "
+                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
+                                          "%d Zeitpunkte konnten wegen Zeitüberschneidung mit vorher aufgezeichneten "
+                                          "Zeitpunkten nicht ausgewertet werden: die Uhr wurde zurückgestellt.",
+                                          m_AnzOverlapNew),
+                                 m_AnzOverlapNew);
+    }
+    if (!text.empty())
+        Report(91, text);
+    return true;
+}
+
+bool TRecordFate::Commit(bool neverClear)
+{
+    wxString err;
+    if (!m_Unsaved.Commit(err)) {
+        wxString text = wxString::Format(_("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei %s "
+                                           "aufbewahrt werden."),
+                                         m_Unsaved.GetPath());
+        if (!err.empty())
+            text += "\n" + err;
+        if (!neverClear)
+            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        Report(174, text);
+        return false;
+    }
+    if (m_AnzKept > 0) {
+        wxString text =
+            wxString::Format(wxPLURAL("%1$d nicht gespeicherter Zeitpunkt wurde in der Datei %2$s aufbewahrt.",
+                                      "%1$d nicht gespeicherte Zeitpunkte wurden in der Datei %2$s aufbewahrt.",
+                                      m_AnzKept),
+                             m_AnzKept, m_Unsaved.GetPath());
+        // Which hole in the diagram they would fill.
+        if (m_FirstKept == m_LastKept)
+            text += "\n" + wxString::Format(_("Zeitstempel: %s."), StampText(m_FirstKept));
+        else
+            text += "\n" + wxString::Format(_("Zeitstempel vom %1$s bis zum %2$s."), StampText(m_FirstKept),
+                                            StampText(m_LastKept));
+        Report(173, text);
+    }
+    if (m_AnzForgotten > 0)
+        Report(175, wxString::Format(wxPLURAL("%1$d früher aufbewahrter Zeitpunkt wurde jetzt gespeichert und aus "
+                                              "der Datei %2$s entfernt.",
+                                              "%1$d früher aufbewahrte Zeitpunkte wurden jetzt gespeichert und aus "
+                                              "der Datei %2$s entfernt.",
+                                              m_AnzForgotten),
+                                     m_AnzForgotten, m_Unsaved.GetPath()));
+    return true;
+}

@@ -1,0 +1,177 @@
+// What becomes of each record of a read-out: the fate's steps on real day files and a
+// real kept file in a temp folder.
+#include "recordfate.h"
+
+#include "kunden.h"
+#include "loggeddata.h"
+#include "readout.h"
+#include "readouttest.h"
+#include "setupdata.h"
+#include "testfiles.h"
+#include "wallstamps.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/filename.h>
+
+namespace {
+
+class RecordFate : public ::testing::Test {
+protected:
+    TTempDir m_Dir;
+    std::vector<int> m_Numbers;
+    wxArrayString m_Msgs;
+    const TDatumUhrzeit m_RdTime{TDatum(2, 5, 2024), TUhrzeit(12, 0, 0)};
+
+    void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), ""), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
+
+    TRecordFate Fate(const TDatumUhrzeit& stored)
+    {
+        TSetupData setup;
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 16);
+        return TRecordFate(GetKundeDir(m_Dir.Path(), ""), GetKundeLogXDir(m_Dir.Path(), ""), setup, stored, m_RdTime);
+    }
+    TRecordFate::TReport Said()
+    {
+        m_Numbers.clear();
+        m_Msgs.clear();
+        return [this](int number, const wxString& text) {
+            m_Numbers.push_back(number);
+            m_Msgs.Add(text);
+        };
+    }
+    // One read-out of a memory as the memory path does it; whether it may clear.
+    TRecordFate::TOutcome ReadMemory(const std::vector<TTestZeitp>& points, const TDatumUhrzeit& stored,
+                                     bool neverClear, bool diskFull = false)
+    {
+        TLoggedData data;
+        FillLoggedData(data, points, 16);
+        TRecordFate fate = Fate(stored);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        if (!diskFull) {
+            CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
+            EXPECT_TRUE(ro.WriteLogFiles(data, "", nullptr));
+            fate.Written(data, ro.GetAnzCommitted());
+        }
+        return fate.Finish(Said(), neverClear, !diskFull);
+    }
+};
+
+TTestZeitp At(int hour, int minute, int value)
+{
+    return {TDatum(2, 5, 2024), TUhrzeit(hour, minute, 0), value};
+}
+
+const TDatumUhrzeit Nothing(TDatum(1, 1, 0), TUhrzeit());
+
+// A memory not cleared, its clock 2 hours ahead and set right: read before the
+// set-right record, the ahead records are stored and the right ones before them kept
+// (1.091); read after it, the judge sees the clock set right only then.
+TEST_F(RecordFate, RecordsKeptEarlierAndStoredNowAreSaid)
+{
+    // Kept by a first read-out: two records the day files do not hold.
+    ASSERT_TRUE(ReadMemory({At(10, 0, 1), At(9, 0, 2)}, Nothing, true).m_bMayClear);
+    EXPECT_EQ(m_Numbers, (std::vector<int>{91, 173}));
+    EXPECT_TRUE(m_Msgs[1].EndsWith("\nZeitstempel vom " + TDatum(2, 5, 2024).StrLocale() + " um 09:00:00 Uhr bis zum " +
+                                   TDatum(2, 5, 2024).StrLocale() + " um 09:00:00 Uhr.") ||
+                m_Msgs[1].EndsWith("\nZeitstempel: " + TDatum(2, 5, 2024).StrLocale() + " um 09:00:00 Uhr."))
+        << m_Msgs[1];
+
+    // The customer's day files lost (a new customer folder for the memory): the kept
+    // record is stored now and leaves the file, said.
+    wxFileName::Rmdir(GetKundeLogXDir(m_Dir.Path(), ""), wxPATH_RMDIR_RECURSIVE);
+    ASSERT_TRUE(ReadMemory({At(9, 0, 2), At(10, 0, 1)}, Nothing, true).m_bMayClear);
+    EXPECT_EQ(m_Numbers, (std::vector<int>{175}));
+    EXPECT_EQ(m_Msgs[0], "1 früher aufbewahrter Zeitpunkt wurde jetzt gespeichert und aus der Datei " +
+                             GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv entfernt.");
+
+    // Read again: nothing new, nothing kept, nothing said but that.
+    const TRecordFate::TOutcome again =
+        ReadMemory({At(9, 0, 2), At(10, 0, 1)}, TDatumUhrzeit(TDatum(2, 5, 2024), TUhrzeit(10, 0, 0)), true);
+    EXPECT_TRUE(again.m_bNoNewData);
+    EXPECT_EQ(m_Msgs, One("Logger hat keine neuen Daten."));
+}
+
+// 1.171 says the records after the set-back are stored only when they were.
+TEST_F(RecordFate, ASetBackSaysTheRecordsAfterItStoredOnlyWhenTheyWere)
+{
+    // 20 hours ahead, set right after the second record.
+    const std::vector<TTestZeitp> points = {{TDatum(3, 5, 2024), TUhrzeit(7, 0, 0), 1},
+                                            {TDatum(3, 5, 2024), TUhrzeit(7, 1, 0), 2},
+                                            At(11, 2, 3), At(11, 3, 4)};
+    for (bool diskFull : {false, true}) {
+        SCOPED_TRACE(diskFull ? "disk full" : "written");
+        wxFileName::Rmdir(GetKundeLogXDir(m_Dir.Path(), ""), wxPATH_RMDIR_RECURSIVE);
+        wxRemoveFile(GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv");
+        ReadMemory(points, Nothing, false, diskFull);
+        ASSERT_EQ(m_Numbers, (std::vector<int>{171, 173}));
+        EXPECT_EQ(m_Msgs[0].Contains("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."), !diskFull);
+    }
+}
+
+// A file read again to be stored must be the one judged: a record repaired since (one
+// more), damaged since (one less) or stamped otherwise is not taken.
+TEST_F(RecordFate, AFileReadAgainIsTakenOnlyWhenEveryStampIsTheOneJudged)
+{
+    const std::vector<TTestZeitp> judged = {At(10, 0, 0), At(10, 1, 1), At(10, 2, 2)};
+    std::vector<TTestZeitp> changed = judged;
+    changed[2].zeit = TUhrzeit(14, 2, 0);
+    struct TCase {
+        const char* what;
+        std::vector<TTestZeitp> again;
+        bool taken;
+    } cases[] = {
+        {"the same", judged, true},
+        {"the last record repaired", {judged[0], judged[1], judged[2], At(13, 0, 3)}, false},
+        {"the last record damaged", {judged[0], judged[1]}, false},
+        {"the last record stamped otherwise", changed, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        TRecordFate fate = Fate(Nothing);
+        TFileStamps stamps;
+        std::vector<TDatumUhrzeit> first;
+        for (const TTestZeitp& p : judged)
+            first.emplace_back(p.datum, p.zeit);
+        stamps.AddFile(first);
+        const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stamps);
+        TLoggedData data;
+        FillLoggedData(data, c.again, 16);
+        fate.DropInvalid(data);
+        EXPECT_EQ(fate.TakeFile(data, stamps, 0, kinds), c.taken);
+    }
+}
+
+// Records of a logger without clock before an interruption of its counter are kept
+// with the message number 1.162, never stored.
+TEST_F(RecordFate, RecordsThatCannotBePlacedInTimeAreKept)
+{
+    TLoggedData data;
+    FillLoggedData(data, {At(9, 0, 1), At(9, 1, 2), At(10, 0, 3)}, 16);
+    TRecordFate fate = Fate(Nothing);
+    fate.DropUntimed(data, 2);
+    fate.DropInvalid(data);
+    fate.JudgeMemory(data);
+    EXPECT_TRUE(data.m_ZpArr[0].m_bInvalid);
+    EXPECT_TRUE(data.m_ZpArr[1].m_bInvalid);
+    EXPECT_FALSE(data.m_ZpArr[2].m_bInvalid);
+    EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+    ASSERT_EQ(m_Numbers, std::vector<int>{173});
+    EXPECT_TRUE(m_Msgs[0].StartsWith("2 nicht gespeicherte Zeitpunkte wurden in der Datei ")) << m_Msgs[0];
+    EXPECT_TRUE(m_Msgs[0].EndsWith(" um 09:00:00 Uhr bis zum " + TDatum(2, 5, 2024).StrLocale() + " um 09:01:00 Uhr."))
+        << m_Msgs[0];
+    // Not clearing when they cannot be kept.
+    TLoggedData again;
+    FillLoggedData(again, {At(11, 0, 1), At(12, 0, 3)}, 16);
+    wxRemoveFile(GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv");
+    ASSERT_TRUE(wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv"));
+    TRecordFate blocked = Fate(Nothing);
+    blocked.DropUntimed(again, 1);
+    blocked.JudgeMemory(again);
+    EXPECT_FALSE(blocked.Finish(Said(), false, true).m_bMayClear);
+    EXPECT_EQ(m_Numbers, std::vector<int>{174});
+}
+
+} // namespace
