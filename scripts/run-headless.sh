@@ -61,15 +61,16 @@ export XDG_CONFIG_DIRS="$tmp/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
 # (res/<code>/Dabrel.pdf) under manual/, nothing else; no viewer inside the view can
 # show them, the user's browser can.
 serve_manuals() {
-  local novnc=$1 web=$2 prog pdf code f
+  local novnc=$1 web=$2 prog progdir="" pdf code f
   prog=$(command -v "$3" 2>/dev/null || true)
+  [ -n "$prog" ] && progdir=$(cd "$(dirname "$prog")" && pwd)
   mkdir -p "$web"
   for f in "$novnc"/*; do
     [ "$(basename "$f")" = vnc.html ] || ln -s "$f" "$web/"
   done
   [ -f "$novnc/vnc.html" ] || return 0
   local pdfs=()
-  [ -n "$prog" ] && for pdf in "$(dirname "$prog")"/res/*/Dabrel.pdf; do [ -f "$pdf" ] && pdfs+=("$pdf"); done
+  [ -n "$progdir" ] && for pdf in "$progdir"/res/*/Dabrel.pdf; do [ -f "$pdf" ] && pdfs+=("$pdf"); done
   if [ ${#pdfs[@]} -eq 0 ]; then
     cp "$novnc/vnc.html" "$web/vnc.html"
     return 0
