@@ -158,11 +158,13 @@ sys.exit("no free port from 6080 on")
       url="http://127.0.0.1:$port/vnc.html?autoconnect=1&resize=scale&password=$pw"
     fi
     if [ -n "$url" ]; then
-      echo "run: no display here; open $url in a browser (from another computer: ssh -L $port:127.0.0.1:$port, see README)"
+      # One line with the address; the manuals' follows on it where they are served.
+      manual=""
       if [ -d "$web/manual" ]; then
         export DABREL_MANUAL_URL="http://127.0.0.1:$port/manual/"
-        echo "run: the manual: $DABREL_MANUAL_URL (also the (i) button in the side bar of the browser view)"
+        manual="; the manual: $DABREL_MANUAL_URL (or the (i) button in the browser view's side bar)"
       fi
+      echo "run: no display here; open $url in a browser (from another computer: ssh -L $port:127.0.0.1:$port, see README)$manual"
     else
       echo "run-headless: websockify did not start:" >&2; cat "$tmp/ws.log" >&2
     fi

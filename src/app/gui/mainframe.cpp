@@ -335,7 +335,8 @@ void CMainFrame::OnClose(wxCloseEvent& event)
 {
     // A second close while the first waits (for a lock, its events running) is the first's.
     if (m_bClosing) {
-        event.Veto();
+        if (event.CanVeto())
+            event.Veto();
         return;
     }
     m_bClosing = true;
