@@ -4,7 +4,9 @@
 # discovery (--gtest_list_tests) needs no display and runs directly. The command gets
 # the caller's environment (HOME, XDG_CONFIG_HOME, ...) with only DISPLAY set.
 # --view: also serves the display to a browser (x11vnc and noVNC's websockify, on
-# 127.0.0.1 only, with a password made for this run) and prints the address to open.
+# 127.0.0.1 only, with a password made for this run) and prints the address to open;
+# the same server serves the program's manuals (<program's folder>/res/*/Dabrel.pdf)
+# under /manual/, and the program learns that address (DABREL_MANUAL_URL) for F1.
 # The served screen is a laptop's (1280x800) with a window manager (openbox, with the
 # settings in scripts/openbox-rc.xml, not the user's): every window has a title bar,
 # dialogs can be moved by it, and the main window is maximised.
@@ -54,6 +56,40 @@ mkdir -p "$tmp/xdg/gtk-3.0"
 printf '[Settings]\ngtk-double-click-time=3000\n' > "$tmp/xdg/gtk-3.0/settings.ini"
 export XDG_CONFIG_DIRS="$tmp/xdg:${XDG_CONFIG_DIRS:-/etc/xdg}"
 
+# serve_manuals <novnc> <web> <program>: the browser view's files in <web>: noVNC's (its
+# page with a button to the manuals) and the manuals beside the program
+# (res/<code>/Dabrel.pdf) under manual/, nothing else; no viewer inside the view can
+# show them, the user's browser can.
+serve_manuals() {
+  local novnc=$1 web=$2 prog progdir="" pdf code f
+  prog=$(command -v "$3" 2>/dev/null || true)
+  [ -n "$prog" ] && progdir=$(cd "$(dirname "$prog")" && pwd)
+  mkdir -p "$web"
+  for f in "$novnc"/*; do
+    [ "$(basename "$f")" = vnc.html ] || ln -s "$f" "$web/"
+  done
+  [ -f "$novnc/vnc.html" ] || return 0
+  local pdfs=()
+  [ -n "$progdir" ] && for pdf in "$progdir"/res/*/Dabrel.pdf; do [ -f "$pdf" ] && pdfs+=("$pdf"); done
+  if [ ${#pdfs[@]} -eq 0 ]; then
+    cp "$novnc/vnc.html" "$web/vnc.html"
+    return 0
+  fi
+  mkdir -p "$web/manual"
+  {
+    echo '<!DOCTYPE html><html><head><meta charset="utf-8"><title>Dabrel - Manual</title></head><body><h1>Dabrel - Manual</h1><ul>'
+    for pdf in "${pdfs[@]}"; do
+      code=$(basename "$(dirname "$pdf")")
+      mkdir -p "$web/manual/$code"
+      ln -s "$pdf" "$web/manual/$code/Dabrel.pdf"
+      echo "<li><a href=\"$code/Dabrel.pdf\">$code</a></li>"
+    done
+    echo '</ul></body></html>'
+  } >"$web/manual/index.html"
+  sed 's|<!-- Connection Controls -->|<a href="manual/" target="_blank" title="Manual"><img alt="Manual" src="app/images/info.svg" class="noVNC_button"></a>\n&|' \
+    "$novnc/vnc.html" >"$web/vnc.html"
+}
+
 url=""
 if [ $view -eq 1 ]; then
   # Its own folders for whatever it keeps, so the user's stay untouched; the program
@@ -91,7 +127,9 @@ if [ $view -eq 1 ]; then
     -forever -shared -noxdamage -nowf -quiet >"$tmp/x11vnc.log" 2>&1 &
   vncpid=$!
   for _ in $(seq 1 100); do [ -S "$tmp/vnc.sock" ] && break; kill -0 "$vncpid" 2>/dev/null || break; sleep 0.1; done
-  web=/usr/share/novnc
+  novnc=/usr/share/novnc
+  web="$tmp/web"
+  serve_manuals "$novnc" "$web" "$1"
   if [ ! -S "$tmp/vnc.sock" ] || [ ! -f "$web/vnc.html" ]; then
     echo "run-headless: the display cannot be shown in a browser (x11vnc, novnc):" >&2
     cat "$tmp/x11vnc.log" >&2
@@ -120,14 +158,20 @@ sys.exit("no free port from 6080 on")
       url="http://127.0.0.1:$port/vnc.html?autoconnect=1&resize=scale&password=$pw"
     fi
     if [ -n "$url" ]; then
-      echo "run: no display here; open $url in a browser (from another computer: ssh -L $port:127.0.0.1:$port, see README)"
+      # One line with the address; the manuals' follows on it where they are served.
+      manual=""
+      if [ -d "$web/manual" ]; then
+        export DABREL_MANUAL_URL="http://127.0.0.1:$port/manual/"
+        manual="; the manual: $DABREL_MANUAL_URL (or the (i) button in the browser view's side bar)"
+      fi
+      echo "run: no display here; open $url in a browser (from another computer: ssh -L $port:127.0.0.1:$port, see README)$manual"
     else
       echo "run-headless: websockify did not start:" >&2; cat "$tmp/ws.log" >&2
     fi
   fi
 fi
 if [ -n "${DABREL_HEADLESS_INFO:-}" ]; then
-  { echo "DISPLAY=$DISPLAY"; [ -n "$url" ] && echo "URL=$url"; } >"$DABREL_HEADLESS_INFO"
+  { echo "DISPLAY=$DISPLAY"; [ -n "$url" ] && echo "URL=$url"; [ -n "${DABREL_MANUAL_URL:-}" ] && echo "MANUAL=$DABREL_MANUAL_URL"; } >"$DABREL_HEADLESS_INFO"
 fi
 
 "$@" &

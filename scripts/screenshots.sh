@@ -11,7 +11,10 @@
 # profil-dlg-800x600 (every column of its lists in view, a name cut with "…"),
 # stat-profil-dlg-800x600; with a window manager (openbox), each dialog's first opening
 # over the maximised main window at the browser view's 1280x800, at 1024x600 and centred
-# at 800x600 (WindowManagerScreen*): wm-1280x800-*, wm-1024x600-*, wm-800x600-*;
+# at 800x600 (WindowManagerScreen*; "Tag wählen" among them): wm-1280x800-*, wm-1024x600-*, wm-800x600-*;
+# closing while another program holds the settings' lock, the note that the program
+# waits: lock-wait; F1 where no viewer opens the manual, message 1.028 with the manual's
+# address in the browser view: manual-not-opened;
 # and the printed pages (printed to a PDF through the print dialog, rendered at 100 dpi):
 # diagram-printed, stat-printed; and the print dialog's preview: diagram-preview, stat-preview.
 set -euo pipefail

@@ -4,6 +4,7 @@
 #include "configdabrel.h"
 #include "interaction.h"
 #include "kunden.h"
+#include "lockwaitnotice.h"
 #include "startup.h"
 #include "updatelock.h"
 #include "xmlsettings.h"
@@ -254,8 +255,17 @@ bool StoreCfgDabrel(TDabrelAppData& data, const wxString& path, wxWindow* parent
     if (data.m_bCfgMainUnread)
         return true;
     TUpdateLockFailure lockFailure;
-    if (data.m_CfgMain.Store(path, &lockFailure))
+    bool stored;
+    {
+        // Closing the program waits here while another program holds the settings' lock.
+        CLockWaitNotice notice(path, parent);
+        stored = data.m_CfgMain.Store(path, &lockFailure, notice.Poll());
+    }
+    if (stored)
         return true;
+    // The user gave the wait up and knows why nothing was stored.
+    if (lockFailure.m_Kind == TUpdateLockFailure::GivenUp)
+        return false;
     wxString text = wxString::Format(_("Fehler beim Speichern der Programmeinstellungen.\nDie Datei \"%s\" "
                                        "konnte nicht geschrieben werden."),
                                      path);

@@ -116,9 +116,9 @@ void CConfigMain::LoadBenutzerfarben(TXmlNodeRef element)
     }
 }
 
-bool CConfigMain::Store(const wxString& path, TUpdateLockFailure* lockFailure) const
+bool CConfigMain::Store(const wxString& path, TUpdateLockFailure* lockFailure, const TLockWaitPoll& poll) const
 {
-    const CUpdateLock lock(path);
+    const CUpdateLock lock(path, CUpdateLock::DefaultWaitMs, poll);
     if (lockFailure)
         *lockFailure = lock.GetFailureForUser();
     return lock.IsOk() && StoreLocked(path);

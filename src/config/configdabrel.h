@@ -60,8 +60,10 @@ public:
     // Through a temporary file, under the file's lock (CUpdateLock); false leaves the
     // old file as it was. Port numbers that the file holds and these settings do not
     // (given to new devices by another run since this one loaded it) are kept.
-    // lockFailure: why the lock could not be had, when that stopped it.
-    bool Store(const wxString& path, TUpdateLockFailure* lockFailure = nullptr) const;
+    // lockFailure: why the lock could not be had, when that stopped it; poll: asked
+    // while another program holds the lock (CUpdateLock).
+    bool Store(const wxString& path, TUpdateLockFailure* lockFailure = nullptr,
+               const TLockWaitPoll& poll = {}) const;
     // Store for a caller that holds the file's lock already.
     bool StoreLocked(const wxString& path) const;
 

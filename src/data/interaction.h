@@ -49,6 +49,14 @@ public:
     // Starts a progress report (text may be empty: the gauge alone).
     virtual std::unique_ptr<CProgressReport> BeginProgress(const wxString& text, int range,
                                                            wxWindow* parent = nullptr) = 0;
+    // A progress report the user can end: its Update says when the user asked to stop
+    // (the caller lets the events run in between, YieldApp). Where nothing can be
+    // pressed, an ordinary one.
+    virtual std::unique_ptr<CProgressReport> BeginCancellableProgress(const wxString& text, int range,
+                                                                      wxWindow* parent = nullptr)
+    {
+        return BeginProgress(text, range, parent);
+    }
 
     // Lets pending events run; true when events were processed. Reached through the
     // free YieldApp (yield.h), which has checked that an application object exists

@@ -114,12 +114,22 @@ wxString CUpdateLock::LockPathOf(const wxString& file)
     return wxFileName(name.GetPath(), "." + name.GetFullName() + ".lock").GetFullPath();
 }
 
-CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPathOf(file))
+CUpdateLock::CUpdateLock(const wxString& file, int waitMs, const TLockWaitPoll& poll)
+    : m_LockPath(LockPathOf(file))
 {
-    const std::int64_t deadline = MonotonicMs() + waitMs;
+    const std::int64_t start = MonotonicMs();
+    const std::int64_t deadline = start + waitMs;
     const wxString timedOut =
         wxString::Format("another program held its lock \"%s\" for ", m_LockPath) + WaitText(waitMs);
     const wxString unusable = wxString::Format("its lock \"%s\" cannot be used: ", m_LockPath);
+    // False when the poll gave the wait up.
+    const auto goOn = [&] {
+        if (!poll || poll(MonotonicMs() - start, waitMs))
+            return true;
+        m_Failure = wxString::Format("the wait for its lock \"%s\" was given up", m_LockPath);
+        m_FailureKind = TUpdateLockFailure::GivenUp;
+        return false;
+    };
     int pauseMs = 5;
     for (;;) {
         const TLockFile lockFile = OpenLockFile(m_LockPath);
@@ -149,6 +159,10 @@ CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPath
                     m_FailureKind = TUpdateLockFailure::HeldByOther;
                     return;
                 }
+                if (!goOn()) {
+                    ::close(fd);
+                    return;
+                }
                 ::usleep(useconds_t(std::min<std::int64_t>(pauseMs, left)) * 1000);
                 pauseMs = std::min(pauseMs * 2, 100);
             }
@@ -158,6 +172,8 @@ CUpdateLock::CUpdateLock(const wxString& file, int waitMs) : m_LockPath(LockPath
             }
             ::close(fd);
         } else {
+            if (!goOn())
+                return;
             ::usleep(useconds_t(pauseMs) * 1000);
         }
         if (MonotonicMs() >= deadline) {
@@ -190,6 +206,8 @@ wxString LockFailureText(const TUpdateLockFailure& failure)
         return wxString::Format(_("Die Sperrdatei \"%s\" ist im Weg: Dort liegt keine gewöhnliche Datei, "
                                   "oder sie lässt sich nicht öffnen."),
                                 failure.m_LockPath);
+    case TUpdateLockFailure::GivenUp:
+        return wxString::Format(_("Das Warten auf die Sperrdatei \"%s\" wurde abgebrochen."), failure.m_LockPath);
     case TUpdateLockFailure::None:
         break;
     }

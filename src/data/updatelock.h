@@ -15,24 +15,33 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+#include <functional>
+
 // Why a file's lock could not be had, kept for a message to the user.
 struct TUpdateLockFailure {
-    enum TKind { None, HeldByOther, Unusable };
+    enum TKind { None, HeldByOther, Unusable, GivenUp };
     TKind m_Kind = None;
     wxString m_LockPath;
 };
+
+// Asked between the tries while another program holds the lock, with the time waited
+// so far and the whole wait: false gives the wait up. The place to show that the
+// program waits and to let the user end the wait.
+using TLockWaitPoll = std::function<bool(std::int64_t waitedMs, int waitMs)>;
 
 class CUpdateLock {
 public:
     static constexpr int DefaultWaitMs = 30000;
 
-    // Waits at most waitMs for the lock of file.
-    explicit CUpdateLock(const wxString& file, int waitMs = DefaultWaitMs);
+    // Waits at most waitMs for the lock of file, asking poll (when given) between tries.
+    explicit CUpdateLock(const wxString& file, int waitMs = DefaultWaitMs, const TLockWaitPoll& poll = {});
     ~CUpdateLock();
     CUpdateLock(const CUpdateLock&) = delete;
     CUpdateLock& operator=(const CUpdateLock&) = delete;
 
-    // False when another program held the lock for the whole wait, or when something
+    // False when another program held the lock for the whole wait (or until the poll
+    // gave the wait up), or when something
     // else lies at the lock file's name. Where no lock file can be made (a folder that
     // takes no new file, a file system without links) the change goes on unlocked: its
     // write then fails or succeeds on its own.

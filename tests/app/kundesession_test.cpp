@@ -6,6 +6,7 @@
 #include "scriptedinteraction.h"
 #include "startup.h"
 #include "testfiles.h"
+#include "updatelock.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -401,4 +402,26 @@ TEST_F(KundeSession, CorrectedSetupIsCopiedBeforeItIsFirstWritten)
     ASSERT_TRUE(Open(again, "Schulz"));
     ASSERT_TRUE(again.StoreCfgKunde(m_Cfg, nullptr));
     EXPECT_EQ(CountBackups(File("Schulz", "Setup.xml")), 0u);
+}
+
+// Another program holds the settings' lock at closing: the wait shows, and the user who
+// gives it up is not told again what they know; the settings stay as they were.
+TEST(StoreCfgDabrel, AWaitGivenUpStoresNothingAndSaysNoMore)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    WriteFile(path, "<alt/>");
+    const CUpdateLock held(path);
+    ASSERT_TRUE(held.IsLocked());
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    ui.CancelProgressAt(5);
+    TDabrelAppData data;
+    EXPECT_FALSE(StoreCfgDabrel(data, path, nullptr));
+    EXPECT_TRUE(ui.Shown().empty());
+    ASSERT_EQ(ui.Progress().size(), 1u);
+    EXPECT_TRUE(ui.Progress()[0].text.Contains(held.GetLockPath()));
+    EXPECT_TRUE(ui.Progress()[0].closed);
+    const std::vector<uint8_t> now = ReadBytes(path);
+    EXPECT_EQ(std::string(now.begin(), now.end()), "<alt/>");
 }

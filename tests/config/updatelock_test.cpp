@@ -1,11 +1,14 @@
 #include "cfgtesthelpers.h"
+#include "lockwaitnotice.h"
 #include "peerprocess.h"
+#include "scriptedinteraction.h"
 #include "tempfilewriter.h"
 #include "updatelock.h"
 
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -146,4 +149,78 @@ TEST(UpdateLock, TheFileOfALinkIsLockedWhereItLies)
     const CUpdateLock lock(dir.File("Dabrel.xml"));
     EXPECT_TRUE(lock.IsLocked());
     EXPECT_EQ(lock.GetLockPath(), dir.File("dotfiles/.dabrel.xml.lock"));
+}
+
+// The poll sees the time waited grow and may end the wait long before its bound.
+TEST(UpdateLock, ThePollMayGiveTheWaitUp)
+{
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    const CUpdateLock held(path);
+    ASSERT_TRUE(held.IsLocked());
+    std::vector<std::int64_t> waited;
+    const CUpdateLock second(path, 600000, [&](std::int64_t ms, int waitMs) {
+        EXPECT_EQ(waitMs, 600000);
+        waited.push_back(ms);
+        return ms < 200;
+    });
+    EXPECT_FALSE(second.IsOk());
+    EXPECT_FALSE(second.IsLocked());
+    EXPECT_EQ(second.GetFailureForUser().m_Kind, TUpdateLockFailure::GivenUp);
+    EXPECT_EQ(second.GetFailure(), "the wait for its lock \"" + held.GetLockPath() + "\" was given up");
+    EXPECT_TRUE(LockFailureText(second.GetFailureForUser()).Contains("\"" + held.GetLockPath() + "\""));
+    ASSERT_GE(waited.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(waited.begin(), waited.end()));
+    EXPECT_GE(waited.back(), 200);
+    EXPECT_LT(waited.back(), 60000);
+    // A free lock is had without asking.
+    bool asked = false;
+    const CUpdateLock free(dir.File("other.xml"), 1000, [&](std::int64_t, int) { return asked = true; });
+    EXPECT_TRUE(free.IsLocked());
+    EXPECT_FALSE(asked);
+}
+
+// While the wait lasts the user sees a report to end it; a short wait shows none.
+TEST(LockWaitNotice, ShowsTheWaitAndLetsItBeGivenUp)
+{
+    struct TCase {
+        const char* name;
+        int waitMs;
+        int cancelAt; // the report's value (tenths of a second) that asks to stop; -1 never
+        TUpdateLockFailure::TKind kind;
+        bool reported;
+    } cases[] = {
+        {"short wait", CLockWaitNotice::ShowAfterMs / 2, -1, TUpdateLockFailure::HeldByOther, false},
+        {"whole wait", 1000, -1, TUpdateLockFailure::HeldByOther, true},
+        {"given up", 600000, 5, TUpdateLockFailure::GivenUp, true},
+    };
+    TTempDir dir;
+    const wxString path = dir.File("Dabrel.xml");
+    const CUpdateLock held(path);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.CancelProgressAt(c.cancelAt);
+        TUpdateLockFailure::TKind kind;
+        {
+            CLockWaitNotice notice(path, nullptr);
+            kind = CUpdateLock(path, c.waitMs, notice.Poll()).GetFailureForUser().m_Kind;
+        }
+        EXPECT_EQ(kind, c.kind);
+        ASSERT_EQ(ui.Progress().size(), c.reported ? 1u : 0u);
+        if (!c.reported)
+            continue;
+        const auto& report = ui.Progress()[0];
+        EXPECT_TRUE(report.text.Contains("\"" + held.GetLockPath() + "\"")) << report.text;
+        EXPECT_EQ(report.range, c.waitMs / 100);
+        ASSERT_FALSE(report.values.empty());
+        EXPECT_GE(report.values.front(), CLockWaitNotice::ShowAfterMs / 100);
+        EXPECT_LE(report.values.back(), report.range);
+        if (c.cancelAt >= 0) {
+            EXPECT_GE(report.values.back(), c.cancelAt);
+            EXPECT_LT(report.values.back(), 600);
+        }
+        EXPECT_TRUE(report.closed);
+    }
 }

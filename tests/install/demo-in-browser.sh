@@ -66,6 +66,33 @@ wide=$(awk -v ino=" $inodes" '$4 == "0A" && index(ino, " " $10 " ") &&
                              $2 !~ /^0100007F:/ && $2 !~ /^0{24}01000000:/ { print $2 }' /proc/net/tcp /proc/net/tcp6)
 [ -z "$wide" ] || fault "run.sh's programs listen beyond the loopback address: $wide"
 if pgrep -af -- "$pw" >/dev/null; then fault "the password is on a command line: $(pgrep -af -- "$pw")"; fi
+# The manuals beside the screen on the same address, each as built, the browser view's
+# side bar linking to them, the line naming them; nothing of the disk beyond them.
+fetch() {
+  python3 - "$@" <<'PY'
+import sys, urllib.request, urllib.error
+try:
+    body = urllib.request.urlopen(sys.argv[1], timeout=10).read()
+except urllib.error.HTTPError as e:
+    sys.exit("HTTP %d" % e.code)
+if len(sys.argv) > 2:
+    sys.exit(0 if body == open(sys.argv[2], "rb").read() else "other bytes")
+sys.stdout.buffer.write(body)
+PY
+}
+manuals=0
+for pdf in "$build"/res/*/Dabrel.pdf; do
+  [ -f "$pdf" ] || continue
+  manuals=$((manuals + 1))
+  code=$(basename "$(dirname "$pdf")")
+  why=$(fetch "http://127.0.0.1:$port/manual/$code/Dabrel.pdf" "$pdf" 2>&1) || fault "the manual $code is not served as built: $why"
+done
+if [ $manuals -gt 0 ]; then
+  fetch "http://127.0.0.1:$port/vnc.html" | grep -q 'href="manual/"' || fault "the browser view's page has no link to the manuals"
+  grep -qF "the manual: http://127.0.0.1:$port/manual/" "$tmp/out" || fault "the line names no manual: $(cat "$tmp/out")"
+  ! fetch "http://127.0.0.1:$port/manual/../../../../etc/passwd" >/dev/null 2>&1 || fault "a file beyond the manuals is served"
+fi
+echo "manuals served: $manuals"
 
 x() { DISPLAY=$display xdotool "$@"; }
 # A window with the window manager's frame around it: the frame's place and size and

@@ -4,18 +4,35 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <functional>
 
-using TLauncher = std::function<bool(const wxString& arg)>;
+// Called on the user-interface thread when the opener, already started, ended without
+// opening what it was given.
+using TLaunchFailed = std::function<void()>;
+
+// An opener that still runs after this has started a viewer that stays open (xdg-open
+// waits for it); an exit with an error later is the viewer's, closed by the user.
+constexpr std::int64_t OpenerVerdictMs = 10000;
+
+// Whether an opener that ended with exitCode after ranMs opened nothing: xdg-open
+// ends with 3 where no application takes the file, 4 where the one it started failed.
+bool OpenerFailed(int exitCode, std::int64_t ranMs);
 
 // Hands arg to the desktop's opener (xdg-open in PATH) with the environment the program
 // was started with (ChildEnvironment): the viewer or browser it starts comes up in the
 // desktop's language, not the program's. Without an opener, fallback (the library's).
-bool LaunchWithStartEnvironment(const wxString& arg, bool (*fallback)(const wxString&));
+// False when nothing could be started; failedLater (may be empty) when the opener
+// ended with a failure (OpenerFailed).
+bool LaunchWithStartEnvironment(const wxString& arg, bool (*fallback)(const wxString&),
+                                const TLaunchFailed& failedLater = {});
 
+template <typename... TArgs>
 class TLauncherSlot {
 public:
-    explicit TLauncherSlot(bool (*standard)(const wxString&)) : m_Standard(standard), m_Current(standard) {}
+    using TLauncher = std::function<bool(TArgs...)>;
+
+    explicit TLauncherSlot(bool (*standard)(TArgs...)) : m_Standard(standard), m_Current(standard) {}
 
     // Puts launcher in place (null: the standard one); returns the previous one.
     TLauncher Replace(TLauncher launcher)
@@ -24,9 +41,9 @@ public:
         m_Current = launcher ? std::move(launcher) : TLauncher(m_Standard);
         return prev;
     }
-    bool operator()(const wxString& arg) const { return m_Current(arg); }
+    bool operator()(TArgs... args) const { return m_Current(args...); }
 
 private:
-    bool (*m_Standard)(const wxString&);
+    bool (*m_Standard)(TArgs...);
     TLauncher m_Current;
 };

@@ -24,9 +24,9 @@ bool LaunchBrowser(const wxString& url)
     return LaunchWithStartEnvironment(url, LaunchDefaultBrowser);
 }
 
-TLauncherSlot& Launcher()
+TLauncherSlot<const wxString&>& Launcher()
 {
-    static TLauncherSlot launcher(LaunchBrowser);
+    static TLauncherSlot<const wxString&> launcher(LaunchBrowser);
     return launcher;
 }
 

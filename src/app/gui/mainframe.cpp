@@ -333,6 +333,17 @@ bool CMainFrame::StoreCfgDabrel()
 
 void CMainFrame::OnClose(wxCloseEvent& event)
 {
+    // A second close while the first waits (for a lock, its events running) is the first's.
+    if (m_bClosing) {
+        if (event.CanVeto())
+            event.Veto();
+        return;
+    }
+    m_bClosing = true;
+    const struct TClosingEnd {
+        bool& m_Flag;
+        ~TClosingEnd() { m_Flag = false; }
+    } closingEnd{m_bClosing};
     if (!StoreCfgKunde()) {
         event.Veto();
         return;

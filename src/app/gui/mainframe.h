@@ -111,6 +111,7 @@ public:
 
     CConfigWindow m_CfgWindow;
     bool m_bCfgWindowUnread = false; // "Window.xml" exists but could not be read
+    bool m_bClosing = false;         // OnClose runs (it may wait for a lock, the events running)
     // The open customer; its setup file and notes keep their addresses for the pages.
     CKundeSession m_Kunde;
     TSetupFile& m_SetupFile;

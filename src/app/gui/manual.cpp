@@ -2,12 +2,13 @@
 
 #include "cfgdir.h"
 #include "interaction.h"
-#include "launcher.h"
 #include "optionen.h"
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 namespace {
 
@@ -16,15 +17,27 @@ bool LaunchDefaultApplication(const wxString& path)
     return wxLaunchDefaultApplication(path);
 }
 
-bool LaunchDocument(const wxString& path)
+bool LaunchDocument(const wxString& path, const TLaunchFailed& failedLater)
 {
-    return LaunchWithStartEnvironment(path, LaunchDefaultApplication);
+    return LaunchWithStartEnvironment(path, LaunchDefaultApplication, failedLater);
 }
 
-TLauncherSlot& Launcher()
+TLauncherSlot<const wxString&, const TLaunchFailed&>& Launcher()
 {
-    static TLauncherSlot launcher(LaunchDocument);
+    static TLauncherSlot<const wxString&, const TLaunchFailed&> launcher(LaunchDocument);
     return launcher;
+}
+
+void ShowNotOpened(wxWindow* parent, const wxString& langCode)
+{
+    wxString text = _("Das Manual konnte nicht geöffnet werden. Ein Programm zum Anzeigen "
+                      "von pdf Dateien ist dafür erforderlich.");
+    wxString base;
+    wxGetEnv(ManualAddressVariable, &base);
+    const wxString address = ManualAddress(base, langCode);
+    if (!address.empty())
+        text << "\n\n" << wxString::Format(_("In Ihrem Browser ist es unter dieser Adresse zu lesen:\n%s"), address);
+    GetInteraction().Message(28, text, wxOK | wxICON_EXCLAMATION, parent);
 }
 
 } // namespace
@@ -32,6 +45,13 @@ TLauncherSlot& Launcher()
 TDocumentLauncher SetDocumentLauncher(TDocumentLauncher launcher)
 {
     return Launcher().Replace(std::move(launcher));
+}
+
+wxString ManualAddress(const wxString& base, const wxString& langCode)
+{
+    if (base.empty())
+        return wxString();
+    return base + (base.EndsWith("/") ? "" : "/") + langCode + "/Dabrel.pdf";
 }
 
 void OpenManual(wxWindow* parent, const wxString& langCode)
@@ -45,9 +65,9 @@ void OpenManual(wxWindow* parent, const wxString& langCode)
                                  wxOK | wxICON_EXCLAMATION, parent);
         return;
     }
-    if (!Launcher()(path))
-        GetInteraction().Message(28,
-                                 _("Das Manual konnte nicht geöffnet werden. Ein Programm zum Anzeigen "
-                                   "von pdf Dateien ist dafür erforderlich."),
-                                 wxOK | wxICON_EXCLAMATION, parent);
+    // The window may be gone when the opener ends.
+    wxWeakRef<wxWindow> owner(parent);
+    const TLaunchFailed failedLater = [owner, langCode] { ShowNotOpened(owner, langCode); };
+    if (!Launcher()(path, failedLater))
+        ShowNotOpened(parent, langCode);
 }

@@ -8,6 +8,7 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -78,6 +79,7 @@ public:
             });
         }
         found->second.m_Wanted = wanted;
+        found->second.m_bCentred |= IsCentredOverMainWindow(dialog);
     }
 
 private:
@@ -90,7 +92,26 @@ private:
         // Set while the window manager may still put it elsewhere.
         wxPoint m_Placing = wxDefaultPosition;
         wxLongLong m_ShownAt = 0;
+        // It asked to stand centred over its main window; where it was put then.
+        bool m_bCentred = false;
+        wxRect m_Placed;
     };
+
+    static bool IsCentredOverMainWindow(wxDialog* dialog)
+    {
+        wxWindow* main = dialog->GetParent() ? wxGetTopLevelParent(dialog->GetParent()) : nullptr;
+        if (!main || !main->IsShownOnScreen())
+            return false;
+        // Over the main window, or over the work area its maximised window fills.
+        const int display = wxDisplay::GetFromWindow(main);
+        const wxRect own = dialog->GetRect();
+        for (const wxRect& over : {main->GetScreenRect(),
+                                   wxDisplay(display == wxNOT_FOUND ? 0 : unsigned(display)).GetClientArea()})
+            if (std::abs(own.x + own.width / 2 - (over.x + over.width / 2)) <= 1 &&
+                std::abs(own.y + own.height / 2 - (over.y + over.height / 2)) <= 1)
+                return true;
+        return false;
+    }
 
     static wxPoint Wanted(wxDialog* dialog)
     {
@@ -137,6 +158,7 @@ private:
         const wxPoint wanted = asked.m_Wanted;
         asked.m_Wanted = wxDefaultPosition;
         asked.m_Placing = wanted;
+        asked.m_Placed = wxRect(wanted, dialog->GetSize());
         if (!dialog->IsMaximized() && !dialog->IsIconized() && dialog->GetPosition() != wanted)
             dialog->Move(wanted);
     }
@@ -152,9 +174,30 @@ private:
             wxGetUTCTimeMillis() - found->second.m_ShownAt > PlacingMs)
             return;
         wxWeakRef<wxDialog> ref(dialog);
+        KeepCentre(dialog, found->second);
         dialog->CallAfter([ref] {
             if (ref && ref->IsShown() && NeedsFitting(ref))
                 FitOntoDisplays(ref);
+        });
+    }
+    // A centred dialog whose size changes right after its showing (the frame the window
+    // manager drew, a text the toolkit measured anew) keeps its centre: it grew to the
+    // right and down otherwise, as much as half of that off the middle.
+    static void KeepCentre(wxDialog* dialog, TAsked& asked)
+    {
+        const wxSize size = dialog->GetSize();
+        if (!asked.m_bCentred || asked.m_Placed.IsEmpty() || size == asked.m_Placed.GetSize() ||
+            dialog->IsMaximized() || dialog->IsIconized())
+            return;
+        const wxRect& was = asked.m_Placed;
+        const wxRect there(was.x + (was.width - size.x) / 2, was.y + (was.height - size.y) / 2, size.x, size.y);
+        asked.m_Placed = there;
+        if (FittedOntoDisplays(there) != there)
+            return;
+        asked.m_Placing = there.GetPosition();
+        dialog->CallAfter([ref = wxWeakRef<wxDialog>(dialog), to = there.GetPosition()] {
+            if (ref && ref->GetPosition() != to)
+                ref->Move(to);
         });
     }
     // The toolkit learns where the window manager put a dialog only after its showing

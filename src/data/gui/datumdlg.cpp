@@ -8,7 +8,9 @@
 #include <wx/sizer.h>
 
 CDatumDlg::CDatumDlg(wxWindow* parent, const TDatum& preset)
-    : wxDialog(parent, wxID_ANY, _("Tag wählen"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
+    // Owned by the main window, not by the page that asks: centred over the page it would
+    // stand lower than every other dialog, the page lying below the menu and the tools.
+    : wxDialog(parent ? wxGetTopLevelParent(parent) : nullptr, wxID_ANY, _("Tag wählen"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE,
                "dialog"),
       m_Datum(preset)
 {

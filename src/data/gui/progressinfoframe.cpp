@@ -2,8 +2,10 @@
 
 #include "yield.h"
 
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/gauge.h>
+#include <wx/intl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -11,9 +13,9 @@
 
 CProgressInfoFrame::CProgressInfoFrame() = default;
 
-CProgressInfoFrame::CProgressInfoFrame(const wxString& text, int range, wxWindow* parent)
+CProgressInfoFrame::CProgressInfoFrame(const wxString& text, int range, wxWindow* parent, bool cancellable)
 {
-    Create(text, range, parent);
+    Create(text, range, parent, cancellable);
 }
 
 CProgressInfoFrame::~CProgressInfoFrame()
@@ -21,7 +23,7 @@ CProgressInfoFrame::~CProgressInfoFrame()
     Close();
 }
 
-void CProgressInfoFrame::Create(const wxString& text, int range, wxWindow* parent)
+void CProgressInfoFrame::Create(const wxString& text, int range, wxWindow* parent, bool cancellable)
 {
     wxCHECK_RET(!m_pFrame, "progress window already created");
 
@@ -33,7 +35,9 @@ void CProgressInfoFrame::Create(const wxString& text, int range, wxWindow* paren
     m_pFrame = frame;
     wxPanel* panel = new wxPanel(frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                  wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
-    CreateControls(panel, text, range);
+    CreateControls(panel, text, range, cancellable);
+    if (cancellable)
+        panel->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_bCancelled = true; }, ID_CANCEL);
 
     frame->SetClientSize(panel->GetBestSize());
     frame->Layout();
@@ -49,7 +53,7 @@ void CProgressInfoFrame::Create(const wxString& text, int range, wxWindow* paren
     frame->Update();
 }
 
-void CProgressInfoFrame::CreateControls(wxPanel* panel, const wxString& text, int range)
+void CProgressInfoFrame::CreateControls(wxPanel* panel, const wxString& text, int range, bool cancellable)
 {
     const int border = panel->FromDIP(5);
     wxBoxSizer* outer = new wxBoxSizer(wxVERTICAL);
@@ -67,6 +71,10 @@ void CProgressInfoFrame::CreateControls(wxPanel* panel, const wxString& text, in
                                  wxDefaultValidator, "gauge");
     inner->Add(gauge, 0, wxALL | wxEXPAND, border);
     m_pGauge = gauge;
+    if (cancellable)
+        inner->Add(new wxButton(panel, ID_CANCEL, _("Abbrechen"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button"),
+                   0, wxALL | wxALIGN_RIGHT, border);
 }
 
 void CProgressInfoFrame::Close()

@@ -17,8 +17,8 @@ namespace {
 
 class CProgressInfoReport : public CProgressReport {
 public:
-    CProgressInfoReport(const wxString& text, int range, wxWindow* parent)
-        : m_Frame(text, range, parent)
+    CProgressInfoReport(const wxString& text, int range, wxWindow* parent, bool cancellable = false)
+        : m_Frame(text, range, parent, cancellable)
     {
     }
 
@@ -34,7 +34,7 @@ public:
                 label->SetLabel(text);
         }
         RepaintNow(frame);
-        return true;
+        return !m_Frame.IsCancelled();
     }
 
 private:
@@ -98,6 +98,12 @@ std::unique_ptr<CProgressReport> CWxInteraction::BeginProgress(const wxString& t
                                                                wxWindow* parent)
 {
     return std::make_unique<CProgressInfoReport>(text, range, parent);
+}
+
+std::unique_ptr<CProgressReport> CWxInteraction::BeginCancellableProgress(const wxString& text, int range,
+                                                                          wxWindow* parent)
+{
+    return std::make_unique<CProgressInfoReport>(text, range, parent, true);
 }
 
 bool CWxInteraction::YieldApp()

@@ -28,6 +28,9 @@ public:
     // stop; its text replaces the shown text when the window was made with one.
     std::unique_ptr<CProgressReport> BeginProgress(const wxString& text, int range,
                                                    wxWindow* parent = nullptr) override;
+    // The same with a button "Abbrechen": Update asks to stop once it was pressed.
+    std::unique_ptr<CProgressReport> BeginCancellableProgress(const wxString& text, int range,
+                                                              wxWindow* parent = nullptr) override;
     // SafeYield: the windows are disabled while the events run, so no command can
     // start from them in the middle of the long work.
     bool YieldApp() override;

@@ -294,7 +294,7 @@ TEST_F(MainFrameOptions, PrintKeyPrintsTheDiagramToAFile)
 TEST_F(MainFrameOptions, LanguageChoiceIsStoredAndTheManualFollowsIt)
 {
     std::vector<wxString> opened;
-    const TDocumentLauncher prev = SetDocumentLauncher([&](const wxString& path) {
+    const TDocumentLauncher prev = SetDocumentLauncher([&](const wxString& path, const TLaunchFailed&) {
         opened.push_back(path);
         return true;
     });
@@ -330,12 +330,28 @@ TEST_F(MainFrameOptions, LanguageChoiceIsStoredAndTheManualFollowsIt)
     EXPECT_EQ(opened.size(), 1u);
 
     // A manual that no application opens: message 1.028.
-    SetDocumentLauncher([](const wxString&) { return false; });
+    SetDocumentLauncher([](const wxString&, const TLaunchFailed&) { return false; });
     wxFileName::Mkdir(m_Dir.File("prog/res/de"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     WriteBytes(m_Dir.File("prog/res/de/Dabrel.pdf"), {'%'});
     Keys({WXK_F1});
     ASSERT_TRUE(WaitFor([&] { return m_Ui.Shown().size() == 4; }, 3000));
     EXPECT_EQ(m_Ui.Shown().back().number, 28);
+    // An opener that started and then found no viewer: 1.028 when it ends, with the
+    // address where the browser view serves the manual.
+    TLaunchFailed failed;
+    SetDocumentLauncher([&](const wxString&, const TLaunchFailed& failedLater) {
+        failed = failedLater;
+        return true;
+    });
+    wxSetEnv(ManualAddressVariable, "http://127.0.0.1:6080/manual");
+    Keys({WXK_F1});
+    ASSERT_TRUE(WaitFor([&] { return bool(failed); }, 3000));
+    EXPECT_EQ(m_Ui.Shown().size(), 4u);
+    failed();
+    ASSERT_EQ(m_Ui.Shown().size(), 5u);
+    EXPECT_EQ(m_Ui.Shown().back().number, 28);
+    EXPECT_TRUE(m_Ui.Shown().back().text.EndsWith("\nhttp://127.0.0.1:6080/manual/de/Dabrel.pdf")) << m_Ui.Shown().back().text;
+    wxUnsetEnv(ManualAddressVariable);
     SetDocumentLauncher(prev);
 }
 

@@ -1,7 +1,8 @@
 // The program on a screen with a window manager (openbox, as the browser view has it)
 // at the browser view's 1280x800: each dialog, opened for the first time in a session
 // and with no saved place, stands centred over the maximised main window; at 1024x600
-// and 800x600 it opens whole, at 800x600 in the middle of the screen.
+// and 800x600 it opens whole, at 800x600 in the middle of the screen. "Tag wählen", asked
+// for by a page, stands there too.
 #include "mainframe.h"
 
 #include "cfgbasestest.h"
@@ -145,11 +146,12 @@ TEST_P(WindowManagerScreen1280x800, FirstOpeningStandsCentredOverTheMainWindowSc
     ASSERT_FALSE(frame.IsEmpty());
     const wxPoint mid(main.x + main.width / 2, main.y + main.height / 2);
     const wxPoint own(frame.x + frame.width / 2, frame.y + frame.height / 2);
-    // Centred to within what the toolkit's first guess of a frame misses, and of the
-    // main window's title bar, menu and toolbar (it may centre over its inside).
+    // Centred to within a few pixels, also where the frame the window manager draws
+    // and the toolkit's first guess of it differ; the setup wizard, placed by the window
+    // manager, to within its title bar.
     const wxString where = wxString::Format("%s at %d,%d %dx%d", title, frame.x, frame.y, frame.width, frame.height);
-    EXPECT_NEAR(own.x, mid.x, 16) << where;
-    EXPECT_NEAR(own.y, mid.y, 40) << where;
+    EXPECT_NEAR(own.x, mid.x, 4) << where;
+    EXPECT_NEAR(own.y, mid.y, GetParam().m_Command == ID_SETUP ? 16 : 4) << where;
     EXPECT_TRUE(main.Contains(frame)) << where;
 }
 
@@ -173,11 +175,11 @@ TEST_P(WindowManagerScreen800x600, FirstOpeningStandsCentredOnTheScreenScreensho
     ASSERT_FALSE(frame.IsEmpty());
     const wxString where = wxString::Format("%s at %d,%d %dx%d", title, frame.x, frame.y, frame.width, frame.height);
     EXPECT_TRUE(wxRect(0, 0, 800, 600).Contains(frame)) << where;
-    // As far from the left as from the right, from the top as from the bottom, to
-    // within what the main window's title bar, menu and toolbar shift a dialog
-    // centred over its inside.
-    EXPECT_NEAR(frame.x, 800 - frame.GetRight() - 1, 32) << where;
-    EXPECT_NEAR(frame.y, 600 - frame.GetBottom() - 1, 80) << where;
+    // As far from the left as from the right, from the top as from the bottom. The
+    // notes manager, which opens without a modal loop, was seen 35 pixels low once on a
+    // loaded machine (69 above, 0 below): for it the old bound still holds.
+    EXPECT_NEAR(frame.x, 800 - frame.GetRight() - 1, 4) << where;
+    EXPECT_NEAR(frame.y, 600 - frame.GetBottom() - 1, GetParam().m_Command == ID_NOTIZEN_VERW ? 80 : 4) << where;
 }
 
 const TDialogCase DialogCases[] = {
@@ -192,6 +194,7 @@ const TDialogCase DialogCases[] = {
     {"Info", ID_ABOUT},
     {"Anzeigeprofile", CMesswDiagrPanel::ID_PROFILE_VERWALTEN, 0},
     {"Statistikprofile", CStatDiagrPanel::ID_PROFILE_VERWALTEN, 1},
+    {"TagWaehlen", CMesswDiagrPanel::ID_TAG_WAEHLEN, 0},
 };
 
 const auto CaseName = [](const auto& info) { return std::string(info.param.m_Name); };
