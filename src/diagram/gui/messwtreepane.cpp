@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
+#include <wx/splitter.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -49,6 +50,17 @@ int TreeEntriesWidth(wxTreeCtrl* tree)
            wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree);
 }
 
+// Where the divider may stand in splitter of width width: at wanted (the left's width)
+// if the lists on both sides keep a third of dialog's width.
+int UsableDivider(const wxSplitterWindow* splitter, const wxWindow* dialog, int besideRight, int width, int wantedLeft,
+                  int wantedRight)
+{
+    const int third = (dialog->GetSize().x + 2) / 3;
+    const int border = splitter->GetBorderSize();
+    const int inside = width - 2 * border - splitter->GetSashSize();
+    return border + DividerPosition(inside, wantedLeft - border, wantedRight, third, third + besideRight);
+}
+
 } // namespace
 
 wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, wxTreeCtrl*& tree)
@@ -83,4 +95,19 @@ int MesswTreePaneWidth(wxPanel* pane, int least)
             tree = TreeEntriesWidth(treeCtrl);
     }
     return std::max(RowPaneWidth(least, label, LabelGap(pane), button), tree);
+}
+
+void KeepPanesUsable(wxSplitterWindow* splitter, wxWindow* dialog, std::function<int()> besideRight,
+                     int wantedLeft, int wantedRight)
+{
+    const auto width = [splitter] { return splitter->GetClientSize().x; };
+    splitter->SetSashPosition(
+        UsableDivider(splitter, dialog, besideRight(), width(), wantedLeft, wantedRight + besideRight()));
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [=](wxSplitterEvent& event) {
+        event.SetSashPosition(UsableDivider(splitter, dialog, besideRight(), width(), event.GetSashPosition(), 0));
+    });
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_RESIZE, [=](wxSplitterEvent& event) {
+        event.SetSashPosition(
+            UsableDivider(splitter, dialog, besideRight(), event.GetNewSize(), event.GetSashPosition(), 0));
+    });
 }

@@ -41,6 +41,9 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
     CreateControls();
     InitProfilDlgGeometry(this, parent, m_pGeometry, ConvertDialogToPixels(wxSize(510, 345)),
                           [this] { TransferProfil(true); });
+    // Long names must not take the lists' room, nor the lists the tree's.
+    KeepPanesUsable(m_pSplitter, this, [this] { return m_pGraphsAna->WidthBesideList(); }, m_TreeWidth,
+                    m_pGraphsAna->GetList()->GetColumnsWidth() + FromDIP(20));
     m_Flows.Init(m_pProfilChoice, [this](bool save) { TransferProfil(save); },
                  [this](bool naming, wxString& name, bool& copy) {
                      return CProfilAddDlg::AskName<CProfilAddDlg>(this, &m_EditProfile, naming, name, copy);
@@ -123,7 +126,9 @@ void CProfilDlg::CreateControls()
     m_pGraphsDig = new CProfilGraphsCtrlDig(right, source);
     right->SplitHorizontally(m_pGraphsAna, m_pGraphsDig);
     // The value pane shows its label and add button whole in every language.
-    splitter->SplitVertically(left, right, MesswTreePaneWidth(left, ConvertDialogToPixels(wxSize(200, 0)).x));
+    m_TreeWidth = MesswTreePaneWidth(left, ConvertDialogToPixels(wxSize(200, 0)).x);
+    splitter->SplitVertically(left, right, m_TreeWidth);
+    m_pSplitter = splitter;
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
     top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);

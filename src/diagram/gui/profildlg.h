@@ -21,6 +21,7 @@ class TSetupData;
 class wxCheckBox;
 class wxButton;
 class wxChoice;
+class wxSplitterWindow;
 class wxTextCtrl;
 class wxToolBar;
 class wxTreeCtrl;
@@ -61,6 +62,7 @@ public:
     wxToolBar* GetToolBar() const { return m_pToolBar; }
     CProfilGraphsCtrlAna* GetGraphsAna() const { return m_pGraphsAna; }
     CProfilGraphsCtrlDig* GetGraphsDig() const { return m_pGraphsDig; }
+    wxSplitterWindow* GetSplitter() const { return m_pSplitter; }
 
     TProfile m_EditProfile;
     TCustomColors m_CustomColors;
@@ -86,6 +88,8 @@ private:
     wxTreeCtrl* m_pTree = nullptr;
     CProfilGraphsCtrlAna* m_pGraphsAna = nullptr;
     CProfilGraphsCtrlDig* m_pGraphsDig = nullptr;
+    wxSplitterWindow* m_pSplitter = nullptr;
+    int m_TreeWidth = 0; // what the value pane needs for its label and button
     TProfilChoiceFlows<TProfile> m_Flows;
 };
 

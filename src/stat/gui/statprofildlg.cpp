@@ -49,17 +49,20 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     TransferProfil(false);
     // Without a stored size the list shows its columns whole: the heads and the names
     // of the shown profile in the language in use.
+    CStatProfilGraphsList* list = m_pGraphs->GetList();
+    const int listWidth = list->GetColumnsWidth() + FromDIP(20); // and its scroll bar
     if (!m_pGeometry || m_pGeometry->m_Width < 1 || m_pGeometry->m_Height < 1) {
         Layout();
-        CStatProfilGraphsList* list = m_pGraphs->GetList();
-        const int scrollBar = FromDIP(20);
-        const int missing = list->GetColumnsWidth() + scrollBar - list->GetClientSize().x;
+        const int missing = listWidth - list->GetClientSize().x;
         const int most = wxGetDisplaySize().x * 9 / 10;
         if (missing > 0 && GetSize().x < most) {
             SetSize(std::min(most, GetSize().x + missing), GetSize().y);
             CentreOverMainWindow(this);
         }
     }
+    Layout();
+    // Long names must not take the list's room, nor the list the tree's.
+    KeepPanesUsable(m_pSplitter, this, [this] { return m_pGraphs->WidthBesideList(); }, m_TreeWidth, listWidth);
 
     Bind(wxEVT_TREE_BEGIN_DRAG, &CStatProfilDlg::OnTreeBeginDrag, this, ID_STATPROFIL_TREE);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
@@ -116,7 +119,9 @@ void CStatProfilDlg::CreateControls()
     // The value pane shows its label, its add button and the values' names whole in
     // every language.
     FillMesswTree();
-    splitter->SplitVertically(left, m_pGraphs, MesswTreePaneWidth(left, FromDIP(190)));
+    m_TreeWidth = MesswTreePaneWidth(left, FromDIP(190));
+    splitter->SplitVertically(left, m_pGraphs, m_TreeWidth);
+    m_pSplitter = splitter;
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
     top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);

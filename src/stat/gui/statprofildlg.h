@@ -16,6 +16,7 @@ class CStatProfilGraphsCtrl;
 class TBezeichnungen;
 class TSetupData;
 class wxChoice;
+class wxSplitterWindow;
 class wxTextCtrl;
 class wxToolBar;
 class wxTreeCtrl;
@@ -49,6 +50,7 @@ public:
     wxTreeCtrl* GetTree() const { return m_pTree; }
     wxToolBar* GetToolBar() const { return m_pToolBar; }
     CStatProfilGraphsCtrl* GetGraphsCtrl() const { return m_pGraphs; }
+    wxSplitterWindow* GetSplitter() const { return m_pSplitter; }
 
     TStatProfile m_EditProfile;
     TCustomColors m_CustomColors;
@@ -70,6 +72,8 @@ private:
     wxChoice* m_pDiagrType = nullptr;
     CStatProfilGraphsCtrl* m_pGraphs = nullptr;
     wxTreeCtrl* m_pTree = nullptr;
+    wxSplitterWindow* m_pSplitter = nullptr;
+    int m_TreeWidth = 0; // what the value pane needs for its label, button and names
     TProfilChoiceFlows<TStatProfile> m_Flows;
 };
 
