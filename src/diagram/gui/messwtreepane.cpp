@@ -1,6 +1,7 @@
 #include "messwtreepane.h"
 
 #include "fitlayout.h"
+#include "shortnames.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
@@ -63,7 +64,67 @@ int UsableDivider(const wxSplitterWindow* splitter, const wxWindow* dialog, int 
 
 } // namespace
 
-wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, wxTreeCtrl*& tree)
+CMesswTreeCtrl::CMesswTreeCtrl(wxWindow* parent, wxWindowID id)
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT, wxDefaultValidator,
+                 "treeCtrl")
+{
+    // After the toolkit has laid the items out anew.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitNames(); });
+    });
+    Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitNames(); });
+    });
+}
+
+wxTreeItemId CMesswTreeCtrl::AppendName(const wxTreeItemId& parent, const wxString& name, wxTreeItemData* data)
+{
+    const wxTreeItemId item = AppendItem(parent, name, -1, -1, data);
+    m_Names.emplace_back(item, name);
+    return item;
+}
+
+wxString CMesswTreeCtrl::GetName(const wxTreeItemId& item) const
+{
+    for (const auto& [id, name] : m_Names)
+        if (id == item)
+            return name;
+    return GetItemText(item);
+}
+
+void CMesswTreeCtrl::FitNames()
+{
+    // Lays the entries out, as the tree does before it paints.
+    InvalidateBestSize();
+    GetBestSize();
+    const int right = GetClientSize().x - FromDIP(4);
+    const auto shown = [this](const wxTreeItemId& item) {
+        for (wxTreeItemId parent = GetItemParent(item); parent.IsOk() && parent != GetRootItem();
+             parent = GetItemParent(parent))
+            if (!IsExpanded(parent))
+                return false;
+        return true;
+    };
+    std::vector<TNameCell> cells;
+    std::vector<wxTreeItemId> items;
+    for (const auto& [item, name] : m_Names) {
+        wxRect rect;
+        if (!shown(item) || !GetBoundingRect(item, rect, true))
+            continue;
+        cells.push_back({name, right - rect.x});
+        items.push_back(item);
+    }
+    const std::vector<wxString> texts =
+        ShortenNames(cells, [this](const wxString& text) { return GetTextExtent(text).x; });
+    for (size_t i = 0; i < items.size(); ++i)
+        if (GetItemText(items[i]) != texts[i])
+            SetItemText(items[i], texts[i]);
+}
+
+wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, CMesswTreeCtrl*& tree)
 {
     auto* pane = new wxPanel(parent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -75,9 +136,7 @@ wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border
     add->SetToolTip(_("Hinzufügen"));
     row->Add(add);
     sizer->Add(row, 0, wxEXPAND | wxBOTTOM, border);
-    tree = new wxTreeCtrl(pane, treeId, wxDefaultPosition, wxDefaultSize,
-                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
-                          wxDefaultValidator, "treeCtrl");
+    tree = new CMesswTreeCtrl(pane, treeId);
     sizer->Add(tree, 1, wxEXPAND);
     pane->SetSizer(sizer);
     return pane;

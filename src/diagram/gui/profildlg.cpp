@@ -150,7 +150,7 @@ void CProfilDlg::FillMesswTree()
         wxString text = wxString::Format(_("Gerät%d (%s)"), i + 1, dev.GetStdBez());
         if (bez && !bez->m_Bez.empty())
             text << wxString::Format(" - %s", bez->m_Bez);
-        const wxTreeItemId devItem = m_pTree->AppendItem(root, text);
+        const wxTreeItemId devItem = m_pTree->AppendName(root, text);
         const int logMode = m_pSetupData->GetDevLogMode(i);
         for (const bool analog : {true, false}) {
             const int count = analog ? dev.GetAnzAnalog() : dev.GetAnzDigital();
@@ -163,7 +163,7 @@ void CProfilDlg::FillMesswTree()
                 const wxString name = !named ? wxString() : analog ? bez->GetBezAnalog(mw) : bez->GetBezDigital(mw);
                 if (!name.empty())
                     item << wxString::Format(" - %s", name);
-                m_pTree->AppendItem(group, item, -1, -1, new TProfilMesswTreeItemData(analog, i, mw));
+                m_pTree->AppendName(group, item, new TProfilMesswTreeItemData(analog, i, mw));
             }
             m_pTree->Expand(group);
         }

@@ -5,6 +5,7 @@
 
 #include "customcolors.h"
 #include "graphsdnd.h"
+#include "messwtreepane.h"
 #include "profilchoiceflows.h"
 #include "profile.h"
 #include "profilrules.h"
@@ -24,7 +25,6 @@ class wxChoice;
 class wxSplitterWindow;
 class wxTextCtrl;
 class wxToolBar;
-class wxTreeCtrl;
 class wxTreeEvent;
 struct TWindowGeometry;
 
@@ -58,7 +58,7 @@ public:
     wxTextCtrl* GetTitelField() const { return m_pTxtTitel; }
     wxTextCtrl* GetYMinField() const { return m_pTxtYStdMin; }
     wxTextCtrl* GetYMaxField() const { return m_pTxtYStdMax; }
-    wxTreeCtrl* GetTree() const { return m_pTree; }
+    CMesswTreeCtrl* GetTree() const { return m_pTree; }
     wxToolBar* GetToolBar() const { return m_pToolBar; }
     CProfilGraphsCtrlAna* GetGraphsAna() const { return m_pGraphsAna; }
     CProfilGraphsCtrlDig* GetGraphsDig() const { return m_pGraphsDig; }
@@ -85,7 +85,7 @@ private:
     wxTextCtrl* m_pTxtTitel = nullptr;
     wxTextCtrl* m_pTxtYStdMin = nullptr;
     wxTextCtrl* m_pTxtYStdMax = nullptr;
-    wxTreeCtrl* m_pTree = nullptr;
+    CMesswTreeCtrl* m_pTree = nullptr;
     CProfilGraphsCtrlAna* m_pGraphsAna = nullptr;
     CProfilGraphsCtrlDig* m_pGraphsDig = nullptr;
     wxSplitterWindow* m_pSplitter = nullptr;

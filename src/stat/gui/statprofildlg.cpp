@@ -50,10 +50,11 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     // Without a stored size the list shows its columns whole: the heads and the names
     // of the shown profile in the language in use.
     CStatProfilGraphsList* list = m_pGraphs->GetList();
-    const int listWidth = list->GetColumnsWidth() + FromDIP(20); // and its scroll bar
+    Layout();
+    // The columns, the scroll bar and the list's border.
+    const int listWidth = list->GetColumnsWidth() + FromDIP(20) + list->GetSize().x - list->GetClientSize().x;
     if (!m_pGeometry || m_pGeometry->m_Width < 1 || m_pGeometry->m_Height < 1) {
-        Layout();
-        const int missing = listWidth - list->GetClientSize().x;
+        const int missing = listWidth - list->GetSize().x;
         const int most = wxGetDisplaySize().x * 9 / 10;
         if (missing > 0 && GetSize().x < most) {
             SetSize(std::min(most, GetSize().x + missing), GetSize().y);
@@ -140,7 +141,7 @@ void CStatProfilDlg::FillMesswTree()
         wxString text = wxString::Format(_("Gerät%d (%s)"), i + 1, dev.GetStdBez());
         if (bez && !bez->m_Bez.empty())
             text << wxString::Format(" - %s", bez->m_Bez);
-        const wxTreeItemId devItem = m_pTree->AppendItem(root, text);
+        const wxTreeItemId devItem = m_pTree->AppendName(root, text);
         const int logMode = m_pSetupData ? m_pSetupData->GetDevLogMode(i) : 0;
         for (int mw = 0; mw < dev.GetAnzAnalog(); ++mw) {
             if (!dev.IsAnaForStat(mw, logMode))
@@ -149,7 +150,7 @@ void CStatProfilDlg::FillMesswTree()
             const wxString name = bez && mw < bez->AnzAna() ? bez->GetBezAnalog(mw) : wxString();
             if (!name.empty())
                 item << wxString::Format(" - %s", name);
-            m_pTree->AppendItem(devItem, item, -1, -1, new TStatProfilMesswTreeItemData(i, mw));
+            m_pTree->AppendName(devItem, item, new TStatProfilMesswTreeItemData(i, mw));
         }
     }
     if (anzDev == 1)
