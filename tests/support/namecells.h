@@ -139,6 +139,8 @@ inline void DragDivider(wxSplitterWindow* splitter, int dx)
 {
     const wxPoint from = splitter->ClientToScreen(
         wxPoint(splitter->GetSashPosition() + splitter->GetSashSize() / 2, splitter->GetClientSize().y / 2));
+    // On the screen: xdotool takes a negative number for an option.
+    dx = std::clamp(from.x + dx, 0, wxGetDisplaySize().x - 1) - from.x;
     const wxPoint to = from + wxPoint(dx, 0);
     wxString cmd = wxString::Format("xdotool mousemove %d %d sleep 0.2 mousedown 1 sleep 0.2", from.x, from.y);
     for (int step = 1; step <= 10; ++step)

@@ -119,9 +119,15 @@ void CMesswTreeCtrl::FitNames()
     }
     const std::vector<wxString> texts =
         ShortenNames(cells, [this](const wxString& text) { return GetTextExtent(text).x; });
+    bool changed = false;
     for (size_t i = 0; i < items.size(); ++i)
-        if (GetItemText(items[i]) != texts[i])
+        if (GetItemText(items[i]) != texts[i]) {
             SetItemText(items[i], texts[i]);
+            changed = true;
+        }
+    // The whole inside: a longer text shown before may reach beyond its line's new end.
+    if (changed)
+        Refresh();
 }
 
 wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, CMesswTreeCtrl*& tree)
