@@ -599,7 +599,7 @@ TEST_F(StatProfilDlgLongNames, WindowManagerScreen1280x800KeepsBothListsAThirdSc
     Check("stat-profil-dlg-long-names-wm-1280x800", true);
 }
 
-TEST_F(StatProfilDlgLongNames, Screen800x600DraggedAndNarrower)
+TEST_F(StatProfilDlgLongNames, Screen800x600DraggedAndNarrowerScreenshot)
 {
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
     Check("stat-profil-dlg-long-names-800x600", false);
