@@ -23,6 +23,14 @@ int DividerPosition(int inside, int wantedLeft, int wantedRight, int leastLeft, 
     return std::clamp(left, leastLeft, inside - leastRight);
 }
 
+int TwoPaneWidth(int frame, int left, int right)
+{
+    // A pane of a third of the width w leaves the other w - w / 3 - frame, so the wider
+    // need takes w >= 3 / 2 (need + frame).
+    const int wider = std::max(left, right);
+    return std::max(frame + left + right, (3 * (wider + frame) + 1) / 2 + 1);
+}
+
 TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWidth)
 {
     return firstWidth + gap + secondWidth <= available ? TGroupsLayout::SideBySide : TGroupsLayout::Stacked;

@@ -16,6 +16,11 @@ int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth);
 // wantedRight 0).
 int DividerPosition(int inside, int wantedLeft, int wantedRight, int leastLeft, int leastRight);
 
+// The width of a window that shows two panes side by side whole, each at least a
+// third of the window's width (DividerPosition's leasts): frame is what the window
+// takes beside the panes (borders, divider), left and right what the panes need.
+int TwoPaneWidth(int frame, int left, int right);
+
 // How two groups stand in a page: side by side when both and the gap between them fit
 // into the available width, else one above the other (each of them the page's width).
 enum class TGroupsLayout { SideBySide, Stacked };

@@ -48,6 +48,29 @@ TEST(FitLayout, TheDividerLeavesEachPaneItsLeast)
     }
 }
 
+TEST(FitLayout, TwoPanesWholeAndEachAThird)
+{
+    struct {
+        int frame, left, right;
+        int width;
+    } const cases[] = {
+        {30, 300, 300, 630},  // alike: side by side
+        {30, 200, 500, 796},  // the narrow one a third: the wide one needs 1.5 times
+        {30, 500, 200, 796},
+        {0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const int width = TwoPaneWidth(c.frame, c.left, c.right);
+        EXPECT_EQ(width, c.width) << c.left << " " << c.right;
+        // Each pane its need and a third, as the divider then places them.
+        const int third = (width + 2) / 3;
+        const int inside = width - c.frame;
+        const int left = DividerPosition(inside, c.left, c.right, third, third);
+        EXPECT_GE(left, c.left);
+        EXPECT_GE(inside - left, c.right);
+    }
+}
+
 TEST(FitLayout, GroupsStackWhenTheyDoNotFitSideBySide)
 {
     struct {

@@ -3,6 +3,7 @@
 #include "bezeichnungen.h"
 #include "configwindow.h"
 #include "devlist.h"
+#include "fitlayout.h"
 #include "interaction.h"
 #include "messwtreepane.h"
 #include "okcancelsizer.h"
@@ -54,7 +55,10 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     // The columns, the scroll bar and the list's border.
     const int listWidth = list->GetColumnsWidth() + FromDIP(20) + list->GetSize().x - list->GetClientSize().x;
     if (!m_pGeometry || m_pGeometry->m_Width < 1 || m_pGeometry->m_Height < 1) {
-        const int missing = listWidth - list->GetSize().x;
+        // Both panes whole side by side, each a third of the dialog at least.
+        const int frame = GetSize().x - m_pSplitter->GetClientSize().x + m_pSplitter->GetSashSize() +
+                          2 * m_pSplitter->GetBorderSize();
+        const int missing = TwoPaneWidth(frame, m_TreeWidth, listWidth + m_pGraphs->WidthBesideList()) - GetSize().x;
         const int most = wxGetDisplaySize().x * 9 / 10;
         if (missing > 0 && GetSize().x < most) {
             SetSize(std::min(most, GetSize().x + missing), GetSize().y);

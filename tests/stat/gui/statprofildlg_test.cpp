@@ -541,7 +541,8 @@ const char* const LongNames[] = {"Gesamtz\xC3\xA4hlerstand W\xC3\xA4rmemenge Sol
 // mouse and when the dialog is made narrower.
 class StatProfilDlgLongNames : public StatProfilDlgTest {
 protected:
-    void Check(const wxString& shot, bool withWm)
+    // listCut: the rows the list shows cut at least.
+    void Check(const wxString& shot, bool withWm, int listCut)
     {
         std::unique_ptr<TWindowManager> wm;
         if (withWm) {
@@ -570,7 +571,7 @@ protected:
             SCOPED_TRACE(when);
             RunEvents(300);
             ExpectAThirdEach(dlg, {dlg->GetTree(), list});
-            EXPECT_GE(pixels ? CheckNameCells(list) : CheckNameTexts(list), 2);
+            EXPECT_GE(pixels ? CheckNameCells(list) : CheckNameTexts(list), listCut);
             EXPECT_GE(CheckTreeNames(dlg->GetTree(), pixels), 3);
         };
         checkAll("opened", true);
@@ -590,19 +591,20 @@ protected:
 TEST_F(StatProfilDlgLongNames, WindowManagerScreen800x600KeepsBothListsAThirdScreenshot)
 {
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
-    Check("stat-profil-dlg-long-names-wm-800x600", true);
+    Check("stat-profil-dlg-long-names-wm-800x600", true, 2);
 }
 
 TEST_F(StatProfilDlgLongNames, WindowManagerScreen1280x800KeepsBothListsAThirdScreenshot)
 {
     ASSERT_EQ(wxGetDisplaySize(), wxSize(1280, 800));
-    Check("stat-profil-dlg-long-names-wm-1280x800", true);
+    // Wide enough for the list's names whole.
+    Check("stat-profil-dlg-long-names-wm-1280x800", true, 0);
 }
 
 TEST_F(StatProfilDlgLongNames, Screen800x600DraggedAndNarrowerScreenshot)
 {
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
-    Check("stat-profil-dlg-long-names-800x600", false);
+    Check("stat-profil-dlg-long-names-800x600", false, 2);
 }
 
 TEST_F(StatProfilDlgTest, ScreenshotOfTheNameDialog)
