@@ -18,7 +18,8 @@
 # the diagram's plot half the window): both profile dialogs with openbox at 800x600 and
 # 1280x800: stat-profil-dlg-long-names-wm-*, profil-dlg-long-names-wm-*, and without one
 # at 800x600: stat-profil-dlg-long-names-800x600; the diagram at 800x600 and its printed page:
-# diagram-long-names-800x600, diagram-long-names-printed.
+# diagram-long-names-800x600, diagram-long-names-printed; the wizard's names grid with names
+# too long for their column: setup_p3_long_names_800x600.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }
