@@ -17,6 +17,12 @@
 # address in the browser view: manual-not-opened;
 # and the printed pages (printed to a PDF through the print dialog, rendered at 100 dpi):
 # diagram-printed, stat-printed; and the print dialog's preview: diagram-preview, stat-preview.
+# Values named with 60 characters (names cut with "…", every list a third of its dialog,
+# the diagram's plot half the window): both profile dialogs with openbox at 800x600 and
+# 1280x800: stat-profil-dlg-long-names-wm-*, profil-dlg-long-names-wm-*, and without one
+# at 800x600: stat-profil-dlg-long-names-800x600; the diagram at 800x600 and its printed page:
+# diagram-long-names-800x600, diagram-long-names-printed; the wizard's names grid with names
+# too long for their column: setup_p3_long_names_800x600.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }

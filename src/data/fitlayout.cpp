@@ -1,10 +1,34 @@
 #include "fitlayout.h"
 
 #include <algorithm>
+#include <cstdint>
 
 int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth)
 {
     return std::max(least, labelWidth + gap + buttonWidth);
+}
+
+int DividerPosition(int inside, int wantedLeft, int wantedRight, int leastLeft, int leastRight)
+{
+    inside = std::max(inside, 0);
+    leastLeft = std::max(leastLeft, 0);
+    leastRight = std::max(leastRight, 0);
+    if (leastLeft + leastRight > inside)
+        return leastLeft + leastRight > 0 ? int(int64_t(inside) * leastLeft / (leastLeft + leastRight)) : 0;
+    wantedLeft = std::max(wantedLeft, 0);
+    wantedRight = std::max(wantedRight, 0);
+    int left = wantedLeft;
+    if (wantedRight > 0 && wantedLeft + wantedRight > inside)
+        left = int(int64_t(inside) * wantedLeft / (wantedLeft + wantedRight));
+    return std::clamp(left, leastLeft, inside - leastRight);
+}
+
+int TwoPaneWidth(int frame, int left, int right)
+{
+    // A pane of a third of the width w leaves the other w - w / 3 - frame, so the wider
+    // need takes w >= 3 / 2 (need + frame).
+    const int wider = std::max(left, right);
+    return std::max(frame + left + right, (3 * (wider + frame) + 1) / 2 + 1);
 }
 
 TGroupsLayout GroupsLayout(int available, int firstWidth, int gap, int secondWidth)

@@ -8,6 +8,19 @@
 // what the label, the gap after it and the button take.
 int RowPaneWidth(int least, int labelWidth, int gap, int buttonWidth);
 
+// Where the divider between two panes stands (the left pane's width) when the panes
+// share inside pixels: the left as wide as it wants where both fit whole; else each
+// gets its share of inside in proportion to what it wants. Either way neither gets
+// less than its least; where inside holds not even both leasts, they share it in
+// proportion to those. Dragging keeps the leasts too (wanted: where it is dragged to,
+// wantedRight 0).
+int DividerPosition(int inside, int wantedLeft, int wantedRight, int leastLeft, int leastRight);
+
+// The width of a window that shows two panes side by side whole, each at least a
+// third of the window's width (DividerPosition's leasts): frame is what the window
+// takes beside the panes (borders, divider), left and right what the panes need.
+int TwoPaneWidth(int frame, int left, int right);
+
 // How two groups stand in a page: side by side when both and the gap between them fit
 // into the available width, else one above the other (each of them the page's width).
 enum class TGroupsLayout { SideBySide, Stacked };

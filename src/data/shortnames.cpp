@@ -16,18 +16,30 @@ bool IsDigit(wxUniChar c)
     return c >= '0' && c <= '9';
 }
 
+// s[i] belongs to a number: a digit, or a decimal point or comma between two digits
+// ("1.25" and "1,25" are one number each).
+bool InNumber(const wxString& s, size_t i)
+{
+    if (i >= s.length())
+        return false;
+    const wxUniChar c = s[i];
+    if (IsDigit(c))
+        return true;
+    return (c == '.' || c == ',') && i > 0 && i + 1 < s.length() && IsDigit(s[i - 1]) && IsDigit(s[i + 1]);
+}
+
 // A cut at i would split a number: what is left of it would read as another one.
 bool SplitsNumber(const wxString& s, size_t i)
 {
-    return i > 0 && i < s.length() && IsDigit(s[i - 1]) && IsDigit(s[i]);
+    return i > 0 && i < s.length() && InNumber(s, i - 1) && InNumber(s, i);
 }
 
-// A word or a number begins at i (after a blank or a dot, or where digits begin).
+// A word or a number begins at i (after a blank or a dot, or where a number begins).
 bool StartsWord(const wxString& s, size_t i)
 {
+    if (InNumber(s, i))
+        return !InNumber(s, i - 1);
     const wxUniChar c = s[i], before = s[i - 1];
-    if (IsDigit(c))
-        return !IsDigit(before);
     return !wxIsspace(c) && (wxIsspace(before) || before == '.' || before == '-' || before == '/');
 }
 
@@ -36,10 +48,10 @@ bool StartsWord(const wxString& s, size_t i)
 std::vector<size_t> Ends(const wxString& s)
 {
     const size_t n = s.length();
-    size_t digits = n;
-    while (digits > 0 && IsDigit(s[digits - 1]))
-        --digits;
-    std::vector<size_t> ends{digits > 0 ? digits : n};
+    size_t number = n;
+    while (number > 0 && InNumber(s, number - 1))
+        --number;
+    std::vector<size_t> ends{number > 0 ? number : n};
     for (size_t i = ends.front(); i-- > 1;)
         if (StartsWord(s, i))
             ends.push_back(i);
@@ -71,10 +83,15 @@ public:
         for (size_t cut = 0; cut < tail.length(); ++cut)
             if (!SplitsNumber(tail, cut) && !wxIsspace(tail[cut]) && m_Width(NameEllipsis() + tail.Mid(cut)) <= most)
                 return NameEllipsis() + tail.Mid(cut);
+        // Else the first letter (its number whole), else the ellipsis alone, else
+        // nothing: what is shown never runs past its cell.
         size_t first = 1;
         while (SplitsNumber(name, first))
             ++first;
-        return Join(name, first, wxString());
+        const wxString head = Join(name, first, wxString());
+        if (m_Width(head) <= most)
+            return head;
+        return m_Width(NameEllipsis()) <= most ? NameEllipsis() : wxString();
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "diagrview.h"
 
 #include "diagrdata.h"
+#include "shortnames.h"
 
 #include <wx/debug.h>
 #include <wx/defs.h>
@@ -1024,8 +1025,12 @@ void CDiagrView::SetDrawRects()
         h0 = std::max(h0, m.titleH);
     const int margin = m.labelGapH + (m.tick / 2 + m.axis3);
     const int plotLeft = m.outerH + margin;
-    const int legendW = m.legendText + m.sampleGap + m.sampleLen;
     const int cursorW = m_bCursor ? m.boldValues16 : 0;
+    // The legend's texts no wider than leaves the plot half the width.
+    const int rightMost = m_ClientW - m.outerH - plotLeft - m.legendGap - (m_ClientW + 1) / 2;
+    const int textMost = rightMost - m.sampleGap - m.sampleLen - (m_bCursor ? m.columnGap + cursorW : 0);
+    m_LegendTextW = std::max(0, std::min(m.legendText, textMost));
+    const int legendW = m_LegendTextW + m.sampleGap + m.sampleLen;
     const int right = m_bCursor ? std::max(legendW + m.columnGap + cursorW, m.cursorDate17) : legendW;
     const int plotW = m_ClientW - m.outerH - plotLeft - m.legendGap - right;
     const int nDig = m_pGraphsData ? m_pGraphsData->AnzDigital() : 0;
@@ -1039,6 +1044,29 @@ void CDiagrView::SetDrawRects()
     m_LegendRect = {plotLeft + plotW + m.legendGap, stripTop, legendW, m_ClientH - m.outerV - stripTop};
     m_CursorRect = {m_LegendRect.x + legendW + m.columnGap, stripTop, cursorW, m_LegendRect.h};
     m_bRedraw = true;
+}
+
+std::vector<wxString> CDiagrView::GetLegendLabels(bool digital,
+                                                  const std::function<int(const wxString&)>& boldTextWidth) const
+{
+    if (!m_pGraphsData)
+        return {};
+    const TGraphsAttribute& attr = m_pGraphsData->m_GraphsAttr;
+    // The colon after a label stays; the name before it gives way.
+    const int colon = m_bCursor ? boldTextWidth(":") : 0;
+    std::vector<TNameCell> cells;
+    const int n = digital ? attr.AnzDigital() : attr.AnzAnalog();
+    for (int i = 0; i < n; ++i) {
+        const TGraphAttr& a = digital ? static_cast<const TGraphAttr&>(*attr.Digital(unsigned(i)))
+                                      : static_cast<const TGraphAttr&>(*attr.Analog(unsigned(i)));
+        cells.push_back({GetGraphLabel(a, m_bLongNames, false), m_LegendTextW - colon});
+    }
+    std::vector<wxString> labels = ShortenNames(cells, boldTextWidth);
+    if (m_bCursor)
+        for (wxString& label : labels)
+            if (!label.empty())
+                label += ":";
+    return labels;
 }
 
 int64_t CDiagrView::XToCol(double x) const

@@ -239,7 +239,15 @@ public:
 
     // --- layout and geometry
     void SetLegendWidth(const std::function<int(const wxString&)>& boldTextWidth);
+    // The plot keeps at least half the width: the legend's texts give way first.
     void SetDrawRects();
+    // The room of the legend's texts: the widest label, or less where the plot needs it.
+    int LegendTextWidth() const { return m_LegendTextW; }
+    // The legend's labels of the digital or the analog graphs, cut with an ellipsis to
+    // the legend's room as the lists cut names (boldTextWidth measures in the bold
+    // values font).
+    std::vector<wxString> GetLegendLabels(bool digital,
+                                          const std::function<int(const wxString&)>& boldTextWidth) const;
     const TRect& TitleRect() const { return m_TitleRect; }
     const TRect& StripRect() const { return m_StripRect; }
     const TRect& PlotRect() const { return m_PlotRect; }
@@ -351,6 +359,7 @@ private:
     TDatum m_NotizTag1;
     int m_NotizAnzTage = 0;
     TRect m_TitleRect, m_StripRect, m_PlotRect, m_LegendRect, m_CursorRect;
+    int m_LegendTextW = 0;
     int m_MouseMode = MOUSE_NONE;
     TPoint m_Start;
     TRect m_Band;

@@ -17,6 +17,60 @@ TEST(FitLayout, RowPaneTakesItsLabelAndButton)
         EXPECT_EQ(RowPaneWidth(c.least, c.label, c.gap, c.button), c.width) << c.label;
 }
 
+TEST(FitLayout, TheDividerLeavesEachPaneItsLeast)
+{
+    struct {
+        const char* what;
+        int inside, wantedLeft, wantedRight, leastLeft, leastRight;
+        int position;
+    } const cases[] = {
+        {"both fit: the left as it wants", 700, 200, 300, 240, 280, 240},
+        {"both fit, the left above its least", 700, 300, 300, 240, 280, 300},
+        {"too wide together: shares in proportion", 700, 600, 800, 240, 280, 300},
+        {"the left's share below its least", 700, 100, 1000, 240, 280, 240},
+        {"the right's share below its least", 700, 1500, 100, 240, 280, 420},
+        {"a long-named tree and a short list", 700, 1400, 300, 240, 280, 420},
+        {"dragged far right", 700, 690, 0, 240, 280, 420},
+        {"dragged far left", 700, 10, 0, 240, 280, 240},
+        {"dragged within", 700, 330, 0, 240, 280, 330},
+        {"just both leasts", 400, 300, 300, 240, 160, 240},
+        {"too narrow for both leasts: shared as they are", 300, 300, 300, 240, 160, 180},
+        {"nothing laid out yet", 0, 300, 300, 240, 280, 0},
+        {"no leasts", 500, 600, 0, 0, 0, 500},
+    };
+    for (const auto& c : cases) {
+        const int position = DividerPosition(c.inside, c.wantedLeft, c.wantedRight, c.leastLeft, c.leastRight);
+        EXPECT_EQ(position, c.position) << c.what;
+        if (c.leastLeft + c.leastRight <= c.inside) {
+            EXPECT_GE(position, c.leastLeft) << c.what;
+            EXPECT_GE(c.inside - position, c.leastRight) << c.what;
+        }
+    }
+}
+
+TEST(FitLayout, TwoPanesWholeAndEachAThird)
+{
+    struct {
+        int frame, left, right;
+        int width;
+    } const cases[] = {
+        {30, 300, 300, 630},  // alike: side by side
+        {30, 200, 500, 796},  // the narrow one a third: the wide one needs 1.5 times
+        {30, 500, 200, 796},
+        {0, 0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        const int width = TwoPaneWidth(c.frame, c.left, c.right);
+        EXPECT_EQ(width, c.width) << c.left << " " << c.right;
+        // Each pane its need and a third, as the divider then places them.
+        const int third = (width + 2) / 3;
+        const int inside = width - c.frame;
+        const int left = DividerPosition(inside, c.left, c.right, third, third);
+        EXPECT_GE(left, c.left);
+        EXPECT_GE(inside - left, c.right);
+    }
+}
+
 TEST(FitLayout, GroupsStackWhenTheyDoNotFitSideBySide)
 {
     struct {

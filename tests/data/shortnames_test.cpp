@@ -21,13 +21,16 @@ std::vector<wxString> Shorten(const std::vector<TNameCell>& cells)
     return ShortenNames(cells, Width);
 }
 
-// The numbers written in a text.
+// The numbers written in a text, a decimal point or comma between digits inside one.
 std::vector<wxString> Numbers(const wxString& text)
 {
     std::vector<wxString> numbers;
     wxString number;
-    for (wxUniChar c : text + " ") {
-        if (wxIsdigit(c)) {
+    const wxString padded = text + " ";
+    for (size_t i = 0; i < padded.length(); ++i) {
+        const wxUniChar c = padded[i];
+        const bool separator = (c == '.' || c == ',') && !number.empty() && wxIsdigit(padded[i + 1]);
+        if (wxIsdigit(c) || separator) {
             number += c;
         } else if (!number.empty()) {
             numbers.push_back(number);
@@ -67,8 +70,11 @@ TEST(ShortNames, ACutNameKeepsItsNumberAndAsMuchOfItsBeginningAsFits)
         {"1/Sensor 12 - Kollektor", 96, "1/Sensor 12 - K~"},
         {"1/Sensor 12 - Kollektor", 60, "1/Sensor~"},
         {"12/Sensor 3", 12, "~3"},
-        {"12/Sensor", 6, "12~"},          // the first letter is a number: all of it
-        {"Potenza", 6, "P~"},
+        {"12/Sensor", 18, "12~"},         // the first letter is a number: all of it
+        {"12/Sensor", 12, "~"},           // or none of it
+        {"Potenza", 12, "P~"},
+        {"Potenza", 6, "~"},              // the ellipsis alone where no letter fits beside it
+        {"Potenza", 5, ""},               // nothing where not even that fits
         {"Usc.vel.12", 42, "Usc.~12"},
         {"Potenza", 30, "Pote~"},         // no number: cut at the end
         {"Temperatura di mandata", 66, "Temperatur~"},
@@ -77,6 +83,21 @@ TEST(ShortNames, ACutNameKeepsItsNumberAndAsMuchOfItsBeginningAsFits)
         {"Energía 1", 42, "Energ~1"},
         {"", 40, ""},
         {"", -8, ""},                     // an empty cell of a column without room
+        // A decimal number is one number, with a point or a comma.
+        {"Zone 1.25", 54, "Zone 1.25"},
+        {"Zone 1.25", 48, "Zon~1.25"},
+        {"Zone 1.25", 30, "~1.25"},
+        {"Zone 1.25", 24, "Z~"},          // never "Zo~25"
+        {"Zone 1,25", 30, "~1,25"},
+        {"Zone 1,25", 24, "Z~"},
+        {"Zone 1.25 Nord", 60, "Zone 1.25~"},
+        {"Zone 1.25 Nord", 54, "Zone~"},  // never "Zone 1.2~" or "Zone 1~"
+        {"Stufe 2. Etage", 48, "Stufe 2~"}, // a dot after a number ends it
+        // A name of digits only: whole, else the ellipsis alone.
+        {"123456789", 54, "123456789"},
+        {"123456789", 53, "~"},
+        {"1.25", 12, "~"},
+        {"1.25", 5, ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Shorten({{wxString::FromUTF8(c.name), c.most}}).front(), E(c.shown)) << c.name << " " << c.most;
@@ -159,6 +180,29 @@ TEST(ShortNames, EveryDefaultNameOfEveryLanguageStaysApart)
                     }
                 }
             }
+        }
+    }
+}
+
+// Any name in any room: it fits, a cut one shows the ellipsis, and every number it
+// shows is one of the name's numbers whole.
+TEST(ShortNames, EveryCutFitsAndKeepsItsNumbersWhole)
+{
+    const char* const names[] = {
+        "Zone 1.25", "Zone 1,25", "123456789", "1.25", "Gesamtz\xC3\xA4hler W\xC3\xA4rmemenge 2024 kWh 123456789",
+        "12/Sensor 3.5 Nord", "Kollektor 1.000,5 kWh", "Z\xC3\xA4hler 2024-123456789", "a 1.2.3", "x"};
+    for (const char* utf8 : names) {
+        const wxString name = wxString::FromUTF8(utf8);
+        const std::vector<wxString> whole = Numbers(name);
+        for (int most = -1; most <= Width(name) + 6; ++most) {
+            const wxString shown = Shorten({{name, most}}).front();
+            SCOPED_TRACE(name.utf8_string() + " in " + std::to_string(most) + ": " + shown.utf8_string());
+            EXPECT_LE(Width(shown), std::max(most, 0));
+            if (shown != name) {
+                EXPECT_TRUE(shown.empty() || shown.Contains(NameEllipsis()));
+            }
+            for (const wxString& number : Numbers(shown))
+                EXPECT_NE(std::find(whole.begin(), whole.end(), number), whole.end());
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "asserts.h"
+#include "shortnames.h"
 #include "bezeichnungen.h"
 #include "damageddayfiles.h"
 #include "devlist.h"
@@ -804,7 +805,7 @@ TEST(DiagrLayout, RectanglesFollowCursorStripAndSize)
     EXPECT_EQ(v.StripRect().h, 3 * (m.row + m.rowGap));
     EXPECT_EQ(v.PlotRect().y, v.StripRect().y + v.StripRect().h + m.plotGap);
     v.SetClientSize(100, 600);
-    EXPECT_LE(v.PlotRect().w, 1);
+    EXPECT_LE(v.PlotRect().w, 50);
     TDrawXData xd;
     v.GetXKoordinaten(xd);  // no days: nothing, no failure
     EXPECT_EQ(xd.GetAnzX(), 0);
@@ -843,4 +844,75 @@ TEST(DiagrLayout, GridPenDependsOnTheGridLength)
     } cases[] = {{0, {0, true}}, {1, {1, true}}, {2, {1, false}}, {3, {1, false}}, {4, {2, false}}};
     for (const auto& c : cases)
         EXPECT_EQ(GetGridPen(c.length), c.pen) << c.length;
+}
+
+// Long names give way before the plot gets narrower than half the window: the legend's
+// room shrinks and its labels are cut with "…" (numbers whole); short names keep the
+// legend as wide as they are.
+TEST(DiagrLayout, TheLegendGivesWayBeforeThePlotGetsNarrowerThanHalf)
+{
+    const auto width = [](const wxString& s) { return 7 * int(s.length()); };
+    const wxString longA = wxString::FromUTF8("Kollektor S\xC3\xBC" "ddach Westen Vorlauf \xC3\xBC" "ber dem W\xC3\xA4rmetauscher 2024");
+    const wxString longB = "Kollektor Nord Vorlauf am Speicher unten Zone 1.25 123456789";
+    struct {
+        int clientW;
+        bool cursor;
+        std::vector<const char*> names;  // empty: the two long ones
+        bool cut;
+    } const cases[] = {
+        {780, true, {}, true},     // the main window at 800x600
+        {780, false, {}, true},
+        {1260, true, {}, true},    // at 1280x800
+        {2400, true, {}, false},   // room enough for the long names
+        {780, true, {"Kollektor", "Speicher 2"}, false},
+        {300, true, {"Kollektor", "Speicher 2"}, true}, // even short ones give way
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(wxString::Format("%d px, cursor %d, %zu names", c.clientW, int(c.cursor), c.names.size()).ToStdString());
+        TViewFix f;
+        CDiagrView& v = f.view;
+        auto g = FixGraphs(2, 1);
+        const std::vector<wxString> names = c.names.empty() ? std::vector<wxString>{longA, longB}
+                                                            : std::vector<wxString>{c.names[0], c.names[1]};
+        g->m_GraphsAttr.Analog(0)->m_Name = names[0];
+        g->m_GraphsAttr.Analog(1)->m_Name = names[1];
+        g->m_GraphsAttr.Digital(0)->m_Name = names[1];
+        v.SetGraphsData(std::move(g));
+        v.ShowCursor(c.cursor);
+        v.SetLegendWidth(width);
+        v.SetClientSize(c.clientW, 600);
+        const int natural = width(names[1] + ":") > width(names[0] + ":") ? width(names[1] + ":") : width(names[0] + ":");
+        if (c.cut) {
+            EXPECT_LT(v.LegendTextWidth(), natural);
+            if (v.LegendTextWidth() > 0) {
+                EXPECT_GE(2 * v.PlotRect().w, c.clientW - 1);
+            }
+        } else {
+            EXPECT_EQ(v.LegendTextWidth(), natural);
+        }
+        EXPECT_EQ(v.TitleRect().w, v.PlotRect().x - v.TitleRect().x + v.PlotRect().w) << "the title over the plot";
+        for (bool digital : {false, true}) {
+            const std::vector<wxString> labels = v.GetLegendLabels(digital, width);
+            ASSERT_EQ(labels.size(), digital ? 1u : 2u);
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const wxString& name = names[digital ? 1 : i];
+                EXPECT_LE(width(labels[i]), v.LegendTextWidth()) << labels[i];
+                if (labels[i].empty()) {
+                    EXPECT_TRUE(c.cut) << "no room for even the ellipsis";
+                    continue;
+                }
+                EXPECT_EQ(labels[i].EndsWith(":"), c.cursor) << labels[i];
+                EXPECT_EQ(labels[i].Contains(NameEllipsis()), c.cut) << labels[i];
+                // No number split: "1.25" and "123456789" whole or gone.
+                for (const char* part : {"1.2", "1.", "12345678", "202"})
+                    if (labels[i].Contains(part) && !labels[i].Contains(part == std::string("202") ? "2024" : "1.25") &&
+                        !labels[i].Contains("123456789")) {
+                        ADD_FAILURE() << labels[i] << " splits a number";
+                    }
+                if (!c.cut) {
+                    EXPECT_EQ(labels[i], name + (c.cursor ? ":" : "")) << "whole";
+                }
+            }
+        }
+    }
 }

@@ -228,11 +228,13 @@ void CGraphsPanel::Build(CGraphsList* list)
     m_pList = list;
     const int b = FromDIP(5);
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_pLabel = new wxStaticText(this, wxID_ANY, wxString());
+    // A label too long for a narrow list ends in "…" rather than being clipped.
+    m_pLabel = new wxStaticText(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxST_ELLIPSIZE_END);
     top->Add(m_pLabel, 0, wxEXPAND | wxALL, b);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     row->Add(list, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxVERTICAL);
+    m_pButtons = buttons;
     struct {
         int id;
         wxArtID art;
@@ -255,6 +257,11 @@ void CGraphsPanel::Build(CGraphsList* list)
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_pList->MoveSelectedRow(-1); }, wxID_UP);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_pList->MoveSelectedRow(+1); }, wxID_DOWN);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { m_pList->RemoveSelectedRow(); }, wxID_DELETE);
+}
+
+int CGraphsPanel::WidthBesideList() const
+{
+    return m_pButtons->CalcMin().x + 2 * GetWindowBorderSize().x;
 }
 
 void CGraphsPanel::SetLabel(const wxString& label)

@@ -114,6 +114,8 @@ public:
     void SetLabel(const wxString& label) override;
     CGraphsList* GetGraphsList() const { return m_pList; }
     wxStaticText* GetLabelCtrl() const { return m_pLabel; }
+    // What the panel takes beside its list: the buttons and its border.
+    int WidthBesideList() const;
 
 protected:
     // Lays the panel out around list (a child of this panel); derived constructors call it.
@@ -122,4 +124,5 @@ protected:
 private:
     CGraphsList* m_pList = nullptr;
     wxStaticText* m_pLabel = nullptr;
+    wxSizer* m_pButtons = nullptr;
 };

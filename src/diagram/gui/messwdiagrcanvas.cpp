@@ -399,7 +399,13 @@ void CMesswDiagrCanvas::DrawLegends(wxDC& dc)
     wxDCClipper clip(dc, wxRect(lr.x - m.columnGap / 3, lr.y, std::max(lr.w + 2 * m.columnGap / 3, 0),
                                 std::max(lr.h, 0)));
     const int right = v.m_ClientW - m.outerH;
-    const auto legend = [&](TGraphAttr& a, int top, int i) {
+    // Cut to the legend's room in this DC's font (the printer's too).
+    const auto labels = [&](bool digital) {
+        dc.SetFont(Font(m_FontSizeWerte, true));
+        return v.GetLegendLabels(digital, [&](const wxString& s) { return dc.GetTextExtent(s).x; });
+    };
+    const std::vector<wxString> labelsDig = labels(true), labelsAna = labels(false);
+    const auto legend = [&](TGraphAttr& a, int top, int i, const wxString& label) {
         const int cy = v.RowCentre(top, i);
         if (a.IsDrawn()) {
             wxPen pen(GraphColour(a), std::max(a.m_LineState == 2 ? m.thickLegendSample : m.legendSample, 1));
@@ -408,8 +414,7 @@ void CMesswDiagrCanvas::DrawLegends(wxDC& dc)
             dc.DrawLine(lr.x, cy, lr.x + m.sampleLen, cy);
         }
         dc.SetFont(Font(m_FontSizeWerte, a.m_LineState == 2));
-        dc.DrawText(GetGraphLabel(a, v.m_bLongNames, v.m_bCursor), lr.x + m.sampleLen + m.sampleGap,
-                    cy - dc.GetCharHeight() / 2);
+        dc.DrawText(label, lr.x + m.sampleLen + m.sampleGap, cy - dc.GetCharHeight() / 2);
     };
     const auto rule = [&](int width, int y) {
         wxPen pen(*wxBLACK, std::max(width, 1));
@@ -420,12 +425,12 @@ void CMesswDiagrCanvas::DrawLegends(wxDC& dc)
     if (g->AnzDigital() > 0) {
         rule(m.thickLegendRule, v.StripRect().y);
         for (int i = 0; i < g->AnzDigital(); ++i)
-            legend(*g->m_GraphsAttr.Digital(unsigned(i)), v.StripRect().y, i);
+            legend(*g->m_GraphsAttr.Digital(unsigned(i)), v.StripRect().y, i, labelsDig[size_t(i)]);
     }
     if (g->AnzAnalog() > 0) {
         rule(g->AnzDigital() > 0 ? m.thinLegendRule : m.thickLegendRule, v.PlotRect().y);
         for (int i = 0; i < g->AnzAnalog(); ++i)
-            legend(*g->m_GraphsAttr.Analog(unsigned(i)), v.PlotRect().y, i);
+            legend(*g->m_GraphsAttr.Analog(unsigned(i)), v.PlotRect().y, i, labelsAna[size_t(i)]);
     }
 }
 

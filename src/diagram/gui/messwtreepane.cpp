@@ -1,6 +1,7 @@
 #include "messwtreepane.h"
 
 #include "fitlayout.h"
+#include "shortnames.h"
 
 #include <wx/artprov.h>
 #include <wx/bmpbuttn.h>
@@ -9,6 +10,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/settings.h>
+#include <wx/splitter.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -49,9 +51,86 @@ int TreeEntriesWidth(wxTreeCtrl* tree)
            wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, tree);
 }
 
+// Where the divider may stand in splitter of width width: at wanted (the left's width)
+// if the lists on both sides keep a third of dialog's width.
+int UsableDivider(const wxSplitterWindow* splitter, const wxWindow* dialog, int besideRight, int width, int wantedLeft,
+                  int wantedRight)
+{
+    const int third = (dialog->GetSize().x + 2) / 3;
+    const int border = splitter->GetBorderSize();
+    const int inside = width - 2 * border - splitter->GetSashSize();
+    return border + DividerPosition(inside, wantedLeft - border, wantedRight, third, third + besideRight);
+}
+
 } // namespace
 
-wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, wxTreeCtrl*& tree)
+CMesswTreeCtrl::CMesswTreeCtrl(wxWindow* parent, wxWindowID id)
+    : wxTreeCtrl(parent, id, wxDefaultPosition, wxDefaultSize,
+                 wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT, wxDefaultValidator,
+                 "treeCtrl")
+{
+    // After the toolkit has laid the items out anew.
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitNames(); });
+    });
+    Bind(wxEVT_TREE_ITEM_EXPANDED, [this](wxTreeEvent& event) {
+        event.Skip();
+        CallAfter([this] { FitNames(); });
+    });
+}
+
+wxTreeItemId CMesswTreeCtrl::AppendName(const wxTreeItemId& parent, const wxString& name, wxTreeItemData* data)
+{
+    const wxTreeItemId item = AppendItem(parent, name, -1, -1, data);
+    m_Names.emplace_back(item, name);
+    return item;
+}
+
+wxString CMesswTreeCtrl::GetName(const wxTreeItemId& item) const
+{
+    for (const auto& [id, name] : m_Names)
+        if (id == item)
+            return name;
+    return GetItemText(item);
+}
+
+void CMesswTreeCtrl::FitNames()
+{
+    // Lays the entries out, as the tree does before it paints.
+    InvalidateBestSize();
+    GetBestSize();
+    const int right = GetClientSize().x - FromDIP(4);
+    const auto shown = [this](const wxTreeItemId& item) {
+        for (wxTreeItemId parent = GetItemParent(item); parent.IsOk() && parent != GetRootItem();
+             parent = GetItemParent(parent))
+            if (!IsExpanded(parent))
+                return false;
+        return true;
+    };
+    std::vector<TNameCell> cells;
+    std::vector<wxTreeItemId> items;
+    for (const auto& [item, name] : m_Names) {
+        wxRect rect;
+        if (!shown(item) || !GetBoundingRect(item, rect, true))
+            continue;
+        cells.push_back({name, right - rect.x});
+        items.push_back(item);
+    }
+    const std::vector<wxString> texts =
+        ShortenNames(cells, [this](const wxString& text) { return GetTextExtent(text).x; });
+    bool changed = false;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (GetItemText(items[i]) != texts[i]) {
+            SetItemText(items[i], texts[i]);
+            changed = true;
+        }
+    // The whole inside: a longer text shown before may reach beyond its line's new end.
+    if (changed)
+        Refresh();
+}
+
+wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border, CMesswTreeCtrl*& tree)
 {
     auto* pane = new wxPanel(parent);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -63,9 +142,7 @@ wxPanel* CreateMesswTreePane(wxWindow* parent, int addId, int treeId, int border
     add->SetToolTip(_("Hinzufügen"));
     row->Add(add);
     sizer->Add(row, 0, wxEXPAND | wxBOTTOM, border);
-    tree = new wxTreeCtrl(pane, treeId, wxDefaultPosition, wxDefaultSize,
-                          wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_MULTIPLE | wxTR_HIDE_ROOT,
-                          wxDefaultValidator, "treeCtrl");
+    tree = new CMesswTreeCtrl(pane, treeId);
     sizer->Add(tree, 1, wxEXPAND);
     pane->SetSizer(sizer);
     return pane;
@@ -83,4 +160,19 @@ int MesswTreePaneWidth(wxPanel* pane, int least)
             tree = TreeEntriesWidth(treeCtrl);
     }
     return std::max(RowPaneWidth(least, label, LabelGap(pane), button), tree);
+}
+
+void KeepPanesUsable(wxSplitterWindow* splitter, wxWindow* dialog, std::function<int()> besideRight,
+                     int wantedLeft, int wantedRight)
+{
+    const auto width = [splitter] { return splitter->GetClientSize().x; };
+    splitter->SetSashPosition(
+        UsableDivider(splitter, dialog, besideRight(), width(), wantedLeft, wantedRight + besideRight()));
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_CHANGING, [=](wxSplitterEvent& event) {
+        event.SetSashPosition(UsableDivider(splitter, dialog, besideRight(), width(), event.GetSashPosition(), 0));
+    });
+    splitter->Bind(wxEVT_SPLITTER_SASH_POS_RESIZE, [=](wxSplitterEvent& event) {
+        event.SetSashPosition(
+            UsableDivider(splitter, dialog, besideRight(), event.GetNewSize(), event.GetSashPosition(), 0));
+    });
 }

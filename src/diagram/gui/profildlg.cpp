@@ -41,6 +41,9 @@ CProfilDlg::CProfilDlg(wxWindow* parent, const TSetupData& setupData, const CDev
     CreateControls();
     InitProfilDlgGeometry(this, parent, m_pGeometry, ConvertDialogToPixels(wxSize(510, 345)),
                           [this] { TransferProfil(true); });
+    // Long names must not take the lists' room, nor the lists the tree's.
+    KeepPanesUsable(m_pSplitter, this, [this] { return m_pGraphsAna->WidthBesideList(); }, m_TreeWidth,
+                    m_pGraphsAna->GetList()->GetColumnsWidth() + FromDIP(20));
     m_Flows.Init(m_pProfilChoice, [this](bool save) { TransferProfil(save); },
                  [this](bool naming, wxString& name, bool& copy) {
                      return CProfilAddDlg::AskName<CProfilAddDlg>(this, &m_EditProfile, naming, name, copy);
@@ -123,7 +126,9 @@ void CProfilDlg::CreateControls()
     m_pGraphsDig = new CProfilGraphsCtrlDig(right, source);
     right->SplitHorizontally(m_pGraphsAna, m_pGraphsDig);
     // The value pane shows its label and add button whole in every language.
-    splitter->SplitVertically(left, right, MesswTreePaneWidth(left, ConvertDialogToPixels(wxSize(200, 0)).x));
+    m_TreeWidth = MesswTreePaneWidth(left, ConvertDialogToPixels(wxSize(200, 0)).x);
+    splitter->SplitVertically(left, right, m_TreeWidth);
+    m_pSplitter = splitter;
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
     top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);
@@ -145,7 +150,7 @@ void CProfilDlg::FillMesswTree()
         wxString text = wxString::Format(_("Gerät%d (%s)"), i + 1, dev.GetStdBez());
         if (bez && !bez->m_Bez.empty())
             text << wxString::Format(" - %s", bez->m_Bez);
-        const wxTreeItemId devItem = m_pTree->AppendItem(root, text);
+        const wxTreeItemId devItem = m_pTree->AppendName(root, text);
         const int logMode = m_pSetupData->GetDevLogMode(i);
         for (const bool analog : {true, false}) {
             const int count = analog ? dev.GetAnzAnalog() : dev.GetAnzDigital();
@@ -158,7 +163,7 @@ void CProfilDlg::FillMesswTree()
                 const wxString name = !named ? wxString() : analog ? bez->GetBezAnalog(mw) : bez->GetBezDigital(mw);
                 if (!name.empty())
                     item << wxString::Format(" - %s", name);
-                m_pTree->AppendItem(group, item, -1, -1, new TProfilMesswTreeItemData(analog, i, mw));
+                m_pTree->AppendName(group, item, new TProfilMesswTreeItemData(analog, i, mw));
             }
             m_pTree->Expand(group);
         }

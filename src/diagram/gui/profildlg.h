@@ -5,6 +5,7 @@
 
 #include "customcolors.h"
 #include "graphsdnd.h"
+#include "messwtreepane.h"
 #include "profilchoiceflows.h"
 #include "profile.h"
 #include "profilrules.h"
@@ -21,9 +22,9 @@ class TSetupData;
 class wxCheckBox;
 class wxButton;
 class wxChoice;
+class wxSplitterWindow;
 class wxTextCtrl;
 class wxToolBar;
-class wxTreeCtrl;
 class wxTreeEvent;
 struct TWindowGeometry;
 
@@ -57,10 +58,11 @@ public:
     wxTextCtrl* GetTitelField() const { return m_pTxtTitel; }
     wxTextCtrl* GetYMinField() const { return m_pTxtYStdMin; }
     wxTextCtrl* GetYMaxField() const { return m_pTxtYStdMax; }
-    wxTreeCtrl* GetTree() const { return m_pTree; }
+    CMesswTreeCtrl* GetTree() const { return m_pTree; }
     wxToolBar* GetToolBar() const { return m_pToolBar; }
     CProfilGraphsCtrlAna* GetGraphsAna() const { return m_pGraphsAna; }
     CProfilGraphsCtrlDig* GetGraphsDig() const { return m_pGraphsDig; }
+    wxSplitterWindow* GetSplitter() const { return m_pSplitter; }
 
     TProfile m_EditProfile;
     TCustomColors m_CustomColors;
@@ -83,9 +85,11 @@ private:
     wxTextCtrl* m_pTxtTitel = nullptr;
     wxTextCtrl* m_pTxtYStdMin = nullptr;
     wxTextCtrl* m_pTxtYStdMax = nullptr;
-    wxTreeCtrl* m_pTree = nullptr;
+    CMesswTreeCtrl* m_pTree = nullptr;
     CProfilGraphsCtrlAna* m_pGraphsAna = nullptr;
     CProfilGraphsCtrlDig* m_pGraphsDig = nullptr;
+    wxSplitterWindow* m_pSplitter = nullptr;
+    int m_TreeWidth = 0; // what the value pane needs for its label and button
     TProfilChoiceFlows<TProfile> m_Flows;
 };
 

@@ -61,6 +61,9 @@ CProfilGraphsList::CProfilGraphsList(wxWindow* parent, wxWindowID id, const TPro
     }
     AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, 0);
     KeepColumnsInView([nameWidth] { return nameWidth; }, others);
+    m_ColumnsWidth = nameWidth;
+    for (int width : others)
+        m_ColumnsWidth += width;
 }
 
 void CProfilGraphsList::AddDroppedMessw(const TMesswDndForm& form)

@@ -52,6 +52,8 @@ public:
     virtual void ClearGraphs() = 0;
     // The panel's label: the row count of at most TAnzProfilGraphsMax.
     void UpdateLabel();
+    // What the columns need to show their heads and the names whole.
+    int GetColumnsWidth() const { return m_ColumnsWidth; }
 
 protected:
     // "%d/" for several devices, the default designation, " - %s" with the user's name.
@@ -62,6 +64,7 @@ protected:
 
 private:
     bool m_bAnalog;
+    int m_ColumnsWidth = 0;
 };
 
 // A list of graphs of one kind (TProfilGraphAna or TProfilGraphDig).

@@ -1,8 +1,10 @@
 #include "setupdlgmesswbez.h"
 
 #include "setuplogger.h"
+#include "shortnames.h"
 
 #include <wx/button.h>
+#include <wx/dc.h>
 #include <wx/intl.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/propgrid/props.h>
@@ -18,9 +20,43 @@ namespace {
 
 constexpr int BezMaxLen = 32;
 
+// Draws a name (the default one or the user's) cut to its cell as the lists cut names:
+// with an ellipsis, its numbers whole or not at all.
+class TNameCellRenderer : public wxPGDefaultRenderer {
+public:
+    bool Render(wxDC& dc, const wxRect& rect, const wxPropertyGrid* grid, wxPGProperty* property, int column,
+                int item, int flags) const override
+    {
+        // The editor's own drawing and further columns as the grid has them.
+        if (column > 1 || (flags & (Control | ChoicePopup)))
+            return wxPGDefaultRenderer::Render(dc, rect, grid, property, column, item, flags);
+        wxString text;
+        wxPGCell cell;
+        property->GetDisplayInfo(column, item, flags, &text, &cell);
+        if (column == 1)
+            text = property->GetValueAsString();
+        PreDrawCell(dc, rect, grid, cell, flags);
+        const int room = rect.width - wxPG_XBEFORETEXT - grid->FromDIP(2);
+        DrawText(dc, rect, 0,
+                 ShortenNames({{text, room}}, [&dc](const wxString& s) { return dc.GetTextExtent(s).x; }).front());
+        PostDrawCell(dc, grid, cell, flags);
+        return !text.empty();
+    }
+};
+
+class TNameProperty : public wxStringProperty {
+public:
+    using wxStringProperty::wxStringProperty;
+    wxPGCellRenderer* GetCellRenderer(int column) const override
+    {
+        static TNameCellRenderer renderer;
+        return column <= 1 ? &renderer : wxStringProperty::GetCellRenderer(column);
+    }
+};
+
 wxPGProperty* AppendText(wxPropertyGrid* grid, wxPGProperty* parent, const wxString& label, const wxString& name)
 {
-    wxPGProperty* p = grid->AppendIn(parent, new wxStringProperty(label, name));
+    wxPGProperty* p = grid->AppendIn(parent, new TNameProperty(label, name));
     p->SetMaxLength(BezMaxLen);
     return p;
 }

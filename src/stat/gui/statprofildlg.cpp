@@ -3,6 +3,7 @@
 #include "bezeichnungen.h"
 #include "configwindow.h"
 #include "devlist.h"
+#include "fitlayout.h"
 #include "interaction.h"
 #include "messwtreepane.h"
 #include "okcancelsizer.h"
@@ -49,17 +50,24 @@ CStatProfilDlg::CStatProfilDlg(wxWindow* parent, const TSetupData* setupData, co
     TransferProfil(false);
     // Without a stored size the list shows its columns whole: the heads and the names
     // of the shown profile in the language in use.
+    CStatProfilGraphsList* list = m_pGraphs->GetList();
+    Layout();
+    // The columns, the scroll bar and the list's border.
+    const int listWidth = list->GetColumnsWidth() + FromDIP(20) + list->GetSize().x - list->GetClientSize().x;
     if (!m_pGeometry || m_pGeometry->m_Width < 1 || m_pGeometry->m_Height < 1) {
-        Layout();
-        CStatProfilGraphsList* list = m_pGraphs->GetList();
-        const int scrollBar = FromDIP(20);
-        const int missing = list->GetColumnsWidth() + scrollBar - list->GetClientSize().x;
+        // Both panes whole side by side, each a third of the dialog at least.
+        const int frame = GetSize().x - m_pSplitter->GetClientSize().x + m_pSplitter->GetSashSize() +
+                          2 * m_pSplitter->GetBorderSize();
+        const int missing = TwoPaneWidth(frame, m_TreeWidth, listWidth + m_pGraphs->WidthBesideList()) - GetSize().x;
         const int most = wxGetDisplaySize().x * 9 / 10;
         if (missing > 0 && GetSize().x < most) {
             SetSize(std::min(most, GetSize().x + missing), GetSize().y);
             CentreOverMainWindow(this);
         }
     }
+    Layout();
+    // Long names must not take the list's room, nor the list the tree's.
+    KeepPanesUsable(m_pSplitter, this, [this] { return m_pGraphs->WidthBesideList(); }, m_TreeWidth, listWidth);
 
     Bind(wxEVT_TREE_BEGIN_DRAG, &CStatProfilDlg::OnTreeBeginDrag, this, ID_STATPROFIL_TREE);
     Bind(wxEVT_UPDATE_UI, [this](wxUpdateUIEvent& e) {
@@ -116,7 +124,9 @@ void CStatProfilDlg::CreateControls()
     // The value pane shows its label, its add button and the values' names whole in
     // every language.
     FillMesswTree();
-    splitter->SplitVertically(left, m_pGraphs, MesswTreePaneWidth(left, FromDIP(190)));
+    m_TreeWidth = MesswTreePaneWidth(left, FromDIP(190));
+    splitter->SplitVertically(left, m_pGraphs, m_TreeWidth);
+    m_pSplitter = splitter;
     panelSizer->Add(splitter, 1, wxEXPAND | wxLEFT | wxRIGHT | wxBOTTOM, b);
     panel->SetSizer(panelSizer);
     top->Add(panel, 1, wxEXPAND | wxLEFT | wxRIGHT, b);
@@ -135,7 +145,7 @@ void CStatProfilDlg::FillMesswTree()
         wxString text = wxString::Format(_("Gerät%d (%s)"), i + 1, dev.GetStdBez());
         if (bez && !bez->m_Bez.empty())
             text << wxString::Format(" - %s", bez->m_Bez);
-        const wxTreeItemId devItem = m_pTree->AppendItem(root, text);
+        const wxTreeItemId devItem = m_pTree->AppendName(root, text);
         const int logMode = m_pSetupData ? m_pSetupData->GetDevLogMode(i) : 0;
         for (int mw = 0; mw < dev.GetAnzAnalog(); ++mw) {
             if (!dev.IsAnaForStat(mw, logMode))
@@ -144,7 +154,7 @@ void CStatProfilDlg::FillMesswTree()
             const wxString name = bez && mw < bez->AnzAna() ? bez->GetBezAnalog(mw) : wxString();
             if (!name.empty())
                 item << wxString::Format(" - %s", name);
-            m_pTree->AppendItem(devItem, item, -1, -1, new TStatProfilMesswTreeItemData(i, mw));
+            m_pTree->AppendName(devItem, item, new TStatProfilMesswTreeItemData(i, mw));
         }
     }
     if (anzDev == 1)

@@ -5,6 +5,7 @@
 
 #include "customcolors.h"
 #include "graphsdnd.h"
+#include "messwtreepane.h"
 #include "profilchoiceflows.h"
 #include "profildlg.h"
 #include "statprofile.h"
@@ -16,9 +17,9 @@ class CStatProfilGraphsCtrl;
 class TBezeichnungen;
 class TSetupData;
 class wxChoice;
+class wxSplitterWindow;
 class wxTextCtrl;
 class wxToolBar;
-class wxTreeCtrl;
 class wxTreeEvent;
 struct TWindowGeometry;
 
@@ -46,9 +47,10 @@ public:
     wxChoice* GetProfilChoice() const { return m_pProfilChoice; }
     wxTextCtrl* GetTitelField() const { return m_pTxtTitel; }
     wxChoice* GetTypeChoice() const { return m_pDiagrType; }
-    wxTreeCtrl* GetTree() const { return m_pTree; }
+    CMesswTreeCtrl* GetTree() const { return m_pTree; }
     wxToolBar* GetToolBar() const { return m_pToolBar; }
     CStatProfilGraphsCtrl* GetGraphsCtrl() const { return m_pGraphs; }
+    wxSplitterWindow* GetSplitter() const { return m_pSplitter; }
 
     TStatProfile m_EditProfile;
     TCustomColors m_CustomColors;
@@ -69,7 +71,9 @@ private:
     wxTextCtrl* m_pTxtTitel = nullptr;
     wxChoice* m_pDiagrType = nullptr;
     CStatProfilGraphsCtrl* m_pGraphs = nullptr;
-    wxTreeCtrl* m_pTree = nullptr;
+    CMesswTreeCtrl* m_pTree = nullptr;
+    wxSplitterWindow* m_pSplitter = nullptr;
+    int m_TreeWidth = 0; // what the value pane needs for its label, button and names
     TProfilChoiceFlows<TStatProfile> m_Flows;
 };
 

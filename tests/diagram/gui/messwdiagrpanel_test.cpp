@@ -7,6 +7,8 @@
 #include "notizendsplpanel.h"
 #include "notizenlistctrl.h"
 #include "profildlg.h"
+#include "shortnames.h"
+#include <wx/dcclient.h>
 #include <wx/textctrl.h>
 #include "scriptedinteraction.h"
 #include "damageddayfiles.h"
@@ -38,11 +40,12 @@ struct TPageFix {
     TTimeZoneScope tz{"Europe/Berlin"};  // 31 March 2024 is a daylight-saving change
     TDiagrCustomer kunde;
     TFakeServices services;
-    wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Diagramm", wxPoint(0, 0), wxSize(1100, 750));
+    wxFrame* frame;
     CMesswDiagrPanel* page;
 
     // prepare changes the customer's files before the page first reads them.
-    explicit TPageFix(const std::function<void(TDiagrCustomer&)>& prepare = nullptr)
+    explicit TPageFix(const std::function<void(TDiagrCustomer&)>& prepare = nullptr, wxSize size = wxSize(1100, 750))
+        : frame(new wxFrame(nullptr, wxID_ANY, "Diagramm", wxPoint(0, 0), size))
     {
         if (prepare)
             prepare(kunde);
@@ -735,6 +738,77 @@ TEST(DiagrPage, PrintedToPdfEveryCursorTextIsWholeDarkAndInsideThePageScreenshot
         EXPECT_LT(darkest, 200) << "\"" << w.text << "\" is not dark on the paper";
         EXPECT_EQ(yellow, 0) << "\"" << w.text << "\" is yellow";
     }
+}
+
+// Two values named with 60 characters in the main window of 800x600: the legend cuts
+// them with "…" and leaves the plot half the window, on the screen and on the printed
+// page; the title and the time axis show whole.
+TEST(DiagrPage, Screen800x600LongNamesLeaveThePlotHalfTheWindowScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    TEinheit::InitTexts();
+    const wxString longA = wxString::FromUTF8("Kollektor S\xC3\xBC" "ddach Westen Vorlauf \xC3\xBC" "ber dem W\xC3\xA4rmetauscher 2024");
+    const wxString longB = "Kollektor Nord Vorlauf am Speicher unten Zone 1.25 123456789";
+    TPageFix f(
+        [&](TDiagrCustomer& k) {
+            k.setup.m_Bezeichnungen.Dev(0).SetBezAnalog(0, longA);
+            k.setup.m_Bezeichnungen.Dev(1).SetBezAnalog(1, longB);
+            k.setup.m_Profile.Profil(0).DiagrTitel = "Solaranlage";
+        },
+        wxSize(800, 600));
+    CDiagrView& v = f.View();
+    RunEvents(300);
+    const int canvasW = f.page->m_pCanvas->GetClientSize().x;
+    const TRect plot = v.PlotRect();
+    EXPECT_GE(2 * plot.w, canvasW) << "the plot " << plot.w << " of " << canvasW;
+    // The cut labels, a number in them whole or gone.
+    wxClientDC dc(f.page->m_pCanvas);
+    dc.SetFont(wxFont(wxFontInfo(9).Family(wxFONTFAMILY_SWISS).Bold()));
+    const std::vector<wxString> labels =
+        v.GetLegendLabels(false, [&](const wxString& t) { return dc.GetTextExtent(t).x; });
+    ASSERT_GE(labels.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_TRUE(labels[i].Contains(NameEllipsis())) << labels[i];
+        EXPECT_FALSE(labels[i].Contains("1.2") && !labels[i].Contains("1.25")) << labels[i];
+        EXPECT_FALSE(labels[i].Contains("2345678") && !labels[i].Contains("123456789")) << labels[i];
+    }
+    // On the screen: the plot's right frame line at its middle height, the legend's ink
+    // inside the window, the time axis with several labels.
+    const wxImage img = f.Grab();
+    const wxPoint frameLine = f.Img(v.PlotRight(), plot.y + plot.h / 2);
+    EXPECT_TRUE(Near(img, frameLine, 1, [](int r, int g, int b) { return r + g + b < 150; })) << "no plot frame there";
+    int labelled = 0;
+    for (const TXTick& t : v.GetXTicks([&](const wxString& s) { return dc.GetTextExtent(s).x; }))
+        labelled += t.m_bLabel;
+    EXPECT_GE(labelled, 4);
+    SaveScreenshot("diagram-long-names-800x600", f.frame);
+
+    // Printed: the plot half the page or more, the title and the cut labels whole words.
+    TTempDir out;
+    const wxString pdf = PrintToPdf(f, out);
+    ASSERT_TRUE(wxFileExists(pdf));
+    double pageW = 0, pageH = 0;
+    const std::vector<TPdfWord> words = PdfWords(pdf, pageW, pageH);
+    ExpectWordsInside(words, pageW, pageH, 28);
+    wxString all;
+    double legendLeft = pageW;
+    for (const TPdfWord& w : words) {
+        all += w.text + " ";
+        if (w.text.Contains(NameEllipsis()))
+            legendLeft = std::min(legendLeft, w.x0);
+    }
+    EXPECT_TRUE(all.Contains("Solaranlage ")) << all;
+    EXPECT_FALSE(all.Contains(longA)) << "not cut on the page";
+    ASSERT_LT(legendLeft, pageW) << "no cut label on the page: " << all;
+    EXPECT_GT(legendLeft, pageW / 2) << "the legend begins left of the page's middle";
+    const double dpi = 100;
+    wxArrayString lines, errors;
+    ASSERT_EQ(wxExecute(wxString::Format("pdftoppm -r %g -png -singlefile \"%s\" \"%s\"", dpi, pdf, out.File("page")),
+                        lines, errors, wxEXEC_SYNC),
+              0);
+    wxImage page;
+    ASSERT_TRUE(page.LoadFile(out.File("page.png"), wxBITMAP_TYPE_PNG));
+    SaveScreenshot("diagram-long-names-printed", page);
 }
 
 TEST(DiagrPage, PrintDialogPreviewShowsThePageInItsOwnWindowScreenshot)

@@ -14,6 +14,7 @@
 #include "setupfile.h"
 #include "testfiles.h"
 #include "windowgeometry.h"
+#include "xserver.h"
 
 #include <wx/checkbox.h>
 #include <wx/choice.h>
@@ -432,6 +433,7 @@ TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
 {
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
     PlaceDialogsOnDisplays();
+    m_Setup.m_Bezeichnungen.Dev(0).SetBezAnalog(0, wxString::FromUTF8("Kollektor Süddach Westen Vorlauf über dem Wärmetauscher 2024"));
     CProfilDlg* dlg = Open();
     RunEvents(300);
     EXPECT_TRUE(InWorkArea(dlg));
@@ -453,4 +455,51 @@ TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
     EXPECT_EQ(AnaColourCell(dlg, 0), *wxRED);
     EXPECT_FALSE(SaveScreenshot("profil-dlg-800x600", dlg).empty());
     dlg->Destroy();
+}
+
+// With a window manager, on the smallest screen and on the browser view's: with names
+// of 60 characters the tree and both lists keep a third of the dialog each and cut the
+// names with "…".
+class ProfilDlgLongNames : public ProfilDlgTest {
+protected:
+    void Check(const wxString& shot)
+    {
+        TWindowManager wm;
+        ASSERT_TRUE(wm.IsRunning());
+        PlaceDialogsOnDisplays();
+        m_pFrame->Maximize();
+        RunEvents(500);
+        const char* const names[] = {"Kollektor S\xC3\xBC" "ddach Westen Vorlauf \xC3\xBC" "ber dem W\xC3\xA4rmetauscher 2024",
+                                     "Kollektor S\xC3\xBC" "ddach Westen Vorlauf am Speicher Zone 1.25 Nr. 123456789"};
+        for (int dev = 0; dev < 2; ++dev)
+            for (int mw = 0; mw < 10; ++mw) {
+                m_Setup.m_Bezeichnungen.Dev(dev).SetBezAnalog(mw, wxString::FromUTF8(names[mw % 2]));
+                m_Setup.m_Bezeichnungen.Dev(dev).SetBezDigital(mw, wxString::FromUTF8(names[mw % 2]));
+            }
+        m_Setup.m_Profile.Profil(0).GraphsAna = {{0, 0, TRgb(255, 0, 0), 3}, {0, 1, TRgb(0, 0, 255), 0}};
+        m_Setup.m_Profile.Profil(0).GraphsDig = {{1, 0, TRgb(0, 128, 0)}, {1, 1, TRgb(0, 0, 255)}};
+        CProfilDlg* dlg = Open();
+        ASSERT_TRUE(WaitFor([&] { return !FrameRectOf(dlg).IsEmpty(); }, 20000));
+        dlg->GetTree()->ExpandAll();
+        dlg->GetTree()->UnselectAll();
+        RunEvents(800);
+        ExpectAThirdEach(dlg, {dlg->GetTree(), dlg->GetGraphsAna()->GetList(), dlg->GetGraphsDig()->GetList()});
+        EXPECT_GE(CheckNameCells(dlg->GetGraphsAna()->GetList()), 2);
+        EXPECT_GE(CheckNameCells(dlg->GetGraphsDig()->GetList()), 2);
+        EXPECT_GE(CheckTreeNames(dlg->GetTree()), 3);
+        EXPECT_FALSE(SaveScreenshot(shot, dlg).empty());
+        dlg->Destroy();
+    }
+};
+
+TEST_F(ProfilDlgLongNames, WindowManagerScreen800x600KeepsEveryListAThirdScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    Check("profil-dlg-long-names-wm-800x600");
+}
+
+TEST_F(ProfilDlgLongNames, WindowManagerScreen1280x800KeepsEveryListAThirdScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(1280, 800));
+    Check("profil-dlg-long-names-wm-1280x800");
 }

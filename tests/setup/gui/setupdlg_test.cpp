@@ -834,3 +834,50 @@ INSTANTIATE_TEST_SUITE_P(Variants, SetupWizardScreenshot, ::testing::Range(0, 11
                          [](const ::testing::TestParamInfo<int>& info) {
                              return std::string(Shots()[info.param].name);
                          });
+
+// On the smallest screen the names grid cuts names too long for their column with "…":
+// no text of a named value reaches its cell's right edge.
+TEST_F(SetupWizard, Screen800x600NamesGridCutsLongNamesScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    m_File.m_SetupData = StorkSetup();
+    const wxString names[] = {wxString::FromUTF8("Kollektor Süddach Westen Vorlauf über dem Wärmetauscher 2024"),
+                              "Kollektor Nord Vorlauf am Speicher unten Zone 1.25 123456789"};
+    for (int mw = 0; mw < 6; ++mw)
+        m_File.m_Bezeichnungen.Dev(0).SetBezAnalog(mw, names[mw % 2]);
+    EXPECT_FALSE(RunWizard([&](CSetupDlg* dlg) {
+        Forward(dlg, dlg->GetPageDatenlogging());
+        auto* p3 = dlg->GetPageMesswBez();
+        Forward(dlg, p3);
+        wxPropertyGrid* grid = p3->GetGrid();
+        grid->ExpandAll();
+        // The value column narrower than the names (a 32-character name fits the
+        // wizard's default width).
+        grid->SetSplitterPosition(grid->GetClientSize().x - grid->FromDIP(150));
+        RunEvents(800);
+        const wxImage screen = GrabScreen().ConvertToImage();
+        const int right = grid->GetClientSize().x, splitter = grid->GetSplitterPosition();
+        int checked = 0;
+        for (int mw = 0; mw < 6; ++mw) {
+            wxPGProperty* p = grid->GetProperty(wxString::Format("BezAna%d/1", mw));
+            const wxRect row = p ? grid->GetPropertyRect(p, p) : wxRect();
+            if (!p || row.IsEmpty() || row.GetBottom() >= grid->GetClientSize().y)
+                continue;
+            // The grid keeps the first 32 characters; they do not fit either.
+            EXPECT_GT(grid->GetTextExtent(p->GetValueAsString()).x, right - splitter) << "nothing to check";
+            // The last pixels of both cells of the row: no ink (the value's and the
+            // label's edges).
+            for (int edge : {splitter - 1, right - 1}) {
+                const wxPoint at = grid->ClientToScreen(wxPoint(edge - 4, row.y));
+                for (int y = at.y + 2; y < at.y + row.height - 2; ++y)
+                    for (int x = at.x; x < at.x + 3; ++x)
+                        EXPECT_GT(screen.GetRed(x, y) + screen.GetGreen(x, y) + screen.GetBlue(x, y), 300)
+                            << p->GetLabel() << " reaches its cell's edge at " << x << "," << y;
+            }
+            ++checked;
+        }
+        EXPECT_GE(checked, 3);
+        SaveScreenshot("setup_p3_long_names_800x600", dlg);
+        Click(dlg->FindWindow(wxID_CANCEL));
+    }));
+}

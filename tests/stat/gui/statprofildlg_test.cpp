@@ -13,6 +13,7 @@
 #include "statprofilgraphslist.h"
 #include "testfiles.h"
 #include "windowgeometry.h"
+#include "xserver.h"
 #include "../../diagram/gui/dlgtesthelpers.h"
 
 #include <wx/button.h>
@@ -21,6 +22,7 @@
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/process.h>
+#include <wx/splitter.h>
 #include <wx/utils.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
@@ -521,6 +523,88 @@ TEST_F(StatProfilDlgTest, Screen800x600CutsLongNamesWithAnEllipsisScreenshot)
     EXPECT_EQ(CheckNameCells(List(dlg)), 1);
     EXPECT_FALSE(SaveScreenshot("stat-profil-dlg-800x600", dlg).empty());
     dlg->Destroy();
+}
+
+namespace {
+
+// Counter names of 60 characters, ending in a year and in a long number.
+const char* const LongNames[] = {"Gesamtz\xC3\xA4hlerstand W\xC3\xA4rmemenge Solaranlage S\xC3\xBC" "ddach Westen 2024",
+                                 "Gesamtz\xC3\xA4hlerstand W\xC3\xA4rmemenge Solaranlage Nord kWh. 123456789",
+                                 "Gesamtz\xC3\xA4hlerstand W\xC3\xA4rmemenge Solaranlage Nord kWh. 123456780"};
+
+} // namespace
+
+// On the smallest screen and on the browser view's, long names neither push the chosen
+// values' list aside nor run out of their cells: the tree and the list each keep a
+// third of the dialog, the names are cut with "…": at the first opening with a window
+// manager, and without one also when the divider is dragged to either side with the
+// mouse and when the dialog is made narrower.
+class StatProfilDlgLongNames : public StatProfilDlgTest {
+protected:
+    // listCut: the rows the list shows cut at least.
+    void Check(const wxString& shot, bool withWm, int listCut)
+    {
+        std::unique_ptr<TWindowManager> wm;
+        if (withWm) {
+            wm = std::make_unique<TWindowManager>();
+            ASSERT_TRUE(wm->IsRunning());
+        }
+        PlaceDialogsOnDisplays();
+        m_pFrame->Maximize();
+        RunEvents(500);
+        for (int dev = 0; dev < 2; ++dev)
+            for (int k = 0; k < 3; ++k)
+                m_Setup.m_Bezeichnungen.Dev(dev).SetBezAnalog(m_Counters[size_t(k)], wxString::FromUTF8(LongNames[k]));
+        m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
+                                                   {1, m_Counters[2], TRgb(0, 128, 0)}};
+        CStatProfilDlg* dlg = Open();
+        if (withWm) {
+            ASSERT_TRUE(WaitFor([&] { return !FrameRectOf(dlg).IsEmpty(); }, 20000));
+        }
+        dlg->GetTree()->ExpandAll();
+        dlg->GetTree()->UnselectAll();
+        RunEvents(800);
+        CStatProfilGraphsList* list = List(dlg);
+        // The screen shows the first layout; later ones the test checks by the sizes
+        // and the texts.
+        const auto checkAll = [&](const char* when, bool pixels) {
+            SCOPED_TRACE(when);
+            RunEvents(300);
+            ExpectAThirdEach(dlg, {dlg->GetTree(), list});
+            EXPECT_GE(pixels ? CheckNameCells(list) : CheckNameTexts(list), listCut);
+            EXPECT_GE(CheckTreeNames(dlg->GetTree(), pixels), 3);
+        };
+        checkAll("opened", true);
+        EXPECT_FALSE(SaveScreenshot(shot, dlg).empty());
+        if (!withWm) {
+            DragDivider(dlg->GetSplitter(), dlg->GetSize().x);
+            checkAll("the divider dragged to the right", false);
+            DragDivider(dlg->GetSplitter(), -dlg->GetSize().x);
+            checkAll("the divider dragged to the left", false);
+            dlg->SetSize(dlg->GetSize().x * 3 / 4, dlg->GetSize().y);
+            checkAll("narrower", false);
+        }
+        dlg->Destroy();
+    }
+};
+
+TEST_F(StatProfilDlgLongNames, WindowManagerScreen800x600KeepsBothListsAThirdScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    Check("stat-profil-dlg-long-names-wm-800x600", true, 2);
+}
+
+TEST_F(StatProfilDlgLongNames, WindowManagerScreen1280x800KeepsBothListsAThirdScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(1280, 800));
+    // Wide enough for the list's names whole.
+    Check("stat-profil-dlg-long-names-wm-1280x800", true, 0);
+}
+
+TEST_F(StatProfilDlgLongNames, Screen800x600DraggedAndNarrowerScreenshot)
+{
+    ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
+    Check("stat-profil-dlg-long-names-800x600", false, 2);
 }
 
 TEST_F(StatProfilDlgTest, ScreenshotOfTheNameDialog)
