@@ -21,16 +21,16 @@ CARRIERS = [
     # the read-out's Report(n, text, busy) (not a progress's Report(done))
     (r"Message|Fail|ReportLgrMessage", 0),
     (r"Report", 0, 3),
+    # a read-out's record fate: Report(n, text)
+    (r"Report", 0, 2),
     # the export's Finish(file, path, n, ...): the file could not be written
-    (r"Finish", 2),
+    (r"Finish", 2, 4),
     # a message box made by hand: wxMessageDialog(..., MessageTitle(n), ...)
     (r"MessageTitle", 0),
     # a question's number (question.m_Number = 138)
     (r"m_Number", "="),
     # a message chosen by case before it is shown (number = 114)
     (r"number", "="),
-    # the read-out's ReportMsg(silent, msgs, parent, busy, n, text)
-    (r"ReportMsg", 4),
     # the connect messages a command hands to TLgrLink (msgs.open = 18)
     (r"msgs\.(?:open|detect|unknown|mismatch)", "="),
     # the logger's operating mode: ReadMode(logger, ch, mode, failMsg, transferMsg, ...)
