@@ -2,6 +2,7 @@
 
 #include "csvform.h"
 #include "devlist.h"
+#include "filedesc.h"
 #include "interaction.h"
 #include "setupdata.h"
 #include "setupfile.h"
@@ -37,24 +38,6 @@ std::string DateTimeText(const TDatum& datum, const TUhrzeit& zeit, char sep)
     char buf[MaxCsvZeitLen];
     return datum.StrIso().ToStdString() + sep + std::string(buf, FormatCsvZeit(zeit, buf));
 }
-
-// An open descriptor, closed with its owner.
-class TFd {
-public:
-    explicit TFd(int fd = -1) : m_Fd(fd) {}
-    ~TFd()
-    {
-        if (m_Fd >= 0)
-            ::close(m_Fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return m_Fd; }
-    bool Ok() const { return m_Fd >= 0; }
-
-private:
-    int m_Fd;
-};
 
 // The lines of a part of a file, read in chunks; each one's text without its end (CR
 // LF, LF or CR), and its bytes with it.

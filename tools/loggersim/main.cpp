@@ -6,6 +6,7 @@
 // Once it serves it prints "READY <pty path> <tcp port>" (port 0 without TCP). It
 // writes every request into the log, one line each, and ends after the scenario's
 // idle time without a request, or on SIGTERM.
+#include "filedesc.h"
 #include "processinit.h"
 #include "scenario.h"
 #include "simlogger.h"
@@ -52,23 +53,6 @@ std::int64_t NowUs()
     using namespace std::chrono;
     return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
 }
-
-// A file descriptor that closes itself.
-class TFd {
-public:
-    explicit TFd(int fd = -1) : m_Fd(fd) {}
-    ~TFd()
-    {
-        if (m_Fd >= 0)
-            ::close(m_Fd);
-    }
-    TFd(const TFd&) = delete;
-    TFd& operator=(const TFd&) = delete;
-    int Get() const { return m_Fd; }
-
-private:
-    int m_Fd;
-};
 
 // One side the logger is reached from: the pseudo-terminal or one TCP connection.
 struct TConn {
