@@ -10,6 +10,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -49,6 +50,8 @@ public:
             kill(m_Pid, SIGTERM);
             waitpid(m_Pid, nullptr, 0);
         }
+        if (m_Drainer.joinable())
+            m_Drainer.join();
         if (m_Fd >= 0)
             close(m_Fd);
     }
@@ -83,6 +86,16 @@ public:
         LineWith("\n", 500);
         m_Buf.clear();
     }
+    // Reads and throws away all that comes from now on, so that a talkative child never
+    // blocks on a full pipe while the bench waits for something else.
+    void DrainInBackground()
+    {
+        m_Drainer = std::thread([fd = m_Fd] {
+            char buf[4096];
+            while (read(fd, buf, sizeof buf) > 0) {
+            }
+        });
+    }
     bool Ok() const { return m_Pid > 0; }
     int Wait()
     {
@@ -96,4 +109,5 @@ private:
     pid_t m_Pid = -1;
     int m_Fd = -1;
     std::string m_Buf;
+    std::thread m_Drainer;
 };

@@ -181,6 +181,8 @@ int main(int argc, char** argv)
                 std::fprintf(stderr, "cannot serve the device of %d days\n", days);
                 return 1;
             }
+            // The device logs every request: read it away, or a card of years fills the pipe.
+            peer.DrainInBackground();
             first = Spawn({readout, (dir + "/data").utf8_string(), "Bench"});
         }
         std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d)\n", days,
