@@ -41,21 +41,6 @@ extern char** environ;
 
 namespace {
 
-bool WriteSetup(const wxString& kundeDir, int device, int port)
-{
-    TSetupFile setup;
-    TSetupData& s = setup.m_SetupData;
-    s.SetLogger(TSetupData::lgrStork);
-    s.SetInterface(TSetupData::ifEthernet);
-    s.SetIP("127.0.0.1");
-    s.SetPort(port);
-    s.SetLogMode(TSetupData::logDL);
-    s.SetAnzDev(1);
-    s.SetDevID(0, device);
-    s.SetLoggerResetMode(TSetupData::resetNiemals);
-    return setup.Store(kundeDir + "/Setup.xml");
-}
-
 using TClock = std::chrono::steady_clock;
 
 // What one read-out took, as the tool reports it and as the whole run took.
@@ -100,7 +85,7 @@ int ReadOut(const char* what, const wxString& dataDir, int device, const std::st
     }
     const wxString kundeDir = GetKundeDir(dataDir, "Bench");
     wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    if (!WriteSetup(kundeDir, device, sim.Port())) {
+    if (!WriteSimSetup(kundeDir, device, sim.Port())) {
         std::fprintf(stderr, "cannot write the setup file\n");
         return 1;
     }

@@ -1,6 +1,8 @@
 // The logger simulator of tools/loggersim as a child process of a benchmark.
 #pragma once
 
+#include "setupfile.h"
+
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -60,3 +62,20 @@ private:
     std::string m_Pty;
     int m_Port = 0;
 };
+
+// A customer of a Stork model "device" read from the simulator on port over TCP, its
+// memory never cleared (each read-out finds what it read before).
+inline bool WriteSimSetup(const wxString& kundeDir, int device, int port)
+{
+    TSetupFile setup;
+    TSetupData& s = setup.m_SetupData;
+    s.SetLogger(TSetupData::lgrStork);
+    s.SetInterface(TSetupData::ifEthernet);
+    s.SetIP("127.0.0.1");
+    s.SetPort(port);
+    s.SetLogMode(TSetupData::logDL);
+    s.SetAnzDev(1);
+    s.SetDevID(0, device);
+    s.SetLoggerResetMode(TSetupData::resetNiemals);
+    return wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) && setup.Store(kundeDir + "/Setup.xml");
+}

@@ -36,21 +36,6 @@ namespace {
 
 constexpr int Moved = 60;  // records of the second read-out that lie in the stored span
 
-bool WriteSetup(const wxString& kundeDir, int port)
-{
-    TSetupFile setup;
-    TSetupData& s = setup.m_SetupData;
-    s.SetLogger(TSetupData::lgrStork);
-    s.SetInterface(TSetupData::ifEthernet);
-    s.SetIP("127.0.0.1");
-    s.SetPort(port);
-    s.SetLogMode(TSetupData::logDL);
-    s.SetAnzDev(1);
-    s.SetDevID(0, 128);
-    s.SetLoggerResetMode(TSetupData::resetNiemals);
-    return wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL) && setup.Store(kundeDir + "/Setup.xml");
-}
-
 // Earlier lines of about mb megabytes, a record a minute from 2000 on.
 bool WriteEarlierLines(const wxString& path, int mb)
 {
@@ -96,7 +81,7 @@ TRun ReadOut(const std::string& readout, const wxString& dataDir, int records, c
                     "\ncounter.first = 1000\ncounter.step = 6\nclock = " +
                     clock.Format("%Y-%m-%d %H:%M:%S").utf8_string() +
                     "\ndev1.ana = 9:215+1%80 9:-40\ndev1.dig = t\n");
-    if (!sim.Ok() || !WriteSetup(GetKundeDir(dataDir, "Bench"), sim.Port()))
+    if (!sim.Ok() || !WriteSimSetup(GetKundeDir(dataDir, "Bench"), 128, sim.Port()))
         return TRun();
     return Spawn({readout, dataDir.utf8_string(), "Bench"});
 }
