@@ -199,7 +199,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
             const TRun& ahead = runs[y][0];
             const long long aheadLast = runs[y].size() == 1 ? reach[y] : ahead.last;
             // Beyond the bound from its first record on, it waits on the logger.
-            if (!(rd < aheadLast) || bound < ahead.first)
+            if (!(rd < aheadLast))
                 continue;
             for (size_t x = 0; x < n; ++x)
                 if (x != y && !empty[x] && !lost[x] && place[x] < place[y] && reach[x] <= rd &&

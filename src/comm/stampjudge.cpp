@@ -96,6 +96,10 @@ private:
     // After a clock set right at the step at (the run's first record, before it p): from
     // where on its records before were stamped ahead.
     int64_t AheadFrom(size_t at, size_t p, int64_t aheadJump) const;
+    // How far the clock jumped forward from prev to cur beyond the logger's interval (the
+    // shorter of the gaps beside, within a run): a clock set ahead by less than the
+    // interval jumps by more than an interval.
+    int64_t JumpBeyondInterval(size_t prev, size_t cur, size_t after) const;
     std::vector<EKind> Decide();
     void CheckLeftAfterSetBack(const std::vector<EKind>& kinds, size_t firstAheadStep);
 
@@ -201,23 +205,39 @@ void TStampJudge::TPasses::MarkByStep(size_t i, bool rightAfter)
     }
 }
 
+// A gap between two records of a run is the logger's interval plus how far the clock
+// was set forward between them: the interval is the shorter gap beside (m_N: none).
+int64_t TStampJudge::TPasses::JumpBeyondInterval(size_t prev, size_t cur, size_t after) const
+{
+    int64_t interval = INT64_MAX;
+    const auto Beside = [&](size_t a, size_t b) {
+        if (a < m_N && b < m_N && m_Wall[b] - m_Wall[a] > 0 && m_Wall[b] - m_Wall[a] <= MaxDstStepMs)
+            interval = std::min(interval, m_Wall[b] - m_Wall[a]);
+    };
+    Beside(PrevClocked(prev), prev);
+    Beside(cur, after);
+    const int64_t gap = m_Wall[cur] - m_Wall[prev];
+    return interval == INT64_MAX ? gap : gap - interval;
+}
+
 // The clock set right at a step ran ahead since the last jump forward before it that
-// may be its setting ahead (more than an hour, or the error the step took back less an
-// hour a daylight-saving change may have taken meanwhile): a clock drifts by minutes,
-// not hours. Without such a jump, how long it ran ahead is not known (a clock set
+// may be its setting ahead (beyond the interval, more than an hour or the error the
+// step took back less an hour a daylight-saving change may have taken meanwhile): a
+// clock drifts by minutes, not hours. Without such a jump, how long it ran ahead is not known (a clock set
 // behind by mistake steps back as well): its records of the error's length before the
 // step's target are taken as ahead too.
 int64_t TStampJudge::TPasses::AheadFrom(size_t at, size_t p, int64_t aheadJump) const
 {
-    for (size_t cur = p;;) {
+    for (size_t cur = p, after = m_N;;) {
         const size_t prev = PrevClocked(cur);
         if (prev == m_N)
             break;
         const int64_t gap = m_Wall[cur] - m_Wall[prev];
         if (gap < -MaxDstStepMs || gap > SetForwardMs)
             break;
-        if (gap >= aheadJump)
+        if (JumpBeyondInterval(prev, cur, after) >= aheadJump)
             return INT64_MIN;
+        after = cur;
         cur = prev;
     }
     return m_Wall[at] - (m_Wall[p] - m_Wall[at]);
@@ -236,6 +256,7 @@ void TStampJudge::TPasses::MarkStepsAndRuns()
     int64_t aheadJump = 0;
     int64_t aheadFrom = 0;
     size_t scanned = m_N;
+    size_t after = m_N;   // the record after i in its run
     for (size_t i = PrevClocked(m_N); i < m_N;) {
         for (; scanned > i; --scanned)
             latestFrom = std::max(latestFrom, m_Wall[scanned - 1]);
@@ -249,9 +270,10 @@ void TStampJudge::TPasses::MarkStepsAndRuns()
         if (p == m_N)
             break;
         const bool stepBack = m_Wall[p] - m_Wall[i] > MaxDstStepMs;
-        if (!stepBack && m_Wall[i] - m_Wall[p] >= aheadJump)
+        if (!stepBack && aheadRun < m_N && JumpBeyondInterval(p, i, after) >= aheadJump)
             aheadRun = m_N;
         if (!stepBack && m_Wall[i] - m_Wall[p] <= SetForwardMs) {
+            after = i;
             i = p;
             continue;
         }
@@ -275,6 +297,7 @@ void TStampJudge::TPasses::MarkStepsAndRuns()
                 aheadFrom = AheadFrom(i, p, aheadJump);
             }
         }
+        after = m_N;
         i = p;
     }
 }

@@ -346,10 +346,13 @@ void RunSeeds(bool extended)
     TTimeZoneScope tz("Europe/Berlin");
     const char* more = getenv("RAVEN_SEEDS");
     const unsigned seeds = more ? unsigned(atoi(more)) : 300;
-    for (unsigned seed = 1; seed <= seeds; ++seed) {
+    const char* one = getenv("RAVEN_SEED");
+    for (unsigned seed = one ? unsigned(atoi(one)) : 1; seed <= (one ? unsigned(atoi(one)) : seeds); ++seed) {
         TMemoryDir dir;
         const std::string fault = TRavenHistory(seed, dir.Path(), extended).Run();
-        ASSERT_EQ(fault, "") << "seed " << seed << (extended ? ", extended" : "");
+        EXPECT_EQ(fault, "") << "seed " << seed << (extended ? ", extended" : "");
+        if (!fault.empty())
+            printf("FAILSEED %u %s %s\n", seed, extended ? "ext" : "plain", fault.substr(0, fault.find('\n')).c_str());
     }
 }
 

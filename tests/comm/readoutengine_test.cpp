@@ -758,17 +758,17 @@ TEST_F(ReadOutEngine, ClocksSetRightWithNothingStoredOrAMemoryNeverCleared)
         std::vector<TRun> runs;
     } cases[] = {
         // 75 minutes ahead for 20 records, read after their stamps: the step takes back
-        // 65 minutes, which a daylight-saving change might have shortened from as little
-        // as 5; so the 7 stamped after the step's target are known ahead, the 13 before
-        // it cannot be told.
+        // 65 minutes, and no jump forward of more than the interval shows where the clock
+        // was set ahead; so the 14 stamped from 65 minutes before the step's target on
+        // are known ahead, the 6 before cannot be told.
         {"75 minutes ahead, set right", "clock = " + clockAt(made0 + wxTimeSpan::Minutes(75)) +
                                             "\ninterruption = 20 2200 -75\n",
          TSetupData::resetAuto, Indices(20, 39),
          {{{},
-           {"7 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
+           {"14 Zeitpunkte wurden von einer vorgehenden Uhr gestempelt, die danach zurückgestellt wurde, und nicht "
             "gespeichert.\nDie Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.",
-            Kept(7)},
-           Join(Indices(0, 12), Indices(20, 39))},
+            Kept(14)},
+           Join(Indices(0, 5), Indices(20, 39))},
           {{}, {}, {}}}},
         {"a glitch, then the clock fell back to 2000",
          "clock = " + clockAt(made0) + "\nglitch = 19 2099-01-01 00:00:00\ninterruption = 20 2200 " +

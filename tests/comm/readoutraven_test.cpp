@@ -818,9 +818,10 @@ bool Shows(const CScriptedInteraction& ui, int number)
 }
 
 // The Raven's clock ran far ahead for one file and was set right for the next, read at
-// the end of that file and 3 and 15 hours later: every right record is stored once, the
-// ones stamped ahead stay on the logger while they lie beyond the bound, which is not
-// cleared then, and no read-out says that nothing is new.
+// the end of that file and 3 and 15 hours later: every right record is stored once.
+// Alone on the card, the file ahead waits on the logger beyond the bound, which is not
+// cleared then. Once the right files after it run on to the read-out without room for
+// it, it was made before them: said and kept at once, however far ahead.
 TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
 {
     const TDatumUhrzeit r = At(2, 5, 6, 0);
@@ -842,19 +843,20 @@ TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
                     TInteractionScope scope(ui);
                     EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
                     EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(at)) << Joined(ui);
-                    // 20 hours ahead read at R + 15 h, the file's first stamps lie within
-                    // the bound: the right files after it run on to the read-out without
-                    // room for it, so it was made before them and is said and kept.
-                    if (hours == 20 && later == 15) {
+                    EXPECT_FALSE(Shows(ui, 91)) << Joined(ui);
+                    if (later == 0) {
+                        EXPECT_TRUE(Shows(ui, 170)) << Joined(ui);
+                        for (int number : {78, 121})
+                            EXPECT_FALSE(Shows(ui, number)) << Joined(ui);
+                        EXPECT_FALSE(readings.Cleared());
+                    } else if (later == 3) {
                         EXPECT_EQ(CountIn(ui, 171), 18) << Joined(ui);
                         EXPECT_EQ(CountIn(ui, 173), 18) << Joined(ui);
                         EXPECT_EQ(readings.Cleared(), mode == TSetupData::resetAuto);
-                        continue;
+                    } else {
+                        // Kept once: a memory never cleared holds it already.
+                        EXPECT_FALSE(Shows(ui, 173)) << Joined(ui);
                     }
-                    EXPECT_TRUE(Shows(ui, 170)) << Joined(ui);
-                    for (int number : {78, 91, 121})
-                        EXPECT_FALSE(Shows(ui, number)) << Joined(ui);
-                    EXPECT_FALSE(readings.Cleared());
                 }
             }
         }
