@@ -67,6 +67,79 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
     return runs;
 }
 
+
+// A file of one run may have been made in a hole of the others' time: its clock set
+// ahead at the hole's start and set right at its end. The card shows it when the hole
+// is exactly the file's records at its interval, no record of any other file lies in
+// it, and the file is the only one that fits it (and fits no other): it goes before
+// the file after the hole. Not a file that reaches the read-out (the computer's clock
+// says it is right), nor on a card with a clock fallen back to 2000 (its records may
+// be those of the hole).
+void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
+                  const std::vector<bool>& lost, const TFileStamps& stampsPerFile, long long rd,
+                  std::vector<long long>& moved)
+{
+    const size_t n = runs.size();
+    if (std::find(lost.begin(), lost.end(), true) != lost.end())
+        return;
+    // The holes between the runs of all files, by length: the file whose last run ends
+    // before it and the file whose first run ends it.
+    struct TEdge {
+        long long first, last;
+        size_t file;
+        bool firstRun, lastRun;
+    };
+    std::vector<TEdge> edges;
+    for (size_t f = 0; f < n; ++f)
+        for (size_t r = 0; r < runs[f].size(); ++r)
+            edges.push_back({runs[f][r].first, runs[f][r].last, f, r == 0, r + 1 == runs[f].size()});
+    std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.first < b.first; });
+    struct THole {
+        size_t a, b;
+        size_t fits = 0;
+    };
+    std::multimap<long long, THole> holes;
+    for (size_t k = 1, latest = 0; k < edges.size(); ++k) {
+        if (edges[k - 1].last > edges[latest].last)
+            latest = k - 1;
+        const TEdge &before = edges[latest], &after = edges[k];
+        if (after.first > before.last && before.lastRun && after.firstRun && !lost[before.file] &&
+            !lost[after.file] && interval[before.file] == interval[after.file])
+            holes.emplace(after.first - before.last, THole{before.file, after.file});
+    }
+    const auto Fits = [&](size_t x, const THole& hole) {
+        const long long iv = interval[x];
+        const long long ahead = runs[x][0].first - (runs[hole.a].back().last + iv);
+        return hole.a != x && hole.b != x && interval[hole.a] == iv && Hour < ahead && ahead <= 366 * 24 * Hour;
+    };
+    const auto Candidate = [&](size_t x) {
+        return !lost[x] && runs[x].size() == 1 && interval[x] > 0 && rd - runs[x][0].last > 2 * interval[x];
+    };
+    const auto HolesOf = [&](size_t x) {
+        return holes.equal_range(static_cast<long long>(stampsPerFile.AnzStamps(x) + 1) * interval[x]);
+    };
+    for (size_t x = 0; x < n; ++x)
+        if (Candidate(x))
+            for (auto [it, end] = HolesOf(x); it != end; ++it)
+                it->second.fits += Fits(x, it->second);
+    std::vector<std::pair<size_t, long long>> moves;
+    for (size_t x = 0; x < n; ++x) {
+        if (!Candidate(x))
+            continue;
+        const THole* only = nullptr;
+        size_t found = 0;
+        for (auto [it, end] = HolesOf(x); it != end; ++it)
+            if (Fits(x, it->second)) {
+                ++found;
+                only = &it->second;
+            }
+        if (found == 1 && only->fits == 1 && moved[only->a] < moved[only->b] - 1 && moved[only->b] < moved[x])
+            moves.emplace_back(x, moved[only->b] - 1);
+    }
+    for (const auto& [x, to] : moves)
+        moved[x] = std::min(moved[x], to);
+}
+
 } // namespace
 
 std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
@@ -207,6 +280,8 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
                     moved[y] = std::min(moved[y], place[x] - 1);
         }
     }
+    // A file of a clock set ahead in a hole of the card's time and set right at its end.
+    FitIntoHoles(runs, interval, lost, stampsPerFile, rdTime.IsValid() ? rd : LLONG_MAX, moved);
     std::vector<size_t> order;
     for (size_t f = 0; f < n; ++f)
         order.push_back(f);

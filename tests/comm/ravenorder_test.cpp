@@ -141,4 +141,36 @@ TEST(RavenOrder, AFileRunningPastTheReadOutWasMadeBeforeTheRightOnesItCannotFoll
     }
 }
 
+// Right files with a hole between them of exactly another file's records at its
+// interval, nothing else in it, that file stamped more than an hour later: its clock
+// was set ahead at the hole's start and set right at its end. Only where the card shows
+// it: one file that fits, no clock fallen back to 2000, not reaching the read-out.
+TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    // Right 00:00 to 00:50 and 01:30 to 02:20; the hole 01:00 to 01:20 is three records.
+    const auto Right = [] { return std::vector{Records(0, 0, 6), Records(1, 30, 6)}; };
+    const auto With = [&](std::vector<std::vector<TDatumUhrzeit>> more) {
+        std::vector<std::vector<TDatumUhrzeit>> files = Right();
+        files.insert(files.end(), more.begin(), more.end());
+        return files;
+    };
+    const TOrderCase cases[] = {
+        {"5 h ahead, fits", With({Records(1, 0, 3, 5)}), At(12, 0), {0, 2, 1}},
+        {"2 days ahead, read days later: fits", With({Records(1, 0, 3, 0, -1, 2)}),
+         TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(12, 0, 0)), {0, 2, 1}},
+        {"one record more than the hole", With({Records(1, 0, 4, 5)}), At(12, 0), {0, 1, 2}},
+        {"two files fit: the card cannot tell", With({Records(1, 0, 3, 5), Records(1, 0, 3, 8)}), At(16, 0),
+         {0, 1, 2, 3}},
+        {"a clock fallen back on the card", With({Records(1, 0, 3, 5), {Lost(0, 0), Lost(0, 10)}}), At(12, 0),
+         {0, 1, 2, 3}},
+        {"reaching the read-out: the computer says it is right", With({Records(1, 0, 3, 5)}), At(6, 25),
+         {0, 1, 2}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
 } // namespace
