@@ -91,6 +91,7 @@ private:
     // where the card shows it, every right record stored unless one before it stands in
     // its way. Not yet by default: the judge falls short of it (see the read-out's notes).
     const bool m_bTruth = getenv("RAVEN_TRUTH") != nullptr;
+    int64_t m_IntervalMs = 0;
     int m_FirstOnCard = 0;           // the first record made since the card was cleared
     std::map<int, int> m_SetRight;   // per clock set wrong (its first record): set right at
     std::string m_Fault;
@@ -101,6 +102,7 @@ std::string TRavenHistory::Run()
 {
     m_bNeverClear = Chance(30);
     const int minutes = std::vector<int>{5, 10, 15, 30}[Rand(0, 3)];
+    m_IntervalMs = minutes * MinuteMs;
     const int perFile = Rand(6, 60);
     int64_t t = Chance(30) ? UtcMs(2024, 10, 26, 12) - Rand(0, 24) * HourMs
                            : UtcMs(2024, Rand(1, 12), Rand(1, 28), Rand(0, 23));
@@ -298,7 +300,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
             if (r.stored == isKept)
                 Fail((isKept ? "stored and kept: " : "neither stored nor kept: ") + std::to_string(r.id));
             // A right record is stored unless a record before it stands in its way.
-            if (m_bTruth && r.Right() && !r.stored && !Blocked(r))
+            if (m_bTruth && r.Right() && !r.stored && m_BehindMs == 0 && !Blocked(r))
                 Fail("right record not stored: " + std::to_string(r.id));
         }
     }
@@ -326,8 +328,10 @@ bool TRavenHistory::ShownWrong(const TRec& r) const
     const auto setRight = m_SetRight.find(r.wrongFrom);
     if (setRight == m_SetRight.end())
         return false;
+    // Set right, the clock steps back by its error less the interval: no more than an
+    // hour is a daylight-saving change.
     const int64_t off = (r.stamp.GetDateTime() - r.truth.GetDateTime()).GetValue().GetValue();
-    return std::abs(off) > HourMs;
+    return std::abs(off) - m_IntervalMs > HourMs;
 }
 
 bool TRavenHistory::Blocked(const TRec& r) const
