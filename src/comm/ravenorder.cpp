@@ -166,16 +166,26 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         times.reserve(stampsPerFile.AnzStamps(f));
         for (const int64_t* t = stamps; t != stampsPerFile.End(f); ++t)
             times.push_back(seconds.Of(*t));
+        // Records beyond the bound (a glitch) are no steps, unless all are.
+        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
         size_t from = 0;
         std::vector<long long> steps;
-        for (size_t k = 1; k < times.size(); ++k) {
-            const long long step = times[k] - times[k - 1];
-            if (step > 0 && step <= Hour)
+        for (size_t k = 1, before = 0; k < times.size(); ++k) {
+            if (anyWithin && times[k] > bound)
+                continue;
+            if (anyWithin && times[before] > bound) {
+                before = k;
+                from = k;
+                continue;
+            }
+            const long long step = times[k] - times[before];
+            if (step > 0 && step <= Hour && before + 1 == k)
                 steps.push_back(step);
             const bool back = step < -Hour && !InYear2000(stamps[k]);
-            const bool fromLost = InYear2000(stamps[k - 1]) && !InYear2000(stamps[k]);
+            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
             if (back || fromLost)
                 from = k;
+            before = k;
         }
         if (!steps.empty()) {
             std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
