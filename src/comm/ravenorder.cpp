@@ -71,17 +71,16 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
 // A file of one run may have been made in a hole of the others' time: its clock set
 // ahead at the hole's start and set right at its end. The card shows it when the hole
 // is exactly the file's records at its interval, no record of any other file lies in
-// it, and the file is the only one that fits it (and fits no other): it goes before
-// the file after the hole. Not a file that reaches the read-out (the computer's clock
-// says it is right), nor on a card with a clock fallen back to 2000 (its records may
-// be those of the hole).
+// it, and the file is the only one that fits it (and fits no other; a clock fallen back
+// to 2000 with as many records may have made them): it goes before the file after the
+// hole. Not a file that reaches the read-out (the computer's clock says it is right),
+// nor a hole after a file whose last records lie beyond the bound (they may be those of
+// the hole).
 void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
-                  const std::vector<bool>& lost, const TFileStamps& stampsPerFile, long long rd,
-                  std::vector<long long>& moved)
+                  const std::vector<bool>& lost, const std::vector<bool>& endsBeyond,
+                  const TFileStamps& stampsPerFile, long long rd, std::vector<long long>& moved)
 {
     const size_t n = runs.size();
-    if (std::find(lost.begin(), lost.end(), true) != lost.end())
-        return;
     // The holes between the runs of all files, by length: the file whose last run ends
     // before it and the file whose first run ends it.
     struct TEdge {
@@ -103,7 +102,8 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
         if (edges[k - 1].last > edges[latest].last)
             latest = k - 1;
         const TEdge &before = edges[latest], &after = edges[k];
-        if (after.first > before.last && before.lastRun && after.firstRun && !lost[before.file] &&
+        if (after.first > before.last && before.lastRun && !endsBeyond[before.file] && after.firstRun &&
+            !lost[before.file] &&
             !lost[after.file] && interval[before.file] == interval[after.file])
             holes.emplace(after.first - before.last, THole{before.file, after.file});
     }
@@ -118,10 +118,11 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
     const auto HolesOf = [&](size_t x) {
         return holes.equal_range(static_cast<long long>(stampsPerFile.AnzStamps(x) + 1) * interval[x]);
     };
+    // A clock fallen back to 2000 may have made the records of a hole its size.
     for (size_t x = 0; x < n; ++x)
-        if (Candidate(x))
+        if (Candidate(x) || (lost[x] && interval[x] > 0))
             for (auto [it, end] = HolesOf(x); it != end; ++it)
-                it->second.fits += Fits(x, it->second);
+                it->second.fits += lost[x] ? interval[it->second.a] == interval[x] : Fits(x, it->second);
     std::vector<std::pair<size_t, long long>> moves;
     for (size_t x = 0; x < n; ++x) {
         if (!Candidate(x))
@@ -154,7 +155,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
     const long long bound = rdTime.IsValid() ? rd + TStampJudge::FutureBoundHours * Hour : LLONG_MAX;
     const size_t n = stampsPerFile.AnzFiles();
     std::vector<long long> place(n, 0), interval(n, 0);
-    std::vector<bool> lost(n, false), empty(n, true);
+    std::vector<bool> lost(n, false), empty(n, true), endsBeyond(n, false);
     // Per file its runs of one clock: first and last stamp.
     std::vector<std::vector<TRun>> runs(n);
     for (size_t f = 0; f < n; ++f) {
@@ -192,6 +193,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
             interval[f] = steps[steps.size() / 2];
         }
         place[f] = times[from] - static_cast<long long>(from) * interval[f];
+        endsBeyond[f] = anyWithin && times.back() > bound;
         lost[f] = InYear2000(stamps[from]);
         runs[f] = RunsOf(times, bound);
     }
@@ -291,7 +293,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         }
     }
     // A file of a clock set ahead in a hole of the card's time and set right at its end.
-    FitIntoHoles(runs, interval, lost, stampsPerFile, rdTime.IsValid() ? rd : LLONG_MAX, moved);
+    FitIntoHoles(runs, interval, lost, endsBeyond, stampsPerFile, rdTime.IsValid() ? rd : LLONG_MAX, moved);
     std::vector<size_t> order;
     for (size_t f = 0; f < n; ++f)
         order.push_back(f);
