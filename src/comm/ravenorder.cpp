@@ -107,33 +107,43 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
             !lost[after.file] && interval[before.file] == interval[after.file])
             holes.emplace(after.first - before.last, THole{before.file, after.file});
     }
-    const auto Fits = [&](size_t x, const THole& hole) {
-        const long long iv = interval[x];
+    // A file's interval; of a single record, any of the card's.
+    std::vector<long long> cardIntervals;
+    for (size_t f = 0; f < n; ++f)
+        if (interval[f] > 0)
+            cardIntervals.push_back(interval[f]);
+    std::sort(cardIntervals.begin(), cardIntervals.end());
+    cardIntervals.erase(std::unique(cardIntervals.begin(), cardIntervals.end()), cardIntervals.end());
+    const auto ForHolesOf = [&](size_t x, const auto& fn) {
+        const bool single = interval[x] == 0 && stampsPerFile.AnzStamps(x) == 1;
+        for (long long iv : single ? cardIntervals : std::vector<long long>{interval[x]}) {
+            auto [it, end] = holes.equal_range(static_cast<long long>(stampsPerFile.AnzStamps(x) + 1) * iv);
+            for (; iv > 0 && it != end; ++it)
+                if (interval[it->second.a] == iv)
+                    fn(it->second, iv);
+        }
+    };
+    const auto Fits = [&](size_t x, const THole& hole, long long iv) {
         const long long ahead = runs[x][0].first - (runs[hole.a].back().last + iv);
-        return hole.a != x && hole.b != x && interval[hole.a] == iv && Hour < ahead && ahead <= 366 * 24 * Hour;
-    };
-    const auto Candidate = [&](size_t x) {
-        return !lost[x] && runs[x].size() == 1 && interval[x] > 0 && rd - runs[x][0].last > 2 * interval[x];
-    };
-    const auto HolesOf = [&](size_t x) {
-        return holes.equal_range(static_cast<long long>(stampsPerFile.AnzStamps(x) + 1) * interval[x]);
+        return !lost[x] && runs[x].size() == 1 && hole.a != x && hole.b != x && Hour < ahead &&
+               ahead <= 366 * 24 * Hour && rd - runs[x][0].last > 2 * iv;
     };
     // A clock fallen back to 2000 may have made the records of a hole its size.
     for (size_t x = 0; x < n; ++x)
-        if (Candidate(x) || (lost[x] && interval[x] > 0))
-            for (auto [it, end] = HolesOf(x); it != end; ++it)
-                it->second.fits += lost[x] ? interval[it->second.a] == interval[x] : Fits(x, it->second);
+        if (!runs[x].empty())
+            ForHolesOf(x, [&](THole& hole, long long iv) { hole.fits += lost[x] || Fits(x, hole, iv); });
     std::vector<std::pair<size_t, long long>> moves;
     for (size_t x = 0; x < n; ++x) {
-        if (!Candidate(x))
+        if (runs[x].empty() || lost[x])
             continue;
         const THole* only = nullptr;
         size_t found = 0;
-        for (auto [it, end] = HolesOf(x); it != end; ++it)
-            if (Fits(x, it->second)) {
+        ForHolesOf(x, [&](const THole& hole, long long iv) {
+            if (Fits(x, hole, iv)) {
                 ++found;
-                only = &it->second;
+                only = &hole;
             }
+        });
         if (found == 1 && only->fits == 1 && moved[only->a] < moved[only->b] - 1 && moved[only->b] < moved[x])
             moves.emplace_back(x, moved[only->b] - 1);
     }

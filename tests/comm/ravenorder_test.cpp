@@ -163,6 +163,8 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         {"5 h ahead, fits", With({Records(1, 0, 3, 5)}), At(12, 0), {0, 2, 1}},
         {"2 days ahead, read days later: fits", With({Records(1, 0, 3, 0, -1, 2)}),
          TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(12, 0, 0)), {0, 2, 1}},
+        {"a single record in a hole of one",
+         {Records(0, 0, 6), Records(1, 10, 6), Records(1, 0, 1, 5)}, At(12, 0), {0, 2, 1}},
         {"one record more than the hole", With({Records(1, 0, 4, 5)}), At(12, 0), {0, 1, 2}},
         {"two files fit: the card cannot tell", With({Records(1, 0, 3, 5), Records(1, 0, 3, 8)}), At(16, 0),
          {0, 1, 2, 3}},
