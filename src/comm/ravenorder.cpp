@@ -68,16 +68,16 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
 }
 
 
-// A file of one run may have been made in a hole of the others' time: its clock set
-// ahead at the hole's start and set right at its end. The card shows it when the hole
-// is exactly the file's records at its interval, no record of any other file lies in
-// it, and the file is the only one that fits it (and fits no other; a clock fallen back
-// to 2000 with as many records may have made them): it goes before the file after the
-// hole. Not a file that reaches the read-out (the computer's clock says it is right),
-// nor a hole after a file whose last records lie beyond the bound (they may be those of
-// the hole).
+// Files of one run each may have been made in a hole of the others' time: their clock
+// set ahead at the hole's start and set right at its end. The card shows it when the
+// hole is exactly their records at their interval, no record of another file lies in
+// it, and they are the only ones that fit it (and fit no other; a clock fallen back to
+// 2000 with as many records may have made them): they go before the file after the
+// hole. Files that continue each other fit as one. Not files that reach the read-out
+// (the computer's clock says they are right), nor a hole after a file whose last
+// records lie beyond the bound (they may be those of the hole).
 void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
-                  const std::vector<bool>& lost, const std::vector<bool>& endsBeyond,
+                  const std::vector<bool>& lost, const std::vector<bool>& endsBeyond, const std::vector<size_t>& next,
                   const TFileStamps& stampsPerFile, long long rd, std::vector<long long>& moved)
 {
     const size_t n = runs.size();
@@ -103,52 +103,83 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
             latest = k - 1;
         const TEdge &before = edges[latest], &after = edges[k];
         if (after.first > before.last && before.lastRun && !endsBeyond[before.file] && after.firstRun &&
-            !lost[before.file] &&
-            !lost[after.file] && interval[before.file] == interval[after.file])
+            !lost[before.file] && !lost[after.file] && interval[before.file] == interval[after.file])
             holes.emplace(after.first - before.last, THole{before.file, after.file});
     }
-    // A file's interval; of a single record, any of the card's.
+    // The pieces that may fill a hole: a file of one run, or files of one run each that
+    // continue each other, from the first of them; a file of a clock fallen back.
+    struct TPiece {
+        std::vector<size_t> files;
+        size_t count = 0;
+        long long iv = 0;
+    };
+    const auto OneRun = [&](size_t f) { return runs[f].size() == 1 && !lost[f]; };
+    std::vector<bool> continues(n, false);
+    for (size_t f = 0; f < n; ++f)
+        if (next[f] < n && OneRun(f) && OneRun(next[f]))
+            continues[next[f]] = true;
+    std::vector<TPiece> pieces;
+    for (size_t f = 0; f < n; ++f) {
+        if (runs[f].empty() || (!OneRun(f) && !lost[f]))
+            continue;
+        pieces.push_back({{f}, stampsPerFile.AnzStamps(f), interval[f]});
+        if (continues[f] || lost[f] || next[f] == n || !OneRun(next[f]))
+            continue;
+        TPiece piece = pieces.back();
+        for (size_t g = next[f]; g < n && OneRun(g) && piece.files.size() < n; g = next[g]) {
+            piece.files.push_back(g);
+            piece.count += stampsPerFile.AnzStamps(g);
+            piece.iv = piece.iv > 0 ? piece.iv : interval[g];
+        }
+        pieces.push_back(std::move(piece));
+    }
+    // A piece's interval; of a single record, any of the card's.
     std::vector<long long> cardIntervals;
     for (size_t f = 0; f < n; ++f)
         if (interval[f] > 0)
             cardIntervals.push_back(interval[f]);
     std::sort(cardIntervals.begin(), cardIntervals.end());
     cardIntervals.erase(std::unique(cardIntervals.begin(), cardIntervals.end()), cardIntervals.end());
-    const auto ForHolesOf = [&](size_t x, const auto& fn) {
-        const bool single = interval[x] == 0 && stampsPerFile.AnzStamps(x) == 1;
-        for (long long iv : single ? cardIntervals : std::vector<long long>{interval[x]}) {
-            auto [it, end] = holes.equal_range(static_cast<long long>(stampsPerFile.AnzStamps(x) + 1) * iv);
+    const auto ForHolesOf = [&](const TPiece& piece, const auto& fn) {
+        const bool single = piece.iv == 0 && piece.count == 1;
+        for (long long iv : single ? cardIntervals : std::vector<long long>{piece.iv}) {
+            auto [it, end] = holes.equal_range(static_cast<long long>(piece.count + 1) * iv);
             for (; iv > 0 && it != end; ++it)
                 if (interval[it->second.a] == iv)
                     fn(it->second, iv);
         }
     };
-    const auto Fits = [&](size_t x, const THole& hole, long long iv) {
-        const long long ahead = runs[x][0].first - (runs[hole.a].back().last + iv);
-        return !lost[x] && runs[x].size() == 1 && hole.a != x && hole.b != x && Hour < ahead &&
-               ahead <= 366 * 24 * Hour && rd - runs[x][0].last > 2 * iv;
+    const auto Fits = [&](const TPiece& piece, const THole& hole, long long iv) {
+        const size_t first = piece.files.front(), last = piece.files.back();
+        if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
+            std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
+            return false;
+        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
+        return Hour < ahead && ahead <= 366 * 24 * Hour && rd - runs[last][0].last > 2 * iv;
     };
-    // A clock fallen back to 2000 may have made the records of a hole its size.
-    for (size_t x = 0; x < n; ++x)
-        if (!runs[x].empty())
-            ForHolesOf(x, [&](THole& hole, long long iv) { hole.fits += lost[x] || Fits(x, hole, iv); });
+    for (const TPiece& piece : pieces)
+        ForHolesOf(piece, [&](THole& hole, long long iv) { hole.fits += lost[piece.files[0]] || Fits(piece, hole, iv); });
     std::vector<std::pair<size_t, long long>> moves;
-    for (size_t x = 0; x < n; ++x) {
-        if (runs[x].empty() || lost[x])
-            continue;
+    for (const TPiece& piece : pieces) {
         const THole* only = nullptr;
         size_t found = 0;
-        ForHolesOf(x, [&](const THole& hole, long long iv) {
-            if (Fits(x, hole, iv)) {
+        ForHolesOf(piece, [&](const THole& hole, long long iv) {
+            if (Fits(piece, hole, iv)) {
                 ++found;
                 only = &hole;
             }
         });
-        if (found == 1 && only->fits == 1 && moved[only->a] < moved[only->b] - 1 && moved[only->b] < moved[x])
-            moves.emplace_back(x, moved[only->b] - 1);
+        if (found != 1 || only->fits != 1)
+            continue;
+        const long long k = static_cast<long long>(piece.files.size());
+        const bool misplaced = std::all_of(piece.files.begin(), piece.files.end(),
+                                           [&](size_t f) { return moved[only->b] < moved[f]; });
+        if (misplaced && moved[only->a] < moved[only->b] - k)
+            for (long long i = 0; i < k; ++i)
+                moves.emplace_back(piece.files[size_t(i)], moved[only->b] - k + i);
     }
-    for (const auto& [x, to] : moves)
-        moved[x] = std::min(moved[x], to);
+    for (const auto& [f, to] : moves)
+        moved[f] = std::min(moved[f], to);
 }
 
 } // namespace
@@ -303,7 +334,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         }
     }
     // A file of a clock set ahead in a hole of the card's time and set right at its end.
-    FitIntoHoles(runs, interval, lost, endsBeyond, stampsPerFile, rdTime.IsValid() ? rd : LLONG_MAX, moved);
+    FitIntoHoles(runs, interval, lost, endsBeyond, next, stampsPerFile, rdTime.IsValid() ? rd : LLONG_MAX, moved);
     std::vector<size_t> order;
     for (size_t f = 0; f < n; ++f)
         order.push_back(f);

@@ -165,6 +165,8 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
          TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(12, 0, 0)), {0, 2, 1}},
         {"a single record in a hole of one",
          {Records(0, 0, 6), Records(1, 10, 6), Records(1, 0, 1, 5)}, At(12, 0), {0, 2, 1}},
+        {"two files that continue each other fit as one", With({Records(1, 0, 2, 5), Records(1, 20, 1, 5)}),
+         At(12, 0), {0, 2, 3, 1}},
         {"one record more than the hole", With({Records(1, 0, 4, 5)}), At(12, 0), {0, 1, 2}},
         {"two files fit: the card cannot tell", With({Records(1, 0, 3, 5), Records(1, 0, 3, 8)}), At(16, 0),
          {0, 1, 2, 3}},
