@@ -6,8 +6,11 @@
 //
 // RAVEN_SEEDS=n: seeds 1..n (800 by default); RAVEN_SEED=n: that seed only; RAVEN_TRACE=1: every
 // read-out's files in the order found and the kinds of their records in the story;
-// RAVEN_TRUTH=1: checked against the truth besides.
+// RAVEN_TRUTH=1: checked against the truth besides. A few histories go over the
+// network besides, each read-out from the simulator serving the card's files
+// (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
 #include "ravencard.h"
+#include "ravensim.h"
 #include "readout.h"
 #include "ravenorder.h"
 #include "readouttest.h"
@@ -65,7 +68,11 @@ public:
     // file (right files inside ahead ones), and read-outs hours to days after the last
     // record, the logger off meanwhile. Drawn from a second generator: the histories
     // without them stay those of the seed.
-    TRavenHistory(unsigned seed, bool extended) : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_bExtended(extended) {}
+    // overHttp: each read-out from the device on the network serving the card's files.
+    TRavenHistory(unsigned seed, bool extended, bool overHttp = false)
+        : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_bExtended(extended), m_bOverHttp(overHttp)
+    {
+    }
     // The first line of the first fault and the story; empty when none.
     std::string Run();
 
@@ -82,7 +89,8 @@ private:
     void OntoCard(size_t i, bool newFile);
     // The card's files in the order of their names, as the listing gives them.
     std::vector<size_t> FilesByName() const;
-    TSetupData Setup() const;
+    // The logger's devices and the reset mode of the history.
+    void SetLogging(TSetupData& setup) const;
     void ReadOut(int64_t nowUtc);
     // Reads the day files back: every record stored once, in order, with its stamp.
     // False at a fault that ends the history.
@@ -104,6 +112,7 @@ private:
     std::mt19937 m_Rng;
     std::mt19937 m_Extra;
     bool m_bExtended;
+    bool m_bOverHttp;
     TMemoryDir m_Data;
     TMemoryDir m_Sd;
     const TRavenCard m_Card = Card();
@@ -242,18 +251,13 @@ std::vector<size_t> TRavenHistory::FilesByName() const
     return byName;
 }
 
-TSetupData TRavenHistory::Setup() const
+void TRavenHistory::SetLogging(TSetupData& setup) const
 {
-    TSetupData setup;
-    setup.SetLogger(TSetupData::lgrRavenSd);
-    setup.SetInterface(TSetupData::ifSdCard);
-    setup.SetSdCardPath(m_Sd.Path());
     setup.SetAnzDev(1);
     setup.SetDevID(0, DevType);
     setup.SetAnzMwAna(0, 2);
     setup.SetAnzMwDig(0, 1);
     setup.SetLoggerResetMode(m_bNeverClear ? TSetupData::resetNiemals : TSetupData::resetAuto);
-    return setup;
 }
 
 void TRavenHistory::ReadOut(int64_t nowUtc)
@@ -265,8 +269,24 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         for (size_t i : f)
             card.back().push_back({m_All[i].stamp, {m_All[i].Value(), -m_All[i].Value(), m_All[i].Value() % 2}});
     }
-    m_Card.Write(m_Sd.Path(), card);
-    const bool onCard = !RavenCardDataFiles(m_Sd.Path()).empty();
+    // Over the network a new device at each read-out, serving the files as they are now.
+    std::unique_ptr<TRavenScenario> scenario;
+    std::unique_ptr<TRavenDevice> device;
+    TSetupData setup;
+    wxString root = m_Sd.Path();
+    if (m_bOverHttp) {
+        scenario = std::make_unique<TRavenScenario>(m_Card.ScenarioJson(card));
+        device = std::make_unique<TRavenDevice>(*scenario);
+        root = device->Root();
+        setup = device->Setup();
+    } else {
+        m_Card.Write(m_Sd.Path(), card);
+        setup.SetLogger(TSetupData::lgrRavenSd);
+        setup.SetInterface(TSetupData::ifSdCard);
+        setup.SetSdCardPath(m_Sd.Path());
+    }
+    SetLogging(setup);
+    const bool onCard = !RavenCardDataFiles(root).empty();
     // An earlier read-out is told by the stored stamp: of no use when another record
     // carries it too (the judge then takes the records up to it as seen before).
     int carriers = 0, others = 0;
@@ -277,7 +297,6 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
                 others += !m_All[i].stored;
             }
     const bool storedStampOnce = carriers <= 1 && others == 0;
-    const TSetupData setup = Setup();
     if (m_bTrace)
         Trace(setup, rdTime);
 
@@ -300,7 +319,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         for (const wxString& line : wxSplit(m, '\n'))
             said += wxAtoi(line);
     }
-    const bool cleared = onCard && RavenCardDataFiles(m_Sd.Path()).empty();
+    const bool cleared = onCard && RavenCardDataFiles(root).empty();
     if (m_bNeverClear && cleared)
         Fail("cleared though never to be");
     if (!cleared) {
@@ -460,22 +479,22 @@ bool TRavenHistory::Blocked(const TRec& r) const
     return false;
 }
 
-void RunSeeds(bool extended)
+void RunSeeds(bool extended, bool overHttp = false)
 {
     TTimeZoneScope tz("Europe/Berlin");
     CScriptedInteraction ui;
     TInteractionScope scope(ui);
-    unsigned first = 1, last = 800;
-    if (const char* seeds = getenv("RAVEN_SEEDS"))
+    unsigned first = 1, last = overHttp ? 10 : 800;
+    if (const char* seeds = getenv(overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
         last = unsigned(atoi(seeds));
     if (const char* one = getenv("RAVEN_SEED"))
         first = last = unsigned(atoi(one));
     for (unsigned seed = first; seed <= last; ++seed) {
-        const std::string fault = TRavenHistory(seed, extended).Run();
-        EXPECT_TRUE(fault.empty()) << "seed " << seed << (extended ? ", extended: " : ": ") << fault;
+        const std::string fault = TRavenHistory(seed, extended, overHttp).Run();
+        const char* kind = overHttp ? "http" : extended ? "ext" : "plain";
+        EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << kind << ": " << fault;
         if (!fault.empty())
-            std::cout << "FAILSEED " << seed << (extended ? " ext " : " plain ") << fault.substr(0, fault.find('\n'))
-                      << std::endl;
+            std::cout << "FAILSEED " << seed << ' ' << kind << ' ' << fault.substr(0, fault.find('\n')) << std::endl;
     }
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_TRUE(ui.Asked().empty());
@@ -494,6 +513,13 @@ TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
 TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
 {
     RunSeeds(true);
+}
+
+// A few of those over the network: the device's files are read once and kept while
+// the read-out orders and takes them.
+TEST(RavenHistory, OverTheNetworkStoreNothingTwiceAndClearNothingUnsaid)
+{
+    RunSeeds(true, true);
 }
 
 } // namespace
