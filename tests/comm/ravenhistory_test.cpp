@@ -286,7 +286,10 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         setup.SetSdCardPath(m_Sd.Path());
     }
     SetLogging(setup);
-    const bool onCard = !RavenCardDataFiles(root).empty();
+    const size_t files = RavenCardDataFiles(root).size();
+    if (files != FilesByName().size())
+        Fail("the card holds " + std::to_string(files) + " files, the history " + std::to_string(FilesByName().size()));
+    const bool onCard = files > 0;
     // An earlier read-out is told by the stored stamp: of no use when another record
     // carries it too (the judge then takes the records up to it as seen before).
     int carriers = 0, others = 0;
@@ -334,10 +337,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     for (const auto& f : m_Files) {
         for (size_t i : f) {
             const TRec& r = m_All[i];
-            char zeit[16];
-            std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d", r.stamp.m_Std, r.stamp.m_Min, r.stamp.m_Sek);
-            const std::string key = r.stamp.Datum().StrIso().utf8_string() + ";" + zeit + ";" + std::to_string(r.Value());
-            const bool isKept = kept.count(key) != 0;
+            const bool isKept = kept.count(KeptKey(r.stamp, r.Value())) != 0;
             if (r.stored == isKept)
                 Fail((isKept ? "stored and kept: " : "neither stored nor kept: ") + std::to_string(r.id));
             // A right record is stored unless a record before it stands in its way.
