@@ -241,8 +241,8 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
     // Files of one clock that continue each other without a gap are one run, as if the
     // records were in one file: next[f], the file whose first stamp follows f's last
     // within two of its intervals (an hour when it has none: a gap of a few intervals
-    // may be a file of another clock between them); reach[f], where f's last run ends
-    // so continued.
+    // may be a file of another clock between them), the one exactly an interval on when
+    // there are several; reach[f], where f's last run ends so continued.
     std::vector<size_t> byFirst;
     for (size_t f = 0; f < n; ++f)
         if (!empty[f])
@@ -258,6 +258,12 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         const long long gap = interval[f] > 0 ? std::min(2 * interval[f], static_cast<long long>(Hour)) : Hour;
         if (at != byFirst.end() && runs[*at][0].first <= end + gap)
             next[f] = *at;
+        // Of several, the one exactly an interval on (another clock's may lie between).
+        for (auto it = at; interval[f] > 0 && it != byFirst.end() && runs[*it][0].first <= end + gap; ++it)
+            if (runs[*it][0].first == end + interval[f]) {
+                next[f] = *it;
+                break;
+            }
     }
     // Each step goes to a later first stamp: from the latest first stamps back.
     std::vector<long long> reach(n, 0);
@@ -291,9 +297,10 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         }
     }
     const auto onWayFrom = [&](size_t x, size_t y) { return tin[x] <= tin[y] && tout[y] <= tout[x]; };
-    // A file of one clock whose stamps lie within a run of another placed before it was
-    // made before that one: not both clocks were right, and the one that ran on is the
-    // later. Unless that run reaches past the read-out: a clock ahead made it.
+    // A file of one clock whose stamps, with the files that continue it, lie within a
+    // run of another placed before it was made before that one: not both clocks were
+    // right, and the one that ran on is the later. Unless that run reaches past the
+    // read-out: a clock ahead made it.
     std::vector<long long> moved = place;
     for (size_t x = 0; x < n; ++x) {
         if (runs[x].size() != 1)
@@ -307,7 +314,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
                 // The last run goes on in the files that continue it, unless through x.
                 if (r + 1 == runs[y].size() && !onWayFrom(x, y))
                     run.last = reach[y];
-                if (run.first <= inner.first && inner.last < run.last && !(rdTime.IsValid() && rd < run.last)) {
+                if (run.first <= inner.first && reach[x] < run.last && !(rdTime.IsValid() && rd < run.last)) {
                     moved[x] = std::min(moved[x], place[y] - 1);
                     break;
                 }

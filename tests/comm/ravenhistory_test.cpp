@@ -1,46 +1,66 @@
 // Random histories of a Raven whose clock is set wrong and right, read out at random
-// times: its records go into files named after their first stamp, read in the order
-// of the names. Every record has its true time, so what the read-outs stored and said
-// can be checked against what happened. Seeded; a failure names its seed.
+// times: its records go into files on its SD card named after their first stamp, and
+// each read-out is the program's own, from a copy of the card. Every record has its
+// true time and a value that tells it apart, so what the read-outs stored, kept and
+// said can be checked against what happened. Seeded; a failure names its seed.
+//
+// RAVEN_SEEDS=n: seeds 1..n (800 by default); RAVEN_SEED=n: that seed only;
+// RAVEN_TRACE=1: every read-out's files in the order found and the kinds of their
+// records in the story; RAVEN_TRUTH=1: the seeds with records judged against their
+// truth wrongly. A few histories go over the network besides, each read-out from the
+// simulator serving the card's files (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
+#include "ravencard.h"
+#include "ravensim.h"
 #include "readout.h"
 #include "ravenorder.h"
 #include "readouttest.h"
 #include "recordfate.h"
-#include "storedzeitp.h"
-#include "unsavedrecords.h"
 #include "setupdata.h"
+#include "wallstamps.h"
 
 #include "kunden.h"
-#include "loggeddata.h"
+#include "scriptedinteraction.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iostream>
 #include <map>
 #include <random>
 #include <sstream>
 #include <stdlib.h>
 
-#include <wx/filename.h>
-
 namespace {
 
 constexpr int64_t MinuteMs = 60000;
 constexpr int64_t HourMs = 60 * MinuteMs;
+constexpr int DevType = 146;
 
 struct TRec {
     int id;
     TDatumUhrzeit stamp, truth;
     bool stored = false;
     int wrongFrom = -1;   // of a clock set wrong: the first record it made
+    int64_t offMs = 0;    // how far its clock was off
     bool glitch = false;
     bool Right() const { return stamp == truth; }
+    // What the day files and the kept file hold of it: its value.
+    int Value() const { return id + 1; }
 };
 
 int64_t UtcMs(int year, int month, int day, int hour = 0)
 {
     return wxDateTime(day, wxDateTime::Month(month - 1), year, hour).GetValue().GetValue();
+}
+
+// One device of the newer generation: two analog values (the record's value and its
+// negative) and a switch (on for an odd value), the layout ReadDayFiles knows.
+TRavenCard Card()
+{
+    constexpr int Dimensionless = 255, Switch = 1;
+    return TRavenCard({{'C', 1, 1, DevType, 0, {{0, Dimensionless, 2, "A"}, {1, Dimensionless, 2, "B"},
+                                                 {256, Switch, 1, "D"}}}});
 }
 
 class TRavenHistory {
@@ -49,11 +69,26 @@ public:
     // file (right files inside ahead ones), and read-outs hours to days after the last
     // record, the logger off meanwhile. Drawn from a second generator: the histories
     // without them stay those of the seed.
-    TRavenHistory(unsigned seed, const wxString& dir, bool extended)
-        : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_bExtended(extended), m_Dir(dir)
+    // overHttp: each read-out from the device on the network serving the card's files.
+    TRavenHistory(unsigned seed, bool extended, bool overHttp = false)
+        : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_bExtended(extended), m_bOverHttp(overHttp)
     {
     }
+    // The first line of the first fault and the story; empty when none.
     std::string Run();
+
+    // Checked against the truth: records stamped wrong stored where the card shows it,
+    // right records taken off a cleared card and not stored although nothing before
+    // them stands in their way. Not where the computer's clock was behind: the card
+    // cannot tell that from a clock ahead.
+    struct TTruth {
+        int records = 0;
+        int wrongStored = 0;
+        int rightNotStored = 0;
+        int firstFault = -1;
+    };
+    const TTruth& Truth() const { return m_Truth; }
+    std::string Story() const { return m_Story.str(); }
 
 private:
     int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Rng); }
@@ -62,14 +97,32 @@ private:
     {
         return m_bExtended && std::uniform_int_distribution<int>(0, 99)(m_Extra) < percent;
     }
+    // Record i onto the card: into the file being written or, at newFile, a new one
+    // named after it. A card holds one file of a name: a name used already (the clock
+    // went back to that stamp) makes the device append to that file.
+    void OntoCard(size_t i, bool newFile);
+    // The card's files in the order of their names, as the listing gives them.
+    std::vector<size_t> FilesByName() const;
+    // The logger's devices and the reset mode of the history.
+    void SetLogging(TSetupData& setup) const;
     void ReadOut(int64_t nowUtc);
+    // Reads the day files back: every record stored once, in order, with its stamp.
+    // False at a fault that ends the history.
+    bool ReadBack();
+    void Trace(const TSetupData& setup, const TDatumUhrzeit& rdTime);
     // Whether the card shows r stamped wrong: the clock's setting wrong (the record
-    // before it) and its setting right are on the card, and it is off by more than an
-    // hour (less is a daylight-saving step).
+    // before it) and its setting right are on the card, and set right it stepped back
+    // more than an hour (its error less the interval; less is a daylight-saving step).
     bool ShownWrong(const TRec& r) const;
     // Whether a record made before r stamped not earlier than r stands in its way: one
     // stored, one right (the hour a daylight-saving change repeats), or one not shown wrong.
     bool Blocked(const TRec& r) const;
+    void TruthFault(int& count, const TRec& r)
+    {
+        ++count;
+        if (m_Truth.firstFault < 0)
+            m_Truth.firstFault = r.id;
+    }
     void Fail(const std::string& what)
     {
         if (m_Fault.empty())
@@ -79,19 +132,21 @@ private:
     std::mt19937 m_Rng;
     std::mt19937 m_Extra;
     bool m_bExtended;
-    wxString m_Dir;
+    bool m_bOverHttp;
+    TMemoryDir m_Data;
+    TMemoryDir m_Sd;
+    const TRavenCard m_Card = Card();
     TLocalTimes m_Local;
     std::vector<TRec> m_All;
-    std::vector<std::vector<size_t>> m_Files;  // in the order made
+    std::vector<std::vector<size_t>> m_Files;  // in the order made; a cleared one empty
+    int m_Cur = -1;                            // the file being written
     bool m_bNeverClear = false;
-    TDatumUhrzeit m_Last{TDatum(1, 1, 0), TUhrzeit()};
+    TDatumUhrzeit m_Last{TDatum(1, 1, 0), TUhrzeit()};   // the last stored stamp
     int64_t m_BehindMs = 0;
     bool m_bClearedBefore = true;
-    // Checked against the truth besides (RAVEN_TRUTH=1): no record stamped wrong stored
-    // where the card shows it, every right record stored unless one before it stands in
-    // its way. Not yet by default: the judge falls short of it (see the read-out's notes).
-    const bool m_bTruth = getenv("RAVEN_TRUTH") != nullptr;
     int64_t m_IntervalMs = 0;
+    TTruth m_Truth;
+    const bool m_bTrace = getenv("RAVEN_TRACE") != nullptr;
     int m_FirstOnCard = 0;           // the first record made since the card was cleared
     std::map<int, int> m_SetRight;   // per clock set wrong (its first record): set right at
     std::string m_Fault;
@@ -148,9 +203,11 @@ std::string TRavenHistory::Run()
         if (clock != Right)
             r.wrongFrom = wrongFrom;
         if (clock == Ahead)
-            r.stamp = m_Local.At(t + aheadMs);
+            r.offMs = aheadMs;
         else if (clock == FellBack)
-            r.stamp = m_Local.At(UtcMs(2000, 1, 1) + (t - fellAt));
+            r.offMs = UtcMs(2000, 1, 1) + (t - fellAt) - t;
+        if (clock != Right)
+            r.stamp = m_Local.At(t + r.offMs);
         else if (Chance(1)) {
             r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
             r.glitch = true;
@@ -158,12 +215,12 @@ std::string TRavenHistory::Run()
         } else
             r.stamp = r.truth;
         m_All.push_back(r);
+        ++m_Truth.records;
         // A new file now and then, and at a change of the clock half of the time.
-        if (m_Files.empty() || inFile >= perFile || (changed && Chance(50)) || forceNewFile) {
-            m_Files.emplace_back();
+        const bool newFile = m_Files.empty() || inFile >= perFile || (changed && Chance(50)) || forceNewFile;
+        if (newFile)
             inFile = 0;
-        }
-        m_Files.back().push_back(m_All.size() - 1);
+        OntoCard(m_All.size() - 1, newFile);
         ++inFile;
         if (k == nextReadOut || k == records - 1) {
             nextReadOut = k + Rand(5, 120);
@@ -187,24 +244,74 @@ std::string TRavenHistory::Run()
     return std::string();
 }
 
+void TRavenHistory::OntoCard(size_t i, bool newFile)
+{
+    if (newFile || m_Cur < 0) {
+        m_Cur = -1;
+        for (size_t f = 0; f < m_Files.size(); ++f)
+            if (!m_Files[f].empty() && m_All[m_Files[f].front()].stamp == m_All[i].stamp)
+                m_Cur = int(f);
+        if (m_Cur < 0) {
+            m_Files.emplace_back();
+            m_Cur = int(m_Files.size() - 1);
+        } else
+            m_Story << " @" << i << " appended to a file of its name;";
+    }
+    m_Files[size_t(m_Cur)].push_back(i);
+}
+
+std::vector<size_t> TRavenHistory::FilesByName() const
+{
+    std::vector<size_t> byName;
+    for (size_t f = 0; f < m_Files.size(); ++f)
+        if (!m_Files[f].empty())
+            byName.push_back(f);
+    std::sort(byName.begin(), byName.end(), [&](size_t a, size_t b) {
+        return TRavenCard::FilePath(m_All[m_Files[a].front()].stamp) <
+               TRavenCard::FilePath(m_All[m_Files[b].front()].stamp);
+    });
+    return byName;
+}
+
+void TRavenHistory::SetLogging(TSetupData& setup) const
+{
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, DevType);
+    setup.SetAnzMwAna(0, 2);
+    setup.SetAnzMwDig(0, 1);
+    setup.SetLoggerResetMode(m_bNeverClear ? TSetupData::resetNiemals : TSetupData::resetAuto);
+}
+
 void TRavenHistory::ReadOut(int64_t nowUtc)
 {
     const TDatumUhrzeit rdTime = m_Local.At(nowUtc - m_BehindMs);
-    // The files in the order of their names, as the listing gives them.
-    std::vector<const std::vector<size_t>*> byName;
-    for (const auto& f : m_Files)
-        if (!f.empty())
-            byName.push_back(&f);
-    std::stable_sort(byName.begin(), byName.end(),
-                     [&](auto a, auto b) { return m_All[a->front()].stamp < m_All[b->front()].stamp; });
-    std::vector<std::unique_ptr<TLoggedData>> datas;
-    for (const auto* f : byName) {
-        std::vector<TTestZeitp> points;
-        for (size_t i : *f)
-            points.push_back({m_All[i].stamp.Datum(), m_All[i].stamp.Uhrzeit(), m_All[i].id + 1});
-        datas.push_back(std::make_unique<TLoggedData>());
-        FillLoggedData(*datas.back(), points, 16);
+    std::vector<TRavenCardFile> card;
+    for (const auto& f : m_Files) {
+        card.emplace_back();
+        for (size_t i : f)
+            card.back().push_back({m_All[i].stamp, {m_All[i].Value(), -m_All[i].Value(), m_All[i].Value() % 2}});
     }
+    // Over the network a new device at each read-out, serving the files as they are now.
+    std::unique_ptr<TRavenScenario> scenario;
+    std::unique_ptr<TRavenDevice> device;
+    TSetupData setup;
+    wxString root = m_Sd.Path();
+    if (m_bOverHttp) {
+        scenario = std::make_unique<TRavenScenario>(m_Card.ScenarioJson(card));
+        device = std::make_unique<TRavenDevice>(*scenario);
+        root = device->Root();
+        setup = device->Setup();
+    } else {
+        m_Card.Write(m_Sd.Path(), card);
+        setup.SetLogger(TSetupData::lgrRavenSd);
+        setup.SetInterface(TSetupData::ifSdCard);
+        setup.SetSdCardPath(m_Sd.Path());
+    }
+    SetLogging(setup);
+    const size_t files = RavenCardDataFiles(root).size();
+    if (files != FilesByName().size())
+        Fail("the card holds " + std::to_string(files) + " files, the history " + std::to_string(FilesByName().size()));
+    const bool onCard = files > 0;
     // An earlier read-out is told by the stored stamp: of no use when another record
     // carries it too (the judge then takes the records up to it as seen before).
     int carriers = 0, others = 0;
@@ -215,93 +322,49 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
                 others += !m_All[i].stored;
             }
     const bool storedStampOnce = carriers <= 1 && others == 0;
-    // As the read-out does it: the stamps of every file judged first, then a file at a
-    // time taken and written.
-    TSetupData setup;
-    setup.SetAnzDev(1);
-    setup.SetDevID(0, 16);
-    TRecordFate fate(GetKundeDir(m_Dir, ""), GetKundeLogXDir(m_Dir, ""), setup, m_Last, rdTime);
-    TFileStamps stampsByName;
-    for (const auto& d : datas) {
-        fate.DropInvalid(*d);
-        std::vector<TDatumUhrzeit> stamps;
-        for (const TLoggedZeitp& zp : d->m_ZpArr)
-            if (!zp.m_bInvalid)
-                stamps.emplace_back(zp.m_Datum, zp.m_Uhrzeit);
-        stampsByName.AddFile(stamps);
-    }
-    const std::vector<size_t> order = RavenFileOrder(stampsByName, rdTime);
-    const TFileStamps stampsInOrder = std::move(stampsByName).Reordered(order);
-    const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stampsInOrder);
-    // RAVEN_TRACE=1: the files in the order found and the kinds, in the story.
-    if (getenv("RAVEN_TRACE")) {
-        const auto Rec = [&](size_t i) {
-            return std::to_string(m_All[i].id) + " " + m_All[i].stamp.GetDateTime().FormatISOCombined(' ').utf8_string();
-        };
-        m_Story << " rd " << rdTime.GetDateTime().FormatISOCombined(' ').utf8_string() << " order";
-        for (size_t f : order)
-            m_Story << " [" << Rec(byName[f]->front()) << " .. " << Rec(byName[f]->back()) << "]";
-        m_Story << " ";
-        for (TStampJudge::EKind kind : kinds)
-            m_Story << "SroOFWAa"[kind];
-        m_Story << ";";
-    }
-    CReadOut ro(nullptr, m_Dir, true, nullptr);
-    for (size_t j = 0; j < order.size(); ++j) {
-        const size_t f = order[j];
-        TLoggedData& d = *datas[f];
-        ASSERT_TRUE(fate.TakeFile(d, stampsInOrder, j, kinds));
-        for (int z = 0; z < d.AnzZeitp(); ++z) {
-            if (d.m_ZpArr[z].m_bInvalid)
-                continue;
-            const TLoggedZeitp& zp = d.m_ZpArr[z];
-            const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
-            if (!(m_Last < t)) {
-                m_Fault = "stored out of order";
-                return;
-            }
-            m_Last = t;
-            TRec& r = m_All[(*byName[f])[size_t(z)]];
-            if (r.stored) {
-                m_Fault = "stored twice: " + std::to_string(r.id);
-                return;
-            }
-            r.stored = true;
-            // Where the card shows it, no record stamped wrong is stored.
-            if (m_bTruth && !r.Right() && m_BehindMs == 0 && ShownWrong(r))
-                Fail("stored though stamped wrong: " + std::to_string(r.id));
-        }
-        ASSERT_TRUE(ro.WriteLogFiles(d, "", nullptr));
-        fate.Written(d, ro.GetAnzCommitted());
-    }
-    // The texts of what was not stored; those of keeping apart.
-    wxArrayString msgs, keeping;
-    const TRecordFate::TOutcome outcome = fate.Finish(
-        [&](int number, const wxString& text) { (number >= 173 ? keeping : msgs).Add(text); }, m_bNeverClear, true);
-    // What the texts count as not stored.
+    if (m_bTrace)
+        Trace(setup, rdTime);
+
+    wxArrayString msgs;
+    CReadOut ro(nullptr, m_Data.Path(), true, &msgs);
+    ro.m_RdTime = rdTime;
+    const bool ok = ro.ReadOutLoggerToLogFile("", setup, nullptr, nullptr);
+    if (!ok && !ro.m_bNoNewData)
+        Fail("read-out failed: " + (msgs.empty() ? std::string("no word") : msgs[0].utf8_string()));
+    if (!ReadBack())
+        return;
+    // The texts of what was not stored; those of keeping apart (they name the kept file).
     int said = 0;
-    for (const wxString& m : msgs)
+    for (const wxString& m : msgs) {
+        if (m.Contains("Ungespeichert.csv")) {
+            if (m.Contains("nicht in der Datei"))
+                Fail("not kept: " + m.utf8_string());
+            continue;
+        }
         for (const wxString& line : wxSplit(m, '\n'))
             said += wxAtoi(line);
-    for (const wxString& m : keeping)
-        if (m.Contains("nicht in der Datei"))
-            Fail("not kept: " + m.utf8_string());
-    if (!outcome.m_bMayClear || m_bNeverClear) {
-        m_bClearedBefore = false;
+    }
+    const bool cleared = onCard && RavenCardDataFiles(root).empty();
+    if (m_bNeverClear && cleared)
+        Fail("cleared though never to be");
+    if (!cleared) {
+        if (onCard)
+            m_bClearedBefore = false;
         return;
     }
+    m_Story << " cleared;";
     // Cleared: every record taken off is stored in the day files or kept beside them,
     // never both, never lost.
-    const std::set<std::string> kept = ReadKeptRecords(GetKundeDir(m_Dir, ""));
-    for (size_t f = 0; f < datas.size(); ++f) {
-        for (int z = 0; z < datas[f]->AnzZeitp(); ++z) {
-            const TRec& r = m_All[(*byName[f])[size_t(z)]];
-            const bool isKept = kept.count(KeptKey(datas[f]->m_ZpArr[z])) != 0;
+    const std::set<std::string> kept = ReadKeptRecords(GetKundeDir(m_Data.Path(), ""));
+    for (const auto& f : m_Files) {
+        for (size_t i : f) {
+            const TRec& r = m_All[i];
+            const bool isKept = kept.count(KeptKey(r.stamp, r.Value())) != 0;
             if (r.stored == isKept)
                 Fail((isKept ? "stored and kept: " : "neither stored nor kept: ") + std::to_string(r.id));
             // A right record is stored unless a record before it stands in its way.
-            if (m_bTruth && r.Right() && !r.stored && m_BehindMs == 0 && !Blocked(r))
-                Fail("right record not stored: " + std::to_string(r.id));
+            if (r.Right() && !r.stored && m_BehindMs == 0 && !Blocked(r))
+                TruthFault(m_Truth.rightNotStored, r);
         }
     }
     // Cleared: every record taken off was stored (once, checked above) or is said (a
@@ -318,7 +381,102 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     m_bClearedBefore = true;
     for (auto& f : m_Files)
         f.clear();
+    m_Cur = -1;
     m_FirstOnCard = int(m_All.size());
+}
+
+bool TRavenHistory::ReadBack()
+{
+    std::vector<bool> seen(m_All.size(), false);
+    std::vector<int> stored;
+    TDatumUhrzeit last{TDatum(1, 1, 0), TUhrzeit()};
+    for (const TTestZeitp& z : ReadDayFiles(GetKundeLogXDir(m_Data.Path(), ""))) {
+        const TDatumUhrzeit t(z.datum, z.zeit);
+        const int id = z.value - 1;
+        if (id < 0 || size_t(id) >= m_All.size()) {
+            m_Fault = "stored what was not made: " + std::to_string(z.value);
+            return false;
+        }
+        TRec& r = m_All[size_t(id)];
+        if (seen[size_t(id)]) {
+            m_Fault = "stored twice: " + std::to_string(id);
+            return false;
+        }
+        if (!(last < t)) {
+            m_Fault = "stored out of order: " + std::to_string(id);
+            return false;
+        }
+        if (!(t == r.stamp)) {
+            m_Fault = "stored with another stamp: " + std::to_string(id);
+            return false;
+        }
+        seen[size_t(id)] = true;
+        last = t;
+        if (r.stored)
+            continue;
+        r.stored = true;
+        stored.push_back(id);
+        // Where the card shows it, no record stamped wrong is stored.
+        if (!r.Right() && m_BehindMs == 0 && ShownWrong(r))
+            TruthFault(m_Truth.wrongStored, r);
+    }
+    for (const TRec& r : m_All)
+        if (r.stored && !seen[size_t(r.id)]) {
+            m_Fault = "gone from the day files: " + std::to_string(r.id);
+            return false;
+        }
+    m_Last = last;
+    if (m_bTrace) {
+        std::sort(stored.begin(), stored.end());
+        m_Story << " stored";
+        for (size_t j = 0; j < stored.size(); ++j) {
+            size_t end = j;
+            while (end + 1 < stored.size() && stored[end + 1] == stored[end] + 1)
+                ++end;
+            m_Story << ' ' << stored[j] << (end > j ? "-" + std::to_string(stored[end]) : "");
+            j = end;
+        }
+        m_Story << ";";
+    }
+    return true;
+}
+
+// The files in the order the read-out takes them and the kinds of their records, as
+// its judge sees them: the same steps on the card's stamps.
+void TRavenHistory::Trace(const TSetupData& setup, const TDatumUhrzeit& rdTime)
+{
+    const std::vector<size_t> byName = FilesByName();
+    wxArrayString names;
+    std::vector<size_t> files;
+    for (size_t f : byName) {
+        names.Add("/" + TRavenCard::FilePath(m_All[m_Files[f].front()].stamp));
+        files.push_back(f);
+    }
+    TRecordFate fate(GetKundeDir(m_Data.Path(), ""), GetKundeLogXDir(m_Data.Path(), ""), setup, m_Last, rdTime);
+    const std::vector<bool> readBefore = fate.FilesReadBefore(names, m_bNeverClear);
+    TFileStamps stamps;
+    std::vector<size_t> listed;
+    for (size_t j = 0; j < files.size(); ++j) {
+        if (readBefore[j])
+            continue;
+        std::vector<TDatumUhrzeit> fileStamps;
+        for (size_t i : m_Files[files[j]])
+            fileStamps.push_back(m_All[i].stamp);
+        stamps.AddFile(fileStamps);
+        listed.push_back(files[j]);
+    }
+    const std::vector<size_t> order = RavenFileOrder(stamps, rdTime);
+    const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(std::move(stamps).Reordered(order));
+    const auto Rec = [&](size_t i) {
+        return std::to_string(m_All[i].id) + " " + m_All[i].stamp.GetDateTime().FormatISOCombined(' ').utf8_string();
+    };
+    m_Story << " rd " << rdTime.GetDateTime().FormatISOCombined(' ').utf8_string() << " order";
+    for (size_t f : order)
+        m_Story << " [" << Rec(m_Files[listed[f]].front()) << " .. " << Rec(m_Files[listed[f]].back()) << "]";
+    m_Story << " ";
+    for (TStampJudge::EKind kind : kinds)
+        m_Story << "SroOFWAa"[kind];
+    m_Story << ";";
 }
 
 bool TRavenHistory::ShownWrong(const TRec& r) const
@@ -328,10 +486,7 @@ bool TRavenHistory::ShownWrong(const TRec& r) const
     const auto setRight = m_SetRight.find(r.wrongFrom);
     if (setRight == m_SetRight.end())
         return false;
-    // Set right, the clock steps back by its error less the interval: no more than an
-    // hour is a daylight-saving change.
-    const int64_t off = (r.stamp.GetDateTime() - r.truth.GetDateTime()).GetValue().GetValue();
-    return std::abs(off) - m_IntervalMs > HourMs;
+    return std::abs(r.offMs) - m_IntervalMs > HourMs;
 }
 
 bool TRavenHistory::Blocked(const TRec& r) const
@@ -345,34 +500,76 @@ bool TRavenHistory::Blocked(const TRec& r) const
     return false;
 }
 
-void RunSeeds(bool extended)
+// What the read-outs still get wrong against the truth, in records, for the default
+// seeds: may fall, never rise. (Left: cards with several clocks wrong at once, a clock
+// fallen back among clocks ahead, a card read again that lost the file which showed a
+// clock set right; see the manual's "What Dabrel cannot tell".)
+struct TTruthBound {
+    int wrongStored, rightNotStored;
+};
+
+void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
 {
     TTimeZoneScope tz("Europe/Berlin");
-    const char* more = getenv("RAVEN_SEEDS");
-    const unsigned seeds = more ? unsigned(atoi(more)) : 300;
-    const char* one = getenv("RAVEN_SEED");
-    for (unsigned seed = one ? unsigned(atoi(one)) : 1; seed <= (one ? unsigned(atoi(one)) : seeds); ++seed) {
-        TMemoryDir dir;
-        const std::string fault = TRavenHistory(seed, dir.Path(), extended).Run();
-        EXPECT_EQ(fault, "") << "seed " << seed << (extended ? ", extended" : "");
+    CScriptedInteraction ui;
+    TInteractionScope scope(ui);
+    unsigned first = 1, last = overHttp ? 10 : 800;
+    if (const char* seeds = getenv(overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
+        last = unsigned(atoi(seeds));
+    if (const char* one = getenv("RAVEN_SEED"))
+        first = last = unsigned(atoi(one));
+    const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u);
+    const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
+    const char* kind = overHttp ? "http" : extended ? "ext" : "plain";
+    TRavenHistory::TTruth sum;
+    int histories = 0;
+    for (unsigned seed = first; seed <= last; ++seed) {
+        TRavenHistory history(seed, extended, overHttp);
+        const std::string fault = history.Run();
+        EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << kind << ": " << fault;
         if (!fault.empty())
-            printf("FAILSEED %u %s %s\n", seed, extended ? "ext" : "plain", fault.substr(0, fault.find('\n')).c_str());
+            std::cout << "FAILSEED " << seed << ' ' << kind << ' ' << fault.substr(0, fault.find('\n')) << std::endl;
+        const TRavenHistory::TTruth& truth = history.Truth();
+        sum.records += truth.records;
+        sum.wrongStored += truth.wrongStored;
+        sum.rightNotStored += truth.rightNotStored;
+        histories += truth.wrongStored + truth.rightNotStored > 0;
+        if (listTruth && truth.firstFault >= 0)
+            std::cout << "TRUTHSEED " << seed << ' ' << kind << " wrong stored " << truth.wrongStored
+                      << ", right not stored " << truth.rightNotStored << ", first " << truth.firstFault
+                      << (getenv("RAVEN_TRACE") ? "\n" + history.Story() : std::string()) << std::endl;
     }
+    std::cout << "Against the truth (" << kind << "): " << sum.wrongStored << " records stamped wrong stored, "
+              << sum.rightNotStored << " right ones not stored, of " << sum.records << " in " << histories << " of "
+              << last - first + 1 << " histories" << std::endl;
+    if (defaultSeeds) {
+        EXPECT_LE(sum.wrongStored, bound.wrongStored) << kind;
+        EXPECT_LE(sum.rightNotStored, bound.rightNotStored) << kind;
+    }
+    EXPECT_TRUE(ui.Shown().empty());
+    EXPECT_TRUE(ui.Asked().empty());
 }
 
-// Whatever the clocks did, a read-out of the Raven's files stores nothing twice and
+// Whatever the clocks did, a read-out of the Raven's card stores nothing twice and
 // nothing out of order, and clears no record that it neither stored nor counted in its
 // texts. (Which clock was right the file names cannot always show: not every right
 // record is kept, see the read-out tests for the cases that are.)
 TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(false);
+    RunSeeds(false, false, {390, 139});
 }
 
 // The same with right files inside ahead ones and read-outs long after the last record.
 TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(true);
+    RunSeeds(true, false, {1420, 181});
+}
+
+// A few of those over the network: the device's files are read once and kept while
+// the read-out orders and takes them.
+TEST(RavenHistory, OverTheNetworkStoreNothingTwiceAndClearNothingUnsaid)
+{
+    RunSeeds(true, true, {8, 0});
 }
 
 } // namespace

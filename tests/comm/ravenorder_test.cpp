@@ -72,6 +72,12 @@ TEST(RavenOrder, FilesArePlacedWhereTheyBegan)
          {{At(8, 0), At(8, 10), Glitch, At(12, 0)}, {At(9, 0), At(9, 10)}},
          At(13, 0),
          {0, 1}},
+        // Two hours ahead from 00:05 to 01:55 in two files (stamped 02:05 to 03:55), then
+        // set right from 02:10 on in two files: the right ones run on past those ahead.
+        {"a right file within files ahead runs on in the next",
+         {Records(0, 5, 6, 2), Records(2, 10, 5), Records(3, 0, 12), Records(1, 5, 6, 2)},
+         At(5, 0),
+         {0, 3, 1, 2}},
         {"a glitch in the first record does not move the file",
          {{At(8, 0), At(8, 10)}, {At(9, 0), At(9, 10)}, {Glitch, At(7, 10)}},
          At(13, 0),

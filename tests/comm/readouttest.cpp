@@ -77,10 +77,15 @@ std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder)
 
 std::string KeptKey(const TLoggedZeitp& zp)
 {
-    char zeit[16];
-    std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d", zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min, zp.m_Uhrzeit.m_Sek);
     const int value = zp.m_Messw.size() == 1 && zp.m_Messw[0].AnzAnalog() > 0 ? zp.m_Messw[0].m_Analog[0].m_Wert : 0;
-    return zp.m_Datum.StrIso().ToStdString() + ";" + zeit + ";" + std::to_string(value);
+    return KeptKey(TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit), value);
+}
+
+std::string KeptKey(const TDatumUhrzeit& stamp, int value)
+{
+    char zeit[16];
+    std::snprintf(zeit, sizeof zeit, "%02d:%02d:%02d", stamp.m_Std, stamp.m_Min, stamp.m_Sek);
+    return stamp.Datum().StrIso().ToStdString() + ";" + zeit + ";" + std::to_string(value);
 }
 
 std::set<std::string> ReadKeptRecords(const wxString& kundeDir)

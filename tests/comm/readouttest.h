@@ -71,6 +71,7 @@ std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder);
 std::set<std::string> ReadKeptRecords(const wxString& kundeDir);
 // A record of the test layout as "date;time;first value".
 std::string KeptKey(const TLoggedZeitp& zp);
+std::string KeptKey(const TDatumUhrzeit& stamp, int value);
 
 // A Stork with one Finch on the serial port of index comIndex (port number index + 1).
 TSetupData StorkOnComPort(int comIndex);
