@@ -73,7 +73,7 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
 // hole is exactly their records at their interval, no record of another file lies in
 // it, and they are the only ones that fit it (and fit no other; a clock fallen back to
 // 2000 with as many records may have made them): they go before the file after the
-// hole. Files that continue each other fit as one. Not files that reach the read-out
+// hole. Files that continue each other fit as one. Not files that end at the read-out
 // (the computer's clock says they are right), nor a hole after a file whose last
 // records lie beyond the bound (they may be those of the hole).
 void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
@@ -155,7 +155,7 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
             std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
             return false;
         const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return Hour < ahead && ahead <= 366 * 24 * Hour && rd - runs[last][0].last > 2 * iv;
+        return Hour < ahead && ahead <= 366 * 24 * Hour && std::abs(rd - runs[last][0].last) > 2 * iv;
     };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) { hole.fits += lost[piece.files[0]] || Fits(piece, hole, iv); });

@@ -184,6 +184,7 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
          {Records(0, 0, 6) + std::vector{Glitch}, Records(1, 30, 6), Records(1, 0, 3, 5)}, At(12, 0), {0, 1, 2}},
         {"reaching the read-out: the computer says it is right", With({Records(1, 0, 3, 5)}), At(6, 25),
          {0, 1, 2}},
+        {"running past the read-out", With({Records(1, 0, 3, 5)}), At(5, 0), {0, 2, 1}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -586,8 +586,9 @@ TEST_F(ReadOutRaven, AClockSetBackWithinAFileDropsTheRecordsStampedAhead)
         ASSERT_EQ(m_Msgs.size(), 2u);
         EXPECT_TRUE(m_Msgs[1].StartsWith("Die nicht gespeicherten Zeitpunkte konnten nicht in der Datei " + kept))
             << m_Msgs[1];
-        if (way == waySd)
+        if (way == waySd) {
             EXPECT_FALSE(logger.Cleared());
+        }
         ASSERT_TRUE(wxFileName::Rmdir(kept));
         EXPECT_TRUE(Run(logger.Setup(), true)) << wxJoin(m_Msgs, '|');
         EXPECT_FALSE(m_Ro->m_bIncomplete);
@@ -863,15 +864,16 @@ TEST_F(ReadOutRavenClock, AFileStampedAheadThenRightFilesLoseNothing)
     }
 }
 
-// Read while the stamps of a file 20 hours ahead lay within the bound after the read-out,
-// that file was stored as right (nothing told it from a computer's clock behind). A
-// right file begun the day before, whose first record is stored, grows past those
-// stamps: it is read again, and its records after them are stored.
+// Read while the stamps of a file 20 hours ahead, the first on the card, lay within the
+// bound after the read-out, that file was stored as right (nothing told it from a
+// computer's clock behind). A right file begun the day before, whose first record is
+// stored, grows past those stamps: it is read again, and its records after them are
+// stored.
 TEST_F(ReadOutRavenClock, AFileGrowingPastStoredRecordsOfAClockAheadIsReadAgain)
 {
     const TDatumUhrzeit r = At(2, 5, 6, 0);
-    THistory history(At(2, 5, 0, 0));
-    history.File(18).File(18, wxTimeSpan::Hours(20)).File(18).File(72).File(120);
+    THistory history(At(2, 5, 3, 0));
+    history.File(18, wxTimeSpan::Hours(20)).File(18).File(72).File(120);
     for (TWay way : {wayHttp, waySd}) {
         SCOPED_TRACE(WayName(way));
         ForgetRecords();
