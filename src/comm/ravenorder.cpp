@@ -72,8 +72,8 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
 // set ahead at the hole's start and set right at its end. The card shows it when the
 // hole is exactly their records at their interval, no record of another file lies in
 // it, and they are the only ones that fit it (and fit no other; a clock fallen back to
-// 2000 with as many records may have made them): they go before the file after the
-// hole. Files that continue each other fit as one. Not files that end at the read-out
+// 2000 with as many records may have made them; files that go on another run exactly an
+// interval on count only when no others fit): they go before the file after the hole. Files that continue each other fit as one. Not files that end at the read-out
 // (the computer's clock says they are right), nor a hole after a file whose last
 // records lie beyond the bound (they may be those of the hole).
 void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
@@ -95,7 +95,8 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.first < b.first; });
     struct THole {
         size_t a, b;
-        size_t fits = 0;
+        size_t fits = 0;       // pieces of their own
+        size_t fitsGoingOn = 0;   // pieces that go on a run exactly an interval on
     };
     std::multimap<long long, THole> holes;
     for (size_t k = 1, latest = 0; k < edges.size(); ++k) {
@@ -114,10 +115,13 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
         long long iv = 0;
     };
     const auto OneRun = [&](size_t f) { return runs[f].size() == 1 && !lost[f]; };
-    std::vector<bool> continues(n, false);
-    for (size_t f = 0; f < n; ++f)
+    std::vector<bool> continues(n, false), exactly(n, false);
+    for (size_t f = 0; f < n; ++f) {
         if (next[f] < n && OneRun(f) && OneRun(next[f]))
             continues[next[f]] = true;
+        if (next[f] < n && !runs[f].empty() && runs[next[f]][0].first == runs[f].back().last + interval[f])
+            exactly[next[f]] = true;
+    }
     std::vector<TPiece> pieces;
     for (size_t f = 0; f < n; ++f) {
         if (runs[f].empty() || (!OneRun(f) && !lost[f]))
@@ -158,7 +162,10 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
         return Hour < ahead && ahead <= 366 * 24 * Hour && std::abs(rd - runs[last][0].last) > 2 * iv;
     };
     for (const TPiece& piece : pieces)
-        ForHolesOf(piece, [&](THole& hole, long long iv) { hole.fits += lost[piece.files[0]] || Fits(piece, hole, iv); });
+        ForHolesOf(piece, [&](THole& hole, long long iv) {
+            if (lost[piece.files[0]] || Fits(piece, hole, iv))
+                ++(exactly[piece.files[0]] ? hole.fitsGoingOn : hole.fits);
+        });
     std::vector<std::pair<size_t, long long>> moves;
     for (const TPiece& piece : pieces) {
         const THole* only = nullptr;
@@ -169,7 +176,9 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
                 only = &hole;
             }
         });
-        if (found != 1 || only->fits != 1)
+        // One that goes on another run exactly an interval on is of that run rather.
+        const bool goingOn = exactly[piece.files[0]];
+        if (found != 1 || (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
             continue;
         const long long k = static_cast<long long>(piece.files.size());
         const bool misplaced = std::all_of(piece.files.begin(), piece.files.end(),

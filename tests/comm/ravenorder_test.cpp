@@ -174,6 +174,8 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         {"two files that continue each other fit as one", With({Records(1, 0, 2, 5), Records(1, 20, 1, 5)}),
          At(12, 0), {0, 2, 3, 1}},
         {"one record more than the hole", With({Records(1, 0, 4, 5)}), At(12, 0), {0, 1, 2}},
+        {"two fit, one goes on a run exactly an interval on: the other",
+         With({Records(2, 30, 3), Records(1, 0, 3, 5)}), At(12, 0), {0, 3, 1, 2}},
         {"two files fit: the card cannot tell", With({Records(1, 0, 3, 5), Records(1, 0, 3, 8)}), At(16, 0),
          {0, 1, 2, 3}},
         {"a clock fallen back with as many records", With({Records(1, 0, 3, 5), {Lost(0, 0), Lost(0, 10), Lost(0, 20)}}),
