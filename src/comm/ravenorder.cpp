@@ -73,9 +73,10 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
 // hole is exactly their records at their interval, no record of another file lies in
 // it, and they are the only ones that fit it (and fit no other; a clock fallen back to
 // 2000 with as many records may have made them; files that go on another run exactly an
-// interval on count only when no others fit): they go before the file after the hole. Files that continue each other fit as one. Not files that end at the read-out
-// (the computer's clock says they are right), nor a hole after a file whose last
-// records lie beyond the bound (they may be those of the hole).
+// interval on count only when no others fit): they go before the file after the hole.
+// Files that continue each other fit as one. Not files that end at the read-out when no
+// other file does (the computer's clock says they are right), nor a hole after a file
+// whose last records lie beyond the bound (they may be those of the hole).
 void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
                   const std::vector<bool>& lost, const std::vector<bool>& endsBeyond, const std::vector<size_t>& next,
                   const TFileStamps& stampsPerFile, long long rd, std::vector<long long>& moved)
@@ -153,13 +154,23 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
                     fn(it->second, iv);
         }
     };
+    // The files whose last record is at the read-out (two intervals either way): of one
+    // alone, the computer's clock says it is right.
+    std::vector<bool> atReadOut(n, false);
+    for (size_t f = 0; f < n; ++f)
+        atReadOut[f] = !runs[f].empty() && std::abs(rd - runs[f].back().last) <= 2 * interval[f];
+    const size_t anzAtReadOut = size_t(std::count(atReadOut.begin(), atReadOut.end(), true));
     const auto Fits = [&](const TPiece& piece, const THole& hole, long long iv) {
         const size_t first = piece.files.front(), last = piece.files.back();
+        const size_t ownAtReadOut =
+            size_t(std::count_if(piece.files.begin(), piece.files.end(), [&](size_t f) { return atReadOut[f]; }));
+        if ((atReadOut[last] || std::abs(rd - runs[last].back().last) <= 2 * iv) && anzAtReadOut == ownAtReadOut)
+            return false;
         if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
             std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
             return false;
         const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return Hour < ahead && ahead <= 366 * 24 * Hour && std::abs(rd - runs[last][0].last) > 2 * iv;
+        return Hour < ahead && ahead <= 366 * 24 * Hour;
     };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {

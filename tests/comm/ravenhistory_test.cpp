@@ -556,13 +556,13 @@ void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
 // record is kept, see the read-out tests for the cases that are.)
 TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(false, false, {319, 139});
+    RunSeeds(false, false, {308, 139});
 }
 
 // The same with right files inside ahead ones and read-outs long after the last record.
 TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(true, false, {1297, 181});
+    RunSeeds(true, false, {1269, 182});
 }
 
 // A few of those over the network: the device's files are read once and kept while

@@ -187,6 +187,8 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         {"reaching the read-out: the computer says it is right", With({Records(1, 0, 3, 5)}), At(6, 25),
          {0, 1, 2}},
         {"running past the read-out", With({Records(1, 0, 3, 5)}), At(5, 0), {0, 2, 1}},
+        {"ending at the read-out with a right file: the computer cannot tell",
+         {Records(0, 0, 6), Records(1, 30, 12), Records(1, 0, 3, 2)}, At(3, 25), {0, 2, 1}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
