@@ -911,6 +911,8 @@ void ConfigureSimKunde(const wxString& data, const TLoggerSim& sim, int reset = 
 // next; the automatic run reads it at the end of that file and 3 and 15 hours later,
 // over the network and from a copy of its SD card: every right record is stored once,
 // none stamped ahead, and no run says that nothing is new while records wait or are kept.
+// Alone, the file ahead waits on the logger; once right files leave it no room before
+// the read-out, it is said and kept and the logger cleared.
 TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
 {
     if (!wxFileExists("/usr/bin/faketime"))
@@ -982,15 +984,17 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
             m_Wrapper.clear();
             const wxString protocol = ProtocolText();
             // Incomplete while the records stamped ahead wait: a customer that failed. At
-            // R + 15 h the ahead file's first stamps lie within the bound, and the right
-            // files after it run on to the read-out without room for it: made first, its
-            // records are said and kept (a customer that failed too), the logger cleared.
-            const bool shown = later == 15;
-            EXPECT_EQ(run.exitCode, ExitKundeFailed) << protocol << wxJoin(run.err, '\n');
-            EXPECT_NE(protocol.Find(shown ? " Zeitpunkte wurden von einer vorgehenden Uhr gestempelt"
-                                          : " Zeitpunkte liegen mehr als "),
-                      wxNOT_FOUND)
-                << protocol << wxJoin(run.err, '\n');
+            // R + 3 h the right files after it run on to the read-out without room for it:
+            // made first, its records are said and kept (a customer that failed too), the
+            // logger cleared. At R + 15 h only right records are new.
+            const bool waiting = later == 0, shown = later == 3;
+            EXPECT_EQ(run.exitCode, waiting || shown ? ExitKundeFailed : ExitOk) << protocol << wxJoin(run.err, '\n');
+            if (waiting || shown) {
+                EXPECT_NE(protocol.Find(shown ? " Zeitpunkte wurden von einer vorgehenden Uhr gestempelt"
+                                              : " Zeitpunkte liegen mehr als "),
+                          wxNOT_FOUND)
+                    << protocol << wxJoin(run.err, '\n');
+            }
             EXPECT_EQ(protocol.Find("Logger hat keine neuen Daten."), wxNOT_FOUND) << protocol;
             EXPECT_EQ(protocol.Find("Zeitüberschneidung"), wxNOT_FOUND) << protocol;
 
@@ -1012,7 +1016,7 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockRanAheadLosesNoRightRecord)
                     wasCleared = wasCleared || path.find("/LOG/clear.log") != std::string::npos;
             }
             // The records stamped ahead wait on the logger, or are kept.
-            EXPECT_EQ(wasCleared, shown) << protocol;
+            EXPECT_EQ(wasCleared, !waiting) << protocol;
             if (wasCleared)
                 cleared = at;
         }
