@@ -4,11 +4,12 @@
 // true time and a value that tells it apart, so what the read-outs stored, kept and
 // said can be checked against what happened. Seeded; a failure names its seed.
 //
-// RAVEN_SEEDS=n: seeds 1..n (800 by default); RAVEN_SEED=n: that seed only;
-// RAVEN_TRACE=1: every read-out's files in the order found and the kinds of their
-// records in the story; RAVEN_TRUTH=1: the seeds with records judged against their
-// truth wrongly. A few histories go over the network besides, each read-out from the
-// simulator serving the card's files (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
+// RAVEN_SEEDS=n: seeds 1..n (800 by default, 200 in the sanitizer's build);
+// RAVEN_SEED=n: that seed only; RAVEN_TRACE=1: every read-out's files in the order
+// found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
+// records judged against their truth wrongly. A few histories go over the network
+// besides, each read-out from the simulator serving the card's files
+// (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
 #include "ravencard.h"
 #include "ravensim.h"
 #include "readout.h"
@@ -513,12 +514,18 @@ void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
     TTimeZoneScope tz("Europe/Berlin");
     CScriptedInteraction ui;
     TInteractionScope scope(ui);
-    unsigned first = 1, last = overHttp ? 10 : 800;
+    // The sanitizer's build runs about eight times slower: fewer, and no bounds.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr unsigned Seeds = 200;
+#else
+    constexpr unsigned Seeds = 800;
+#endif
+    unsigned first = 1, last = overHttp ? 10 : Seeds;
     if (const char* seeds = getenv(overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
         last = unsigned(atoi(seeds));
     if (const char* one = getenv("RAVEN_SEED"))
         first = last = unsigned(atoi(one));
-    const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u);
+    const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED");
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
     const char* kind = overHttp ? "http" : extended ? "ext" : "plain";
     TRavenHistory::TTruth sum;
