@@ -48,15 +48,14 @@ struct TRun {
 };
 
 // The runs of one clock in a file's times: no jump of more than an hour either way.
-// Records beyond the bound after the read-out (a glitch, a clock far ahead) are left
-// out while others are within it: they tell nothing of the order.
-std::vector<TRun> RunsOf(const std::vector<long long>& times, long long bound)
+// Records after skipFrom (beyond the bound after the read-out: a glitch, a clock far
+// ahead) are left out: they tell nothing of the order.
+std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom)
 {
-    const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
     std::vector<TRun> runs;
     bool open = false;
     for (long long t : times) {
-        if (anyWithin && t > bound)
+        if (t > skipFrom)
             continue;
         if (open && std::abs(t - runs.back().last) <= Hour)
             runs.back().last = t;
@@ -228,7 +227,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         times.reserve(stampsPerFile.AnzStamps(f));
         for (const int64_t* t = stamps; t != stampsPerFile.End(f); ++t)
             times.push_back(seconds.Of(*t));
-        // Records beyond the bound (a glitch) are no steps, unless all are.
+        // Records beyond the bound (a glitch) are no steps and no runs, unless all are.
         const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
         size_t from = 0;
         std::vector<long long> steps;
@@ -256,7 +255,7 @@ std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatu
         place[f] = times[from] - static_cast<long long>(from) * interval[f];
         endsBeyond[f] = anyWithin && times.back() > bound;
         lost[f] = InYear2000(stamps[from]);
-        runs[f] = RunsOf(times, bound);
+        runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX);
     }
     // Files of one clock that continue each other without a gap are one run, as if the
     // records were in one file: next[f], the file whose first stamp follows f's last

@@ -72,11 +72,12 @@ uint64_t CheckOf(const TDiskHead& d)
     return TUnsavedIndex::Hash(reinterpret_cast<const char*>(&d), offsetof(TDiskHead, m_Check));
 }
 
-bool ReadAll(int fd, void* data, size_t size, uint64_t at)
+// pread or pwrite until size bytes are through; false at an error or the file's end.
+template <class TChar, class TIo>
+bool Transfer(TIo io, int fd, TChar* p, size_t size, uint64_t at)
 {
-    auto* p = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t n = ::pread(fd, p, size, off_t(at));
+        const ssize_t n = io(fd, p, size, off_t(at));
         if (n <= 0)
             return false;
         p += n;
@@ -86,18 +87,14 @@ bool ReadAll(int fd, void* data, size_t size, uint64_t at)
     return true;
 }
 
+bool ReadAll(int fd, void* data, size_t size, uint64_t at)
+{
+    return Transfer(::pread, fd, static_cast<char*>(data), size, at);
+}
+
 bool WriteAll(int fd, const void* data, size_t size, uint64_t at)
 {
-    const auto* p = static_cast<const char*>(data);
-    while (size > 0) {
-        const ssize_t n = ::pwrite(fd, p, size, off_t(at));
-        if (n <= 0)
-            return false;
-        p += n;
-        size -= size_t(n);
-        at += uint64_t(n);
-    }
-    return true;
+    return Transfer(::pwrite, fd, static_cast<const char*>(data), size, at);
 }
 
 uint64_t MetaCheck(const std::vector<uint32_t>& dir, const std::vector<uint64_t>& filter)
