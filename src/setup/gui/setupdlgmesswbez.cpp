@@ -62,9 +62,14 @@ public:
         wxPGWindowList windows = wxPGTextCtrlEditor::CreateControls(grid, property, pos, size);
         if (auto* text = wxDynamicCast(windows.GetPrimary(), wxTextCtrl)) {
             auto before = std::make_shared<wxString>(text->GetValue());
-            text->Bind(wxEVT_TEXT, [text, before](wxCommandEvent& event) {
-                const TTypedEdit edit = TTypedLimit(BezMaxLen).Apply(*before, text->GetValue());
-                if (edit.m_Text != text->GetValue()) {
+            text->Bind(wxEVT_TEXT, [grid, text, before](wxCommandEvent& event) {
+                // The grid showing a name set by the program (the logger's) is no typing.
+                const wxPGProperty* shown = grid->GetSelection();
+                const wxString now = text->GetValue();
+                const TTypedEdit edit = shown && now == shown->GetValueAsString()
+                                            ? TTypedEdit{now, now.length()}
+                                            : TTypedLimit(BezMaxLen).Apply(*before, now);
+                if (edit.m_Text != now) {
                     text->ChangeValue(edit.m_Text);
                     text->SetInsertionPoint(static_cast<long>(edit.m_Caret));
                 }

@@ -986,6 +986,12 @@ TEST_F(SetupWizard, NamesLongerThanTheTypingLimitAreKeptWholeScreenshot)
         Xdotool("key Return");
         EXPECT_EQ(grid->GetPropertyValueAsString("BezAna1/1"), typed.Left(32));
         EXPECT_EQ(grid->GetPropertyValueAsString("BezAna0/1"), longName);
+        // A long name set while its editor is open (as the logger's names are) is
+        // the editor's too.
+        ASSERT_EQ(grid->GetSelection(), grid->GetProperty("BezAna2/1"));
+        grid->SetPropertyValue("BezAna2/1", longDev);
+        RunEvents(200);
+        EXPECT_EQ(EditorText(grid), longDev);
         Forward(dlg, nullptr);
     }));
 
@@ -996,7 +1002,7 @@ TEST_F(SetupWizard, NamesLongerThanTheTypingLimitAreKeptWholeScreenshot)
     EXPECT_EQ(bez.GetBezAnalog(0).utf8_string(), longName.utf8_string());
     EXPECT_EQ(bez.m_Bez.utf8_string(), longDev.utf8_string());
     EXPECT_EQ(bez.GetBezAnalog(1), typed.Left(32));
-    EXPECT_EQ(bez.GetBezAnalog(2), "Kessel");
+    EXPECT_EQ(bez.GetBezAnalog(2), longDev);
     wxString xml;
     wxFFile(path, "rb").ReadAll(&xml, wxConvUTF8);
     EXPECT_TRUE(xml.Contains(longName));
