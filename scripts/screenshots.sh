@@ -22,7 +22,9 @@
 # 1280x800: stat-profil-dlg-long-names-wm-*, profil-dlg-long-names-wm-*, and without one
 # at 800x600: stat-profil-dlg-long-names-800x600; the diagram at 800x600 and its printed page:
 # diagram-long-names-800x600, diagram-long-names-printed; the wizard's names grid with names
-# too long for their column: setup_p3_long_names_800x600.
+# too long for their column: setup_p3_long_names_800x600; and with names from the setup
+# file longer than the 32 characters that may be typed (shown whole or cut with "…",
+# labels whole): setup_p3_names_over_32.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 [ $# -ge 1 ] || { echo "usage: $0 <folder>" >&2; exit 2; }

@@ -68,7 +68,7 @@ TEST(ShortNames, ACutNameKeepsItsNumberAndAsMuchOfItsBeginningAsFits)
         {"Sensor 12 Nord", 60, "Sensor 12~"},
         {"Sensor 12 Nord", 54, "Sensor~"}, // never "Sensor 1~"
         {"1/Sensor 12 - Kollektor", 96, "1/Sensor 12 - K~"},
-        {"1/Sensor 12 - Kollektor", 60, "1/Sensor~"},
+        {"1/Sensor 12 - Kollektor", 60, "1/Sens~12~"}, // the designation's number stays
         {"12/Sensor 3", 12, "~3"},
         {"12/Sensor", 18, "12~"},         // the first letter is a number: all of it
         {"12/Sensor", 12, "~"},           // or none of it
@@ -190,7 +190,8 @@ TEST(ShortNames, EveryCutFitsAndKeepsItsNumbersWhole)
 {
     const char* const names[] = {
         "Zone 1.25", "Zone 1,25", "123456789", "1.25", "Gesamtz\xC3\xA4hler W\xC3\xA4rmemenge 2024 kWh 123456789",
-        "12/Sensor 3.5 Nord", "Kollektor 1.000,5 kWh", "Z\xC3\xA4hler 2024-123456789", "a 1.2.3", "x"};
+        "12/Sensor 3.5 Nord", "Kollektor 1.000,5 kWh",
+        "Ausgang 2 - Gesamtz\xC3\xA4hler 123456789", "1/Sensor 12 - Zone 1.25 - 7", "Z\xC3\xA4hler 2024-123456789", "a 1.2.3", "x"};
     for (const char* utf8 : names) {
         const wxString name = wxString::FromUTF8(utf8);
         const std::vector<wxString> whole = Numbers(name);
@@ -204,5 +205,43 @@ TEST(ShortNames, EveryCutFitsAndKeepsItsNumbersWhole)
             for (const wxString& number : Numbers(shown))
                 EXPECT_NE(std::find(whole.begin(), whole.end(), number), whole.end());
         }
+    }
+}
+
+// A label "designation - description" cut keeps the number of the model's designation,
+// which says which value it is: with the description's number where both fit, else
+// with the description's beginning, else the designation cut on its own.
+TEST(ShortNames, ALabelKeepsTheNumberOfItsDesignation)
+{
+    const char* const label = "Ausgang 2 - Gesamtz\xC3\xA4hler 123456789";
+    struct {
+        const char* name;
+        int most;
+        const char* shown;
+    } const cases[] = {
+        {label, 114, "Ausgang 2~123456789"},
+        {label, 102, "Ausgang 2 - Gesa~"},   // never "Ausgang~123456789"
+        {label, 72, "Ausgang 2~"},           // never "Ausgang 2 -~"
+        {label, 54, "Ausgan~2~"},
+        {label, 18, "~2~"},
+        {label, 12, "A~"},                   // not even the number fits
+        {"2/Ausgang 12 - Pumpe 3", 78, "2/Ausgang 12~"},
+        {"2/Ausgang 12 - Pumpe 3", 72, "2/Ausgan~12~"},
+        {"2/Ausgang 12 - Pumpe 3", 60, "2/Ausg~12~"},
+        // No number in the designation: cut as any name.
+        {"Kollektor - Vorlauf 2", 60, "Kollekto~2"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Shorten({{wxString::FromUTF8(c.name), c.most}}).front(), E(c.shown)) << c.name << " " << c.most;
+
+    // Two outputs with the same description stay apart by their numbers.
+    EXPECT_EQ(Shorten({{"Ausgang 2 - Pumpe Heizkreis 12", 60}, {"Ausgang 3 - Pumpe Heizkreis 12", 60}}),
+              (std::vector<wxString>{E("Ausgang 2~"), E("Ausgang 3~")}));
+
+    // In any room from three letters on, the designation's number shows whole.
+    const wxString name = wxString::FromUTF8(label);
+    for (int most = 18; most <= Width(name); ++most) {
+        const std::vector<wxString> numbers = Numbers(Shorten({{name, most}}).front());
+        EXPECT_NE(std::find(numbers.begin(), numbers.end(), "2"), numbers.end()) << most;
     }
 }

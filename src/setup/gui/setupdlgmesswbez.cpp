@@ -2,15 +2,19 @@
 
 #include "setuplogger.h"
 #include "shortnames.h"
+#include "typedlimit.h"
 
 #include <wx/button.h>
 #include <wx/dc.h>
 #include <wx/intl.h>
 #include <wx/propgrid/propgrid.h>
+#include <wx/propgrid/editors.h>
 #include <wx/propgrid/props.h>
 #include <wx/textctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include <memory>
 
 wxBEGIN_EVENT_TABLE(CSetupPage_MesswBez, CSetupWizardPage)
     EVT_BUTTON(ID_READ, CSetupPage_MesswBez::OnReadBezFromLogger)
@@ -18,7 +22,9 @@ wxEND_EVENT_TABLE()
 
 namespace {
 
-constexpr int BezMaxLen = 32;
+// At most this many characters are typed into a name; longer names from the setup
+// file or the logger are shown and kept whole.
+constexpr size_t BezMaxLen = 32;
 
 // Draws a name (the default one or the user's) cut to its cell as the lists cut names:
 // with an ellipsis, its numbers whole or not at all.
@@ -44,6 +50,43 @@ public:
     }
 };
 
+// The text editor with the typing limit kept by hand: the toolkit's own limit cuts a
+// longer text as soon as the editor opens on it.
+class TNameEditor : public wxPGTextCtrlEditor {
+public:
+    wxString GetName() const override { return "DabrelNameEditor"; }
+
+    wxPGWindowList CreateControls(wxPropertyGrid* grid, wxPGProperty* property, const wxPoint& pos,
+                                  const wxSize& size) const override
+    {
+        wxPGWindowList windows = wxPGTextCtrlEditor::CreateControls(grid, property, pos, size);
+        if (auto* text = wxDynamicCast(windows.GetPrimary(), wxTextCtrl)) {
+            auto before = std::make_shared<wxString>(text->GetValue());
+            text->Bind(wxEVT_TEXT, [grid, text, before](wxCommandEvent& event) {
+                // The grid showing a name set by the program (the logger's) is no typing.
+                const wxPGProperty* shown = grid->GetSelection();
+                const wxString now = text->GetValue();
+                const TTypedEdit edit = shown && now == shown->GetValueAsString()
+                                            ? TTypedEdit{now, now.length()}
+                                            : TTypedLimit(BezMaxLen).Apply(*before, now);
+                if (edit.m_Text != now) {
+                    text->ChangeValue(edit.m_Text);
+                    text->SetInsertionPoint(static_cast<long>(edit.m_Caret));
+                }
+                *before = edit.m_Text;
+                event.Skip();
+            });
+        }
+        return windows;
+    }
+
+    static wxPGEditor* Get()
+    {
+        static wxPGEditor* editor = wxPropertyGrid::RegisterEditorClass(new TNameEditor());
+        return editor;
+    }
+};
+
 class TNameProperty : public wxStringProperty {
 public:
     using wxStringProperty::wxStringProperty;
@@ -52,13 +95,12 @@ public:
         static TNameCellRenderer renderer;
         return column <= 1 ? &renderer : wxStringProperty::GetCellRenderer(column);
     }
+    const wxPGEditor* DoGetEditorClass() const override { return TNameEditor::Get(); }
 };
 
 wxPGProperty* AppendText(wxPropertyGrid* grid, wxPGProperty* parent, const wxString& label, const wxString& name)
 {
-    wxPGProperty* p = grid->AppendIn(parent, new TNameProperty(label, name));
-    p->SetMaxLength(BezMaxLen);
-    return p;
+    return grid->AppendIn(parent, new TNameProperty(label, name));
 }
 
 } // namespace
@@ -204,6 +246,9 @@ void CSetupPage_MesswBez::FitLabels()
         return;
     m_FitLabels = false;
     m_pGrid->SetSplitterLeft(true);
+    // The grid does not draw itself anew for the moved splitter: the labels would stay
+    // cut to the column the long names left them.
+    m_pGrid->Refresh();
 }
 
 void CSetupPage_MesswBez::OnReadBezFromLogger(wxCommandEvent&)

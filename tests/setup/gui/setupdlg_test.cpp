@@ -17,6 +17,7 @@
 #include "setuplogger.h"
 #include "testfiles.h"
 #include "xserver.h"
+#include "shortnames.h"
 
 #include "logger.h"
 #include "loggersuchendlg.h"
@@ -25,12 +26,14 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/choicebk.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/grid.h>
 #include <wx/propgrid/propgrid.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+#include <wx/process.h>
 #include <wx/utils.h>
 
 #include <functional>
@@ -863,7 +866,7 @@ TEST_F(SetupWizard, Screen800x600NamesGridCutsLongNamesScreenshot)
             const wxRect row = p ? grid->GetPropertyRect(p, p) : wxRect();
             if (!p || row.IsEmpty() || row.GetBottom() >= grid->GetClientSize().y)
                 continue;
-            // The grid keeps the first 32 characters; they do not fit either.
+            // The whole name does not fit.
             EXPECT_GT(grid->GetTextExtent(p->GetValueAsString()).x, right - splitter) << "nothing to check";
             // The last pixels of both cells of the row: no ink (the value's and the
             // label's edges).
@@ -880,4 +883,127 @@ TEST_F(SetupWizard, Screen800x600NamesGridCutsLongNamesScreenshot)
         SaveScreenshot("setup_p3_long_names_800x600", dlg);
         Click(dlg->FindWindow(wxID_CANCEL));
     }));
+}
+
+namespace {
+
+// Runs an xdotool command (keys and clicks from the X server, as a user's) and waits
+// for its end.
+void Xdotool(const wxString& args)
+{
+    bool ended = false;
+    auto* process = new wxProcess();
+    process->Bind(wxEVT_END_PROCESS, [&ended](wxProcessEvent&) { ended = true; });
+    ASSERT_NE(wxExecute("xdotool " + args, wxEXEC_ASYNC, process), 0) << args;
+    EXPECT_TRUE(WaitFor([&] { return ended; }, 20000)) << args;
+    RunEvents(300);
+}
+
+// The middle of a property's value cell on the screen.
+wxPoint ValueCellOnScreen(wxPropertyGrid* grid, wxPGProperty* p)
+{
+    const wxRect row = grid->GetPropertyRect(p, p);
+    const int splitter = grid->GetSplitterPosition();
+    return grid->ClientToScreen(wxPoint((splitter + grid->GetClientSize().x) / 2, row.y + row.height / 2));
+}
+
+wxString EditorText(wxPropertyGrid* grid)
+{
+    auto* text = wxDynamicCast(grid->GetEditorControl(), wxTextCtrl);
+    return text ? text->GetValue() : wxString("<no editor>");
+}
+
+} // namespace
+
+// Names longer than the 32 characters that may be typed, from the setup file: the grid
+// shows them whole or cut with "…" (never cut silently), OK keeps them byte for byte;
+// typing still ends at 32 characters, and a long name never grows.
+TEST_F(SetupWizard, NamesLongerThanTheTypingLimitAreKeptWholeScreenshot)
+{
+    m_File.m_SetupData = StorkSetup();
+    const wxString longName = wxString::FromUTF8("Gesamtzählerstand Wärmemenge Solaranlage Nord");   // 45
+    const wxString longDev = wxString::FromUTF8("Solaranlage Süddach mit Pufferspeicher 2000 Liter");
+    ASSERT_EQ(longName.length(), 45u);
+    TBezDev& dev = m_File.m_Bezeichnungen.Dev(0);
+    dev.m_Bez = longDev;
+    dev.SetBezAnalog(0, longName);
+    dev.SetBezAnalog(2, "Kessel");
+    const wxString typed = "Vorlauf Kessel oben links Nord 123456789";   // 40, typed into value 2
+    EXPECT_TRUE(RunWizard([&](CSetupDlg* dlg) {
+        Forward(dlg, dlg->GetPageDatenlogging());
+        auto* p3 = dlg->GetPageMesswBez();
+        Forward(dlg, p3);
+        wxPropertyGrid* grid = p3->GetGrid();
+        EXPECT_EQ(grid->GetPropertyValueAsString("BezAna0/1"), longName);
+        EXPECT_EQ(grid->GetPropertyValueAsString("DevBez1"), longDev);
+        RunEvents(500);
+
+        // On the screen: the long name drawn up to the width of what the cell shows
+        // of it, which ends in "…", and no ink at the cell's right edge; the short
+        // name only at the cell's left.
+        const wxImage screen = GrabScreen().ConvertToImage();
+        const int right = grid->GetClientSize().x, splitter = grid->GetSplitterPosition();
+        const auto inkRight = [&](const char* name) {
+            wxPGProperty* p = grid->GetProperty(name);
+            const wxRect row = grid->GetPropertyRect(p, p);
+            const wxPoint at = grid->ClientToScreen(wxPoint(splitter, row.y));
+            int last = -1;
+            for (int y = at.y + 2; y < at.y + row.height - 2; ++y)
+                for (int x = at.x + 1; x < at.x + right - splitter; ++x)
+                    if (screen.GetRed(x, y) + screen.GetGreen(x, y) + screen.GetBlue(x, y) < 300)
+                        last = std::max(last, x - at.x);
+            return last;
+        };
+        const int room = right - splitter - wxPG_XBEFORETEXT - grid->FromDIP(2);
+        const wxString shown =
+            ShortenNames({{longName, room}}, [grid](const wxString& t) { return grid->GetTextExtent(t).x; }).front();
+        EXPECT_TRUE(shown.Contains(NameEllipsis())) << shown.utf8_string();
+        const int longInk = inkRight("BezAna0/1");
+        EXPECT_LT(longInk, right - splitter - 3) << "the long name reaches its cell's edge";
+        EXPECT_GE(longInk, wxPG_XBEFORETEXT + grid->GetTextExtent(shown).x - grid->FromDIP(4))
+            << "less of the long name shown than " << shown.utf8_string();
+        const int shortInk = inkRight("BezAna2/1");
+        EXPECT_GT(shortInk, 0);
+        EXPECT_LT(shortInk, wxPG_XBEFORETEXT + grid->GetTextExtent("Kessel").x + grid->FromDIP(4));
+        SaveScreenshot("setup_p3_names_over_32", dlg);
+
+        // The user clicks into the long name: the editor holds all of it; a key at its
+        // end is refused.
+        ASSERT_TRUE(TakeKeyboard(dlg));
+        wxPoint at = ValueCellOnScreen(grid, grid->GetProperty("BezAna0/1"));
+        Xdotool(wxString::Format("mousemove %d %d click 1", at.x, at.y));
+        EXPECT_TRUE(WaitFor([&] { return grid->IsEditorFocused(); }));
+        EXPECT_EQ(EditorText(grid), longName);
+        Xdotool("key End type --delay 30 XYZ");
+        EXPECT_EQ(EditorText(grid), longName);
+
+        // A name typed into another value ends at 32 characters; Enter takes it.
+        at = ValueCellOnScreen(grid, grid->GetProperty("BezAna1/1"));
+        Xdotool(wxString::Format("mousemove %d %d click 1", at.x, at.y));
+        EXPECT_TRUE(WaitFor([&] { return grid->IsEditorFocused(); }));
+        Xdotool("type --delay 30 '" + typed + "'");
+        EXPECT_EQ(EditorText(grid), typed.Left(32));
+        Xdotool("key Return");
+        EXPECT_EQ(grid->GetPropertyValueAsString("BezAna1/1"), typed.Left(32));
+        EXPECT_EQ(grid->GetPropertyValueAsString("BezAna0/1"), longName);
+        // A long name set while its editor is open (as the logger's names are) is
+        // the editor's too.
+        ASSERT_EQ(grid->GetSelection(), grid->GetProperty("BezAna2/1"));
+        grid->SetPropertyValue("BezAna2/1", longDev);
+        RunEvents(200);
+        EXPECT_EQ(EditorText(grid), longDev);
+        Forward(dlg, nullptr);
+    }));
+
+    TSetupFile stored;
+    const wxString path = GetKundeDir(m_Dir.Path(), "Kunde") + "/Setup.xml";
+    ASSERT_EQ(stored.Load(path), 0);
+    const TBezDev& bez = stored.m_Bezeichnungen.Dev(0);
+    EXPECT_EQ(bez.GetBezAnalog(0).utf8_string(), longName.utf8_string());
+    EXPECT_EQ(bez.m_Bez.utf8_string(), longDev.utf8_string());
+    EXPECT_EQ(bez.GetBezAnalog(1), typed.Left(32));
+    EXPECT_EQ(bez.GetBezAnalog(2), longDev);
+    wxString xml;
+    wxFFile(path, "rb").ReadAll(&xml, wxConvUTF8);
+    EXPECT_TRUE(xml.Contains(longName));
 }
