@@ -420,4 +420,53 @@ TEST_F(ReadOutWrite, WriteFailureKeepsTheDayAndTheDaysBefore)
     }
 }
 
+// Every reason not to clear is said, and that the logger is therefore not cleared is
+// said once, with the last of them; never with "niemals", never when it may be cleared.
+TEST_F(ReadOutWrite, ThatTheLoggerIsNotClearedIsSaidOnceWithTheLastReason)
+{
+    const TDatumUhrzeit rdTime(TDatum(1, 5, 2024), TUhrzeit(12, 0, 0));
+    const wxString notCleared = "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.";
+    struct TCase {
+        bool future, blocked, unread, neverClear;
+        std::vector<int> said;
+        int with;  // the message that says it; 0: none
+    } cases[] = {
+        {false, false, false, false, {90, 173}, 0},
+        {true, false, false, false, {90, 170, 173}, 170},
+        {true, true, false, false, {90, 170, 174}, 174},
+        {true, true, true, false, {90, 170, 174, 163}, 163},
+        {false, false, true, false, {90, 173, 163}, 163},
+        {true, true, true, true, {90, 170, 174, 163}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.future << c.blocked << c.unread << c.neverClear);
+        NextKunde();
+        const wxString kept = GetKundeDir(m_Dir.Path(), m_Kunde) + "/Ungespeichert.csv";
+        if (c.blocked)
+            ASSERT_TRUE(wxFileName::Mkdir(kept));
+        std::vector<TTestZeitp> points = {{{31, 4, 2024}, {11, 0, 0}, 1}, {{1, 5, 2024}, {11, 0, 0}, 2}};
+        if (c.future)
+            points.push_back({{2, 5, 2024}, {11, 0, 0}, 3});
+        TLoggedData data;
+        FillLoggedData(data, points, 16);
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr, &fate));
+        if (c.unread)
+            fate.LeftUnread(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 30, 0)));
+        const TRecordFate::TOutcome outcome = fate.Finish(Said(), c.neverClear);
+        EXPECT_EQ(m_Numbers, c.said);
+        const bool reason = c.future || c.blocked || c.unread;
+        EXPECT_EQ(outcome.m_bMayClear, !reason);
+        EXPECT_EQ(outcome.m_bIncomplete, reason);
+        EXPECT_FALSE(outcome.m_bEnd);
+        for (size_t i = 0; i < m_Numbers.size(); ++i)
+            EXPECT_EQ(m_Msgs[i].EndsWith(notCleared), m_Numbers[i] == c.with) << m_Msgs[i];
+        if (c.blocked)
+            ASSERT_TRUE(wxFileName::Rmdir(kept));
+    }
+}
+
 } // namespace
