@@ -264,7 +264,8 @@ void TRecordFate::WriteFailed(const wxString& text)
 
 void TRecordFate::LeftUnread(const TDatumUhrzeit& from)
 {
-    m_UnreadText = wxString::Format(_("Die Daten ab dem %1$s um %2$s Uhr wurden nicht ausgelesen."), from.Datum().StrLocale(),
+    m_UnreadText = wxString::Format(_("Die Daten ab dem %1$s um %2$s Uhr wurden nicht ausgelesen."),
+                                    from.Datum().StrLocale(),
                                     wxString::Format("%02d:%02d:%02d", from.m_Std, from.m_Min, from.m_Sek));
 }
 
@@ -299,7 +300,8 @@ TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear
             Report(failure.m_Number, failure.m_Text, failure.m_bReason);
         const bool go = ReportDropped(neverClear);
         const bool kept = Commit();
-        if (!m_UnreadText.empty())
+        // Nothing new in the days read with "niemals": said alone, as before a range.
+        if (go && !m_UnreadText.empty())
             Report(163, m_UnreadText, true);
         // A memory's failed write that stored nothing is a failure; a card's is
         // incomplete.

@@ -119,8 +119,8 @@ TEST_F(RecordFate, ASetBackSaysTheRecordsAfterItStoredOnlyWhenTheyWere)
         wxRemoveFile(GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv");
         ReadMemory(points, Nothing, false, diskFull);
         ASSERT_EQ(m_Numbers, diskFull ? (std::vector<int>{96, 171, 173}) : (std::vector<int>{171, 173}));
-        EXPECT_EQ(m_Msgs[diskFull ? 1 : 0].Contains("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."),
-                  !diskFull);
+        const wxString setBack = m_Msgs[diskFull ? 1 : 0];
+        EXPECT_EQ(setBack.Contains("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."), !diskFull);
     }
 }
 
@@ -242,8 +242,9 @@ TEST_F(RecordFate, TheSpanOfKeptRecordsGivesFourDigitYears)
         fate.DropUntimed(data, 2);
         fate.Finish(Said(), false);
         ASSERT_EQ(m_Numbers, std::vector<int>{173});
-        EXPECT_TRUE(m_Msgs[0].EndsWith(wxString::Format("\nZeitstempel vom %s um 08:00:00 Uhr bis zum %s um 00:00:00 Uhr.",
-                                                         c.last, c.first)))
+        const wxString span =
+            wxString::Format("\nZeitstempel vom %s um 08:00:00 Uhr bis zum %s um 00:00:00 Uhr.", c.last, c.first);
+        EXPECT_TRUE(m_Msgs[0].EndsWith(span))
             << m_Msgs[0];
     }
 }
