@@ -437,6 +437,7 @@ void TRavenLogHeader::Clear()
 
 bool TRavenDataFile::Parse(const TRavenBytes& file)
 {
+    m_RecordsAt = 0;
     m_pRecords = nullptr;
     m_RecordSize = 0;
     m_AnzRecords = 0;
@@ -444,6 +445,7 @@ bool TRavenDataFile::Parse(const TRavenBytes& file)
     if (!m_Header.Read(file, pos))
         return false;
     m_RecordSize = static_cast<size_t>(m_Header.GetValueBytes()) + RecordFrame;
+    m_RecordsAt = pos;
     m_pRecords = file.m_pData + pos;
     m_AnzRecords = (file.m_Size - pos) / m_RecordSize;
     return true;
@@ -463,4 +465,26 @@ TDatumUhrzeit TRavenDataFile::GetRecordZeit(size_t i) const
     wxCHECK_MSG(i < m_AnzRecords, TDatumUhrzeit(), "record index");
     const uint8_t* rec = Record(i);
     return TDatumUhrzeit(TDatum(rec[0], rec[1], rec[2] + 2000), TUhrzeit(rec[5], rec[4], rec[3], 0));
+}
+
+TRavenRecordPlaces::TRavenRecordPlaces(const TRavenBytes& file, const wxString& name)
+    : m_bParsed(m_File.Parse(file)), m_Name(name.utf8_string())
+{
+}
+
+std::string TRavenRecordPlaces::operator()(size_t i) const
+{
+    if (!m_bParsed || i >= m_File.GetAnzRecords())
+        return m_Name;
+    std::string place = m_Name + " Byte " + std::to_string(m_File.GetRecordOffset(i));
+    if (m_File.IsRecordOk(i))
+        return place;
+    static const char Hex[] = "0123456789ABCDEF";
+    const TRavenBytes bytes = m_File.GetRecordBytes(i);
+    place += ": ";
+    for (size_t k = 0; k < bytes.m_Size; ++k) {
+        place += Hex[bytes.m_pData[k] >> 4];
+        place += Hex[bytes.m_pData[k] & 0x0F];
+    }
+    return place;
 }

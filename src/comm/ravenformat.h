@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CDevice;
@@ -158,12 +159,34 @@ public:
     // Date and time as the record gives them, unchecked.
     TDatumUhrzeit GetRecordZeit(size_t i) const;
     const uint8_t* GetRecordValues(size_t i) const { return Record(i) + ValuesAt; }
+    // Where record i begins in the file, and its bytes (frame and values).
+    size_t GetRecordOffset(size_t i) const { return m_RecordsAt + i * m_RecordSize; }
+    TRavenBytes GetRecordBytes(size_t i) const { return TRavenBytes(Record(i), m_RecordSize); }
 
 private:
     const uint8_t* Record(size_t i) const { return m_pRecords + i * m_RecordSize; }
 
     TRavenLogHeader m_Header;
+    size_t m_RecordsAt = 0;
     const uint8_t* m_pRecords = nullptr;
     size_t m_RecordSize = 0;
     size_t m_AnzRecords = 0;
+};
+
+// What tells a record of a data file apart when it cannot be stored: the file's name
+// and the byte where the record begins, and for a record whose checksum fails (date,
+// time and values unknown) its bytes in hex after a colon. No ';' or ',' in it, the
+// same text whenever the file is read again.
+class TRavenRecordPlaces {
+public:
+    // The bytes must outlive this object.
+    TRavenRecordPlaces(const TRavenBytes& file, const wxString& name);
+    // Of record i, as the decoder counts them; the name alone when the file cannot be
+    // parsed or has no such record.
+    std::string operator()(size_t i) const;
+
+private:
+    TRavenDataFile m_File;
+    bool m_bParsed = false;
+    std::string m_Name;
 };

@@ -10,6 +10,8 @@
 #include "logger.h"
 #include "interface.h"
 #include "interfacehttp.h"
+#include "ravenfiles.h"
+#include "ravenformat.h"
 #include "ravenorder.h"
 #include "recordfate.h"
 #include "setupdata.h"
@@ -45,16 +47,6 @@ void BeginBusy(TBusyCursor* busy)
 {
     if (busy)
         busy->Begin();
-}
-
-wxString OverlapTxt(int n)
-{
-    return wxString::Format(wxPLURAL("%d Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen "
-                                     "Daten nicht ausgewertet werden.",
-                                     "%d Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen "
-                                     "Daten nicht ausgewertet werden.",
-                                     n),
-                            n);
 }
 
 } // namespace
@@ -253,11 +245,10 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     m_pCbkFn = cbkFn;
 
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
-    bool incomplete = false;
-    // What becomes of each record taken off the logger.
+    // What becomes of each record taken off the logger, and so whether it may be cleared.
     TRecordFate fate(GetKundeDir(m_DataDir, kunde), GetKundeLogXDir(m_DataDir, kunde), setup, last, rdTime);
     if (logger->HasLoggedFiles()) {
-        if (!ReadOutFiles(*ch, *logger, kunde, fate, neverClear, busy, incomplete))
+        if (!ReadOutFiles(*ch, *logger, kunde, fate, neverClear, busy))
             return false;
     } else {
         auto data = std::make_unique<TLoggedData>();
@@ -269,54 +260,36 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         ch->Close();
         if (result != CLogger::rdOk) {
             // An empty memory (cleared by the last read-out) is no new data, no failure.
-            m_bNoNewData = result == CLogger::rdKeineDaten;
-            Report(83, CLogger::GetRdOutErrTxt(result), busy);
-            return false;
+            fate.ReadFailed(83, result);
+        } else {
+            phase(2);
+            if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
+                return false;
+            fate.DropUntimed(*data, m_AnzZeitbasisDropped);
+            fate.DropInvalid(*data);
+            fate.JudgeMemory(*data);
+            phase(3);
+            WriteLogFiles(*data, kunde, busy, &fate);
         }
-        phase(2);
-        if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
-            return false;
-        fate.DropUntimed(*data, m_AnzZeitbasisDropped);
-        fate.DropInvalid(*data);
-        fate.JudgeMemory(*data);
-        phase(3);
-        const bool written = WriteLogFiles(*data, kunde, busy);
-        fate.Written(*data, m_AnzCommitted);
-        if (!written)
-            BeginBusy(busy);
-        if (!Finish(fate, neverClear, written, busy, incomplete))
-            return false;
-        // Nothing stored, nothing else to say: a failure. The days committed before
-        // the failing one stay stored.
-        if (!written && m_WrittenDays.empty())
-            return false;
     }
-    m_bIncomplete = incomplete;
-    phase(incomplete ? 5 : 4);
-    if (!incomplete)
-        ClearLogger(*ch, *logger, setup.GetLoggerResetMode(), busy);
-    return true;
-}
-
-bool CReadOut::Finish(TRecordFate& fate, bool neverClear, bool allWritten, TBusyCursor* busy, bool& incomplete)
-{
     const TRecordFate::TOutcome outcome = fate.Finish(
         [&](int number, const wxString& text) {
             Report(number, text, busy);
             BeginBusy(busy);
         },
-        neverClear, allWritten);
-    if (outcome.m_bNoNewData) {
-        m_bNoNewData = true;
+        neverClear);
+    m_bNoNewData = outcome.m_bNoNewData;
+    if (outcome.m_bEnd)
         return false;
-    }
-    if (!outcome.m_bMayClear || !allWritten)
-        incomplete = true;
+    m_bIncomplete = outcome.m_bIncomplete;
+    phase(outcome.m_bMayClear ? 4 : 5);
+    if (outcome.m_bMayClear)
+        ClearLogger(*ch, *logger, setup.GetLoggerResetMode(), busy);
     return true;
 }
 
 bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate,
-                            bool neverClear, TBusyCursor* busy, bool& incomplete)
+                            bool neverClear, TBusyCursor* busy)
 {
     // The listing keeps the names sorted and the sizes at their positions. Every file is
     // listed: a clock that fell back or was set right names files before the stored data.
@@ -341,10 +314,11 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             firstUnread = all[all.Index(names.Last()) + 1];
     }
     if (names.IsEmpty()) {
-        m_bNoNewData = true;
-        Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
-        return false;
+        fate.ReadFailed(78, CLogger::rdKeineDaten);
+        return true;
     }
+    if (!firstUnread.empty())
+        fate.LeftUnread(CReadOutZeitraum::GetLoggedFileZeitp(firstUnread));
 
     int64_t total64 = 0;
     for (const int64_t size : sizes)
@@ -375,13 +349,8 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             m_pCbkObj = nullptr;
             m_pCbkFn = nullptr;
             ch.Close();
-            wxString text = CLogger::GetRdOutErrTxt(result);
-            if (i > 0)
-                text += "\n" + _("Es wurden keine Daten gespeichert.");
-            if (!neverClear)
-                text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-            Report(79, text, busy);
-            return false;
+            fate.StampsFailed(result, i > 0);
+            return true;
         }
         done = int(std::min<int64_t>(int64_t(done) + std::max<int64_t>(sizes[i], 0), INT_MAX));
         stamps.AddFile(fileStamps);
@@ -397,7 +366,6 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     const std::vector<size_t> order = RavenFileOrder(stamps, fate.GetRdTime());
     stamps = std::move(stamps).Reordered(order);
     const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stamps);
-    bool allWritten = true;
     for (size_t j = 0; j < order.size(); ++j) {
         THttpBuffer bytes = std::move(kept[order[j]]);
         int64_t size = fetchedSizes[order[j]];
@@ -410,47 +378,20 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         TLoggedData data;
         if (result == CLogger::rdOk)
             result = logger.DecodeLoggedFile(bytes, data);
+        // The decoder gives the file's records in order: record i is time point i.
+        const TRavenRecordPlaces places(RavenBytes(bytes), names[order[j]]);
+        fate.DropInvalid(data, [&](int i) { return places(size_t(i)); });
         bytes = THttpBuffer();
-        fate.DropInvalid(data);
         if (result == CLogger::rdOk && !fate.TakeFile(data, stamps, j, kinds))
             result = CLogger::rdDateiFehler;
         if (result != CLogger::rdOk) {
-            Report(79, CLogger::GetRdOutErrTxt(result), busy);
-            BeginBusy(busy);
-            incomplete = true;
+            fate.FileFailed(result);
             break;
         }
-        const bool written = WriteLogFiles(data, kunde, busy);
-        fate.Written(data, m_AnzCommitted);
-        if (!written) {
-            BeginBusy(busy);
-            allWritten = false;
+        if (!WriteLogFiles(data, kunde, busy, &fate))
             break;
-        }
     }
     ch.Close();
-    if (!neverClear && !incomplete && allWritten && fate.OnlyStoredBefore()) {
-        // Only what was stored before: as when no file was listed ("niemals" says so
-        // below).
-        m_bNoNewData = true;
-        Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten), busy);
-        return false;
-    }
-    if (!Finish(fate, neverClear, allWritten, busy, incomplete))
-        return false;
-
-    if (!firstUnread.empty()) {
-        // The user limited the range: the files after it were not read and must survive.
-        incomplete = true;
-        const TDatumUhrzeit from = CReadOutZeitraum::GetLoggedFileZeitp(firstUnread);
-        wxString text = wxString::Format(_("Die Daten ab dem %1$s um %2$s Uhr wurden nicht ausgelesen."),
-                                         from.Datum().StrLocale(),
-                                         wxString::Format("%02d:%02d:%02d", from.m_Std, from.m_Min, from.m_Sek));
-        if (!neverClear)
-            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        Report(163, text, busy);
-        BeginBusy(busy);
-    }
     return true;
 }
 
@@ -534,7 +475,7 @@ bool CReadOut::CheckExistingLogFiles(const wxString& kunde, const CDevList& devs
     return true;
 }
 
-bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy)
+bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy, TRecordFate* fate)
 {
     const wxString folder = GetKundeLogXDir(m_DataDir, kunde);
     auto tmp = std::make_unique<CLogFileTmp>();
@@ -551,6 +492,9 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     // The time points before the day being written are in committed days.
     m_AnzCommitted = 0;
     size_t dayFirst = 0;
+    // Time points a day file holds a later time for although they are later than the
+    // stored data seen before reading: another read-out wrote it meanwhile.
+    std::vector<size_t> skipped;
     // The temporary file goes before the box is shown: the day file is as it was.
     auto fail = [&](const wxString& detail) {
         m_AnzCommitted = dayFirst;
@@ -561,13 +505,15 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
         wxString text = wxString::Format(_("Fehler beim Schreiben der Log-Datei: %s"), name.GetFullPath());
         if (!detail.empty())
             text += "\n" + detail;
-        Report(96, text, busy);
+        if (fate) {
+            fate->Written(data, m_AnzCommitted, skipped);
+            fate->WriteFailed(text);
+        } else {
+            Report(96, text, busy);
+        }
         return false;
     };
 
-    // Time points a day file already holds although they are later than the stored
-    // data seen before reading: another read-out wrote them meanwhile.
-    int anzStoredMeanwhile = 0;
     for (size_t i = 0; i < size_t(data.AnzZeitp()); ++i) {
         const TLoggedZeitp& zp = data.m_ZpArr[i];
         if (zp.m_bInvalid)
@@ -589,7 +535,7 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
             prevInfo = nullptr;
         }
         if (!tmp->IsNewerThanStored(zp.m_Uhrzeit)) {
-            ++anzStoredMeanwhile;
+            skipped.push_back(i);
             continue;
         }
         if (m_WrittenDays.empty() || m_WrittenDays.back() != zp.m_Datum)
@@ -606,10 +552,8 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     if (open && !tmp->Commit())
         return fail(wxString());
     m_AnzCommitted = size_t(data.AnzZeitp());
-    if (anzStoredMeanwhile > 0) {
-        Report(91, OverlapTxt(anzStoredMeanwhile), busy);
-        BeginBusy(busy);
-    }
+    if (fate)
+        fate->Written(data, m_AnzCommitted, skipped);
     return true;
 }
 

@@ -73,10 +73,13 @@ public:
     // the user does not want to go on.
     bool CheckExistingLogFiles(const wxString& kunde, const CDevList& devs, TDatumUhrzeit& last, TBusyCursor* busy);
     // Appends the time points not dropped to the day files, each day through a
-    // temporary copy; fills the results. False after a reported write error: the day
-    // being written keeps its old contents, days committed before stay written
-    // (GetAnzCommitted).
-    bool WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy);
+    // temporary copy; fills the results. False after a write error: the day being
+    // written keeps its old contents, days committed before stay written
+    // (GetAnzCommitted). With a fate, it is told what was written, what a day file
+    // held a later time for (not written), and the error, which it says; without one,
+    // the error is reported here.
+    bool WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy,
+                       TRecordFate* fate = nullptr);
     // The time points of the data of the last WriteLogFiles, from the first on, whose
     // days were committed: all of them after success.
     size_t GetAnzCommitted() const { return m_AnzCommitted; }
@@ -113,14 +116,11 @@ public:
 
 private:
     bool DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
-    // The data files of a file-based logger, one after the other into the day files.
-    // False ends the read-out; incomplete is set when a later file or a write failed,
-    // time points lay after the read-out or the chosen range of days left newer files
-    // unread.
+    // The data files of a file-based logger, one after the other into the day files;
+    // what stops it is told to the fate. False ends the read-out at once (the listing
+    // failed, said; or a question was cancelled).
     bool ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate, bool neverClear,
-                      TBusyCursor* busy, bool& incomplete);
-    // The fate's last step; false ends the read-out (nothing new with "niemals").
-    bool Finish(TRecordFate& fate, bool neverClear, bool allWritten, TBusyCursor* busy, bool& incomplete);
+                      TBusyCursor* busy);
     // The last step, only after a complete read-out.
     void ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy);
     // Ends the busy cursor, shows the box unless silent, adds the text to the list.

@@ -1,6 +1,7 @@
 #include "recordfate.h"
 
 #include "loggeddata.h"
+#include "logger.h"
 #include "messwslice.h"
 #include "readoutzeitraum.h"
 #include "wallstamps.h"
@@ -8,6 +9,8 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -15,11 +18,23 @@ namespace {
 // before when their day is stored: a card of years is not checked record by record.
 constexpr int ReadBeforeHours = 3 * 24;
 
+// A date in the locale's short form, its year in four digits: some locales give two,
+// and a clock's glitch to 2099 would read as 1999.
+wxString DateText(const TDatum& d)
+{
+    wxString fmt = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    if (fmt.empty())
+        fmt = "%x";
+    fmt.Replace("%y", "%Y");
+    const wxString text = d.GetDateTime().Format(fmt);
+    return text.Contains(wxString::Format("%04d", d.m_Jahr)) ? text : d.StrIso();
+}
+
 // A stamp as the logger gave it, also one that cannot exist.
 wxString StampText(const TDatumUhrzeit& t)
 {
     const wxString time = wxString::Format("%02d:%02d:%02d", t.m_Std, t.m_Min, t.m_Sek);
-    const wxString date = t.Datum().IsValid() ? t.Datum().StrLocale() : t.Datum().StrIso();
+    const wxString date = t.Datum().IsValid() ? DateText(t.Datum()) : t.Datum().StrIso();
     return wxString::Format(_("%1$s um %2$s Uhr"), date, time);
 }
 
@@ -27,7 +42,8 @@ wxString StampText(const TDatumUhrzeit& t)
 
 TRecordFate::TRecordFate(const wxString& kundeDir, const wxString& logFolder, const TSetupData& setup,
                          const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime)
-    : m_Judge(stored, rdTime), m_RdTime(rdTime), m_Held(logFolder), m_Unsaved(kundeDir, setup)
+    : m_LogFolder(logFolder), m_Judge(stored, rdTime), m_RdTime(rdTime), m_Held(logFolder),
+      m_Unsaved(kundeDir, setup)
 {
 }
 
@@ -64,9 +80,9 @@ std::vector<bool> TRecordFate::FilesReadBefore(const wxArrayString& names, bool 
     return read;
 }
 
-bool TRecordFate::Keep(const TLoggedZeitp& zp, int why)
+bool TRecordFate::Keep(const TLoggedZeitp& zp, int why, const std::string& note)
 {
-    if (!m_Unsaved.Add(m_RdTime, zp, why))
+    if (!m_Unsaved.Add(m_RdTime, zp, why, note))
         return false;
     const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
     if (m_AnzKept == 0 || t < m_FirstKept)
@@ -99,13 +115,16 @@ void TRecordFate::DropUntimed(TLoggedData& data, int anz)
     }
 }
 
-void TRecordFate::DropInvalid(TLoggedData& data)
+void TRecordFate::DropInvalid(TLoggedData& data, const TPlace& place)
 {
-    // Any year has its calendar.
-    for (TLoggedZeitp& zp : data.m_ZpArr) {
+    // Any year has its calendar. Never stored: only the kept file can hold it; each one
+    // apart, as damaged records have the same zero stamp and no values.
+    for (int i = 0; i < data.AnzZeitp(); ++i) {
+        TLoggedZeitp& zp = data.m_ZpArr[i];
         if (!zp.m_bInvalid && !TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit).IsValid()) {
             zp.m_bInvalid = true;
-            if (KeepUnheld(zp, 90))
+            // A memory's records: the logger's time counter.
+            if (Keep(zp, 90, place ? place(i) : "Zähler " + std::to_string(zp.m_Counter)))
                 ++m_AnzInvalid;
         }
     }
@@ -123,6 +142,7 @@ void TRecordFate::JudgeMemory(TLoggedData& data)
     }
     const std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(wall);
     m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
+    m_bMemory = true;
     Take(open, kinds.data());
 }
 
@@ -188,11 +208,65 @@ void TRecordFate::Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge
     }
 }
 
-void TRecordFate::Written(const TLoggedData& data, size_t upTo)
+void TRecordFate::Written(const TLoggedData& data, size_t upTo, const std::vector<size_t>& skipped)
 {
-    for (size_t i = 0; i < upTo && i < size_t(data.AnzZeitp()); ++i)
-        if (!data.m_ZpArr[i].m_bInvalid && m_Unsaved.Forget(data.m_ZpArr[i]))
+    auto skip = skipped.begin();
+    // The day files as they are now: another read-out wrote them meanwhile.
+    std::optional<TStoredZeitp> now;
+    for (size_t i = 0; i < upTo && i < size_t(data.AnzZeitp()); ++i) {
+        const TLoggedZeitp& zp = data.m_ZpArr[i];
+        if (zp.m_bInvalid)
+            continue;
+        while (skip != skipped.end() && *skip < i)
+            ++skip;
+        if (skip != skipped.end() && *skip == i) {
+            if (!now)
+                now.emplace(m_LogFolder);
+            const TMesswDevsView values(zp.m_Messw);
+            if (!now->Holds(TDatumUhrzeit(zp.m_Datum, zp.m_Uhrzeit), &values) && Keep(zp, 91))
+                ++m_AnzOverlap;
+            continue;
+        }
+        ++m_AnzStored;
+        if (m_Unsaved.Forget(zp))
             ++m_AnzForgotten;
+    }
+}
+
+void TRecordFate::ReadFailed(int number, int result)
+{
+    m_EndNumber = number;
+    m_EndText = CLogger::GetRdOutErrTxt(result);
+    m_bEndNoData = result == CLogger::rdKeineDaten;
+    m_bEndReason = false;
+}
+
+void TRecordFate::StampsFailed(int result, bool othersRead)
+{
+    m_EndNumber = 79;
+    m_EndText = CLogger::GetRdOutErrTxt(result);
+    if (othersRead)
+        m_EndText += "\n" + _("Es wurden keine Daten gespeichert.");
+    m_bEndNoData = false;
+    m_bEndReason = true;
+}
+
+void TRecordFate::FileFailed(int result)
+{
+    m_Failures.push_back({79, CLogger::GetRdOutErrTxt(result), true});
+}
+
+void TRecordFate::WriteFailed(const wxString& text)
+{
+    m_bWriteFailed = true;
+    m_Failures.push_back({96, text, true});
+}
+
+void TRecordFate::LeftUnread(const TDatumUhrzeit& from)
+{
+    m_UnreadText = wxString::Format(_("Die Daten ab dem %1$s um %2$s Uhr wurden nicht ausgelesen."),
+                                    from.Datum().StrLocale(),
+                                    wxString::Format("%02d:%02d:%02d", from.m_Std, from.m_Min, from.m_Sek));
 }
 
 bool TRecordFate::OnlyStoredBefore() const
@@ -201,24 +275,58 @@ bool TRecordFate::OnlyStoredBefore() const
            m_AnzOverlap == 0;
 }
 
-void TRecordFate::Report(int number, const wxString& text) const
+void TRecordFate::Report(int number, const wxString& text, bool reason)
 {
-    (*m_pReport)(number, text);
+    m_Said.push_back({number, text, reason});
 }
 
-TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear, bool allWritten)
+TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear)
 {
     TOutcome outcome;
-    m_pReport = &report;
-    const bool go = ReportDropped(neverClear, allWritten);
-    const bool kept = Commit(neverClear);
-    m_pReport = nullptr;
-    outcome.m_bNoNewData = !go;
-    outcome.m_bMayClear = go && kept && !LeavesOnLogger();
+    m_Said.clear();
+    if (m_EndNumber != 0) {
+        // Nothing judged, nothing taken: only the read-out's own word.
+        Report(m_EndNumber, m_EndText, m_bEndReason);
+        outcome.m_bEnd = true;
+        outcome.m_bNoNewData = m_bEndNoData;
+    } else if (!m_bMemory && !neverClear && m_Failures.empty() && OnlyStoredBefore()) {
+        // A card of only what was stored before: as when no file was listed ("niemals"
+        // says so below).
+        Report(78, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten));
+        outcome.m_bEnd = outcome.m_bNoNewData = true;
+    } else {
+        // The failures first, as they happened.
+        for (const TSaid& failure : m_Failures)
+            Report(failure.m_Number, failure.m_Text, failure.m_bReason);
+        const bool go = ReportDropped(neverClear);
+        const bool kept = Commit();
+        // Nothing new in the days read with "niemals": said alone, as before a range.
+        if (go && !m_UnreadText.empty())
+            Report(163, m_UnreadText, true);
+        // A memory's failed write that stored nothing is a failure; a card's is
+        // incomplete.
+        outcome.m_bNoNewData = !go;
+        outcome.m_bEnd = !go || (m_bMemory && m_bWriteFailed && m_AnzStored == 0);
+        outcome.m_bMayClear =
+            !outcome.m_bEnd && kept && !LeavesOnLogger() && m_Failures.empty() && m_UnreadText.empty();
+        outcome.m_bIncomplete = !outcome.m_bEnd && !outcome.m_bMayClear;
+    }
+    // Said once, with the last reason.
+    if (!neverClear && !outcome.m_bMayClear) {
+        for (auto said = m_Said.rbegin(); said != m_Said.rend(); ++said) {
+            if (said->m_bReason) {
+                said->m_Text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+                break;
+            }
+        }
+    }
+    for (const TSaid& said : m_Said)
+        report(said.m_Number, said.m_Text);
+    m_Said.clear();
     return outcome;
 }
 
-bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
+bool TRecordFate::ReportDropped(bool neverClear)
 {
     if (m_AnzInvalid > 0)
         Report(90, wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen ungültigem Zeitstempel nicht ausgewertet.",
@@ -246,9 +354,7 @@ bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
                         "\n";
         }
         text += _("Bitte stellen Sie die Uhr des Datenloggers, der Geräte oder des Computers richtig.");
-        if (!neverClear)
-            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        Report(170, text);
+        Report(170, text, true);
     }
     // Said once, at the read-out that first sees the clock set back: a memory that is
     // not cleared ("niemals", or records left on it) is read again.
@@ -261,7 +367,7 @@ bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
                                          m_AnzAheadNew);
         // Otherwise the other boxes say what became of them: said only when every
         // record not stamped ahead was stored (a full disk stores none) or found stored.
-        if (allWritten && !m_Judge.LeftAfterSetBack() && m_AnzOverlap == 0 && m_AnzInvalid == 0 &&
+        if (!m_bWriteFailed && !m_Judge.LeftAfterSetBack() && m_AnzOverlap == 0 && m_AnzInvalid == 0 &&
             m_AnzUntimed == 0 && !LeavesOnLogger())
             text += "\n" + _("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert.");
         Report(171, text);
@@ -269,7 +375,7 @@ bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
     // The logger keeps its memory with "niemals", so every read-out delivers the
     // stored data again: only what was not stored before is worth a word.
     if (neverClear && !HasNew() && !LeavesOnLogger() && m_AnzKept == 0 && m_AnzForgotten == 0) {
-        Report(121, _("Logger hat keine neuen Daten."));
+        Report(121, CLogger::GetRdOutErrTxt(CLogger::rdKeineDaten));
         return false;
     }
     wxString text;
@@ -295,7 +401,7 @@ bool TRecordFate::ReportDropped(bool neverClear, bool allWritten)
     return true;
 }
 
-bool TRecordFate::Commit(bool neverClear)
+bool TRecordFate::Commit()
 {
     wxString err;
     if (!m_Unsaved.Commit(err)) {
@@ -304,9 +410,7 @@ bool TRecordFate::Commit(bool neverClear)
                                          m_Unsaved.GetPath());
         if (!err.empty())
             text += "\n" + err;
-        if (!neverClear)
-            text += "\n" + _("Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
-        Report(174, text);
+        Report(174, text, true);
         return false;
     }
     if (m_AnzKept > 0) {

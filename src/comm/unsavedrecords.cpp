@@ -332,11 +332,12 @@ bool TUnsavedRecords::FileHolds(uint64_t hash) const
     return m_File == EFile::Present && m_Index.Holds(hash);
 }
 
-bool TUnsavedRecords::Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why)
+bool TUnsavedRecords::Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why, const std::string& note)
 {
     Open();
     const std::string key = Key(zp);
-    const uint64_t hash = TUnsavedIndex::Hash(key);
+    const std::string noteCell = note.empty() ? std::string() : Sep + note;
+    const uint64_t hash = TUnsavedIndex::Hash(key + noteCell);
     if ((FileHolds(hash) && !m_Forgotten.count(hash)) || !m_AddedHashes.insert(hash).second)
         return false;
     const size_t stampEnd = key.find(Sep, key.find(Sep) + 1);
@@ -352,7 +353,7 @@ bool TUnsavedRecords::Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, i
         values = std::move(replaced);
     }
     std::string line = DateTimeText(rdTime, rdTime, ' ') + Sep + key.substr(0, stampEnd) + Sep +
-                       MessageNumberText(why).ToStdString() + values;
+                       MessageNumberText(why).ToStdString() + values + noteCell;
     m_Added.push_back({hash, std::move(line)});
     ++m_AnzAdded;
     return true;

@@ -34,8 +34,10 @@ public:
     wxString GetPath() const;
     // One record to append, formatted at once (the caller may free its data); false
     // when the file (or this read-out) keeps a record of this stamp, as the logger gave
-    // it, and these values already. why: the message number (90, 91, 171, ...).
-    bool Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why);
+    // it, and these values already. why: the message number (90, 91, 171, ...). note:
+    // what else tells the record apart (its place on the logger, without ';' or ','),
+    // a cell of its own behind the values and part of what the file holds.
+    bool Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why, const std::string& note = std::string());
     // A record the day files now hold leaves the file at the next commit (a memory not
     // cleared, read again, may show which clock was right only then); false when the
     // file did not keep it.

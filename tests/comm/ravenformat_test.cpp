@@ -4,8 +4,10 @@
 #include "messwerte.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <climits>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -451,4 +453,37 @@ TEST(RavenFormat, DamagedBytesAreReadWithinTheirBounds)
     // Some damaged files stay readable, so the bounds above were checked on records.
     EXPECT_GE(parsedFiles, 500);
     EXPECT_GE(records, 1000);
+}
+
+// What a record that cannot be stored keeps of itself: its file, the byte it begins at,
+// and the bytes of a record whose checksum fails, exactly as the file holds them.
+TEST(RavenFormat, RecordPlacesNameTheFileTheByteAndADamagedRecordsBytes)
+{
+    const TBytes block = Block({{128, 0}});
+    TBytes file(10, 0);
+    file.insert(file.end(), block.begin(), block.end());
+    const size_t first = file.size();
+    for (uint8_t k = 0; k < 2; ++k) {
+        TBytes rec = {15, 12, 26, 0, uint8_t(10 * k), 12, 0x5A, 0xA5, uint8_t(40 + k), 1};
+        uint32_t crc = uint32_t(crc32(crc32(0L, Z_NULL, 0), rec.data(), uInt(rec.size())));
+        if (k == 1)
+            crc ^= 0x10000;  // damaged
+        for (int b = 0; b < 4; ++b)
+            rec.push_back(uint8_t(crc >> (8 * b)));
+        rec.insert(rec.end(), {0xC3, 0x3C});
+        file.insert(file.end(), rec.begin(), rec.end());
+    }
+    const TRavenRecordPlaces places(View(file), "/LOG/2026/data_2026_12_15_12_00_00.log");
+    EXPECT_EQ(places(0), "/LOG/2026/data_2026_12_15_12_00_00.log Byte " + std::to_string(first));
+    std::string hex;
+    for (size_t i = first + 16; i < file.size(); ++i) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02X", file[i]);
+        hex += two;
+    }
+    EXPECT_EQ(places(1), "/LOG/2026/data_2026_12_15_12_00_00.log Byte " + std::to_string(first + 16) + ": " + hex);
+    // No such record, or no records to tell: the file alone.
+    EXPECT_EQ(places(2), "/LOG/2026/data_2026_12_15_12_00_00.log");
+    const TBytes head(file.begin(), file.begin() + 12);
+    EXPECT_EQ(TRavenRecordPlaces(View(head), "/LOG/x.log")(0), "/LOG/x.log");
 }

@@ -454,12 +454,10 @@ void TRavenHistory::Trace(const TSetupData& setup, const TDatumUhrzeit& rdTime)
         files.push_back(f);
     }
     TRecordFate fate(GetKundeDir(m_Data.Path(), ""), GetKundeLogXDir(m_Data.Path(), ""), setup, m_Last, rdTime);
-    const std::vector<bool> readBefore = fate.FilesReadBefore(names, m_bNeverClear);
+    fate.DropFilesReadBefore(names, files, m_bNeverClear);
     TFileStamps stamps;
     std::vector<size_t> listed;
     for (size_t j = 0; j < files.size(); ++j) {
-        if (readBefore[j])
-            continue;
         std::vector<TDatumUhrzeit> fileStamps;
         for (size_t i : m_Files[files[j]])
             fileStamps.push_back(m_All[i].stamp);

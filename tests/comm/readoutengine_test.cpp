@@ -488,6 +488,8 @@ TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
     }
     EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{96});
     EXPECT_EQ(m_Ui.Shown()[0].text.BeforeFirst('\n'), "Fehler beim Schreiben der Log-Datei: " + day2);
+    EXPECT_TRUE(m_Ui.Shown()[0].text.EndsWith("\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht."))
+        << m_Ui.Shown()[0].text;
     EXPECT_EQ(m_Phases.phases, (std::vector<int>{0, 1, 2, 3, 5}));
     EXPECT_TRUE(m_Ro->m_bIncomplete);
     EXPECT_EQ(m_Ro->m_WrittenDays, std::vector<TDatum>{TDatum(1, 5, 2024)});

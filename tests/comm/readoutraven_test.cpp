@@ -1659,4 +1659,54 @@ TEST_F(ReadOutTool, TwoReadOutsOfOneCustomerAtOnceStoreEveryTimeOnce)
     }
 }
 
+// Records whose checksum fails: each kept on a line of its own with its file, its place
+// and its bytes, counted one by one, and not kept again when the card is read again.
+TEST_F(ReadOutRaven, DamagedRecordsAreKeptOneByOne)
+{
+    const std::vector<TRavenFile> files = {{At(1, 5, 10, 0), 4}, {At(1, 5, 11, 0), 4}};
+    const std::string faults = R"({"crc": [[0, 1], [1, 0], [1, 2]]})";
+    std::vector<TPoint> stored = Expected(files);
+    for (size_t i : {6, 4, 1})
+        stored.erase(stored.begin() + long(i));
+    for (TWay way : {wayHttp, waySd}) {
+        for (int mode : {int(TSetupData::resetAuto), int(TSetupData::resetNiemals)}) {
+            SCOPED_TRACE(wxString::Format("%s, reset mode %d", WayName(way), mode));
+            TRavenLogger logger(way, Scenario(files, faults));
+            logger.Setup().SetLoggerResetMode(mode);
+            ASSERT_TRUE(Run(logger.Setup(), true)) << wxJoin(m_Msgs, '|');
+            EXPECT_FALSE(m_Ro->m_bIncomplete);
+            ASSERT_EQ(m_Msgs.size(), 2u) << wxJoin(m_Msgs, '|');
+            EXPECT_EQ(m_Msgs[0], "3 Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.");
+            EXPECT_EQ(m_Msgs[1], Kept(3));
+            EXPECT_EQ(ReadBack(LogX()), stored);
+            const std::vector<wxArrayString> kept = KeptRecords();
+            ASSERT_EQ(kept.size(), 3u);
+            std::set<wxString> places;
+            for (const wxArrayString& line : kept) {
+                ASSERT_GE(line.size(), 5u);
+                EXPECT_EQ(line[1], "0000-00-00");
+                EXPECT_EQ(line[3], "1.090");
+                // Behind the value columns: the file, the record's first byte, its bytes.
+                const wxString place = line.Last();
+                EXPECT_TRUE(place.StartsWith("/LOG/2024/data_2024_05_01_1")) << place;
+                EXPECT_TRUE(place.Matches("*.log Byte *: *")) << place;
+                const wxString hex = place.AfterLast(' ');
+                EXPECT_GT(hex.size(), 2 * 14u) << place;
+                EXPECT_EQ(hex.find_first_not_of("0123456789ABCDEF"), wxString::npos) << place;
+                places.insert(place.BeforeLast(':'));
+            }
+            EXPECT_EQ(places.size(), 3u);
+            if (mode == TSetupData::resetNiemals) {
+                // Read again: nothing new, the damaged records kept once.
+                EXPECT_FALSE(Run(logger.Setup(), true));
+                EXPECT_TRUE(m_Ro->m_bNoNewData);
+                EXPECT_EQ(m_Msgs, One("Logger hat keine neuen Daten."));
+                EXPECT_EQ(KeptRecords().size(), 3u);
+            }
+            EXPECT_EQ(logger.Cleared(), mode == TSetupData::resetAuto);
+            ForgetRecords();
+        }
+    }
+}
+
 } // namespace

@@ -17,6 +17,15 @@
 
 namespace {
 
+// A date as the messages of kept records give it: the locale's short form, the year
+// in four digits.
+wxString ShortDate(const TDatum& d)
+{
+    wxString fmt = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    fmt.Replace("%y", "%Y");
+    return d.GetDateTime().Format(fmt);
+}
+
 class ReadOutWrite : public ::testing::Test {
 protected:
     TTempDir m_Dir;
@@ -88,7 +97,7 @@ TEST_F(ReadOutWrite, FirstReadOutIntoEmptyCustomerWritesEveryDayOnce)
     fate.DropInvalid(data);
     fate.JudgeMemory(data);
     ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
-    EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+    EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
 
     EXPECT_EQ(ro.m_WrittenDays, (std::vector<TDatum>{{30, 3, 2024}, {31, 3, 2024}, {1, 4, 2024}}));
     EXPECT_TRUE(ro.m_bFirstNewZeitp);
@@ -117,7 +126,7 @@ TEST_F(ReadOutWrite, SecondReadOutAppendsOnlyNewerTimePoints)
     fate.DropInvalid(data);
     fate.JudgeMemory(data);
     ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
-    EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+    EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
     // Two are the stored ones; the one before them was never stored: kept.
     ASSERT_EQ(m_Numbers, (std::vector<int>{91, 173}));
     EXPECT_EQ(m_Msgs[0],
@@ -154,7 +163,7 @@ TEST_F(ReadOutWrite, ResetModeNeverReportsOnlyWhatWasNotStoredBefore)
         TRecordFate fate = Fate(stored);
         fate.DropInvalid(data);
         fate.JudgeMemory(data);
-        const TRecordFate::TOutcome outcome = fate.Finish(Said(), true, true);
+        const TRecordFate::TOutcome outcome = fate.Finish(Said(), true);
         EXPECT_EQ(outcome.m_bNoNewData, !c.go);
         EXPECT_EQ(m_Numbers, c.said);
         if (!c.go) {
@@ -176,7 +185,7 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
         TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
         fate.DropInvalid(data);
         fate.JudgeMemory(data);
-        EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+        EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
         EXPECT_TRUE(data.m_ZpArr[0].m_bInvalid);
         EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
         // Earlier than the one accepted before it.
@@ -188,9 +197,9 @@ TEST_F(ReadOutWrite, ImpossibleTimeStampsAreDroppedAndCounted)
                              "nicht ausgewertet werden: die Uhr wurde zurückgestellt.");
         // The span of what was kept, as the logger stamped it.
         const wxString impossible =
-            (bad.datum.IsValid() ? bad.datum.StrLocale() : bad.datum.StrIso()) +
+            (bad.datum.IsValid() ? ShortDate(bad.datum) : bad.datum.StrIso()) +
             wxString::Format(" um %02d:%02d:%02d Uhr", bad.zeit.m_Std, bad.zeit.m_Min, bad.zeit.m_Sek);
-        const wxString halfPast = TDatum(29, 2, 2024).StrLocale() + " um 00:30:00 Uhr";
+        const wxString halfPast = ShortDate(TDatum(29, 2, 2024)) + " um 00:30:00 Uhr";
         const bool impossibleFirst = TDatumUhrzeit(bad.datum, bad.zeit) < TDatumUhrzeit(TDatum(29, 2, 2024), TUhrzeit(0, 30, 0));
         EXPECT_TRUE(m_Msgs[2].EndsWith("\nZeitstempel vom " + (impossibleFirst ? impossible : halfPast) + " bis zum " +
                                        (impossibleFirst ? halfPast : impossible) + "."))
@@ -225,7 +234,7 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
         fate.JudgeMemory(data);
         CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
         ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr));
-        const TRecordFate::TOutcome outcome = fate.Finish(Said(), neverClear, true);
+        const TRecordFate::TOutcome outcome = fate.Finish(Said(), neverClear);
         EXPECT_FALSE(outcome.m_bMayClear);
         EXPECT_FALSE(outcome.m_bNoNewData);
         ASSERT_EQ(m_Numbers, (std::vector<int>{90, 170, 173}));
@@ -242,7 +251,7 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
         fate.DropInvalid(data);
         fate.JudgeMemory(data);
         EXPECT_FALSE(data.m_ZpArr[1].m_bInvalid);
-        EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+        EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
     }
 
     // "niemals" with nothing new but time points ahead: the logger still holds
@@ -253,26 +262,34 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
     TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 0, 0)), rdTime);
     fate.DropInvalid(data);
     fate.JudgeMemory(data);
-    EXPECT_FALSE(fate.Finish(Said(), true, true).m_bNoNewData);
+    EXPECT_FALSE(fate.Finish(Said(), true).m_bNoNewData);
     EXPECT_EQ(m_Numbers, std::vector<int>{170});
 }
 
-TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwice)
+// Another read-out stored 10:00:00 and 10:00:10 after this one learnt that nothing was
+// stored: they are not written twice, and the record that is not the one stored (other
+// values) is kept, not lost.
+TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwiceNorLost)
 {
-    // Another read-out stored 10:00:00 and 10:00:10 after this one learnt the last
-    // stored time point.
+    TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
     Store({{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2}});
     CReadOut ro(nullptr, m_Dir.Path(), false, &m_Msgs);
     TLoggedData data;
-    FillLoggedData(data, {{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2},
+    FillLoggedData(data, {{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 5},
                           {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}, 16);
-    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    fate.DropInvalid(data);
+    fate.JudgeMemory(data);
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr, &fate));
+    EXPECT_TRUE(m_Ui.Shown().empty());
+    EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
     EXPECT_EQ(ReadDayFiles(LogX()),
               (std::vector<TTestZeitp>{{{1, 4, 2024}, {10, 0, 0}, 1}, {{1, 4, 2024}, {10, 0, 10}, 2},
                                        {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}));
-    EXPECT_EQ(m_Ui.ShownNumbers(), std::vector<int>{91});
-    EXPECT_EQ(m_Msgs, One("2 Zeitpunkte konnten wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht "
-                          "ausgewertet werden."));
+    ASSERT_EQ(m_Numbers, (std::vector<int>{91, 173}));
+    EXPECT_EQ(m_Msgs[0],
+              "1 Zeitpunkt konnte wegen Zeitüberschneidung mit bereits vorhandenen Daten nicht ausgewertet werden.");
+    EXPECT_EQ(ReadKeptRecords(GetKundeDir(m_Dir.Path(), m_Kunde)),
+              std::set<std::string>{KeptKey(TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(10, 0, 10)), 5)});
     EXPECT_EQ(ro.m_FirstNewZeitp, TDatumUhrzeit(TDatum(1, 4, 2024), TUhrzeit(10, 0, 20)));
 }
 
@@ -400,6 +417,55 @@ TEST_F(ReadOutWrite, WriteFailureKeepsTheDayAndTheDaysBefore)
         EXPECT_FALSE(first.m_bFirstNewZeitp);
         EXPECT_TRUE(first.m_WrittenDays.empty());
         EXPECT_EQ(ReadBytes(day2), stored);
+    }
+}
+
+// Every reason not to clear is said, and that the logger is therefore not cleared is
+// said once, with the last of them; never with "niemals", never when it may be cleared.
+TEST_F(ReadOutWrite, ThatTheLoggerIsNotClearedIsSaidOnceWithTheLastReason)
+{
+    const TDatumUhrzeit rdTime(TDatum(1, 5, 2024), TUhrzeit(12, 0, 0));
+    const wxString notCleared = "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.";
+    struct TCase {
+        bool future, blocked, unread, neverClear;
+        std::vector<int> said;
+        int with;  // the message that says it; 0: none
+    } cases[] = {
+        {false, false, false, false, {90, 173}, 0},
+        {true, false, false, false, {90, 170, 173}, 170},
+        {true, true, false, false, {90, 170, 174}, 174},
+        {true, true, true, false, {90, 170, 174, 163}, 163},
+        {false, false, true, false, {90, 173, 163}, 163},
+        {true, true, true, true, {90, 170, 174, 163}, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.future << c.blocked << c.unread << c.neverClear);
+        NextKunde();
+        const wxString kept = GetKundeDir(m_Dir.Path(), m_Kunde) + "/Ungespeichert.csv";
+        if (c.blocked)
+            ASSERT_TRUE(wxFileName::Mkdir(kept));
+        std::vector<TTestZeitp> points = {{{31, 4, 2024}, {11, 0, 0}, 1}, {{1, 5, 2024}, {11, 0, 0}, 2}};
+        if (c.future)
+            points.push_back({{2, 5, 2024}, {11, 0, 0}, 3});
+        TLoggedData data;
+        FillLoggedData(data, points, 16);
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), rdTime);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr, &fate));
+        if (c.unread)
+            fate.LeftUnread(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 30, 0)));
+        const TRecordFate::TOutcome outcome = fate.Finish(Said(), c.neverClear);
+        EXPECT_EQ(m_Numbers, c.said);
+        const bool reason = c.future || c.blocked || c.unread;
+        EXPECT_EQ(outcome.m_bMayClear, !reason);
+        EXPECT_EQ(outcome.m_bIncomplete, reason);
+        EXPECT_FALSE(outcome.m_bEnd);
+        for (size_t i = 0; i < m_Numbers.size(); ++i)
+            EXPECT_EQ(m_Msgs[i].EndsWith(notCleared), m_Numbers[i] == c.with) << m_Msgs[i];
+        if (c.blocked)
+            ASSERT_TRUE(wxFileName::Rmdir(kept));
     }
 }
 

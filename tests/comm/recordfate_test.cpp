@@ -3,6 +3,7 @@
 #include "recordfate.h"
 
 #include "kunden.h"
+#include "localescope.h"
 #include "loggeddata.h"
 #include "readout.h"
 #include "readouttest.h"
@@ -15,6 +16,15 @@
 #include <wx/filename.h>
 
 namespace {
+
+// A date as the messages of kept records give it: the locale's short form, the year
+// in four digits.
+wxString ShortDate(const TDatum& d)
+{
+    wxString fmt = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    fmt.Replace("%y", "%Y");
+    return d.GetDateTime().Format(fmt);
+}
 
 class RecordFate : public ::testing::Test {
 protected:
@@ -54,8 +64,10 @@ protected:
             CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
             EXPECT_TRUE(ro.WriteLogFiles(data, "", nullptr));
             fate.Written(data, ro.GetAnzCommitted());
+        } else {
+            fate.WriteFailed("Fehler beim Schreiben der Log-Datei: (voll)");
         }
-        return fate.Finish(Said(), neverClear, !diskFull);
+        return fate.Finish(Said(), neverClear);
     }
 };
 
@@ -74,9 +86,9 @@ TEST_F(RecordFate, RecordsKeptEarlierAndStoredNowAreSaid)
     // Kept by a first read-out: two records the day files do not hold.
     ASSERT_TRUE(ReadMemory({At(10, 0, 1), At(9, 0, 2)}, Nothing, true).m_bMayClear);
     EXPECT_EQ(m_Numbers, (std::vector<int>{91, 173}));
-    EXPECT_TRUE(m_Msgs[1].EndsWith("\nZeitstempel vom " + TDatum(2, 5, 2024).StrLocale() + " um 09:00:00 Uhr bis zum " +
-                                   TDatum(2, 5, 2024).StrLocale() + " um 09:00:00 Uhr.") ||
-                m_Msgs[1].EndsWith("\nZeitstempel: " + TDatum(2, 5, 2024).StrLocale() + " um 09:00:00 Uhr."))
+    EXPECT_TRUE(m_Msgs[1].EndsWith("\nZeitstempel vom " + ShortDate(TDatum(2, 5, 2024)) + " um 09:00:00 Uhr bis zum " +
+                                   ShortDate(TDatum(2, 5, 2024)) + " um 09:00:00 Uhr.") ||
+                m_Msgs[1].EndsWith("\nZeitstempel: " + ShortDate(TDatum(2, 5, 2024)) + " um 09:00:00 Uhr."))
         << m_Msgs[1];
 
     // The customer's day files lost (a new customer folder for the memory): the kept
@@ -106,8 +118,9 @@ TEST_F(RecordFate, ASetBackSaysTheRecordsAfterItStoredOnlyWhenTheyWere)
         wxFileName::Rmdir(GetKundeLogXDir(m_Dir.Path(), ""), wxPATH_RMDIR_RECURSIVE);
         wxRemoveFile(GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv");
         ReadMemory(points, Nothing, false, diskFull);
-        ASSERT_EQ(m_Numbers, (std::vector<int>{171, 173}));
-        EXPECT_EQ(m_Msgs[0].Contains("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."), !diskFull);
+        ASSERT_EQ(m_Numbers, diskFull ? (std::vector<int>{96, 171, 173}) : (std::vector<int>{171, 173}));
+        const wxString setBack = m_Msgs[diskFull ? 1 : 0];
+        EXPECT_EQ(setBack.Contains("Die Zeitpunkte nach dem Zurückstellen der Uhr werden gespeichert."), !diskFull);
     }
 }
 
@@ -157,10 +170,10 @@ TEST_F(RecordFate, RecordsThatCannotBePlacedInTimeAreKept)
     EXPECT_TRUE(data.m_ZpArr[0].m_bInvalid);
     EXPECT_TRUE(data.m_ZpArr[1].m_bInvalid);
     EXPECT_FALSE(data.m_ZpArr[2].m_bInvalid);
-    EXPECT_TRUE(fate.Finish(Said(), false, true).m_bMayClear);
+    EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
     ASSERT_EQ(m_Numbers, std::vector<int>{173});
     EXPECT_TRUE(m_Msgs[0].StartsWith("2 nicht gespeicherte Zeitpunkte wurden in der Datei ")) << m_Msgs[0];
-    EXPECT_TRUE(m_Msgs[0].EndsWith(" um 09:00:00 Uhr bis zum " + TDatum(2, 5, 2024).StrLocale() + " um 09:01:00 Uhr."))
+    EXPECT_TRUE(m_Msgs[0].EndsWith(" um 09:00:00 Uhr bis zum " + ShortDate(TDatum(2, 5, 2024)) + " um 09:01:00 Uhr."))
         << m_Msgs[0];
     // Not clearing when they cannot be kept.
     TLoggedData again;
@@ -170,8 +183,70 @@ TEST_F(RecordFate, RecordsThatCannotBePlacedInTimeAreKept)
     TRecordFate blocked = Fate(Nothing);
     blocked.DropUntimed(again, 1);
     blocked.JudgeMemory(again);
-    EXPECT_FALSE(blocked.Finish(Said(), false, true).m_bMayClear);
+    EXPECT_FALSE(blocked.Finish(Said(), false).m_bMayClear);
     EXPECT_EQ(m_Numbers, std::vector<int>{174});
+}
+
+// Records of a stamp that cannot exist are kept one by one, told apart by the logger's
+// time counter even with the same stamp and values; read again, none is kept twice.
+TEST_F(RecordFate, ImpossibleStampsAreKeptOneByOne)
+{
+    const TTestZeitp bad{TDatum(31, 4, 2024), TUhrzeit(12, 0, 0), 9};
+    const wxString keptFile = GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv";
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TLoggedData data;
+        FillLoggedData(data, {bad, bad, bad, At(10, 0, 1)}, 16);
+        TRecordFate fate = Fate(Nothing);
+        fate.DropInvalid(data);
+        fate.JudgeMemory(data);
+        EXPECT_TRUE(fate.Finish(Said(), true).m_bMayClear);
+        if (round == 0) {
+            ASSERT_EQ(m_Numbers, (std::vector<int>{90, 173}));
+            EXPECT_EQ(m_Msgs[0], "3 Zeitpunkte wurden wegen ungültigem Zeitstempel nicht ausgewertet.");
+            EXPECT_TRUE(m_Msgs[1].StartsWith("3 nicht gespeicherte Zeitpunkte")) << m_Msgs[1];
+        } else {
+            EXPECT_TRUE(m_Numbers.empty()) << wxJoin(m_Msgs, '|');
+        }
+        wxFile file(keptFile);
+        wxString text;
+        ASSERT_TRUE(file.ReadAll(&text, wxConvUTF8));
+        // The header and one line each, the counter in a cell of its own behind the values.
+        EXPECT_EQ(text.Freq('\n'), 4u) << text;
+        for (int counter : {0, 1, 2})
+            EXPECT_TRUE(text.Contains(wxString::FromUTF8(";Zähler ") + wxString::Format("%d\r\n", counter)))
+                << text;
+    }
+}
+
+// The span of the kept records names each year in four digits, also where the locale's
+// short date has two: a clock's glitch to 2099 must not read as 1999.
+TEST_F(RecordFate, TheSpanOfKeptRecordsGivesFourDigitYears)
+{
+    const struct {
+        const char* locale;
+        const char* first;
+        const char* last;
+    } cases[] = {{"en_GB.UTF-8", "01/02/2099", "31/12/2024"},
+                 {"es_ES.UTF-8", "01/02/2099", "31/12/2024"},
+                 {"de_DE.UTF-8", "01.02.2099", "31.12.2024"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        TLocaleScope locale(c.locale);
+        ASSERT_TRUE(locale.IsOk());
+        wxRemoveFile(GetKundeDir(m_Dir.Path(), "") + "/Ungespeichert.csv");
+        TLoggedData data;
+        FillLoggedData(data, {{TDatum(1, 2, 2099), TUhrzeit(0, 0, 0), 1}, {TDatum(31, 12, 2024), TUhrzeit(8, 0, 0), 2}},
+                       16);
+        TRecordFate fate = Fate(Nothing);
+        fate.DropUntimed(data, 2);
+        fate.Finish(Said(), false);
+        ASSERT_EQ(m_Numbers, std::vector<int>{173});
+        const wxString span =
+            wxString::Format("\nZeitstempel vom %s um 08:00:00 Uhr bis zum %s um 00:00:00 Uhr.", c.last, c.first);
+        EXPECT_TRUE(m_Msgs[0].EndsWith(span))
+            << m_Msgs[0];
+    }
 }
 
 } // namespace

@@ -206,7 +206,7 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
         Fail("not written");
     fate.Written(data, ro.GetAnzCommitted());
     const TRecordFate::TOutcome outcome =
-        fate.Finish([&](int, const wxString& text) { msgs.Add(text); }, m_bNeverClear, true);
+        fate.Finish([&](int, const wxString& text) { msgs.Add(text); }, m_bNeverClear);
     const bool go = !outcome.m_bNoNewData;
     for (const wxString& m : msgs)
         if (m.Contains("nicht in der Datei"))
