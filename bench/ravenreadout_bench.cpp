@@ -7,8 +7,9 @@
 // Per number of days of an SD-card copy (3, 365 and 1096 unless given): the first
 // read-out of the card into an empty customer, then the daily read-out of the card never
 // cleared (a day more on it). Per number of days of the device on the network (60
-// unless given; ravensim.py on 127.0.0.1): the first read-out. --readout runs another
-// build of the tool, to compare.
+// unless given; ravensim.py on 127.0.0.1): the first read-out, and from the simulator's
+// request log how many data files were requested more than once (none may be).
+// --readout runs another build of the tool, to compare.
 #include "processinit.h"
 #include "childprocess.h"
 #include "toolrun.h"
@@ -28,6 +29,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <map>
 #include <spawn.h>
 #include <sstream>
 #include <string>
@@ -93,6 +95,34 @@ wxString NewestFile(const wxString& sd)
     wxDir::GetAllFiles(sd + "/LOG", &files, "data_*.log");
     files.Sort();
     return files.IsEmpty() ? wxString() : files.Last();
+}
+
+// The data files in the simulator's request log: how many, how many more than once,
+// and the requests of them.
+struct TRequests {
+    int files = 0;
+    int twice = 0;
+    int all = 0;
+};
+
+TRequests CountRequests(const wxString& log)
+{
+    std::map<std::string, int> count;
+    wxFFile f(log, "r");
+    wxString text;
+    if (f.IsOpened())
+        f.ReadAll(&text);
+    for (const wxString& line : wxSplit(text, '\n'))
+        if (line.Contains("/data_"))
+            ++count[line.utf8_string()];
+    TRequests r;
+    for (const auto& [path, n] : count) {
+        ++r.files;
+        r.all += n;
+        if (n > 1)
+            ++r.twice;
+    }
+    return r;
 }
 
 } // namespace
@@ -174,8 +204,9 @@ int main(int argc, char** argv)
         {
             TChild peer({"python3", DABREL_PEERS "/ravensim.py", "serve", "--scenario",
                          (dir + "/scenario.json").utf8_string(), "--root", (dir + "/device").utf8_string(), "--auth",
-                         "dabrel:bench", "--limit", "3600"});
-            const std::string ready = peer.Ok() ? peer.LineWith("READY") : std::string();
+                         "dabrel:bench", "--limit", "3600", "--request-log", (dir + "/requests.log").utf8_string()});
+            // The simulator writes the card's files before it serves: minutes for years.
+            const std::string ready = peer.Ok() ? peer.LineWith("READY", 600000) : std::string();
             const int port = ready.empty() ? 0 : std::atoi(ready.c_str() + 5);
             if (port == 0 || !WriteSetup(GetKundeDir(dir + "/data", "Bench"), wxString(), port)) {
                 std::fprintf(stderr, "cannot serve the device of %d days\n", days);
@@ -185,8 +216,13 @@ int main(int argc, char** argv)
             peer.DrainInBackground();
             first = Spawn({readout, (dir + "/data").utf8_string(), "Bench"});
         }
-        std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d)\n", days,
-                    first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc);
+        const TRequests requests = CountRequests(dir + "/requests.log");
+        std::printf("%5d days: first read-out %6.2f s (cpu %5.2f s), %6.1f MB peak (exit %d); %d data files "
+                    "requested, %d of them more than once, %d requests of them\n",
+                    days, first.seconds, first.cpuSeconds, first.maxRssKb / 1024.0, first.rc, requests.files,
+                    requests.twice, requests.all);
+        if (requests.twice > 0)
+            rc = 1;
         std::fflush(stdout);
         if (first.rc != 0)
             rc = 1;

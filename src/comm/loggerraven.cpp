@@ -37,7 +37,8 @@ struct TFileProgress {
     int m_Before;
     int m_All;
 
-    void Report(int done) const { LgrProgress(m_pCbkFn, m_pCbkObj, done, m_All, LgrCallbackBytes); }
+    // A file grown since the listing counts with all its bytes.
+    void Report(int done) const { LgrProgress(m_pCbkFn, m_pCbkObj, done, std::max(done, m_All), LgrCallbackBytes); }
     static int FromBuffer(void* self, int received, int, int)
     {
         const auto* p = static_cast<const TFileProgress*>(self);
@@ -183,8 +184,9 @@ int CLgrRaven::FetchLoggedFile(CInterface& ch, const wxString& name, int64_t* pF
     if (buffer.GetSize() == 0 || (listed > 0 && static_cast<int64_t>(buffer.GetSize()) < listed))
         return rdDateiFehler;
     buffer.SetProgress(nullptr, nullptr, 0);
+    const int64_t got = std::max<int64_t>(listed, buffer.GetSize());
     bytes = std::move(buffer);
-    progress.Report(static_cast<int>(std::min<int64_t>(int64_t(bytesBefore) + listed, INT_MAX)));
+    progress.Report(static_cast<int>(std::min<int64_t>(int64_t(bytesBefore) + got, INT_MAX)));
     return rdOk;
 }
 

@@ -2,16 +2,21 @@
 
 #include "datumuhrzeit.h"
 #include "interfacehttp.h"
+#include "safeopen.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/regex.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -305,4 +310,116 @@ bool RavenClearSdCard(const CHttpPortSdCard& channel)
         wxFileName::Rmdir(yearDir); // only when emptied; its result does not count
     }
     return ok;
+}
+
+CRavenFetchedFiles::CRavenFetchedFiles(const wxString& folder, bool keepBytes)
+    : m_Folder(folder), m_bKeepBytes(keepBytes)
+{
+}
+
+CRavenFetchedFiles::~CRavenFetchedFiles()
+{
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+}
+
+bool CRavenFetchedFiles::OpenTemp()
+{
+#ifdef O_TMPFILE
+    // Never named: nothing to find, to follow or to leave behind.
+    m_Fd = ::open(m_Folder.fn_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (m_Fd >= 0)
+        return true;
+#endif
+    // A file system without nameless files: made exclusively (never through a link)
+    // and its name removed at once. A cleaner that removed it first did the same.
+    wxString path;
+    m_Fd = CreateUniqueFile(wxFileName(m_Folder, TempStem).GetFullPath(), ".tmp", path);
+    if (m_Fd < 0) {
+        m_Errno = errno;
+        return false;
+    }
+    ::unlink(path.fn_str());
+    return true;
+}
+
+bool CRavenFetchedFiles::WriteTemp(const uint8_t* bytes, size_t n)
+{
+    int64_t at = m_TempEnd;
+    while (n > 0) {
+        const ssize_t written = ::pwrite(m_Fd, bytes, n, off_t(at));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // A write that makes no progress without saying why: the disk is full.
+            m_Errno = written == 0 ? ENOSPC : errno;
+            return false;
+        }
+        bytes += written;
+        n -= size_t(written);
+        at += written;
+    }
+    m_TempEnd = at;
+    return true;
+}
+
+bool CRavenFetchedFiles::Keep(THttpBuffer&& bytes)
+{
+    m_Files.emplace_back();
+    TFile& f = m_Files.back();
+    f.m_Size = bytes.GetSize();
+    THttpBuffer taken(std::move(bytes));
+    bytes = THttpBuffer();
+    if (!m_bKeepBytes)
+        return true;
+    if (m_MemoryBytes + f.m_Size <= MemoryMax) {
+        m_MemoryBytes += f.m_Size;
+        f.m_Bytes = std::move(taken);
+        return true;
+    }
+    const int64_t at = m_TempEnd;
+    if ((m_Fd < 0 && !OpenTemp()) || !WriteTemp(taken.GetData(), f.m_Size))
+        return false;
+    f.m_Offset = at;
+    return true;
+}
+
+bool CRavenFetchedFiles::Take(size_t i, THttpBuffer& bytes)
+{
+    bytes = THttpBuffer();
+    if (i >= m_Files.size())
+        return false;
+    TFile& f = m_Files[i];
+    if (f.m_Offset < 0) {
+        if (f.m_Bytes.GetSize() != f.m_Size || f.m_Size == 0)
+            return false;
+        bytes = std::move(f.m_Bytes);
+        f.m_Bytes = THttpBuffer();
+        m_MemoryBytes -= f.m_Size;
+        return true;
+    }
+    THttpBuffer read(f.m_Size);
+    std::vector<uint8_t> chunk(std::min<size_t>(f.m_Size, 256 * 1024));
+    int64_t at = f.m_Offset;
+    for (size_t left = f.m_Size; left > 0;) {
+        const ssize_t n = ::pread(m_Fd, chunk.data(), std::min(left, chunk.size()), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        read.Append(chunk.data(), unsigned(n));
+        left -= size_t(n);
+        at += n;
+    }
+    f.m_Offset = -1;
+    bytes = std::move(read);
+    return true;
+}
+
+wxString CRavenFetchedFiles::GetErrTxt() const
+{
+    return wxString::Format(_("Die gelesenen Dateien des Loggers konnten im Ordner %s nicht zwischengespeichert "
+                              "werden."),
+                            m_Folder) +
+           "\n" + wxSysErrorMsgStr(m_Errno);
 }

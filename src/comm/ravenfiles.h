@@ -10,6 +10,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
+#include <cstdint>
 #include <vector>
 
 class CHttpPortBase;
@@ -55,3 +56,55 @@ bool RavenClearDevice(CHttpPortBase& channel);
 // and removes the year folders so emptied. True when nothing failed; a missing "/LOG"
 // has nothing to clear.
 bool RavenClearSdCard(const CHttpPortSdCard& channel);
+
+// The data files of a read-out from the look at all their stamps until their turn to
+// be stored, each fetched once: in memory while all held there stay within MemoryMax,
+// the others in a temporary file of the given folder. That file has no name (or loses
+// it as soon as it is made), so nothing of it outlives the read-out, however it ends.
+class CRavenFetchedFiles {
+public:
+    // Bytes held in memory at most; tests lower it.
+    static inline size_t MemoryMax = 16 * 1024 * 1024;
+    // The name of the temporary file while it has one: "<stem>.XXXXXX.tmp", a
+    // leftover of which the holder of the customer's lock removes.
+    static constexpr const char* TempStem = ".Raven-Dateien";
+
+    // folder: where the temporary file goes. keepBytes false: only the sizes are kept
+    // (an SD card's files are cheaper to read again).
+    CRavenFetchedFiles(const wxString& folder, bool keepBytes);
+    ~CRavenFetchedFiles();
+    CRavenFetchedFiles(const CRavenFetchedFiles&) = delete;
+    CRavenFetchedFiles& operator=(const CRavenFetchedFiles&) = delete;
+
+    // Keeps the bytes of the next file (index GetCount()); bytes is emptied. False
+    // when the temporary file could not be made or written (GetErrTxt says why): the
+    // file is then not kept.
+    bool Keep(THttpBuffer&& bytes);
+    // The bytes of file i as they were kept; each file can be taken once. False when
+    // they were not kept or cannot be read back: fetch the file again.
+    bool Take(size_t i, THttpBuffer& bytes);
+    size_t GetCount() const { return m_Files.size(); }
+    // The size of file i as it was fetched.
+    unsigned int GetSize(size_t i) const { return m_Files[i].m_Size; }
+    // Bytes in the temporary file so far.
+    int64_t GetTempBytes() const { return m_TempEnd; }
+    // Why the last Keep failed.
+    wxString GetErrTxt() const;
+
+private:
+    struct TFile {
+        unsigned int m_Size = 0;
+        int64_t m_Offset = -1;  // in the temporary file; -1: in memory or not kept
+        THttpBuffer m_Bytes;
+    };
+    bool OpenTemp();
+    bool WriteTemp(const uint8_t* bytes, size_t n);
+
+    wxString m_Folder;
+    bool m_bKeepBytes;
+    std::vector<TFile> m_Files;
+    size_t m_MemoryBytes = 0;
+    int m_Fd = -1;
+    int64_t m_TempEnd = 0;
+    int m_Errno = 0;
+};

@@ -323,17 +323,14 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     int64_t total64 = 0;
     for (const int64_t size : sizes)
         total64 += std::max<int64_t>(size, 0);
-    const int total = int(std::min<int64_t>(total64, INT_MAX));
+    int total = int(std::min<int64_t>(total64, INT_MAX));
     int done = 0;
     // All stamps first: a clock set back between two files shows only across them. The
     // records are decoded a file at a time afterwards, so that a card of years fits in
-    // memory: an SD card's files are read again; a device's are kept as they came while
-    // they fit in KeptBytesMax, the others fetched again.
+    // memory: an SD card's files are read again; a device's are fetched once and kept
+    // till then, in memory up to a bound, the others in a temporary file.
     const bool readAgain = dynamic_cast<CHttpPortSdCard*>(&ch) != nullptr;
-    constexpr size_t KeptBytesMax = 16 * 1024 * 1024;
-    size_t keptBytes = 0;
-    std::vector<THttpBuffer> kept;
-    std::vector<unsigned int> fetchedSizes;
+    CRavenFetchedFiles kept(GetKundeDir(m_DataDir, kunde), !readAgain);
     TFileStamps stamps;
     for (size_t i = 0; i < names.GetCount(); ++i) {
         THttpBuffer bytes;
@@ -343,23 +340,22 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             logger.FetchLoggedFile(ch, names[i], &size, done, total, this, WrapperToObjLoggerCallback, bytes);
         if (result == CLogger::rdOk)
             result = logger.StampsOfLoggedFile(bytes, fileStamps);
-        if (result != CLogger::rdOk) {
+        const bool keptOk = result != CLogger::rdOk || kept.Keep(std::move(bytes));
+        if (result != CLogger::rdOk || !keptOk) {
             // A file missing may hold the record that tells which clock was right:
             // nothing is stored under the judgement of the others, the logger keeps all.
             m_pCbkObj = nullptr;
             m_pCbkFn = nullptr;
             ch.Close();
-            fate.StampsFailed(result, i > 0);
+            fate.StampsFailed(keptOk ? CLogger::GetRdOutErrTxt(result) : kept.GetErrTxt(), i > 0);
             return true;
         }
-        done = int(std::min<int64_t>(int64_t(done) + std::max<int64_t>(sizes[i], 0), INT_MAX));
+        // Every byte counts, also those a file grew by since the listing.
+        const int64_t got = std::max<int64_t>(kept.GetSize(i), std::max<int64_t>(sizes[i], 0));
+        total64 += got - std::max<int64_t>(sizes[i], 0);
+        total = int(std::min<int64_t>(total64, INT_MAX));
+        done = int(std::min<int64_t>(int64_t(done) + got, INT_MAX));
         stamps.AddFile(fileStamps);
-        fetchedSizes.push_back(bytes.GetSize());
-        kept.emplace_back();
-        if (!readAgain && keptBytes + bytes.GetSize() <= KeptBytesMax) {
-            keptBytes += bytes.GetSize();
-            kept.back() = std::move(bytes);
-        }
     }
     m_pCbkObj = nullptr;
     m_pCbkFn = nullptr;
@@ -367,14 +363,14 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     stamps = std::move(stamps).Reordered(order);
     const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stamps);
     for (size_t j = 0; j < order.size(); ++j) {
-        THttpBuffer bytes = std::move(kept[order[j]]);
-        int64_t size = fetchedSizes[order[j]];
+        THttpBuffer bytes;
+        int64_t size = kept.GetSize(order[j]);
         int result = CLogger::rdOk;
-        if (bytes.GetSize() == 0)
+        if (!kept.Take(order[j], bytes))
             result = logger.FetchLoggedFile(ch, names[order[j]], &size, 0, 0, nullptr, nullptr, bytes);
         // What grew since is read next time.
-        if (bytes.GetSize() > fetchedSizes[order[j]])
-            bytes.SetSize(fetchedSizes[order[j]]);
+        if (bytes.GetSize() > kept.GetSize(order[j]))
+            bytes.SetSize(kept.GetSize(order[j]));
         TLoggedData data;
         if (result == CLogger::rdOk)
             result = logger.DecodeLoggedFile(bytes, data);

@@ -241,10 +241,10 @@ void TRecordFate::ReadFailed(int number, int result)
     m_bEndReason = false;
 }
 
-void TRecordFate::StampsFailed(int result, bool othersRead)
+void TRecordFate::StampsFailed(const wxString& why, bool othersRead)
 {
     m_EndNumber = 79;
-    m_EndText = CLogger::GetRdOutErrTxt(result);
+    m_EndText = why;
     if (othersRead)
         m_EndText += "\n" + _("Es wurden keine Daten gespeichert.");
     m_bEndNoData = false;

@@ -85,9 +85,10 @@ public:
     // The memory or the card gave nothing to read (result rdKeineDaten: no new data)
     // or could not be read (message number and the logger's result): the read-out ends.
     void ReadFailed(int number, int result);
-    // The stamps of a card's file could not be read (othersRead: files before it were):
-    // nothing is stored under the judgement of the others, the read-out ends.
-    void StampsFailed(int result, bool othersRead);
+    // The stamps of a card's file could not be read, or the file not held till its turn
+    // (why; othersRead: files before it were): nothing is stored under the judgement of
+    // the others, the read-out ends.
+    void StampsFailed(const wxString& why, bool othersRead);
     // A card's file failed after the judgement: those after it are not read.
     void FileFailed(int result);
     // A day file could not be written (text: which, and why): what was not written stays

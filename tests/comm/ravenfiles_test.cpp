@@ -2,12 +2,16 @@
 
 #include "datumuhrzeit.h"
 #include "ravensim.h"
+#include "readouttest.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 
+#include <map>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -381,4 +385,238 @@ TEST(RavenFiles, SdCardClearGoesOnPastAFileThatStays)
     for (const char* gone : {F0430, F0501, F0501b, F2025})
         EXPECT_FALSE(wxFileExists(sd + gone)) << gone;
     EXPECT_FALSE(wxDirExists(sd + "/LOG/2025"));
+}
+
+// ---- the fetched files of a read-out ----
+
+namespace {
+
+// Lowers the bytes a read-out holds in memory for a test.
+struct TMemoryMaxScope {
+    size_t m_Old = CRavenFetchedFiles::MemoryMax;
+    explicit TMemoryMaxScope(size_t n) { CRavenFetchedFiles::MemoryMax = n; }
+    ~TMemoryMaxScope() { CRavenFetchedFiles::MemoryMax = m_Old; }
+};
+
+THttpBuffer Bytes(unsigned int n, uint8_t first)
+{
+    THttpBuffer b;
+    for (unsigned int i = 0; i < n; ++i) {
+        const uint8_t c = uint8_t(first + i);
+        b.Append(&c, 1);
+    }
+    return b;
+}
+
+std::vector<uint8_t> Vec(const THttpBuffer& b)
+{
+    return std::vector<uint8_t>(b.GetData(), b.GetData() + b.GetSize());
+}
+
+// Every file below folder.
+wxArrayString FilesIn(const wxString& folder)
+{
+    wxArrayString files;
+    wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    return files;
+}
+
+} // namespace
+
+TEST(RavenFetchedFiles, InMemoryUpToTheBoundTheOthersInANamelessFile)
+{
+    TTempDir dir;
+    TMemoryMaxScope bound(250);
+    const unsigned int sizes[] = {100, 100, 100, 40, 300};
+    CRavenFetchedFiles kept(dir.Path(), true);
+    for (size_t i = 0; i < 5; ++i) {
+        THttpBuffer b = Bytes(sizes[i], uint8_t(i * 50));
+        ASSERT_TRUE(kept.Keep(std::move(b)));
+        EXPECT_EQ(b.GetSize(), 0u);
+    }
+    // The third and the fifth go beyond the bound; the fourth still fits beside the two.
+    EXPECT_EQ(kept.GetTempBytes(), 400);
+    EXPECT_TRUE(FilesIn(dir.Path()).IsEmpty()) << "the temporary file has no name";
+    for (size_t i : {4, 0, 2, 3, 1}) {
+        SCOPED_TRACE(i);
+        THttpBuffer b;
+        ASSERT_TRUE(kept.Take(i, b));
+        EXPECT_EQ(Vec(b), Vec(Bytes(sizes[i], uint8_t(i * 50))));
+        EXPECT_EQ(kept.GetSize(i), sizes[i]);
+        EXPECT_FALSE(kept.Take(i, b)) << "taken once";
+    }
+
+    // Only the sizes, to be read again.
+    CRavenFetchedFiles sizesOnly(dir.Path(), false);
+    ASSERT_TRUE(sizesOnly.Keep(Bytes(70, 1)));
+    THttpBuffer b;
+    EXPECT_FALSE(sizesOnly.Take(0, b));
+    EXPECT_EQ(sizesOnly.GetSize(0), 70u);
+    EXPECT_EQ(sizesOnly.GetTempBytes(), 0);
+}
+
+TEST(RavenFetchedFiles, AFailedWriteSaysWhereAndWhy)
+{
+    TTempDir dir;
+    TMemoryMaxScope bound(0);
+    CRavenFetchedFiles kept(dir.Path(), true);
+    {
+        TFileSizeLimit full(200);
+        ASSERT_TRUE(kept.Keep(Bytes(150, 0)));
+        EXPECT_FALSE(kept.Keep(Bytes(100, 0)));
+    }
+    const wxString text = kept.GetErrTxt();
+    EXPECT_TRUE(text.StartsWith(wxString::Format(
+        "Die gelesenen Dateien des Loggers konnten im Ordner %s nicht zwischengespeichert werden.\n", dir.Path())))
+        << text;
+    EXPECT_EQ(text.AfterFirst('\n'), wxSysErrorMsgStr(EFBIG));
+    // What was kept before stays whole.
+    THttpBuffer b;
+    ASSERT_TRUE(kept.Take(0, b));
+    EXPECT_EQ(Vec(b), Vec(Bytes(150, 0)));
+}
+
+namespace {
+
+// Six files a day apart, a record a minute: each of FileBytes (the head, two value
+// descriptions, 120 records of 17 bytes).
+constexpr size_t FileBytes = 18 + 2 * 80 + 120 * 17;
+const std::string SixDays = R"({
+  "devices": [{"type": 128, "values": [{"channel": 0, "unit": 1, "size": 2, "base": 200, "step": 3},
+                                      {"channel": 16, "unit": 43, "size": 1}]}],
+  "files": [{"start": "2024-05-01 08:00:00", "count": 120}, {"start": "2024-05-02 08:00:00", "count": 120},
+            {"start": "2024-05-03 08:00:00", "count": 120}, {"start": "2024-05-04 08:00:00", "count": 120},
+            {"start": "2024-05-05 08:00:00", "count": 120}, {"start": "2024-05-06 08:00:00", "count": 120}]
+})";
+
+// The byte progress a read-out reported.
+struct TByteProgress {
+    std::vector<std::pair<int, int>> reports;  // done, total
+    static int Record(void* obj, int phase, int done, int total, int kind)
+    {
+        if (phase == 1 && kind == 1)
+            static_cast<TByteProgress*>(obj)->reports.emplace_back(done, total);
+        return 0;
+    }
+};
+
+class RavenFetchedFilesReadOut : public TReadOutFixture {
+protected:
+    void SetUp() override
+    {
+        TReadOutFixture::SetUp();
+        m_RdTime = TDatumUhrzeit(TDatum(7, 5, 2024), TUhrzeit(12, 0, 0, 0));
+    }
+    TSetupData SetupOf(const TRavenDevice& device) const
+    {
+        TSetupData setup = device.Setup();
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 128);
+        setup.SetLoggerResetMode(TSetupData::resetAuto);
+        return setup;
+    }
+    wxString KundeDir() const { return GetKundeDir(m_Dir.Path(), "Kunde"); }
+    // The data files the device serves, with their sizes.
+    static std::map<std::string, int64_t> DataFiles(const TRavenDevice& device)
+    {
+        std::map<std::string, int64_t> files;
+        wxArrayString paths;
+        wxDir::GetAllFiles(device.Root() + "/LOG", &paths, "data_*.log");
+        for (const wxString& p : paths)
+            files[p.Mid(device.Root().length()).utf8_string()] = wxFileName::GetSize(p).GetValue();
+        return files;
+    }
+    // How often each data file was requested.
+    static std::map<std::string, int> DataRequests(TRavenDevice& device)
+    {
+        std::map<std::string, int> count;
+        for (const std::string& p : device.Paths())
+            if (p.find("/data_") != std::string::npos)
+                ++count[p];
+        return count;
+    }
+};
+
+} // namespace
+
+TEST_F(RavenFetchedFilesReadOut, EachFileIsRequestedOnceAlsoBeyondTheBound)
+{
+    const TRavenScenario scenario(SixDays);
+    std::map<wxString, std::vector<uint8_t>> stored;  // of the read-out that keeps all in memory
+    // All in memory; three files in it; none in it.
+    for (size_t bound : {CRavenFetchedFiles::MemoryMax, 3 * FileBytes, size_t(0)}) {
+        SCOPED_TRACE(bound);
+        {
+            wxLogNull quiet;  // nothing to forget at first
+            ForgetRecords();
+        }
+        TMemoryMaxScope memory(bound);
+        TRavenDevice device(scenario);
+        const std::map<std::string, int64_t> files = DataFiles(device);
+        ASSERT_EQ(files.size(), 6u);
+        TByteProgress progress;
+        m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), true, &m_Msgs);
+        m_Ro->m_RdTime = m_RdTime;
+        ASSERT_TRUE(m_Ro->ReadOutLoggerToLogFile("Kunde", SetupOf(device), &progress, TByteProgress::Record));
+        EXPECT_TRUE(m_Msgs.empty()) << m_Msgs[0];
+        EXPECT_FALSE(m_Ro->m_bIncomplete);
+
+        std::map<std::string, int> once;
+        int64_t all = 0;
+        for (const auto& [path, size] : files) {
+            once[path] = 1;
+            all += size;
+        }
+        device.Peer().Process().Stop();
+        EXPECT_EQ(DataRequests(device), once);
+        EXPECT_EQ(device.Paths().back(), "/LOG/clear.log");
+
+        // The progress counts every byte, forward only, and ends with all of them.
+        ASSERT_FALSE(progress.reports.empty());
+        for (size_t i = 1; i < progress.reports.size(); ++i)
+            EXPECT_LE(progress.reports[i - 1].first, progress.reports[i].first);
+        EXPECT_EQ(progress.reports.back(), std::make_pair(int(all), int(all)));
+
+        // The same day files whichever way the files waited, and nothing left beside them.
+        wxArrayString left = FilesIn(KundeDir());
+        std::map<wxString, std::vector<uint8_t>> days;
+        for (const wxString& f : left) {
+            EXPECT_TRUE(f.StartsWith(LogX() + "/")) << f;
+            days[f] = ReadBytes(f);
+        }
+        EXPECT_EQ(days.size(), 6u);
+        if (stored.empty())
+            stored = days;
+        EXPECT_EQ(days, stored);
+    }
+}
+
+TEST_F(RavenFetchedFilesReadOut, AFullDiskWhileFilesWaitStoresAndClearsNothing)
+{
+    const TRavenScenario scenario(SixDays);
+    TMemoryMaxScope memory(2 * FileBytes);
+    {
+        TRavenDevice device(scenario);
+        {
+            // Room for two files beside the two in memory.
+            TFileSizeLimit full(2 * FileBytes);
+            EXPECT_FALSE(Run(SetupOf(device), false));
+        }
+        ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{79});
+        EXPECT_EQ(m_Ui.Shown()[0].text,
+                  wxString::Format("Die gelesenen Dateien des Loggers konnten im Ordner %s nicht zwischengespeichert "
+                                   "werden.\n%s\nEs wurden keine Daten gespeichert.\nDer Datenspeicher des Loggers wird "
+                                   "deshalb nicht gelöscht.",
+                                   KundeDir(), wxSysErrorMsgStr(EFBIG)));
+        EXPECT_EQ(m_Ui.BusyDepth(), 0);
+        EXPECT_TRUE(FilesIn(KundeDir()).IsEmpty());
+        device.Peer().Process().Stop();
+        for (const std::string& p : device.Paths())
+            EXPECT_EQ(p.find("clear"), std::string::npos) << p;
+    }
+    // With room again, all of it.
+    TRavenDevice device(scenario);
+    EXPECT_TRUE(Run(SetupOf(device), false));
+    EXPECT_TRUE(m_Ui.Shown().size() == 1) << "only the first read-out's box";
+    EXPECT_EQ(FilesIn(LogX()).size(), 6u);
 }

@@ -8,7 +8,8 @@ serves them like the device (HTTP with its account) or through the web portal
 
 "build" writes DIR/LOG/infoh.log and DIR/LOG/<year>/data_*.log, prints "BUILT" and
 ends. "serve" writes the device's tree (with the year lists /LOG/info<year>.log)
-into DIR and answers like httppeer.py; GET /LOG/clear.log clears the logger: the
+into DIR and answers like httppeer.py; --request-log FILE appends "<method> <path>"
+of every request to FILE as it comes. GET /LOG/clear.log clears the logger: the
 peer reports "CLEAR", answers the scenario's clear reply ("OK\\r\\n" unless set) and,
 when that begins with "OK", deletes the data files and empties the year lists.
 
@@ -236,6 +237,13 @@ def write_tree(root, files, extra):
 # -- serving -------------------------------------------------------------------
 class RavenHandler(httppeer.Handler):
     logger = None
+    request_log = None
+
+    def report_request(self):
+        super().report_request()
+        if RavenHandler.request_log:
+            with self.peer.lock, open(RavenHandler.request_log, "a", encoding="utf-8") as f:
+                f.write("%s %s\n" % (self.command, self.path))
 
     def serve_file(self, path):
         if path != "/LOG/clear.log" or path in self.peer.status:
@@ -276,9 +284,11 @@ def main():
         del sys.argv[1]
     parser = httppeer.make_parser()
     parser.add_argument("--scenario", required=True)
+    parser.add_argument("--request-log")
     args = parser.parse_args()
     scenario = load(args.scenario)
     RavenHandler.logger = Logger(scenario)
+    RavenHandler.request_log = args.request_log
     write_tree(args.root, RavenHandler.logger.device_files(), scenario.get("extra", []))
     httppeer.serve(args, RavenHandler)
 
