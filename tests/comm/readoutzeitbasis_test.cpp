@@ -388,4 +388,33 @@ TEST_F(ReadOutAgain, RecordsOfAMemoryReadAgainAreStoredOnceAndKeptOnceWhateverTh
     }
 }
 
+// The day files removed to read a memory again, with another answer: the stamps of
+// the earlier read-out are not taken over.
+TEST_F(ReadOutAgain, AMemoryWhoseDayFilesWereRemovedIsReadAsNew)
+{
+    const char scenario[] = "logger = stork\nmode = dl\ndevices = 48\nrecords = 40\ncounter.first = 1000\n"
+                            "counter.step = 6\ncounter = 1240\ndev1.ana = 9:100+1 9:-50 9:3000\ndev1.dig = t\n";
+    for (const int hour : {12, 14}) {
+        TLoggerSim sim(scenario);
+        const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(hour, 0, 0));
+        m_Ui.OnQuestion(CZeitbasisQuestion::KindName, [at](CQuestion& q) {
+            static_cast<CZeitbasisQuestion&>(q).m_bVerbunden = false;
+            static_cast<CZeitbasisQuestion&>(q).m_Zeitp = at;
+            return true;
+        });
+        TSetupData setup = sim.Setup(TSetupData::lgrStork, true);
+        setup.SetLogMode(TSetupData::logDL);
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 48);
+        setup.SetLoggerResetMode(TSetupData::resetNiemals);
+        ForgetRecords();
+        ASSERT_TRUE(Run(setup, false));
+        std::vector<TDatumUhrzeit> stored;
+        ForEachStoredFrame(LogX(), [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>&) { stored.push_back(t); });
+        ASSERT_EQ(stored.size(), 40u) << hour;
+        EXPECT_EQ(stored.back(), at);
+        EXPECT_EQ(KeptRecords().size(), 0u);
+    }
+}
+
 } // namespace
