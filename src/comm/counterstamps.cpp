@@ -2,8 +2,6 @@
 
 #include "loggeddata.h"
 
-#include <wx/filename.h>
-
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -141,7 +139,8 @@ bool TCounterStamps::Save(const std::vector<TRun>& runs)
 {
     if (m_Path.empty())
         return false;
-    if (runs.empty() && m_Runs.empty() && !wxFileName::Exists(m_Path, wxFILE_EXISTS_SYMLINK))
+    // Nothing to keep and nothing kept: no file for a logger that never had a run stamped.
+    if (runs.empty() && m_Runs.empty())
         return true;
     std::string text = std::string(Head) + "\ntick " + std::to_string(m_Tick) + "\n";
     char buf[64];
