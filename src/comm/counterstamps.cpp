@@ -82,7 +82,7 @@ void TCounterStamps::TRun::Extend(int counter, uint64_t hash, int64_t ms, int fi
 }
 
 TCounterStamps::TCounterStamps(const wxString& kundeDir, int64_t tick)
-    : m_Path(kundeDir.empty() ? wxString() : kundeDir + wxFILE_SEP_PATH + FileName), m_Tick(tick)
+    : m_Path(kundeDir.empty() ? wxString() : kundeDir + "/" + FileName), m_Tick(tick)
 {
 }
 
