@@ -277,6 +277,9 @@ TEST_F(ReadOutAgain, RecordsOfAMemoryReadAgainAreStoredOnceAndKeptOnceWhateverTh
         std::vector<TRead> reads;
         bool reset = false;  // the counter restarted before the first read-out
         const char* start = "2024-05-02 12:00:00";
+        // The counter restarted this many records after the first read-out: the records
+        // before, in a run stamped then, are placed by the counter.
+        int resetAfter = -1;
     } cases[] = {
         {"niemals, a day and 3 s", false, Niemals, true, {{0}, {86403}, {2 * 86400 + 6}}},
         {"niemals, every phase", false, Niemals, true,
@@ -293,6 +296,10 @@ TEST_F(ReadOutAgain, RecordsOfAMemoryReadAgainAreStoredOnceAndKeptOnceWhateverTh
          "2024-03-30 12:00:00"},
         {"an autumn night between", false, Niemals, true, {{0}, {86403}, {2 * 86400 + 8}}, false,
          "2024-10-26 12:00:00"},
+        {"the counter restarted after the first read-out, niemals", false, Niemals, true,
+         {{0}, {86402}, {2 * 86400 + 9}}, false, "2024-05-02 12:00:00", 20},
+        {"the counter restarted after the first read-out, not cleared", true, NotCleared, false,
+         {{4}, {86400 + 3600}, {2 * 86400 + 1}}, false, "2024-05-02 12:00:00", 20},
         {"cleared each time", false, Cleared, true, {{0}, {86403}, {2 * 86400 + 9}, {3 * 86400 + 1}}},
     };
     for (const TCase& c : cases) {
@@ -304,9 +311,9 @@ TEST_F(ReadOutAgain, RecordsOfAMemoryReadAgainAreStoredOnceAndKeptOnceWhateverTh
         TLoggerModel model;
         // The first read-out finds 3 days of records; the counter ran from 4 days before.
         model.m_Zero = start.GetValue().GetValue() - 4 * Day + 2 * Sec;
-        if (c.reset) {
-            model.m_ResetAt = 200;
-            model.m_Reset = model.MadeAt(199) + 250 * Sec;
+        if (c.reset || c.resetAfter >= 0) {
+            model.m_ResetAt = c.reset ? 200 : model.Made(start.GetValue().GetValue()) + c.resetAfter;
+            model.m_Reset = model.MadeAt(model.m_ResetAt - 1) + 250 * Sec;
         }
         // Asked: connected, and the records before a restart dropped; not cleared.
         m_Ui.OnQuestion(CZeitbasisQuestion::KindName, [](CQuestion&) { return true; });
