@@ -16,6 +16,8 @@
 #include "recordfate.h"
 #include "setupdata.h"
 #include "wallstamps.h"
+#include "counterstamps.h"
+#include "storedzeitp.h"
 
 #include <wx/intl.h>
 #include <wx/numformatter.h>
@@ -129,6 +131,9 @@ int CReadOut::WrapperToObjLoggerCallback(void* obj, int done, int total, int kin
 bool CReadOut::ReadOutLoggerToLogFile(const wxString& kunde, const TSetupData& setup, void* cbkObj,
                                       TRdOutCallback cbkFn)
 {
+    // The stamps given to a logger's records without clock are kept beside its day files.
+    m_KundeDir = GetKundeDir(m_DataDir, kunde);
+    m_LogXDir = GetKundeLogXDir(m_DataDir, kunde);
     try {
         return DoReadOut(kunde, setup, cbkObj, cbkFn);
     } catch (const std::bad_alloc&) {
@@ -589,24 +594,47 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
         return true;
 
     const int64_t tick = logger.GetZeitTickMs();
-    const auto minus = [](const TDatumUhrzeit& t, int64_t ms) {
-        wxDateTime dt = t.GetDateTime();
-        dt -= wxTimeSpan::Milliseconds(wxLongLong(ms));
-        TDatumUhrzeit r;
-        r.Set(dt);
-        return r;
-    };
-    const auto setZeitp = [&](int i, const TDatumUhrzeit& t) {
-        data.m_ZpArr[i].m_Datum = t.Datum();
-        data.m_ZpArr[i].m_Uhrzeit = t.Uhrzeit();
-    };
-    const auto zeitpOf = [&](int i) { return TDatumUhrzeit(data.m_ZpArr[i].m_Datum, data.m_ZpArr[i].m_Uhrzeit); };
+    const auto cnt = [&](int i) { return int64_t(data.m_ZpArr[i].m_Counter); };
+    const auto msOf = [](const TDatumUhrzeit& t) { return int64_t(t.GetDateTime().GetValue().GetValue()); };
+    TLocalTimes local;
     // The time points before an interruption cannot be placed: they are not stored
     // but kept, stamped with the latest time they can have been made. A counter starts
     // from zero, so at least the counter's value of the time point after the
     // interruption lies between them.
     int untimed = 0;
-    const auto least = [&](int after) { return std::max<int64_t>(after, 1) * tick; };
+    const auto least = [&](int64_t after) { return std::max<int64_t>(after, 1) * tick; };
+
+    // The runs of the counter, and those an earlier read-out stamped: a record it
+    // stamped keeps its stamp, whatever the phase of the counter against the computer's
+    // clock now (counterstamps.h).
+    std::vector<int> runFirst;
+    for (int i = 0; i < n; ++i)
+        if (i == 0 || cnt(i) - cnt(i - 1) <= 0)
+            runFirst.push_back(i);
+    const int anzRuns = int(runFirst.size());
+    const auto runLast = [&](int r) { return r + 1 < anzRuns ? runFirst[size_t(r) + 1] - 1 : n - 1; };
+    TCounterStamps stamped(m_KundeDir, tick);
+    stamped.Load();
+    struct TKnown {
+        const TCounterStamps::TRun* run = nullptr;
+        int anchor = -1;
+    };
+    std::vector<TKnown> known(static_cast<size_t>(anzRuns));
+    // Only while the day files hold the anchor as it was stamped: day files removed to
+    // read a memory again are read as new.
+    TStoredZeitp held(m_LogXDir);
+    for (int r = 0; r < anzRuns; ++r) {
+        TKnown& k = known[size_t(r)];
+        k.anchor = stamped.FindAnchor(data, runFirst[size_t(r)], runLast(r), &k.run);
+        // The record before it too, where there is one: a record of the same counter and
+        // values alone could be a later one's.
+        for (int i = k.anchor; k.run && i >= std::max(k.anchor - 1, runFirst[size_t(r)]); --i) {
+            const TMesswDevsView values(data.m_ZpArr[i].m_Messw);
+            if (!held.Holds(local.At(k.run->At(int(cnt(i)), tick)), &values))
+                k = TKnown();
+        }
+    }
+    const TKnown& tail = known.back();
 
     bool verbunden = true;
     TDatumUhrzeit last;
@@ -621,39 +649,75 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
         last = q.m_Zeitp;
         wxCHECK_MSG(verbunden || last.IsValid(), false, "CReadOut::SetZeitbasis: invalid moment of disconnection");
     }
-    if (verbunden) {
-        const int64_t diff = (int64_t(counter) - data.m_ZpArr[n - 1].m_Counter) * tick;
+    // The last time point as the moment of the read-out or of the disconnection says.
+    std::optional<int64_t> fresh;
+    if (!verbunden) {
+        fresh = msOf(last);
+    } else {
+        const int64_t diff = (int64_t(counter) - cnt(n - 1)) * tick;
         if (diff >= 0) {
-            last = minus(rdTime, diff);
-        } else {
+            fresh = msOf(rdTime) - diff;
+        } else if (!tail.run) {
             // The counter was reset after the last record.
             CUnterbrechungQuestion q(rdTime, n);
             if (!m_bSilent && !AskInterruption(q, busy))
                 return false;
             if (m_bSilent || q.m_bVerwerfen) {
                 untimed = n;
-                last = minus(rdTime, least(counter));
+                fresh = msOf(rdTime) - least(counter);
             } else {
-                last = minus(rdTime, int64_t(q.m_Minuten) * 60000);
+                fresh = msOf(rdTime) - int64_t(q.m_Minuten) * 60000;
             }
         }
+        // A run stamped before whose counter restarted after its last record: the
+        // counter says when its newer records were made.
     }
-    setZeitp(n - 1, last);
-    const wxDateTime lastDt = last.GetDateTime();
-    TLocalTimes local;
-    const auto before = [&](int64_t ms) {
-        return lastDt.IsValid() ? local.At(lastDt.GetValue().GetValue() - ms) : minus(last, ms);
-    };
+    int64_t lastMs = fresh.value_or(0);
+    if (tail.run) {
+        // The records after the anchor are new. Counted from this read-out unless that
+        // puts the first of them at or before the anchor's second: the phase of the
+        // counter, or a computer clock set back by minutes since. The counter goes on
+        // from the anchor then, as it did, unless the computer's clock says the anchor
+        // lies more than an hour after its time.
+        constexpr int64_t HourMs = 3600 * 1000;
+        const auto sec = [](int64_t ms) { return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000); };
+        const int a = tail.anchor;
+        lastMs = tail.run->After(int(cnt(n - 1)), tick);
+        if (a < n - 1 && fresh) {
+            const int64_t first = *fresh - (cnt(n - 1) - cnt(a + 1)) * tick;
+            const int64_t anchorMs = tail.run->At(int(cnt(a)), tick);
+            if (sec(first) > sec(anchorMs) || anchorMs - first > HourMs)
+                lastMs = *fresh;
+        }
+    }
+    std::vector<int64_t> ms(size_t(n), 0);
+    // Whether an earlier read-out gave the record its stamp: the day files may hold it.
+    std::vector<bool> stampedBefore(size_t(n), false);
+    ms[size_t(n) - 1] = lastMs;
+    stampedBefore[size_t(n) - 1] = tail.run && tail.anchor == n - 1;
+    // The moment of disconnection as the user gave it.
+    const bool exactLast = !verbunden && fresh && lastMs == *fresh;
+    const auto zeitpAt = [&](int t) { return t == n - 1 && exactLast ? last : local.At(ms[size_t(t)]); };
 
-    // Every time point from the last one by the accumulated sum, so that a change of
-    // daylight-saving time is dealt with by the local-time conversion.
-    int64_t sum = 0;
+    // Every time point from the one after it by the counter's steps, in UTC, so that a
+    // change of daylight-saving time is dealt with by the local-time conversion.
+    int r = anzRuns - 1;
     for (int t = n - 2; t >= 0; --t) {
-        int64_t d = (int64_t(data.m_ZpArr[t + 1].m_Counter) - data.m_ZpArr[t].m_Counter) * tick;
+        int64_t d = (cnt(t + 1) - cnt(t)) * tick;
+        if (d <= 0)
+            --r;
+        const TKnown& k = known[size_t(r)];
+        if (k.run && (r < anzRuns - 1 || t <= k.anchor)) {
+            // Before its anchor as stamped then; after it (a run that restarted since) as
+            // its counter went on.
+            ms[size_t(t)] = k.run->At(int(cnt(t)), tick);
+            stampedBefore[size_t(t)] = t <= k.anchor;
+            continue;
+        }
         if (d <= 0) {
-            d = least(data.m_ZpArr[t + 1].m_Counter);
+            d = least(cnt(t + 1));
             if (untimed == 0) {
-                CUnterbrechungQuestion q(zeitpOf(t + 1), t + 1);
+                CUnterbrechungQuestion q(zeitpAt(t + 1), t + 1);
                 if (!m_bSilent && !AskInterruption(q, busy))
                     return false;
                 if (m_bSilent || q.m_bVerwerfen)
@@ -662,19 +726,45 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
                     d = int64_t(q.m_Minuten) * 60000;
             }
         }
-        sum += d;
-        setZeitp(t, before(sum));
+        ms[size_t(t)] = ms[size_t(t) + 1] - d;
     }
+    for (int t = n - 1; t >= 0; --t) {
+        const TDatumUhrzeit at = zeitpAt(t);
+        data.m_ZpArr[t].m_Datum = at.Datum();
+        data.m_ZpArr[t].m_Uhrzeit = at.Uhrzeit();
+    }
+
+    // What the next read-out of this memory needs: every run stamped now, and the known
+    // ones still in the memory.
+    std::vector<TCounterStamps::TRun> keep;
+    for (int rr = 0; rr < anzRuns; ++rr) {
+        const int first = runFirst[size_t(rr)], end = runLast(rr);
+        const bool timed = end >= untimed;
+        const TKnown& k = known[size_t(rr)];
+        if (!k.run && !timed)
+            continue;
+        TCounterStamps::TRun run = k.run ? *k.run : TCounterStamps::TRun();
+        if (timed)
+            run.Extend(int(cnt(end)), TCounterStamps::Hash(data.m_ZpArr[end]), ms[size_t(end)], int(cnt(first)), tick);
+        else
+            run.Extend(run.m_AnchorCounter, run.m_AnchorHash, run.At(run.m_AnchorCounter, tick), int(cnt(first)), tick);
+        keep.push_back(std::move(run));
+    }
+    stamped.Save(keep);
+
     if (untimed > 0) {
         DropZeitp(data, 0, untimed - 1);
-        // Said in a silent run, where nobody chose it.
-        if (m_bSilent)
+        // Said in a silent run, where nobody chose it; those stored by an earlier
+        // read-out are not news.
+        const int anz = int(std::count(stampedBefore.begin(), stampedBefore.begin() + untimed, false));
+        if (m_bSilent && anz > 0)
             Report(162,
-                   wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung verworfen.",
-                                             "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung "
-                                             "verworfen.",
-                                             m_AnzZeitbasisDropped),
-                                    m_AnzZeitbasisDropped),
+                   wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung nicht "
+                                             "gespeichert.",
+                                             "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung nicht "
+                                             "gespeichert.",
+                                             anz),
+                                    anz),
                    busy);
         BeginBusy(busy);
     }

@@ -88,7 +88,8 @@ public:
     // cancelled a question. The time points before an interruption of the counter that
     // the user or a silent run drops are the first GetAnzZeitbasisDropped: they get the
     // latest time they can have been made (as if the counter had restarted from zero
-    // right after them).
+    // right after them). A record an earlier read-out of the customer stamped, whose
+    // day file still holds it, keeps that stamp (counterstamps.h).
     bool SetZeitbasis(TLoggedData& data, const CLogger& logger, int counter, const TDatumUhrzeit& rdTime,
                       const CDevList& devs, TBusyCursor* busy);
 
@@ -132,6 +133,8 @@ private:
 
     wxWindow* m_pParent;
     wxString m_DataDir;
+    wxString m_KundeDir;  // of the read-out running; empty: the stamps given are not kept
+    wxString m_LogXDir;
     bool m_bSilent;
     wxArrayString* m_pMsgs;
     int m_AnzZeitbasisDropped = 0;

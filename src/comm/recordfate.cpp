@@ -109,8 +109,9 @@ void TRecordFate::DropUntimed(TLoggedData& data, int anz)
     for (int i = 0; i < anz && i < data.AnzZeitp(); ++i) {
         TLoggedZeitp& zp = data.m_ZpArr[i];
         zp.m_bInvalid = true;
-        // Never stored: only the kept file can hold it.
-        if (Keep(zp, 162))
+        // Stamped by an earlier read-out, as the counter of a memory read again says,
+        // it may be stored; otherwise only the kept file can hold it.
+        if (KeepUnheld(zp, 162))
             ++m_AnzUntimed;
     }
 }

@@ -235,7 +235,7 @@ TEST_F(ReadOutEngine, SilentReadOutKeepsTheTimePointsBeforeAnInterruptionAndSays
         const wxDateTime after = wxDateTime::Now();
         EXPECT_EQ(std::vector<wxString>(m_Msgs.begin(), m_Msgs.end()),
                   (std::vector<wxString>{wxString::Format("%d Zeitpunkte wurden wegen einer Unterbrechung der "
-                                                          "Aufzeichnung verworfen.",
+                                                          "Aufzeichnung nicht gespeichert.",
                                                           c.at),
                                          Kept(c.at)}));
         EXPECT_TRUE(m_Ui.Shown().empty());
@@ -454,8 +454,9 @@ TEST_F(ReadOutEngine, ConnectedLoggerWithAnInterruption)
 TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
 {
     const auto firstRun = [&] {
-        // Five records stored on day 1, up to 23:00.
-        TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n") + FinchRules());
+        // Five records of another memory (a counter of its own) stored on day 1, up to 23:00.
+        TLoggerSim sim(std::string("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\ncounter.first = 500\n") +
+                       FinchRules());
         Disconnected(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(23, 0, 0)));
         ASSERT_TRUE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
     };

@@ -12,7 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -179,12 +181,12 @@ TEST_F(ReadOutZeitbasis, SilentRunTakesTheLoggerAsConnectedAndReportsWhatItDrops
     ASSERT_TRUE(Run(true, {1, 2, 2, 3, 4}, 10, rd, out));
     EXPECT_EQ(out, (std::vector<std::optional<TZp>>{std::nullopt, std::nullopt, At(10, 5, 2024, 11, 58, 40),
                                                      At(10, 5, 2024, 11, 58, 50), At(10, 5, 2024, 11, 59, 0)}));
-    EXPECT_EQ(m_Msgs, One("2 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung verworfen."));
+    EXPECT_EQ(m_Msgs, One("2 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung nicht gespeichert."));
 
     m_Msgs.clear();
     ASSERT_TRUE(Run(true, {5}, 1, rd, out));
     EXPECT_EQ(out, std::vector<std::optional<TZp>>{std::nullopt});
-    EXPECT_EQ(m_Msgs, One("1 Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung verworfen."));
+    EXPECT_EQ(m_Msgs, One("1 Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung nicht gespeichert."));
     EXPECT_TRUE(m_Ui.Asked().empty());
     EXPECT_TRUE(m_Ui.Shown().empty());
 }
@@ -196,6 +198,230 @@ TEST_F(ReadOutZeitbasis, DeviceWithClockKeepsItsTimes)
     // FillLoggedData left the times zero; nothing touched them.
     EXPECT_EQ(out, (std::vector<std::optional<TZp>>(2, TZp())));
     EXPECT_TRUE(m_Ui.Asked().empty());
+}
+
+} // namespace
+
+// A logger without clock read again and again, its counter at any phase against the
+// computer's clock: records of one memory are the same records whatever the phase.
+// The truth is a model of the logger in real time; each read-out is the program's own,
+// against the simulator holding the memory of that moment.
+namespace {
+
+constexpr int64_t Sec = 1000;
+constexpr int64_t Day = 86400 * Sec;
+constexpr int Step = 60;  // counter steps per record: one record every 10 minutes
+
+// The logger as it ran: its counter started at zero at m_Zero (and again at m_Reset after
+// record m_ResetAt, if any); record i was made when the counter reached its value.
+struct TLoggerModel {
+    int64_t m_Zero = 0;
+    int m_ResetAt = -1;     // the first record after the restart
+    int64_t m_Reset = 0;
+    int m_FirstAfter = 3;   // counter of the first record after it
+
+    int CounterOf(int i) const { return m_ResetAt >= 0 && i >= m_ResetAt ? m_FirstAfter + (i - m_ResetAt) * Step : 6 + i * Step; }
+    int64_t MadeAt(int i) const
+    {
+        return (m_ResetAt >= 0 && i >= m_ResetAt ? m_Reset : m_Zero) + int64_t(CounterOf(i)) * 10 * Sec;
+    }
+    int CounterAt(int64_t t) const { return int(((m_ResetAt >= 0 && t >= m_Reset) ? t - m_Reset : t - m_Zero) / (10 * Sec)); }
+    // The records made up to t: [0, Made(t)).
+    int Made(int64_t t) const
+    {
+        int n = 0;
+        while (MadeAt(n) <= t && !(m_ResetAt >= 0 && n == m_ResetAt && t < m_Reset))
+            ++n;
+        return n;
+    }
+    // The simulator's scenario of a memory holding records [first, end) at moment t.
+    std::string Scenario(bool grebe, int first, int end, int64_t t) const
+    {
+        std::string s = std::string(grebe ? "logger = grebe\n" : "logger = stork\n") +
+                        "mode = dl\ndevices = 48\nrecords = " + std::to_string(end - first) +
+                        "\ncounter.first = " + std::to_string(CounterOf(first)) +
+                        "\ncounter.step = " + std::to_string(Step) + "\ncounter = " + std::to_string(CounterAt(t)) +
+                        "\ndev1.ana = 9:" + std::to_string(100 + first) + "+1 9:-50 9:3000\ndev1.dig = t\n";
+        if (m_ResetAt > first && m_ResetAt < end)
+            s += "interruption = " + std::to_string(m_ResetAt - first) + " " + std::to_string(m_FirstAfter) + " 0\n";
+        return s;
+    }
+};
+
+class ReadOutAgain : public TReadOutFixture {
+protected:
+    // The record of a stored or kept line, by its first value.
+    static int RecordOf(int value) { return value - 100; }
+    int64_t Ms(const TDatumUhrzeit& t) const { return t.GetDateTime().GetValue().GetValue(); }
+    TDatumUhrzeit At(int64_t ms) const
+    {
+        TDatumUhrzeit t;
+        t.Set(wxDateTime(wxLongLong(ms)));
+        return t;
+    }
+};
+
+TEST_F(ReadOutAgain, RecordsOfAMemoryReadAgainAreStoredOnceAndKeptOnceWhateverThePhase)
+{
+    enum EMode { Niemals, NotCleared, Cleared };
+    // A read-out: seconds after the first, and how far the computer's clock is off.
+    struct TRead {
+        int64_t at;
+        int64_t off = 0;
+    };
+    struct TCase {
+        const char* what;
+        bool grebe;
+        EMode mode;
+        bool silent;
+        std::vector<TRead> reads;
+        bool reset = false;  // the counter restarted before the first read-out
+        const char* start = "2024-05-02 12:00:00";
+        // The counter restarted this many records after the first read-out: the records
+        // before, in a run stamped then, are placed by the counter.
+        int resetAfter = -1;
+    } cases[] = {
+        {"niemals, a day and 3 s", false, Niemals, true, {{0}, {86403}, {2 * 86400 + 6}}},
+        {"niemals, every phase", false, Niemals, true,
+         {{0}, {86401}, {2 * 86400 + 9}, {3 * 86400 + 2}, {4 * 86400 + 8}, {4 * 86400 + 3 * 3600 + 4}, {5 * 86400 + 5},
+          {5 * 86400 + 7}}},
+        {"niemals, asked", false, Niemals, false, {{7}, {86400}, {2 * 86400 + 4}}},
+        {"not cleared, Grebe", true, NotCleared, false, {{0}, {86407}, {2 * 86400 + 1}, {2 * 86400 + 3600 + 9}}},
+        {"not cleared, Stork", false, NotCleared, false, {{3}, {86405}, {3 * 86400}}},
+        {"the counter restarted, niemals", false, Niemals, true, {{0}, {86403}, {2 * 86400 + 8}, {3 * 86400 + 1}}, true},
+        {"the counter restarted, not cleared", true, NotCleared, false, {{5}, {86400}, {86400 + 7}}, true},
+        {"the computer 3 minutes behind, then right", false, Niemals, true, {{0}, {86404, -180}, {2 * 86400 + 2}}},
+        {"the computer 3 minutes ahead, then right", false, Niemals, true, {{0}, {86409, 180}, {2 * 86400 + 2}}},
+        {"a summer-time night between", false, Niemals, true, {{0}, {86406}, {2 * 86400 + 2}}, false,
+         "2024-03-30 12:00:00"},
+        {"an autumn night between", false, Niemals, true, {{0}, {86403}, {2 * 86400 + 8}}, false,
+         "2024-10-26 12:00:00"},
+        {"the counter restarted after the first read-out, niemals", false, Niemals, true,
+         {{0}, {86402}, {2 * 86400 + 9}}, false, "2024-05-02 12:00:00", 20},
+        {"the counter restarted after the first read-out, not cleared", true, NotCleared, false,
+         {{4}, {86400 + 3600}, {2 * 86400 + 1}}, false, "2024-05-02 12:00:00", 20},
+        {"cleared each time", false, Cleared, true, {{0}, {86403}, {2 * 86400 + 9}, {3 * 86400 + 1}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForgetRecords();
+        wxRemoveFile(GetKundeDir(m_Dir.Path(), "Kunde") + "/.Zeitbasis");
+        wxDateTime start;
+        ASSERT_TRUE(start.ParseFormat(c.start, "%Y-%m-%d %H:%M:%S"));
+        TLoggerModel model;
+        // The first read-out finds 3 days of records; the counter ran from 4 days before.
+        model.m_Zero = start.GetValue().GetValue() - 4 * Day + 2 * Sec;
+        if (c.reset || c.resetAfter >= 0) {
+            model.m_ResetAt = c.reset ? 200 : model.Made(start.GetValue().GetValue()) + c.resetAfter;
+            model.m_Reset = model.MadeAt(model.m_ResetAt - 1) + 250 * Sec;
+        }
+        // Asked: connected, and the records before a restart dropped; not cleared.
+        m_Ui.OnQuestion(CZeitbasisQuestion::KindName, [](CQuestion&) { return true; });
+        m_Ui.OnQuestion(CUnterbrechungQuestion::KindName, [](CQuestion&) { return true; });
+        m_Ui.AnswerFor(84, wxNO);
+        int cleared = 0;  // the records before it are no longer on the logger
+        std::set<int> read;
+        for (size_t k = 0; k < c.reads.size(); ++k) {
+            SCOPED_TRACE(k);
+            const int64_t t = start.GetValue().GetValue() + c.reads[k].at * Sec;
+            const int end = model.Made(t);
+            TLoggerSim sim(model.Scenario(c.grebe, cleared, end, t));
+            ASSERT_TRUE(sim.IsReady());
+            TSetupData setup = sim.Setup(c.grebe ? TSetupData::lgrGrebe : TSetupData::lgrStork, !c.grebe);
+            setup.SetLogMode(TSetupData::logDL);
+            setup.SetAnzDev(1);
+            setup.SetDevID(0, 48);
+            setup.SetLoggerResetMode(c.mode == Niemals    ? TSetupData::resetNiemals
+                                     : c.mode == Cleared ? TSetupData::resetAuto
+                                                         : TSetupData::resetManuell);
+            m_RdTime = At(t + c.reads[k].off * Sec);
+            Run(setup, c.silent);
+            for (int i = cleared; i < end; ++i)
+                read.insert(i);
+            if (c.mode == Cleared) {
+                EXPECT_TRUE(sim.IsMemoryEmpty());
+                cleared = end;
+            } else {
+                EXPECT_FALSE(sim.IsMemoryEmpty());
+            }
+
+            // Every record read is stored once or kept once, never both.
+            std::map<int, int> stored;
+            int64_t worst = 0;
+            ForEachStoredFrame(LogX(), [&](const TDatumUhrzeit& at, const std::vector<TMesswerte>& values) {
+                ASSERT_EQ(values.size(), 1u);
+                const int i = RecordOf(values[0].m_Analog[0].m_Wert);
+                ++stored[i];
+                // Made then, as the computer's clock of some read-out saw it, within a step.
+                if (std::string(c.what).find("autumn") == std::string::npos)
+                    worst = std::max(worst, std::abs(Ms(at) - model.MadeAt(i) - 5 * Sec));
+            });
+            std::map<int, int> kept;
+            std::map<int, wxString> why;
+            for (const wxArrayString& line : KeptRecords()) {
+                ASSERT_GE(line.size(), 5u);
+                wxString v = line[4];
+                v.Replace(",", "");
+                v.Replace(".", "");
+                long value = 0;
+                ASSERT_TRUE(v.ToLong(&value)) << line[4];
+                ++kept[RecordOf(int(value))];
+                why[RecordOf(int(value))] = line[3];
+            }
+            for (const auto& [i, n] : stored) {
+                EXPECT_EQ(n, 1) << "stored twice: " << i;
+                EXPECT_EQ(kept.count(i), 0u) << "stored and kept: " << i;
+            }
+            for (const auto& [i, n] : kept)
+                EXPECT_EQ(n, 1) << "kept twice: " << i;
+            for (int i : read)
+                EXPECT_TRUE(stored.count(i) + kept.count(i) == 1) << "lost: " << i;
+            // Only the records before the counter restarted are kept, and only they; in
+            // the autumn night the hour that comes twice steps the stamps back (1.091).
+            const bool autumn = std::string(c.what).find("autumn") != std::string::npos;
+            const int64_t twiceFrom = wxDateTime(27, wxDateTime::Oct, 2024, 1).MakeFromUTC().GetValue().GetValue();
+            for (const auto& [i, w] : why) {
+                if (autumn)
+                    EXPECT_TRUE(w == "1.091" && model.MadeAt(i) >= twiceFrom && model.MadeAt(i) < twiceFrom + 3600 * Sec)
+                        << i << " " << w;
+                else
+                    EXPECT_TRUE(c.reset && i < model.m_ResetAt && w == "1.162") << i << " " << w;
+            }
+            if (c.reset) {
+                EXPECT_EQ(kept.size(), size_t(model.m_ResetAt)) << "the records before the restart";
+            }
+            EXPECT_LE(worst, 5 * Sec + 180 * Sec * (std::string(c.what).find("computer") != std::string::npos));
+        }
+    }
+}
+
+// The day files removed to read a memory again, with another answer: the stamps of
+// the earlier read-out are not taken over.
+TEST_F(ReadOutAgain, AMemoryWhoseDayFilesWereRemovedIsReadAsNew)
+{
+    const char scenario[] = "logger = stork\nmode = dl\ndevices = 48\nrecords = 40\ncounter.first = 1000\n"
+                            "counter.step = 6\ncounter = 1240\ndev1.ana = 9:100+1 9:-50 9:3000\ndev1.dig = t\n";
+    for (const int hour : {12, 14}) {
+        TLoggerSim sim(scenario);
+        const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(hour, 0, 0));
+        m_Ui.OnQuestion(CZeitbasisQuestion::KindName, [at](CQuestion& q) {
+            static_cast<CZeitbasisQuestion&>(q).m_bVerbunden = false;
+            static_cast<CZeitbasisQuestion&>(q).m_Zeitp = at;
+            return true;
+        });
+        TSetupData setup = sim.Setup(TSetupData::lgrStork, true);
+        setup.SetLogMode(TSetupData::logDL);
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 48);
+        setup.SetLoggerResetMode(TSetupData::resetNiemals);
+        ForgetRecords();
+        ASSERT_TRUE(Run(setup, false));
+        std::vector<TDatumUhrzeit> stored;
+        ForEachStoredFrame(LogX(), [&](const TDatumUhrzeit& t, const std::vector<TMesswerte>&) { stored.push_back(t); });
+        ASSERT_EQ(stored.size(), 40u) << hour;
+        EXPECT_EQ(stored.back(), at);
+        EXPECT_EQ(KeptRecords().size(), 0u);
+    }
 }
 
 } // namespace
