@@ -21,8 +21,11 @@ CARRIERS = [
     # the read-out's Report(n, text, busy) (not a progress's Report(done))
     (r"Message|Fail|ReportLgrMessage", 0),
     (r"Report", 0, 3),
-    # a read-out's record fate: Report(n, text)
+    # a read-out's record fate: Report(n, text), the end it decides (m_EndNumber = 79)
+    # and the failures it collects (m_Failures.push_back({96, text, true}))
     (r"Report", 0, 2),
+    (r"m_EndNumber", "="),
+    (r"m_Failures\.push_back", 0),
     # the export's Finish(file, path, n, ...): the file could not be written
     (r"Finish", 2, 4),
     # a message box made by hand: wxMessageDialog(..., MessageTitle(n), ...)
@@ -62,7 +65,8 @@ FORWARDED = {"number", "msgNumber", "msgInvalid", "msgTaken", "refusal", "m_Exis
              "rule.m_MsgFull", "rule.m_MsgOtherKind", "rule.m_MsgTooMany",
              "m.m_NoAccess", "m.m_Damaged", "m.m_TooNewAsk", "m.m_TooNewAbort", "m.m_Unknown",
              "m.m_Number", "msgs.open", "msgs.detect", "msgs.unknown", "msgs.mismatch",
-             "failMsg", "transferMsg", "msgOpen", "msgDetect", "msgType"}
+             "failMsg", "transferMsg", "msgOpen", "msgDetect", "msgType",
+             "m_EndNumber", "failure.m_Number"}
 # A program that shows fewer numbers than this has lost a carrier from the scan.
 MIN_NUMBERS = 160
 
