@@ -680,21 +680,23 @@ bool TUnsavedRecords::Append(wxString& err)
     if (length > 0 && ::pread(fd.Get(), &last, 1, off_t(length - 1)) != 1)
         return WriteFailure(err, errno);
     TUnsavedIndexHead head = fresh ? TUnsavedIndexHead() : m_Index.Head();
-    std::vector<uint64_t> hashes;
-    const std::string out = Appended(m_Added, length, last == '\n' || last == '\r', fresh ? 0 : head.m_HeaderHash,
-                                     m_Header, m_HeaderHash, hashes, head);
     // The index says first how far the append may go, with the checks of what is
-    // there: a kill part way leaves a half line that the next read-out cuts.
+    // there: a kill part way leaves a half line that the next read-out cuts. Its header
+    // and form stay those of the lines there.
     head.m_Dev = uint64_t(st.st_dev);
     head.m_Ino = uint64_t(st.st_ino);
     head.m_MtimeSec = st.st_mtim.tv_sec;
     head.m_MtimeNsec = st.st_mtim.tv_nsec;
     SetChecks(fd.Get(), length, head);
-    head.m_Pending = length + out.size();
+    TUnsavedIndexHead pending = head;
+    std::vector<uint64_t> hashes;
+    const std::string out = Appended(m_Added, length, last == '\n' || last == '\r',
+                                     length == 0 ? 0 : head.m_HeaderHash, m_Header, m_HeaderHash, hashes, head);
+    pending.m_Pending = length + out.size();
     if (fresh) {
-        m_Index.Store(std::vector<uint64_t>(), head);
+        m_Index.Store(std::vector<uint64_t>(), pending);
     } else {
-        m_Index.Head() = head;
+        m_Index.Head() = pending;
         m_Index.StoreHead();
     }
     if (!WriteAllTo(fd.Get(), out) || ::fdatasync(fd.Get()) != 0) {
