@@ -666,7 +666,8 @@ bool TUnsavedRecords::Append(wxString& err)
         return true;
     const wxString path = GetPath();
     const bool fresh = m_File == EFile::Missing;
-    TFd fd(fresh ? ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666)
+    // Read too: the checks are taken of what was written.
+    TFd fd(fresh ? ::open(path.fn_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666)
                  : ::open(path.fn_str(), O_RDWR | O_APPEND | OpenFlags));
     if (!fd.Ok())
         return WriteFailure(err, errno);

@@ -415,14 +415,14 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
 // and the index built again from the file.
 TEST_F(UnsavedFaults, ADamagedIndexIsBuiltAgain)
 {
-    // Offsets of the index's form: a head of 128 bytes (its count of later hashes at
-    // 96), an entry of 56 bytes per bucket (its filter at 8), the sorted hashes, the
+    // Offsets of the index's form: a head of 128 bytes (the last header line's hash at
+    // 72), an entry of 56 bytes per bucket (its filter at 8), the sorted hashes, the
     // later ones.
     const struct {
         const char* what;
         std::function<void(std::string&)> damage;
     } cases[] = {
-        {"head", [](std::string& b) { std::fill_n(&b[96], 8, '\0'); }},
+        {"head", [](std::string& b) { b[72] ^= 1; }},
         {"entry", [](std::string& b) { std::fill_n(&b[128 + 8], 32, '\0'); }},
         {"bucket", [](std::string& b) { b[128 + 56 * 2] ^= 1; }},
         {"later hash", [](std::string& b) { b[b.size() - 3] ^= 1; }},
@@ -440,7 +440,9 @@ TEST_F(UnsavedFaults, ADamagedIndexIsBuiltAgain)
         WriteText(IndexPath(), bytes);
         EXPECT_EQ(WouldKeep(0, 60), 10);
         ASSERT_TRUE(ReadOut(0, 60));
-        EXPECT_EQ(KeptLines(Text(Path())).count.size(), 60u);
+        const std::string text = Text(Path());
+        EXPECT_EQ(KeptLines(text).count.size(), 60u);
+        EXPECT_EQ(text.find("Auslesen", 10), std::string::npos);  // one header
     }
 }
 
