@@ -54,9 +54,8 @@ class TKeyHash {
 public:
     void Stamp(int64_t y, int64_t mo, int64_t d, int64_t h, int64_t mi, int64_t s)
     {
-        Byte('s');
-        for (const int64_t v : {y, mo, d, h, mi, s})
-            Num(v);
+        Word(uint64_t(y) << 32 ^ (uint64_t(mo) & 0xFFFF) << 16 ^ (uint64_t(d) & 0xFFFF));
+        Word((uint64_t(h) & 0xFFFF) << 32 ^ (uint64_t(mi) & 0xFFFF) << 16 ^ (uint64_t(s) & 0xFFFF));
     }
     // A stamp's date and time as a line writes them; false when they are no stamp.
     bool StampText(std::string_view date, std::string_view time)
@@ -85,29 +84,40 @@ public:
             ++m_Empty;
             return;
         }
-        for (; m_Empty > 0; --m_Empty)
-            Byte('e');
         int64_t mantissa;
         int64_t decimals;
         if (Number(cell, mantissa, decimals)) {
-            Byte('n');
-            Num(mantissa);
-            Num(decimals);
+            Value(mantissa, decimals);
         } else {
-            Byte('t');
-            for (const char c : cell)
-                Byte(uint8_t(c));
-            Byte(0);
+            Filled();
+            Word(TUnsavedIndex::Hash(cell.data(), cell.size()));
+            Word(0x54000000u);
         }
+    }
+    void Empty() { ++m_Empty; }
+    // A number cell: mantissa / 10^decimals.
+    void Value(int64_t mantissa, int64_t decimals)
+    {
+        Filled();
+        for (; decimals > 0 && mantissa % 10 == 0; --decimals)
+            mantissa /= 10;
+        Word(uint64_t(mantissa));
+        Word(0x4E000000u + uint64_t(decimals));
     }
     uint64_t Done() const { return TUnsavedIndex::Mix(m_H); }
 
 private:
-    void Byte(uint8_t c) { m_H = (m_H ^ c) * TUnsavedIndex::FnvPrime; }
-    void Num(int64_t v)
+    void Filled()
     {
-        for (int i = 0; i < 8; ++i)
-            Byte(uint8_t(uint64_t(v) >> (8 * i)));
+        if (m_Empty > 0) {
+            Word(0xE0000000u + uint64_t(m_Empty));
+            m_Empty = 0;
+        }
+    }
+    void Word(uint64_t v)
+    {
+        m_H = (m_H ^ v) * 0x9E3779B97F4A7C15ull;
+        m_H ^= m_H >> 29;
     }
     // Up to three groups of digits apart by single other characters.
     static int Groups(std::string_view text, int64_t* v, size_t* len, char& sep)
@@ -136,7 +146,7 @@ private:
         return n;
     }
     // [-]digits[separator digits], the separator ',', '.' or one wider UTF-8 character;
-    // the number as mantissa and decimals without trailing zeros.
+    // the number as mantissa and decimals.
     static bool Number(std::string_view cell, int64_t& mantissa, int64_t& decimals)
     {
         size_t i = 0;
@@ -167,16 +177,35 @@ private:
         }
         if (digits == 0)
             return false;
-        for (; d > 0 && m % 10 == 0; --d)
-            m /= 10;
         mantissa = negative ? -m : m;
         decimals = d;
         return true;
     }
 
     uint64_t m_H = TUnsavedIndex::FnvStart;
-    int m_Empty = 0;
+    int m_Empty = 0;  // empty cells not yet counted: those at the end never are
 };
+
+// The number FormatCsvAnalog writes of an analog value, as mantissa and decimals;
+// false for none (unit keine).
+bool AnalogNumber(int code, int32_t raw, int64_t& mantissa, int64_t& decimals)
+{
+    if (code == TEinheit::keine)
+        return false;
+    const bool raum = code == TEinheit::RaumTemperatur;
+    const TCsvZahlFormat f =
+        raum ? CsvRaumFormat(TMesswAnalog::RaumMode(raw)) : TCsvZahlFormat::Of(TEinheit(code, nullptr));
+    int32_t wert = raum ? TMesswAnalog::RaumWert(raw) : raw;
+    if (f.m_pLimits) {
+        if (wert < f.m_pLimits->min)
+            wert = f.m_pLimits->belowMin;
+        else if (wert > f.m_pLimits->max)
+            wert = f.m_pLimits->aboveMax;
+    }
+    mantissa = wert;
+    decimals = f.m_Decimals;
+    return true;
+}
 
 // The lines of a part of a file, read in chunks; each one's text without its end (CR
 // LF, LF or CR), and its bytes with it.
@@ -356,7 +385,25 @@ uint64_t TUnsavedRecords::KeyHash(const TLoggedZeitp& zp) const
     TKeyHash key;
     key.Stamp(zp.m_Datum.m_Jahr, zp.m_Datum.m_Monat, zp.m_Datum.m_Tag, zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min,
               zp.m_Uhrzeit.m_Sek);
-    ForValueCells(zp, '.', [&](std::string_view cell) { key.Cell(cell); });
+    // The numbers the line's cells give, without writing them.
+    for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
+        const bool has = iDev < zp.m_Messw.size();
+        const TConstMesswSlice mw = has ? zp.m_Messw[iDev] : TConstMesswSlice();
+        for (int j = 0; j < m_Anz[iDev].first; ++j) {
+            int64_t mantissa, decimals;
+            if (j < mw.AnzAnalog() && AnalogNumber(mw.m_Analog[size_t(j)].m_Einheit.GetCode(),
+                                                   mw.m_Analog[size_t(j)].m_Wert, mantissa, decimals))
+                key.Value(mantissa, decimals);
+            else
+                key.Empty();
+        }
+        for (int j = 0; j < m_Anz[iDev].second; ++j) {
+            if (j < mw.AnzDigital() && mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine)
+                key.Value(mw.m_Digital[size_t(j)].m_Wert ? 1 : 0, 0);
+            else
+                key.Empty();
+        }
+    }
     return key.Done();
 }
 

@@ -433,3 +433,31 @@ TEST_F(UnsavedRecordsTest, AFolderThatCannotBeWrittenGivesAReason)
         EXPECT_TRUE(wxDirExists(path));
     }
 }
+
+// A record's key is taken from its values without writing them: every unit, in and
+// out of its limits, the room temperature in each mode, told again from the lines
+// alone (the index gone).
+TEST_F(UnsavedRecordsTest, EveryUnitsValueIsToldAgainFromItsLine)
+{
+    const int raws[] = {0, 7, -7, 1234, -1234, 99999999, -99999999, (1 << 9) | 230, (3 << 9) | 17};
+    for (int code = 0; code < 71; ++code) {
+        for (size_t r = 0; r < std::size(raws); ++r) {
+            const int n = code * int(std::size(raws)) + int(r);
+            TLoggedZeitp& zp = const_cast<TLoggedZeitp&>(Record(TDatum(1, 3, 2024), TUhrzeit(n / 60, n % 60, 0), n));
+            zp.m_Messw[0].m_Analog[1] = TMesswAnalog(TEinheit(code), raws[r]);
+        }
+    }
+    const auto& records = m_Data.m_ZpArr;
+    wxString err;
+    {
+        TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+        for (const TLoggedZeitp& zp : records)
+            EXPECT_TRUE(kept.Add(m_RdTime, zp, 171));
+        ASSERT_TRUE(kept.Commit(err)) << err;
+    }
+    ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+    TUnsavedRecords again(m_Dir.Path(), m_Setup);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_FALSE(again.Add(m_RdTime, records[i], 171)) << "code " << i / std::size(raws) << " raw "
+                                                             << raws[i % std::size(raws)];
+}
