@@ -156,11 +156,10 @@ TReplacingWriter::~TReplacingWriter()
         ::close(m_Fd);
 }
 
-bool TReplacingWriter::Flush()
+bool TReplacingWriter::WriteOut(const char* data, size_t size)
 {
-    size_t at = 0;
-    while (!m_Failed && at < m_Buf.size()) {
-        const ssize_t n = ::write(m_Fd, m_Buf.data() + at, m_Buf.size() - at);
+    while (!m_Failed && size > 0) {
+        const ssize_t n = ::write(m_Fd, data, size);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -168,11 +167,18 @@ bool TReplacingWriter::Flush()
                 errno = ENOSPC;
             m_Failed = true;
         } else {
-            at += size_t(n);
+            data += n;
+            size -= size_t(n);
         }
     }
-    m_Buf.clear();
     return !m_Failed;
+}
+
+bool TReplacingWriter::Flush()
+{
+    const bool ok = WriteOut(m_Buf.data(), m_Buf.size());
+    m_Buf.clear();
+    return ok;
 }
 
 bool TReplacingWriter::Write(const void* data, size_t size)
@@ -181,10 +187,9 @@ bool TReplacingWriter::Write(const void* data, size_t size)
         return false;
     if (m_Buf.size() + size > BufSize && !Flush())
         return false;
-    if (size >= BufSize) {
-        m_Buf.assign(static_cast<const char*>(data), size);
-        return Flush();
-    }
+    // A large block goes out as it is, not through the buffer.
+    if (size >= BufSize)
+        return WriteOut(static_cast<const char*>(data), size);
     m_Buf.append(static_cast<const char*>(data), size);
     return true;
 }

@@ -46,6 +46,7 @@ public:
     bool Commit();
 
 private:
+    bool WriteOut(const char* data, size_t size);
     bool Flush();
     wxString m_Path, m_TempPath;
     int m_Fd = -1;
