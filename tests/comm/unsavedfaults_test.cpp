@@ -412,7 +412,7 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
 }
 
 // The index's own checks: a damaged head, bucket entry, bucket or later hash is found,
-// and the index built again from the file.
+// as is an index of an older form, and the index built again from the file.
 TEST_F(UnsavedFaults, ADamagedIndexIsBuiltAgain)
 {
     // Offsets of the index's form: a head of 128 bytes (the last header line's hash at
@@ -423,6 +423,7 @@ TEST_F(UnsavedFaults, ADamagedIndexIsBuiltAgain)
         std::function<void(std::string&)> damage;
     } cases[] = {
         {"head", [](std::string& b) { b[72] ^= 1; }},
+        {"an older form", [](std::string& b) { b.replace(0, 8, "DUNIDX1\n"); }},
         {"entry", [](std::string& b) { std::fill_n(&b[128 + 8], 32, '\0'); }},
         {"bucket", [](std::string& b) { b[128 + 56 * 2] ^= 1; }},
         {"later hash", [](std::string& b) { b[b.size() - 3] ^= 1; }},
