@@ -167,6 +167,30 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
                                 "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;\r\n");
 }
 
+// Records that only their note tells apart (damaged ones, without stamp or values)
+// are kept one by one, and known again from the lines alone when the index is gone.
+TEST_F(UnsavedRecordsTest, ANoteTellsRecordsApartAlsoFromTheLines)
+{
+    wxString err;
+    const TLoggedZeitp& damaged = Record(TDatum(), TUhrzeit(), 0, true);
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        EXPECT_TRUE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 7: 0F0C"));
+        EXPECT_TRUE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
+        EXPECT_FALSE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    const std::string once = Text(Path());
+    EXPECT_NE(once.find(";1.090;"), std::string::npos);
+    EXPECT_NE(once.find(";/LOG/2026/a.log Byte 39: 0F0D\r\n"), std::string::npos) << once;
+    ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+    TUnsavedRecords again(m_Dir.Path(), m_Setup);
+    EXPECT_FALSE(again.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 7: 0F0C"));
+    EXPECT_FALSE(again.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
+    EXPECT_TRUE(again.Add(m_RdTime, damaged, 90, "/LOG/2026/b.log Byte 7: 0F0C"));
+    ASSERT_TRUE(again.Commit(err)) << err;
+}
+
 // A file begun in a locale with a decimal point keeps it in a locale with a comma; a
 // new file takes the locale's.
 TEST_F(UnsavedRecordsTest, OneNumberFormPerFile)
