@@ -98,8 +98,13 @@ bool TRecordFate::KeepUnheld(const TLoggedZeitp& zp, int why)
     const TDatumUhrzeit t(zp.m_Datum, zp.m_Uhrzeit);
     if (t.IsValid() && !(m_Judge.GetStored() < t)) {
         const TMesswDevsView values(zp.m_Messw);
-        if (m_Held.Holds(t, &values))
+        if (m_Held.Holds(t, &values)) {
+            // Stored and still kept: a read-out ended between its day files and the
+            // kept file's rewrite, or the rewrite failed. Finished now.
+            if (m_Unsaved.Forget(zp))
+                ++m_AnzForgotten;
             return false;
+        }
     }
     return Keep(zp, why);
 }

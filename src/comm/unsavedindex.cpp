@@ -1,55 +1,56 @@
 #include "unsavedindex.h"
 
-#include "tempfilewriter.h"
+#include "safeopen.h"
 
-#include <wx/filefn.h>
-#include <wx/log.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-constexpr char Magic[8] = {'D', 'U', 'N', 'I', 'D', 'X', '1', '\n'};
+// The form of the file; an index of another form is built again from the kept file.
+// Form 1 hashed the keys' texts and held its directory whole.
+constexpr char Magic[8] = {'D', 'U', 'N', 'I', 'D', 'X', '2', '\n'};
 // Later hashes beyond this many are sorted in: what is held in memory stays small.
 constexpr uint64_t MaxLater = 65536;
 
 // Hashes per bucket of the sorted ones, about: a look-up reads one bucket.
 constexpr uint64_t BucketSize = 32;
 constexpr uint32_t MaxDirBits = 24;
+// A filter block of 256 bits a bucket: a hash not in it is not in the file.
+constexpr size_t FilterWords = 4;
 
 struct TDiskHead {
     char m_Magic[8];
     TUnsavedIndexHead m_Head;
     uint64_t m_AnzSorted;
     uint64_t m_AnzLater;
-    uint64_t m_DirBits;   // the directory has 2^bits + 1 entries, the filter 2^bits blocks
-    uint64_t m_DirCheck;  // of the directory's and the filter's bytes
+    uint64_t m_DirBits;   // 2^bits entries
     uint64_t m_LaterSum;  // of the later hashes
     uint64_t m_Check;     // of the bytes above
 };
 
-// A filter block of 256 bits a bucket: a hash not in it is not in the file.
-constexpr size_t FilterWords = 4;
+// A bucket's entry: its hashes [m_From, m_To) of the sorted ones.
+struct TEntry {
+    uint32_t m_From = 0, m_To = 0;
+    uint64_t m_Filter[FilterWords] = {};
+    uint64_t m_Sum = 0;    // the hash of the bucket's bytes
+    uint64_t m_Check = 0;  // of the bucket's number and the bytes above
+};
 
-uint64_t DirBytes(uint64_t bits)
-{
-    return ((uint64_t(1) << bits) + 1) * sizeof(uint32_t);
-}
+constexpr size_t BufSize = 64 * 1024;
 
-uint64_t FilterBytes(uint64_t bits)
+uint64_t EntriesBytes(uint64_t bits)
 {
-    return (uint64_t(1) << bits) * FilterWords * sizeof(uint64_t);
-}
-
-// The directory and the filter, in front of the sorted hashes.
-uint64_t MetaBytes(uint64_t bits)
-{
-    return DirBytes(bits) + FilterBytes(bits);
+    return (uint64_t(1) << bits) * sizeof(TEntry);
 }
 
 // Four bits of a block from the hash's lower half (the bucket is chosen by its upper).
@@ -72,12 +73,24 @@ uint64_t CheckOf(const TDiskHead& d)
     return TUnsavedIndex::Hash(reinterpret_cast<const char*>(&d), offsetof(TDiskHead, m_Check));
 }
 
+uint64_t CheckOf(const TEntry& e, uint64_t bucket)
+{
+    return TUnsavedIndex::Hash(reinterpret_cast<const char*>(&e), offsetof(TEntry, m_Check)) ^ (bucket * 0x9e3779b97f4a7c15ull);
+}
+
+uint64_t HashOfHashes(const uint64_t* hashes, size_t n)
+{
+    return TUnsavedIndex::Hash(reinterpret_cast<const char*>(hashes), n * 8);
+}
+
 // pread or pwrite until size bytes are through; false at an error or the file's end.
 template <class TChar, class TIo>
 bool Transfer(TIo io, int fd, TChar* p, size_t size, uint64_t at)
 {
     while (size > 0) {
         const ssize_t n = io(fd, p, size, off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
         if (n <= 0)
             return false;
         p += n;
@@ -97,12 +110,6 @@ bool WriteAll(int fd, const void* data, size_t size, uint64_t at)
     return Transfer(::pwrite, fd, static_cast<const char*>(data), size, at);
 }
 
-uint64_t MetaCheck(const std::vector<uint32_t>& dir, const std::vector<uint64_t>& filter)
-{
-    return TUnsavedIndex::Hash(reinterpret_cast<const char*>(dir.data()), dir.size() * sizeof(uint32_t)) ^
-           (TUnsavedIndex::Hash(reinterpret_cast<const char*>(filter.data()), filter.size() * sizeof(uint64_t)) * 3);
-}
-
 uint64_t SumOf(const std::vector<uint64_t>& hashes)
 {
     uint64_t sum = 0;
@@ -113,11 +120,107 @@ uint64_t SumOf(const std::vector<uint64_t>& hashes)
 
 } // namespace
 
+TReplacingWriter::TReplacingWriter(const wxString& path, int mode) : m_Path(path)
+{
+    for (int attempt = 0; attempt < 8 && m_Fd < 0; ++attempt) {
+        const int fd = CreateUniqueFile(path, ".tmp", m_TempPath);
+        if (fd < 0)
+            break;
+        // Locked from its creation: a cleaner that locked it first removes the name,
+        // and another is made.
+        struct stat mine, named;
+        const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (!locked && errno != EWOULDBLOCK) {
+            m_Fd = fd;  // a file system without locks
+        } else if (locked && ::fstat(fd, &mine) == 0 && ::lstat(m_TempPath.fn_str(), &named) == 0 &&
+                   mine.st_dev == named.st_dev && mine.st_ino == named.st_ino) {
+            m_Fd = fd;
+        } else {
+            ::close(fd);
+            m_TempPath.clear();
+        }
+    }
+    if (m_Fd >= 0) {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_Fd, mode >= 0 ? mode_t(mode) : 0666 & ~mask);
+        m_Buf.reserve(BufSize);
+    }
+}
+
+TReplacingWriter::~TReplacingWriter()
+{
+    if (!m_TempPath.empty())
+        ::unlink(m_TempPath.fn_str());
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+}
+
+bool TReplacingWriter::WriteOut(const char* data, size_t size)
+{
+    while (!m_Failed && size > 0) {
+        const ssize_t n = ::write(m_Fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = ENOSPC;
+            m_Failed = true;
+        } else {
+            data += n;
+            size -= size_t(n);
+        }
+    }
+    return !m_Failed;
+}
+
+bool TReplacingWriter::Flush()
+{
+    const bool ok = WriteOut(m_Buf.data(), m_Buf.size());
+    m_Buf.clear();
+    return ok;
+}
+
+bool TReplacingWriter::Write(const void* data, size_t size)
+{
+    if (!IsOk())
+        return false;
+    if (m_Buf.size() + size > BufSize && !Flush())
+        return false;
+    // A large block goes out as it is, not through the buffer.
+    if (size >= BufSize)
+        return WriteOut(static_cast<const char*>(data), size);
+    m_Buf.append(static_cast<const char*>(data), size);
+    return true;
+}
+
+bool TReplacingWriter::Commit()
+{
+    if (!IsOk() || !Flush() || ::fdatasync(m_Fd) != 0 || ::rename(m_TempPath.fn_str(), m_Path.fn_str()) != 0) {
+        const int err = errno ? errno : EIO;
+        m_Failed = true;
+        ::unlink(m_TempPath.fn_str());
+        m_TempPath.clear();
+        errno = err;
+        return false;
+    }
+    m_TempPath.clear();
+    // The new name survives a crash.
+    const wxString folder = wxFileName(m_Path).GetPath();
+    const int dir = ::open(folder.empty() ? "." : static_cast<const char*>(folder.fn_str()),
+                           O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
 TUnsavedIndex::TUnsavedIndex(const wxString& path) : m_Path(path) {}
 
 uint64_t TUnsavedIndex::SortedAt() const
 {
-    return sizeof(TDiskHead) + MetaBytes(m_DirBits);
+    return sizeof(TDiskHead) + EntriesBytes(m_DirBits);
 }
 
 TUnsavedIndex::~TUnsavedIndex()
@@ -126,12 +229,8 @@ TUnsavedIndex::~TUnsavedIndex()
         ::close(m_Fd);
 }
 
-uint64_t TUnsavedIndex::Hash(const char* data, size_t size)
+uint64_t TUnsavedIndex::Mix(uint64_t h)
 {
-    // FNV-1a, its bits then spread (the upper half alone tells hashes apart).
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (size_t i = 0; i < size; ++i)
-        h = (h ^ uint8_t(data[i])) * 0x100000001b3ull;
     h ^= h >> 30;
     h *= 0xbf58476d1ce4e5b9ull;
     h ^= h >> 27;
@@ -139,16 +238,24 @@ uint64_t TUnsavedIndex::Hash(const char* data, size_t size)
     return h ^ (h >> 31);
 }
 
+uint64_t TUnsavedIndex::Hash(const char* data, size_t size)
+{
+    // FNV-1a, its bits then spread (the upper half alone tells hashes apart).
+    uint64_t h = FnvStart;
+    for (size_t i = 0; i < size; ++i)
+        h = (h ^ uint8_t(data[i])) * FnvPrime;
+    return Mix(h);
+}
+
 bool TUnsavedIndex::Load()
 {
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
-    m_Dir.clear();
-    m_Filter.clear();
     m_Later.clear();
     m_AnzSorted = 0;
     m_DirBits = 0;
+    m_Damaged = false;
     m_Head = TUnsavedIndexHead();
     const int fd = ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -157,28 +264,18 @@ bool TUnsavedIndex::Load()
     struct stat st;
     const auto fail = [&] {
         ::close(fd);
-        m_Dir.clear();
-        m_Filter.clear();
         m_Later.clear();
         return false;
     };
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !ReadAll(fd, &d, sizeof d, 0) ||
         std::memcmp(d.m_Magic, Magic, sizeof Magic) != 0 || d.m_Check != CheckOf(d) || d.m_DirBits > MaxDirBits ||
-        d.m_AnzSorted > (uint64_t(1) << 40) || d.m_AnzLater > MaxLater ||
-        uint64_t(st.st_size) < sizeof d + MetaBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8)
+        d.m_AnzSorted >= (uint64_t(1) << 32) || d.m_AnzLater > MaxLater ||
+        uint64_t(st.st_size) < sizeof d + EntriesBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8)
         return fail();
-    // The directory of the sorted hashes' buckets and the later hashes: the sorted ones
-    // stay in the file.
-    m_Dir.resize(size_t((uint64_t(1) << d.m_DirBits) + 1));
-    m_Filter.resize(size_t(FilterBytes(d.m_DirBits) / sizeof(uint64_t)));
-    if (!ReadAll(fd, m_Dir.data(), DirBytes(d.m_DirBits), sizeof d) ||
-        !ReadAll(fd, m_Filter.data(), FilterBytes(d.m_DirBits), sizeof d + DirBytes(d.m_DirBits)) ||
-        MetaCheck(m_Dir, m_Filter) != d.m_DirCheck || m_Dir.back() != d.m_AnzSorted ||
-        !std::is_sorted(m_Dir.begin(), m_Dir.end()))
-        return fail();
+    // The later hashes are held; the sorted ones and their entries stay in the file.
     m_Later.resize(size_t(d.m_AnzLater));
     if (!m_Later.empty() &&
-        !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + MetaBytes(d.m_DirBits) + d.m_AnzSorted * 8))
+        !ReadAll(fd, m_Later.data(), m_Later.size() * 8, sizeof d + EntriesBytes(d.m_DirBits) + d.m_AnzSorted * 8))
         return fail();
     if (SumOf(m_Later) != d.m_LaterSum)
         return fail();
@@ -194,30 +291,49 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
 {
     if (std::binary_search(m_Later.begin(), m_Later.end(), hash))
         return true;
-    if (m_Fd < 0 || m_Dir.empty())
+    if (m_Fd < 0 || m_AnzSorted == 0 || m_Damaged)
         return false;
     const uint64_t bucket = BucketOf(hash, m_DirBits);
-    const uint32_t from = m_Dir[size_t(bucket)], to = m_Dir[size_t(bucket) + 1];
-    if (from >= to)
+    TEntry e;
+    if (!ReadAll(m_Fd, &e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) || e.m_Check != CheckOf(e, bucket) ||
+        e.m_From > e.m_To || e.m_To > m_AnzSorted) {
+        m_Damaged = true;
         return false;
-    bool maybe = true;
-    ForFilterBits(hash, [&](size_t word, uint64_t mask) {
-        maybe = maybe && (m_Filter[size_t(bucket) * FilterWords + word] & mask) != 0;
-    });
+    }
+    bool maybe = e.m_From < e.m_To;
+    ForFilterBits(hash, [&](size_t word, uint64_t mask) { maybe = maybe && (e.m_Filter[word] & mask) != 0; });
     if (!maybe)
         return false;
-    m_Bucket.resize(to - from);
-    return ReadAll(m_Fd, m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(from) * 8) &&
-           std::binary_search(m_Bucket.begin(), m_Bucket.end(), hash);
+    m_Bucket.resize(e.m_To - e.m_From);
+    if (!ReadAll(m_Fd, m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(e.m_From) * 8) ||
+        HashOfHashes(m_Bucket.data(), m_Bucket.size()) != e.m_Sum) {
+        m_Damaged = true;
+        return false;
+    }
+    return std::binary_search(m_Bucket.begin(), m_Bucket.end(), hash);
 }
 
-std::vector<uint64_t> TUnsavedIndex::AllHashes() const
+bool TUnsavedIndex::AllHashes(std::vector<uint64_t>& all) const
 {
-    std::vector<uint64_t> all(static_cast<size_t>(m_AnzSorted));
+    all.assign(size_t(m_AnzSorted), 0);
     if (!all.empty() && (m_Fd < 0 || !ReadAll(m_Fd, all.data(), all.size() * 8, SortedAt())))
-        all.clear();
+        return false;
+    // Every bucket as its entry says.
+    std::vector<TEntry> entries(size_t(uint64_t(1) << m_DirBits));
+    if (!all.empty() && !ReadAll(m_Fd, entries.data(), entries.size() * sizeof(TEntry), sizeof(TDiskHead)))
+        return false;
+    uint32_t at = 0;
+    for (size_t b = 0; b < entries.size() && !all.empty(); ++b) {
+        const TEntry& e = entries[b];
+        if (e.m_Check != CheckOf(e, b) || e.m_From != at || e.m_To < e.m_From || e.m_To > all.size() ||
+            HashOfHashes(all.data() + e.m_From, e.m_To - e.m_From) != e.m_Sum)
+            return false;
+        at = e.m_To;
+    }
+    if (at != all.size())
+        return false;
     all.insert(all.end(), m_Later.begin(), m_Later.end());
-    return all;
+    return true;
 }
 
 bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead& head)
@@ -227,49 +343,43 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
     uint64_t bits = 0;
     while (bits < MaxDirBits && (hashes.size() >> bits) > BucketSize)
         ++bits;
-    std::vector<uint32_t> dir(size_t((uint64_t(1) << bits) + 1));
-    for (size_t b = 0, i = 0; b < dir.size(); ++b) {
-        while (i < hashes.size() && BucketOf(hashes[i], bits) < b)
-            ++i;
-        dir[b] = uint32_t(i);
-    }
-    dir.back() = uint32_t(hashes.size());
-    std::vector<uint64_t> filter(size_t(FilterBytes(bits) / sizeof(uint64_t)));
-    for (const uint64_t h : hashes)
-        ForFilterBits(h, [&](size_t word, uint64_t mask) {
-            filter[size_t(BucketOf(h, bits)) * FilterWords + word] |= mask;
-        });
     TDiskHead d{};
     std::memcpy(d.m_Magic, Magic, sizeof Magic);
     d.m_Head = head;
     d.m_AnzSorted = hashes.size();
     d.m_DirBits = bits;
-    d.m_DirCheck = MetaCheck(dir, filter);
     d.m_Check = CheckOf(d);
     bool ok;
     {
-        wxLogNull quiet;
-        CTempFileWriter writer(m_Path);
-        ok = writer.Write(&d, sizeof d) && writer.Write(dir.data(), dir.size() * sizeof(uint32_t)) &&
-             writer.Write(filter.data(), filter.size() * sizeof(uint64_t)) &&
-             writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
+        TReplacingWriter writer(m_Path);
+        ok = writer.Write(&d, sizeof d);
+        for (uint64_t b = 0, i = 0; ok && b < (uint64_t(1) << bits); ++b) {
+            TEntry e;
+            e.m_From = uint32_t(i);
+            while (i < hashes.size() && BucketOf(hashes[i], bits) == b) {
+                ForFilterBits(hashes[i], [&](size_t word, uint64_t mask) { e.m_Filter[word] |= mask; });
+                ++i;
+            }
+            e.m_To = uint32_t(i);
+            e.m_Sum = HashOfHashes(hashes.data() + e.m_From, e.m_To - e.m_From);
+            e.m_Check = CheckOf(e, b);
+            ok = writer.Write(&e, sizeof e);
+        }
+        ok = ok && writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
     }
     // Held as written, whether or not the file took it: this read-out goes on with it.
     if (m_Fd >= 0)
         ::close(m_Fd);
-    m_Fd = ok ? ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY) : -1;
+    m_Fd = ok ? ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
     m_Head = head;
     m_Later.clear();
+    m_Damaged = false;
     if (m_Fd >= 0) {
         m_AnzSorted = hashes.size();
         m_DirBits = bits;
-        m_Dir = std::move(dir);
-        m_Filter = std::move(filter);
     } else {
         m_AnzSorted = 0;
         m_DirBits = 0;
-        m_Dir.clear();
-        m_Filter.clear();
         m_Later = std::move(hashes);
     }
     return ok;
@@ -278,7 +388,7 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
 bool TUnsavedIndex::WriteHead(int fd)
 {
     TDiskHead d{};
-    if (!ReadAll(fd, &d, sizeof d, 0))
+    if (!ReadAll(fd, &d, sizeof d, 0) || std::memcmp(d.m_Magic, Magic, sizeof Magic) != 0 || d.m_Check != CheckOf(d))
         return false;
     d.m_Head = m_Head;
     d.m_Check = CheckOf(d);
@@ -287,6 +397,8 @@ bool TUnsavedIndex::WriteHead(int fd)
 
 bool TUnsavedIndex::StoreHead()
 {
+    if (m_Fd < 0)
+        return Store(m_Later, m_Head);
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
@@ -298,16 +410,24 @@ bool TUnsavedIndex::StoreHead()
 bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndexHead& head)
 {
     if (m_Fd < 0 || m_Later.size() + hashes.size() > MaxLater) {
-        std::vector<uint64_t> all = AllHashes();
+        std::vector<uint64_t> all;
+        if (m_Fd >= 0 && !AllHashes(all)) {
+            // Damaged: the caller builds it again from the file.
+            m_Damaged = true;
+            return false;
+        }
+        if (m_Fd < 0)
+            all = m_Later;
         all.insert(all.end(), hashes.begin(), hashes.end());
         return Store(std::move(all), head);
     }
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     TDiskHead d{};
     // The hashes first, behind those counted; the head that counts them last.
-    bool ok = fd >= 0 && ReadAll(fd, &d, sizeof d, 0) && d.m_DirBits <= MaxDirBits &&
+    bool ok = fd >= 0 && ReadAll(fd, &d, sizeof d, 0) && std::memcmp(d.m_Magic, Magic, sizeof Magic) == 0 &&
+              d.m_Check == CheckOf(d) && d.m_DirBits <= MaxDirBits &&
               WriteAll(fd, hashes.data(), hashes.size() * 8,
-                       sizeof d + MetaBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8);
+                       sizeof d + EntriesBytes(d.m_DirBits) + (d.m_AnzSorted + d.m_AnzLater) * 8);
     if (ok) {
         d.m_Head = head;
         d.m_AnzLater += hashes.size();
@@ -325,7 +445,8 @@ bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndex
 
 void TUnsavedIndex::Remove()
 {
-    wxLogNull quiet;
-    if (wxFileExists(m_Path))
-        wxRemoveFile(m_Path);
+    ::unlink(m_Path.fn_str());
+    if (m_Fd >= 0)
+        ::close(m_Fd);
+    m_Fd = -1;
 }

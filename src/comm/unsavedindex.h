@@ -4,10 +4,12 @@
 // where it does not match the file (lost, damaged, the file edited) it is built again
 // from the file.
 //
-// The index file: a head (with its own check), a directory of the sorted hashes by their
-// first bits (about 32 a bucket), a filter block per bucket, the hashes sorted, then the
-// hashes of later commits in their order. In memory only the directory, the filter and
-// the later hashes: a look-up the filter lets pass reads one bucket of the file.
+// The index file: a head (with its own check), an entry per bucket of the sorted hashes
+// (about 32 a bucket, chosen by their first bits: where the bucket lies, a filter of
+// what it cannot hold, the sum of its hashes, the entry's own check), the hashes sorted,
+// then the hashes of later commits in their order. Opening reads the head and the later
+// hashes; a look-up reads its bucket's entry and, when the filter lets it pass, the
+// bucket. Whatever part is found damaged says so (Damaged): the caller builds it again.
 #pragma once
 
 #include <wx/string.h>
@@ -27,6 +29,31 @@ struct TUnsavedIndexHead {
     char m_Form[8] = {};              // the decimal separator of the file's numbers; empty: none seen
 };
 
+// A file written under a temporary name beside path and renamed over it: whatever lies
+// at path (a link too) is replaced, never followed. Writes are buffered; the temporary
+// file is locked while it is written, so that only a killed writer's is a leftover.
+class TReplacingWriter {
+public:
+    // mode: of the new file; -1: 0666 less the umask.
+    explicit TReplacingWriter(const wxString& path, int mode = -1);
+    ~TReplacingWriter();
+    TReplacingWriter(const TReplacingWriter&) = delete;
+    TReplacingWriter& operator=(const TReplacingWriter&) = delete;
+    bool IsOk() const { return m_Fd >= 0 && !m_Failed; }
+    bool Write(const void* data, size_t size);
+    // Syncs the data, renames it over path and syncs the folder; false (errno set, the
+    // temporary file gone) when any step failed.
+    bool Commit();
+
+private:
+    bool WriteOut(const char* data, size_t size);
+    bool Flush();
+    wxString m_Path, m_TempPath;
+    int m_Fd = -1;
+    bool m_Failed = false;
+    std::string m_Buf;
+};
+
 class TUnsavedIndex {
 public:
     explicit TUnsavedIndex(const wxString& path);
@@ -34,10 +61,12 @@ public:
     TUnsavedIndex(const TUnsavedIndex&) = delete;
     TUnsavedIndex& operator=(const TUnsavedIndex&) = delete;
 
-    const wxString& GetPath() const { return m_Path; }
-    // Reads the index file; false (and nothing held) when it is missing or damaged.
+    // Reads the index file's head and later hashes; false (and nothing held) when it is
+    // missing, not a regular file, of an older form or damaged.
     bool Load();
+    // False also when the part of the index read for it is damaged: Damaged says so.
     bool Holds(uint64_t hash) const;
+    bool Damaged() const { return m_Damaged; }
     TUnsavedIndexHead& Head() { return m_Head; }
     const TUnsavedIndexHead& Head() const { return m_Head; }
 
@@ -50,22 +79,24 @@ public:
     // Removes the index file.
     void Remove();
 
-    // The hash of a record's key, and of any text.
+    // The hash of any text; Mix spreads the bits of a running FNV-1a state.
     static uint64_t Hash(const char* data, size_t size);
     static uint64_t Hash(const std::string& text) { return Hash(text.data(), text.size()); }
+    static constexpr uint64_t FnvStart = 0xcbf29ce484222325ull;
+    static constexpr uint64_t FnvPrime = 0x100000001b3ull;
+    static uint64_t Mix(uint64_t h);
 
 private:
     bool WriteHead(int fd);
-    std::vector<uint64_t> AllHashes() const;
+    bool AllHashes(std::vector<uint64_t>& all) const;
     uint64_t SortedAt() const;  // where the sorted hashes begin in the file
 
     wxString m_Path;
-    int m_Fd = -1;                     // open for the checks of hits
+    int m_Fd = -1;                     // open for the look-ups
     TUnsavedIndexHead m_Head;
     uint64_t m_AnzSorted = 0;
     uint64_t m_DirBits = 0;
-    std::vector<uint32_t> m_Dir;        // bucket b: sorted hashes [m_Dir[b], m_Dir[b + 1])
-    std::vector<uint64_t> m_Filter;     // a block of bits a bucket: what it cannot hold
     std::vector<uint64_t> m_Later;      // sorted in memory
+    mutable bool m_Damaged = false;
     mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
 };

@@ -31,12 +31,180 @@ const std::string Bom = "\xEF\xBB\xBF";
 const std::string LineEnd = "\r\n";
 // The bytes at the file's begin and at the committed end that tell an edited file.
 constexpr uint64_t CheckLen = 4096;
+// Never follow a link at the file's name: what it leads to is not the customer's.
+constexpr int OpenFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
 
 // Date and time as the export writes them, between them sep.
 std::string DateTimeText(const TDatum& datum, const TUhrzeit& zeit, char sep)
 {
     char buf[MaxCsvZeitLen];
     return datum.StrIso().ToStdString() + sep + std::string(buf, FormatCsvZeit(zeit, buf));
+}
+
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The hash of a record's key: its stamp and its values as numbers, whatever form a
+// line gives them ("45,0", "45.0" and "45"; "2000-01-01" and "01.01.2000"), so that a
+// file saved by a spreadsheet program still tells the records it keeps. Empty cells
+// at the end count for nothing.
+class TKeyHash {
+public:
+    void Stamp(int64_t y, int64_t mo, int64_t d, int64_t h, int64_t mi, int64_t s)
+    {
+        Word(uint64_t(y) << 32 ^ (uint64_t(mo) & 0xFFFF) << 16 ^ (uint64_t(d) & 0xFFFF));
+        Word((uint64_t(h) & 0xFFFF) << 32 ^ (uint64_t(mi) & 0xFFFF) << 16 ^ (uint64_t(s) & 0xFFFF));
+    }
+    // A stamp's date and time as a line writes them; false when they are no stamp.
+    bool StampText(std::string_view date, std::string_view time)
+    {
+        int64_t dp[3], tp[3] = {0, 0, 0};
+        size_t dLen[3], tLen[3];
+        char dSep = 0, tSep = 0;
+        const int nd = Groups(date, dp, dLen, dSep), nt = Groups(time, tp, tLen, tSep);
+        if (nd != 3 || nt < 2)
+            return false;
+        if (dLen[0] >= 3)
+            Stamp(dp[0], dp[1], dp[2], tp[0], tp[1], tp[2]);
+        else if (dSep == '/')  // month/day/year
+            Stamp(dp[2] < 100 ? dp[2] + 2000 : dp[2], dp[0], dp[1], tp[0], tp[1], tp[2]);
+        else
+            Stamp(dp[2] < 100 ? dp[2] + 2000 : dp[2], dp[1], dp[0], tp[0], tp[1], tp[2]);
+        return true;
+    }
+    void Cell(std::string_view cell)
+    {
+        while (!cell.empty() && (cell.front() == '"' || cell.front() == ' '))
+            cell.remove_prefix(1);
+        while (!cell.empty() && (cell.back() == '"' || cell.back() == ' '))
+            cell.remove_suffix(1);
+        if (cell.empty()) {
+            ++m_Empty;
+            return;
+        }
+        int64_t mantissa;
+        int64_t decimals;
+        if (Number(cell, mantissa, decimals)) {
+            Value(mantissa, decimals);
+        } else {
+            Filled();
+            Word(TUnsavedIndex::Hash(cell.data(), cell.size()));
+            Word(0x54000000u);
+        }
+    }
+    void Empty() { ++m_Empty; }
+    // A number cell: mantissa / 10^decimals.
+    void Value(int64_t mantissa, int64_t decimals)
+    {
+        Filled();
+        for (; decimals > 0 && mantissa % 10 == 0; --decimals)
+            mantissa /= 10;
+        Word(uint64_t(mantissa));
+        Word(0x4E000000u + uint64_t(decimals));
+    }
+    uint64_t Done() const { return TUnsavedIndex::Mix(m_H); }
+
+private:
+    void Filled()
+    {
+        if (m_Empty > 0) {
+            Word(0xE0000000u + uint64_t(m_Empty));
+            m_Empty = 0;
+        }
+    }
+    void Word(uint64_t v)
+    {
+        m_H = (m_H ^ v) * 0x9E3779B97F4A7C15ull;
+        m_H ^= m_H >> 29;
+    }
+    // Up to three groups of digits apart by single other characters.
+    static int Groups(std::string_view text, int64_t* v, size_t* len, char& sep)
+    {
+        int n = 0;
+        size_t i = 0;
+        while (i < text.size() && n < 3) {
+            const size_t from = i;
+            int64_t x = 0;
+            while (i < text.size() && IsDigit(text[i]) && i - from < 9)
+                x = x * 10 + (text[i++] - '0');
+            if (i == from)
+                return 0;
+            v[n] = x;
+            len[n++] = i - from;
+            if (i == text.size())
+                break;
+            if (IsDigit(text[i]))
+                return 0;
+            if (n == 1)
+                sep = text[i];
+            if (n == 3 && text[i] != '.' && text[i] != ',')  // seconds' fraction: ignored
+                return 0;
+            ++i;
+        }
+        return n;
+    }
+    // [-]digits[separator digits], the separator ',', '.' or one wider UTF-8 character;
+    // the number as mantissa and decimals.
+    static bool Number(std::string_view cell, int64_t& mantissa, int64_t& decimals)
+    {
+        size_t i = 0;
+        const bool negative = cell[0] == '-';
+        if (negative)
+            ++i;
+        int64_t m = 0;
+        int digits = 0, d = 0;
+        bool sep = false;
+        while (i < cell.size()) {
+            const unsigned char c = static_cast<unsigned char>(cell[i]);
+            if (IsDigit(char(c))) {
+                if (++digits > 18)
+                    return false;
+                m = m * 10 + (c - '0');
+                d += sep;
+                ++i;
+            } else if (!sep && digits > 0 && (c == ',' || c == '.' || c >= 0xC0)) {
+                sep = true;
+                ++i;
+                while (c >= 0xC0 && i < cell.size() && (static_cast<unsigned char>(cell[i]) & 0xC0) == 0x80)
+                    ++i;
+                if (i == cell.size() || !IsDigit(cell[i]))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+        if (digits == 0)
+            return false;
+        mantissa = negative ? -m : m;
+        decimals = d;
+        return true;
+    }
+
+    uint64_t m_H = TUnsavedIndex::FnvStart;
+    int m_Empty = 0;  // empty cells not yet counted: those at the end never are
+};
+
+// The number FormatCsvAnalog writes of an analog value, as mantissa and decimals;
+// false for none (unit keine).
+bool AnalogNumber(int code, int32_t raw, int64_t& mantissa, int64_t& decimals)
+{
+    if (code == TEinheit::keine)
+        return false;
+    const bool raum = code == TEinheit::RaumTemperatur;
+    const TCsvZahlFormat f =
+        raum ? CsvRaumFormat(TMesswAnalog::RaumMode(raw)) : TCsvZahlFormat::Of(TEinheit(code, nullptr));
+    int32_t wert = raum ? TMesswAnalog::RaumWert(raw) : raw;
+    if (f.m_pLimits) {
+        if (wert < f.m_pLimits->min)
+            wert = f.m_pLimits->belowMin;
+        else if (wert > f.m_pLimits->max)
+            wert = f.m_pLimits->aboveMax;
+    }
+    mantissa = wert;
+    decimals = f.m_Decimals;
+    return true;
 }
 
 // The lines of a part of a file, read in chunks; each one's text without its end (CR
@@ -64,6 +232,8 @@ public:
         }
     }
     bool Failed() const { return m_Failed; }
+    // Where the lines read end: the part's end, or less when the file was shorter.
+    uint64_t End() const { return m_End; }
 
 private:
     void Take(size_t textLen, size_t rawLen, std::string_view& text, std::string_view& raw, uint64_t& start)
@@ -146,6 +316,22 @@ void SetForm(TUnsavedIndexHead& head, const std::string& form)
         std::memcpy(head.m_Form, form.data(), form.size() + 1);
 }
 
+bool IsRecordLine(std::string_view line)
+{
+    // A record's line begins with the read-out's date; anything else is a header.
+    return !line.empty() && IsDigit(line[0]);
+}
+
+// Syncs a folder, so that a name made in it survives a crash.
+void SyncFolder(const wxString& dir)
+{
+    const int fd = ::open(dir.empty() ? "." : static_cast<const char*>(dir.fn_str()), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 TUnsavedRecords::TUnsavedRecords(const wxString& kundeDir, const TSetupData& setup)
@@ -176,48 +362,101 @@ wxString TUnsavedRecords::GetPath() const
     return wxFileName(m_Dir, FileName).GetFullPath();
 }
 
-std::string TUnsavedRecords::Key(const TLoggedZeitp& zp) const
+template <typename TFn>
+void TUnsavedRecords::ForValueCells(const TLoggedZeitp& zp, char decSep, TFn cell) const
 {
-    std::string key = DateTimeText(zp.m_Datum, zp.m_Uhrzeit, Sep);
     char buf[MaxCsvZahlLen];
     for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
         const bool has = iDev < zp.m_Messw.size();
         const TConstMesswSlice mw = has ? zp.m_Messw[iDev] : TConstMesswSlice();
-        for (int j = 0; j < m_Anz[iDev].first; ++j) {
-            key += Sep;
-            if (j < mw.AnzAnalog())
-                key.append(buf, FormatCsvAnalog(mw.m_Analog[size_t(j)].m_Einheit.GetCode(),
-                                                mw.m_Analog[size_t(j)].m_Wert, '.', buf));
-        }
-        for (int j = 0; j < m_Anz[iDev].second; ++j) {
-            key += Sep;
-            if (j < mw.AnzDigital() && mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine)
-                key += mw.m_Digital[size_t(j)].m_Wert ? '1' : '0';
-        }
+        for (int j = 0; j < m_Anz[iDev].first; ++j)
+            cell(j < mw.AnzAnalog() ? std::string_view(buf, FormatCsvAnalog(mw.m_Analog[size_t(j)].m_Einheit.GetCode(),
+                                                                            mw.m_Analog[size_t(j)].m_Wert, decSep, buf))
+                                    : std::string_view());
+        for (int j = 0; j < m_Anz[iDev].second; ++j)
+            cell(j < mw.AnzDigital() && mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine
+                     ? std::string_view(mw.m_Digital[size_t(j)].m_Wert ? "1" : "0")
+                     : std::string_view());
     }
-    return key;
 }
 
-bool TUnsavedRecords::LineKey(const std::string& line, std::string& key)
+uint64_t TUnsavedRecords::KeyHash(const TLoggedZeitp& zp, std::string_view note) const
 {
-    // A record's line begins with the read-out's date; anything else is a header.
-    if (line.empty() || line[0] < '0' || line[0] > '9')
+    TKeyHash key;
+    key.Stamp(zp.m_Datum.m_Jahr, zp.m_Datum.m_Monat, zp.m_Datum.m_Tag, zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min,
+              zp.m_Uhrzeit.m_Sek);
+    // The numbers the line's cells give, without writing them.
+    for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
+        const bool has = iDev < zp.m_Messw.size();
+        const TConstMesswSlice mw = has ? zp.m_Messw[iDev] : TConstMesswSlice();
+        for (int j = 0; j < m_Anz[iDev].first; ++j) {
+            int64_t mantissa, decimals;
+            if (j < mw.AnzAnalog() && AnalogNumber(mw.m_Analog[size_t(j)].m_Einheit.GetCode(),
+                                                   mw.m_Analog[size_t(j)].m_Wert, mantissa, decimals))
+                key.Value(mantissa, decimals);
+            else
+                key.Empty();
+        }
+        for (int j = 0; j < m_Anz[iDev].second; ++j) {
+            if (j < mw.AnzDigital() && mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine)
+                key.Value(mw.m_Digital[size_t(j)].m_Wert ? 1 : 0, 0);
+            else
+                key.Empty();
+        }
+    }
+    // The note cell behind the values, read back as a line's last cell.
+    if (!note.empty())
+        key.Cell(note);
+    return key.Done();
+}
+
+bool TUnsavedRecords::LineKeyHash(std::string_view line, uint64_t& hash)
+{
+    if (!IsRecordLine(line))
         return false;
-    // Its key: every field but the read-out's time and the message number, the
-    // decimal separator of any locale a point.
-    size_t cut1 = line.find(Sep);
-    size_t cut3 = cut1 == std::string::npos ? cut1 : line.find(Sep, cut1 + 1);
-    cut3 = cut3 == std::string::npos ? cut3 : line.find(Sep, cut3 + 1);
-    const size_t cut4 = cut3 == std::string::npos ? cut3 : line.find(Sep, cut3 + 1);
-    if (cut3 == std::string::npos)
+    // Every field but the read-out's time and the message number.
+    const size_t cut1 = line.find(Sep);
+    const size_t cut2 = cut1 == std::string_view::npos ? cut1 : line.find(Sep, cut1 + 1);
+    const size_t cut3 = cut2 == std::string_view::npos ? cut2 : line.find(Sep, cut2 + 1);
+    if (cut3 == std::string_view::npos)
         return false;
-    key = line.substr(cut1 + 1, cut3 - cut1 - 1);
-    if (cut4 != std::string::npos)
-        key += line.substr(cut4);
-    for (char& c : key)
-        if (c == ',')
-            c = '.';
+    TKeyHash key;
+    if (!key.StampText(line.substr(cut1 + 1, cut2 - cut1 - 1), line.substr(cut2 + 1, cut3 - cut2 - 1))) {
+        // No stamp that can be read: the line as it stands.
+        key.Cell(line.substr(cut1 + 1, cut2 - cut1 - 1));
+        key.Cell(line.substr(cut2 + 1, cut3 - cut2 - 1));
+    }
+    size_t at = line.find(Sep, cut3 + 1);
+    while (at != std::string_view::npos) {
+        const size_t next = line.find(Sep, at + 1);
+        key.Cell(line.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
+        at = next;
+    }
+    hash = key.Done();
     return true;
+}
+
+std::string TUnsavedRecords::LineOf(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why,
+                                    std::string_view note) const
+{
+    // The file's own form of numbers once it has one, the locale's for a new file.
+    const std::string decSep = m_Index.Head().m_Form[0] != '\0' && m_File == EFile::Present
+                                   ? std::string(m_Index.Head().m_Form)
+                                   : m_LocaleSep;
+    const bool narrow = decSep.size() == 1;
+    std::string line = DateTimeText(rdTime, rdTime, ' ') + Sep + DateTimeText(zp.m_Datum, zp.m_Uhrzeit, Sep) + Sep +
+                       MessageNumberText(why).ToStdString();
+    ForValueCells(zp, narrow ? decSep[0] : '.', [&](std::string_view cell) {
+        line += Sep;
+        for (const char c : cell)
+            if (c == '.' && !narrow)
+                line += decSep;
+            else
+                line += c;
+    });
+    if (!note.empty())
+        (line += Sep) += note;
+    return line;
 }
 
 namespace {
@@ -226,17 +465,18 @@ namespace {
 struct TScan {
     std::vector<uint64_t> m_Keys;
     uint64_t m_LastEnd = 0;       // behind the last line that has its end
+    bool m_LastKeyed = false;     // the last line read gave the last key
     bool m_Failed = false;
 };
 
 } // namespace
 
-void TUnsavedRecords::Sync()
+void TUnsavedRecords::Sync(bool rebuild)
 {
     m_File = EFile::Missing;
     m_OpenErr = 0;
     const wxString path = GetPath();
-    TFd fd(::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    TFd fd(::open(path.fn_str(), O_RDONLY | OpenFlags));
     struct stat st {};
     if (!fd.Ok()) {
         m_OpenErr = errno;
@@ -255,7 +495,7 @@ void TUnsavedRecords::Sync()
     };
     seen(st);
     const uint64_t size = m_Seen.m_Size;
-    const bool loaded = m_Index.Load();
+    const bool loaded = !rebuild && m_Index.Load();
     TUnsavedIndexHead head = m_Index.Head();
     const bool same = loaded && head.m_Dev == m_Seen.m_Dev && head.m_Ino == m_Seen.m_Ino &&
                       size >= head.m_Length &&
@@ -272,22 +512,25 @@ void TUnsavedRecords::Sync()
     if (!tail)
         head = TUnsavedIndexHead();
     TScan scan;
+    scan.m_LastEnd = from;
     {
         TLineReader reader(fd.Get(), from, size);
         std::string_view text, raw;
         uint64_t start;
-        std::string key;
         while (reader.Next(text, raw, start)) {
-            if (raw.size() > text.size())
-                scan.m_LastEnd = start + raw.size();
+            // Our lines end in CR LF: a CR at the very end may be one whose LF is missing.
+            const uint64_t end = start + raw.size();
+            if (raw.size() > text.size() && (raw.back() == '\n' || end < reader.End()))
+                scan.m_LastEnd = end;
             if (start == 0 && text.substr(0, Bom.size()) == Bom)
                 text.remove_prefix(Bom.size());
-            const std::string line(text);
-            if (LineKey(line, key)) {
-                scan.m_Keys.push_back(TUnsavedIndex::Hash(key));
+            uint64_t hash;
+            scan.m_LastKeyed = LineKeyHash(text, hash);
+            if (scan.m_LastKeyed) {
+                scan.m_Keys.push_back(hash);
                 SetForm(head, FormOfLine(text));
-            } else if (line.empty() || line[0] < '0' || line[0] > '9') {
-                head.m_HeaderHash = TUnsavedIndex::Hash(line);
+            } else if (!IsRecordLine(text)) {
+                head.m_HeaderHash = TUnsavedIndex::Hash(text.data(), text.size());
             }
         }
         scan.m_Failed = reader.Failed();
@@ -298,14 +541,16 @@ void TUnsavedRecords::Sync()
         m_OpenErr = EIO;
         return;
     }
-    // A half line that an append of ours left (it had begun, up to this length): cut.
+    // A half line that an append of ours left (it had begun, up to this length): cut,
+    // and its record is not held.
     uint64_t length = size;
-    const bool endsHalf = size > 0 && scan.m_LastEnd < size;
-    if (tail && endsHalf && head.m_Pending >= size) {
-        TFd rw(::open(path.fn_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    if (tail && scan.m_LastEnd < size && head.m_Pending >= size) {
+        TFd rw(::open(path.fn_str(), O_WRONLY | OpenFlags));
         if (rw.Ok() && ::ftruncate(rw.Get(), off_t(scan.m_LastEnd)) == 0 && ::fstat(rw.Get(), &st) == 0) {
             length = scan.m_LastEnd;
             seen(st);
+            if (scan.m_LastKeyed)
+                scan.m_Keys.pop_back();
         }
     }
     head.m_Dev = m_Seen.m_Dev;
@@ -313,9 +558,11 @@ void TUnsavedRecords::Sync()
     head.m_MtimeSec = m_Seen.m_MtimeSec;
     head.m_MtimeNsec = m_Seen.m_MtimeNsec;
     SetChecks(fd.Get(), length, head);
-    if (tail)
-        m_Index.Add(scan.m_Keys, head);
-    else
+    if (tail && m_Index.Add(scan.m_Keys, head))
+        return;
+    if (tail && m_Index.Damaged())
+        return Sync(true);
+    if (!tail)
         m_Index.Store(std::move(scan.m_Keys), head);
 }
 
@@ -324,38 +571,31 @@ void TUnsavedRecords::Open()
     if (m_bOpened)
         return;
     m_bOpened = true;
+    // Temporary files of a writer killed before its rename.
+    RemoveLeftoversBeside(GetPath());
+    RemoveLeftoversBeside(wxFileName(m_Dir, IndexName).GetFullPath());
     Sync();
 }
 
-bool TUnsavedRecords::FileHolds(uint64_t hash) const
+bool TUnsavedRecords::FileHolds(uint64_t hash)
 {
+    if (m_File != EFile::Present)
+        return false;
+    const bool holds = m_Index.Holds(hash);
+    if (!m_Index.Damaged())
+        return holds;
+    // Built again from the file: the file is what counts.
+    Sync(true);
     return m_File == EFile::Present && m_Index.Holds(hash);
 }
 
 bool TUnsavedRecords::Add(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why, const std::string& note)
 {
     Open();
-    const std::string key = Key(zp);
-    const std::string noteCell = note.empty() ? std::string() : Sep + note;
-    const uint64_t hash = TUnsavedIndex::Hash(key + noteCell);
+    const uint64_t hash = KeyHash(zp, note);
     if ((FileHolds(hash) && !m_Forgotten.count(hash)) || !m_AddedHashes.insert(hash).second)
         return false;
-    const size_t stampEnd = key.find(Sep, key.find(Sep) + 1);
-    std::string values = stampEnd == std::string::npos ? std::string() : key.substr(stampEnd);
-    // The file's own form of numbers once it has one, the locale's for a new file.
-    const std::string decSep = m_Index.Head().m_Form[0] != '\0' && m_File == EFile::Present
-                                   ? std::string(m_Index.Head().m_Form)
-                                   : m_LocaleSep;
-    if (decSep != ".") {
-        std::string replaced;
-        for (const char c : values)
-            replaced += c == '.' ? decSep : std::string(1, c);
-        values = std::move(replaced);
-    }
-    std::string line = DateTimeText(rdTime, rdTime, ' ') + Sep + key.substr(0, stampEnd) + Sep +
-                       MessageNumberText(why).ToStdString() + values + noteCell;
-    m_Added.push_back({hash, std::move(line)});
-    ++m_AnzAdded;
+    m_Added.push_back({hash, LineOf(rdTime, zp, why, note)});
     return true;
 }
 
@@ -364,13 +604,8 @@ bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
     Open();
     if (m_File != EFile::Present)
         return false;
-    const uint64_t hash = TUnsavedIndex::Hash(Key(zp));
+    const uint64_t hash = KeyHash(zp);
     return FileHolds(hash) && m_Forgotten.insert(hash).second;
-}
-
-int TUnsavedRecords::GetAnzAdded() const
-{
-    return m_AnzAdded;
 }
 
 wxString TUnsavedRecords::ObstacleText() const
@@ -383,7 +618,7 @@ wxString TUnsavedRecords::ObstacleText() const
         struct stat target;
         return ::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)
                    ? _("Dort liegt eine Verknüpfung auf einen Ordner.")
-                   : wxString();
+                   : _("Dort liegt eine Verknüpfung.");
     }
     if (S_ISDIR(st.st_mode))
         return _("Dort liegt ein Ordner.");
@@ -407,7 +642,7 @@ bool TUnsavedRecords::Commit(wxString& err)
     // holds now is not kept twice.
     if (m_File != EFile::Blocked) {
         struct stat st;
-        const bool exists = ::stat(GetPath().fn_str(), &st) == 0;
+        const bool exists = ::lstat(GetPath().fn_str(), &st) == 0;
         const TSeen now = exists ? TSeen{uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size),
                                          st.st_mtim.tv_sec, st.st_mtim.tv_nsec}
                                  : TSeen();
@@ -484,8 +719,9 @@ bool TUnsavedRecords::Append(wxString& err)
         return true;
     const wxString path = GetPath();
     const bool fresh = m_File == EFile::Missing;
-    TFd fd(fresh ? ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666)
-                 : ::open(path.fn_str(), O_RDWR | O_APPEND | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    // Read too: the checks are taken of what was written.
+    TFd fd(fresh ? ::open(path.fn_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666)
+                 : ::open(path.fn_str(), O_RDWR | O_APPEND | OpenFlags));
     if (!fd.Ok())
         return WriteFailure(err, errno);
     struct stat st;
@@ -498,22 +734,23 @@ bool TUnsavedRecords::Append(wxString& err)
     if (length > 0 && ::pread(fd.Get(), &last, 1, off_t(length - 1)) != 1)
         return WriteFailure(err, errno);
     TUnsavedIndexHead head = fresh ? TUnsavedIndexHead() : m_Index.Head();
-    std::vector<uint64_t> hashes;
-    const std::string out = Appended(m_Added, length, last == '\n' || last == '\r', fresh ? 0 : head.m_HeaderHash,
-                                     m_Header, m_HeaderHash, hashes, head);
-    // The index says first how far the append may go: a kill part way leaves a half
-    // line that the next read-out cuts.
+    // The index says first how far the append may go, with the checks of what is
+    // there: a kill part way leaves a half line that the next read-out cuts. Its header
+    // and form stay those of the lines there.
     head.m_Dev = uint64_t(st.st_dev);
     head.m_Ino = uint64_t(st.st_ino);
-    head.m_Pending = length + out.size();
+    head.m_MtimeSec = st.st_mtim.tv_sec;
+    head.m_MtimeNsec = st.st_mtim.tv_nsec;
+    SetChecks(fd.Get(), length, head);
+    TUnsavedIndexHead pending = head;
+    std::vector<uint64_t> hashes;
+    const std::string out = Appended(m_Added, length, last == '\n' || last == '\r',
+                                     length == 0 ? 0 : head.m_HeaderHash, m_Header, m_HeaderHash, hashes, head);
+    pending.m_Pending = length + out.size();
     if (fresh) {
-        head.m_Length = 0;
-        head.m_MtimeSec = st.st_mtim.tv_sec;
-        head.m_MtimeNsec = st.st_mtim.tv_nsec;
-        m_Index.Store(std::vector<uint64_t>(), head);
+        m_Index.Store(std::vector<uint64_t>(), pending);
     } else {
-        m_Index.Head() = head;
-        m_Index.Head().m_Length = length;
+        m_Index.Head() = pending;
         m_Index.StoreHead();
     }
     if (!WriteAllTo(fd.Get(), out) || ::fdatasync(fd.Get()) != 0) {
@@ -532,6 +769,8 @@ bool TUnsavedRecords::Append(wxString& err)
         }
         return WriteFailure(err, writeErr);
     }
+    if (fresh)
+        SyncFolder(m_Dir);
     if (::fstat(fd.Get(), &st) == 0) {
         m_Seen = {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), st.st_mtim.tv_sec,
                   st.st_mtim.tv_nsec};
@@ -540,17 +779,23 @@ bool TUnsavedRecords::Append(wxString& err)
     }
     SetChecks(fd.Get(), length + out.size(), head);
     m_File = EFile::Present;
-    m_Index.Add(hashes, head);
+    if (!m_Index.Add(hashes, head) && m_Index.Damaged())
+        Sync(true);
     return true;
 }
 
 bool TUnsavedRecords::Rewrite(wxString& err)
 {
     const wxString path = GetPath();
-    TFd fd(::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    TFd fd(::open(path.fn_str(), O_RDONLY | OpenFlags));
+    struct stat st;
     if (!fd.Ok())
         return WriteFailure(err, errno);
-    CTempFileWriter writer(path);
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode))
+        return WriteFailure(err, EINVAL);
+    if (uint64_t(st.st_ino) != m_Seen.m_Ino || uint64_t(st.st_size) != m_Seen.m_Size)
+        return WriteFailure(err, EBUSY);
+    TReplacingWriter writer(path, int(st.st_mode & 07777));
     if (!writer.IsOk())
         return WriteFailure(err, errno);
     // Every line but those forgotten, byte for byte; the index of what stays.
@@ -562,14 +807,12 @@ bool TUnsavedRecords::Rewrite(wxString& err)
         TLineReader reader(fd.Get(), 0, m_Seen.m_Size);
         std::string_view text, raw;
         uint64_t start;
-        std::string key;
         while (reader.Next(text, raw, start)) {
             const bool hasEnd = raw.size() > text.size();
             if (start == 0 && text.substr(0, Bom.size()) == Bom)
                 text.remove_prefix(Bom.size());
-            const std::string line(text);
-            const bool isKey = LineKey(line, key);
-            const uint64_t hash = isKey ? TUnsavedIndex::Hash(key) : 0;
+            uint64_t hash = 0;
+            const bool isKey = LineKeyHash(text, hash);
             if (isKey && m_Forgotten.count(hash)) {
                 dropped = true;
                 continue;
@@ -581,8 +824,8 @@ bool TUnsavedRecords::Rewrite(wxString& err)
             if (isKey) {
                 keys.push_back(hash);
                 SetForm(head, FormOfLine(text));
-            } else if (line.empty() || line[0] < '0' || line[0] > '9') {
-                head.m_HeaderHash = TUnsavedIndex::Hash(line);
+            } else if (!IsRecordLine(text)) {
+                head.m_HeaderHash = TUnsavedIndex::Hash(text.data(), text.size());
             }
         }
         if (reader.Failed())
@@ -596,8 +839,7 @@ bool TUnsavedRecords::Rewrite(wxString& err)
         return WriteFailure(err, errno);
     if (!writer.Commit())
         return WriteFailure(err, errno);
-    TFd now(::open(path.fn_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    struct stat st;
+    TFd now(::open(path.fn_str(), O_RDONLY | OpenFlags));
     if (now.Ok() && ::fstat(now.Get(), &st) == 0) {
         m_Seen = {uint64_t(st.st_dev), uint64_t(st.st_ino), uint64_t(st.st_size), st.st_mtim.tv_sec,
                   st.st_mtim.tv_nsec};

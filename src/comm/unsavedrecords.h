@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -23,7 +24,9 @@ class TSetupData;
 // once it has one, whatever the locale. Lines already in the file, also damaged or
 // foreign ones, are never changed: a commit appends, and only a record forgotten
 // rewrites the file. What the file holds is looked up in its index (unsavedindex.h),
-// so a read-out costs the same however long the file has grown.
+// so a read-out costs the same however long the file has grown. A link, a folder or
+// anything but a plain file at the file's name is neither followed nor replaced: the
+// commit fails and says what is in the way.
 class TUnsavedRecords {
 public:
     static const wxString FileName;   // "Ungespeichert.csv"
@@ -42,7 +45,6 @@ public:
     // cleared, read again, may show which clock was right only then); false when the
     // file did not keep it.
     bool Forget(const TLoggedZeitp& zp);
-    int GetAnzAdded() const;
     // Appends what was added in one write (a failure cuts the file back to where it
     // was); what was forgotten drops its lines through a temporary file and a rename.
     // False with the reason in err, the file as it was. Nothing added or forgotten:
@@ -62,16 +64,21 @@ private:
     };
     enum class EFile { Missing, Present, Blocked };
 
-    // The record's stamp and value cells, the decimal separator a point: what tells
-    // records apart whatever the read-out and the locale.
-    std::string Key(const TLoggedZeitp& zp) const;
-    // The key of a record's line; false for a header or a foreign line.
-    static bool LineKey(const std::string& line, std::string& key);
+    // A record is told by its stamp and values: the hash of a record's key, and
+    // of a line's (false for a header or a foreign line), whatever the written form.
+    uint64_t KeyHash(const TLoggedZeitp& zp, std::string_view note = {}) const;
+    static bool LineKeyHash(std::string_view line, uint64_t& hash);
+    // The record's value cells as the export writes them, the decimal separator given.
+    template <typename TFn>
+    void ForValueCells(const TLoggedZeitp& zp, char decSep, TFn cell) const;
+    // The record's line, in the file's form of numbers.
+    std::string LineOf(const TDatumUhrzeit& rdTime, const TLoggedZeitp& zp, int why, std::string_view note = {}) const;
     // Brings the index up to the file (once per read-out, and again at the commit when
-    // the file changed meanwhile).
+    // the file changed meanwhile); rebuild: from the whole file, whatever the index says.
     void Open();
-    void Sync();
-    bool FileHolds(uint64_t hash) const;
+    void Sync(bool rebuild = false);
+    // Whether the file holds a record of this hash; a damaged index is built again.
+    bool FileHolds(uint64_t hash);
     wxString ObstacleText() const;
     bool Append(wxString& err);
     bool Rewrite(wxString& err);
@@ -94,5 +101,4 @@ private:
     std::vector<TAdded> m_Added;            // not yet committed
     std::unordered_set<uint64_t> m_AddedHashes;
     std::unordered_set<uint64_t> m_Forgotten;  // of lines to drop at the commit
-    int m_AnzAdded = 0;
 };

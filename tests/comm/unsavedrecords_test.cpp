@@ -104,7 +104,6 @@ TEST_F(UnsavedRecordsTest, WritesAHeaderAndALinePerRecordInTheExportsForms)
     TLoggedZeitp& odd = const_cast<TLoggedZeitp&>(Record(TDatum(31, 2, 2000), TUhrzeit(25, 61, 7), 1, true));
     odd.m_Messw[0].m_Analog[2] = TMesswAnalog(TEinheit(10), (1 << 9) | 230);
     EXPECT_TRUE(kept.Add(m_RdTime, odd, 90));
-    EXPECT_EQ(kept.GetAnzAdded(), 2);
     ASSERT_TRUE(kept.Commit(err)) << err;
     const std::string expected =
         Bom + Header2 + "2024-03-05 08:30:05;2024-03-01;12:03:00;1.171;21,8;-0,5;;1;100;101;102;103;0;\r\n"
@@ -113,7 +112,6 @@ TEST_F(UnsavedRecordsTest, WritesAHeaderAndALinePerRecordInTheExportsForms)
     EXPECT_EQ(FilesIn(m_Dir.Path()), std::vector<wxString>{Path()});
     // Committed lines are not written again.
     EXPECT_TRUE(kept.Commit(err));
-    EXPECT_EQ(kept.GetAnzAdded(), 2);
     EXPECT_EQ(Text(Path()), expected);
 }
 
@@ -143,7 +141,6 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
         // The same record again in the same read-out, also for another reason.
         EXPECT_FALSE(first.Add(m_RdTime, Record(1), 91));
         EXPECT_TRUE(first.Add(m_RdTime, Record(2), 171));
-        EXPECT_EQ(first.GetAnzAdded(), 2);
         ASSERT_TRUE(first.Commit(err)) << err;
     }
     const std::string once = Text(Path());
@@ -155,7 +152,6 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     TUnsavedRecords second(m_Dir.Path(), m_Setup);
     EXPECT_FALSE(second.Add(later, Record(1), 171));
     EXPECT_FALSE(second.Add(later, Record(2), 90));
-    EXPECT_EQ(second.GetAnzAdded(), 0);
     ASSERT_TRUE(second.Commit(err)) << err;
     EXPECT_EQ(Text(Path()), once);
 
@@ -169,6 +165,30 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     EXPECT_EQ(Text(Path()), once +
                                 "2024-03-06 09:00:00;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;1\r\n"
                                 "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;\r\n");
+}
+
+// Records that only their note tells apart (damaged ones, without stamp or values)
+// are kept one by one, and known again from the lines alone when the index is gone.
+TEST_F(UnsavedRecordsTest, ANoteTellsRecordsApartAlsoFromTheLines)
+{
+    wxString err;
+    const TLoggedZeitp& damaged = Record(TDatum(), TUhrzeit(), 0, true);
+    {
+        TUnsavedRecords first(m_Dir.Path(), m_Setup);
+        EXPECT_TRUE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 7: 0F0C"));
+        EXPECT_TRUE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
+        EXPECT_FALSE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
+        ASSERT_TRUE(first.Commit(err)) << err;
+    }
+    const std::string once = Text(Path());
+    EXPECT_NE(once.find(";1.090;"), std::string::npos);
+    EXPECT_NE(once.find(";/LOG/2026/a.log Byte 39: 0F0D\r\n"), std::string::npos) << once;
+    ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+    TUnsavedRecords again(m_Dir.Path(), m_Setup);
+    EXPECT_FALSE(again.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 7: 0F0C"));
+    EXPECT_FALSE(again.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
+    EXPECT_TRUE(again.Add(m_RdTime, damaged, 90, "/LOG/2026/b.log Byte 7: 0F0C"));
+    ASSERT_TRUE(again.Commit(err)) << err;
 }
 
 // A file begun in a locale with a decimal point keeps it in a locale with a comma; a
@@ -244,8 +264,9 @@ TEST_F(UnsavedRecordsTest, ManyRecordsAreKeptOnce)
         ASSERT_TRUE(kept.Commit(err)) << err;
     }
     for (const bool withIndex : {true, false}) {
-        if (!withIndex)
+        if (!withIndex) {
             ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+        }
         TUnsavedRecords again(m_Dir.Path(), m_Setup);
         int added = 0;
         for (int n = 0; n < 4000; n += 3)
@@ -344,7 +365,6 @@ TEST_F(UnsavedRecordsTest, ARecordStoredAtLastLeavesTheFile)
     EXPECT_TRUE(second.Forget(Record(1)));
     EXPECT_FALSE(second.Forget(Record(1)));
     EXPECT_FALSE(second.Forget(Record(3)));
-    EXPECT_EQ(second.GetAnzAdded(), 0);
     ASSERT_TRUE(second.Commit(err)) << err;
     EXPECT_EQ(Text(Path()), Bom + Header2 + line2 + foreign);
 }
@@ -436,4 +456,32 @@ TEST_F(UnsavedRecordsTest, AFolderThatCannotBeWrittenGivesAReason)
         EXPECT_EQ(err, "Die Datei " + path + " konnte nicht geschrieben werden. " + c.reason);
         EXPECT_TRUE(wxDirExists(path));
     }
+}
+
+// A record's key is taken from its values without writing them: every unit, in and
+// out of its limits, the room temperature in each mode, told again from the lines
+// alone (the index gone).
+TEST_F(UnsavedRecordsTest, EveryUnitsValueIsToldAgainFromItsLine)
+{
+    const int raws[] = {0, 7, -7, 1234, -1234, 99999999, -99999999, (1 << 9) | 230, (3 << 9) | 17};
+    for (int code = 0; code < 71; ++code) {
+        for (size_t r = 0; r < std::size(raws); ++r) {
+            const int n = code * int(std::size(raws)) + int(r);
+            TLoggedZeitp& zp = const_cast<TLoggedZeitp&>(Record(TDatum(1, 3, 2024), TUhrzeit(n / 60, n % 60, 0), n));
+            zp.m_Messw[0].m_Analog[1] = TMesswAnalog(TEinheit(code), raws[r]);
+        }
+    }
+    const auto& records = m_Data.m_ZpArr;
+    wxString err;
+    {
+        TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+        for (const TLoggedZeitp& zp : records)
+            EXPECT_TRUE(kept.Add(m_RdTime, zp, 171));
+        ASSERT_TRUE(kept.Commit(err)) << err;
+    }
+    ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
+    TUnsavedRecords again(m_Dir.Path(), m_Setup);
+    for (size_t i = 0; i < records.size(); ++i)
+        EXPECT_FALSE(again.Add(m_RdTime, records[i], 171)) << "code " << i / std::size(raws) << " raw "
+                                                             << raws[i % std::size(raws)];
 }
