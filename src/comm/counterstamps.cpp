@@ -1,6 +1,8 @@
 #include "counterstamps.h"
 
+#include "filedesc.h"
 #include "loggeddata.h"
+#include "replacingwriter.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -21,7 +23,8 @@ const char Head[] = "Dabrel Zeitbasis 1";
 
 bool ReadSmall(const wxString& path, std::string& out)
 {
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const TFd file(::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int fd = file.Get();
     if (fd < 0)
         return false;
     struct stat st;
@@ -38,22 +41,7 @@ bool ReadSmall(const wxString& path, std::string& out)
                 done += size_t(n);
         }
     }
-    ::close(fd);
     return ok;
-}
-
-bool WriteAll(int fd, const std::string& text)
-{
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += size_t(n);
-    }
-    return true;
 }
 
 } // namespace
@@ -150,23 +138,10 @@ bool TCounterStamps::Save(const std::vector<TRun>& runs)
         for (const TMark& m : r.m_Marks)
             text += "mark " + std::to_string(m.m_Counter) + " " + std::to_string(m.m_Ms) + "\n";
     }
-    // Beside the file, never through a link at either name: the rename replaces a link
-    // at the file's name itself.
-    const wxString tmp = m_Path + ".tmp";
-    ::unlink(tmp.fn_str());
-    const int fd = ::open(tmp.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, 0666);
-    if (fd < 0)
+    // Beside the file, never through a link at its name.
+    TReplacingWriter writer(m_Path);
+    if (!writer.Write(text.data(), text.size()) || !writer.Commit())
         return false;
-    struct stat st;
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && WriteAll(fd, text) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok)
-        ok = ::rename(tmp.fn_str(), m_Path.fn_str()) == 0;
-    if (!ok) {
-        if (::lstat(tmp.fn_str(), &st) == 0 && S_ISREG(st.st_mode))
-            ::unlink(tmp.fn_str());
-        return false;
-    }
     m_Runs = runs;
     return true;
 }

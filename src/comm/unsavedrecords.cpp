@@ -6,6 +6,7 @@
 #include "interaction.h"
 #include "setupdata.h"
 #include "setupfile.h"
+#include "replacingwriter.h"
 #include "tempfilewriter.h"
 
 #include <wx/filename.h>

@@ -26,9 +26,11 @@ bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutosta
         // Only the lock's holder writes the customer's settings, notes, kept records,
         // day files and statistics caches: a temporary file of theirs still there was
         // left by a program killed while storing (".Raven-Dateien": a read-out's fetched
-        // files, named only for a moment).
+        // files, named only for a moment; ".Zeitbasis": the stamps a logger without a
+        // clock was given).
         for (const char* name :
-             {"Setup.xml", "Notes.log", "Ungespeichert.csv", ".Ungespeichert.csv.idx", ".Raven-Dateien"})
+             {"Setup.xml", "Notes.log", "Ungespeichert.csv", ".Ungespeichert.csv.idx", ".Raven-Dateien",
+              ".Zeitbasis"})
             RemoveTempFileLeftovers(wxFileName(dir, name).GetFullPath());
         RemoveDayFileTempLeftovers(GetKundeLogXDir(root, kunde));
         RemoveLeftoversNamed(wxFileName(dir, "stat").GetFullPath(), [](const wxString& file) {

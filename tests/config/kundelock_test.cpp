@@ -171,7 +171,8 @@ TEST(KundeLock, TheNewHolderRemovesLeftoversOfAKilledProgram)
     TKundeFixture f;
     const wxString dir = f.dir.File("Merikon/Nord/");
     const char* leftovers[] = {"Setup.xml.Ab12Cd.tmp", "Notes.log.x9Y8z7.tmp", "Ungespeichert.csv.q1W2e3.tmp",
-                               ".Ungespeichert.csv.idx.R4t5Y6.tmp", ".Raven-Dateien.Zz09Aa.tmp"};
+                               ".Ungespeichert.csv.idx.R4t5Y6.tmp", ".Raven-Dateien.Zz09Aa.tmp",
+                               ".Zeitbasis.Qq11Ww.tmp"};
     const char* kept[] = {"Setup.xml.alt.tmp", "Setup.xml_2024-01-01_120000.bak", "stat2024.lgs.Ab12Cd.tmp"};
     for (const char* name : leftovers)
         WriteText(dir + name, "half");
