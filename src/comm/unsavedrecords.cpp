@@ -367,6 +367,12 @@ bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
     return FileHolds(hash) && m_Forgotten.insert(hash).second;
 }
 
+bool TUnsavedRecords::Holds(const TLoggedZeitp& zp)
+{
+    Open();
+    return FileHolds(TUnsavedIndex::Hash(Key(zp)));
+}
+
 int TUnsavedRecords::GetAnzAdded() const
 {
     return m_AnzAdded;
