@@ -1,6 +1,6 @@
 #include "ravenorder.h"
 
-#include "stampjudge.h"
+#include "clockbounds.h"
 
 #include <algorithm>
 #include <climits>
@@ -9,8 +9,9 @@
 
 namespace {
 
-constexpr long long Hour = 3600;
-constexpr int64_t HourMs = 3600000;
+constexpr long long Hour = ClockBounds::HourSec;
+constexpr long long MaxError = ClockBounds::MaxErrorSec;
+constexpr int64_t HourMs = ClockBounds::HourMs;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
 // calendar: a card of years holds millions of stamps, mostly of the hour before.
@@ -66,21 +67,266 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom
     return runs;
 }
 
+// The card as the rules see it: per file (in the order of the names) what its records
+// tell, and where it is placed now. Each rule reads the current placement and may
+// move files earlier, never later.
+struct TCard {
+    size_t n = 0;
+    long long rd = LLONG_MAX;   // the read-out; without one, never reached
+    bool hasRd = false;
+    std::vector<bool> empty, lost, endsBeyond;
+    std::vector<long long> interval;
+    std::vector<std::vector<TRun>> runs;
+    std::vector<long long> at;   // the current placement, seconds
+    // The chain: next[f], the file that continues f (n: none); reach[f], where f's last
+    // run ends so continued; tin/tout, the tree whose edges lead back from next[f] to f.
+    std::vector<size_t> next;
+    std::vector<long long> reach;
+    // Whether f's run, so continued, ends in a clock set back (a step back of more than
+    // an hour within the file that continues it): a clock that ran ahead.
+    std::vector<bool> setBackAfter;
+    std::vector<size_t> tin, tout;
 
-// Files of one run each may have been made in a hole of the others' time: their clock
-// set ahead at the hole's start and set right at its end. The card shows it when the
-// hole is exactly their records at their interval, no record of another file lies in
-// it, and they are the only ones that fit it (and fit no other; a clock fallen back to
-// 2000 with as many records may have made them; files that go on another run exactly an
-// interval on count only when no others fit): they go before the file after the hole.
-// Files that continue each other fit as one. Not files that end at the read-out when no
-// other file does (the computer's clock says they are right), nor a hole after a file
-// whose last records lie beyond the bound (they may be those of the hole).
-void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<long long>& interval,
-                  const std::vector<bool>& lost, const std::vector<bool>& endsBeyond, const std::vector<size_t>& next,
-                  const TFileStamps& stampsPerFile, long long rd, std::vector<long long>& moved)
+    // Whether x lies on the way from y through next.
+    bool OnWayFrom(size_t x, size_t y) const { return tin[x] <= tin[y] && tout[y] <= tout[x]; }
+    // Moves f before g.
+    void MoveBefore(size_t f, size_t g) { at[f] = std::min(at[f], at[g] - 1); }
+};
+
+// Place: a file is placed where it began. After a clock set right within it (a step
+// back of more than an hour, or forward from 2000, the year of a clock that lost its
+// time) the records tell that moment, back from the first of them by the file's
+// interval; otherwise its first record does (its name). A glitch in a first record is
+// such a step. Records beyond the bound (a glitch) are no steps and no runs, unless all
+// are.
+TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
 {
-    const size_t n = runs.size();
+    TSeconds seconds;
+    TCard card;
+    card.hasRd = rdTime.IsValid();
+    card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
+    const long long bound = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
+    const size_t n = card.n = stampsPerFile.AnzFiles();
+    // A file without a valid record has no place: the order puts it first.
+    card.at.assign(n, LLONG_MAX);
+    card.interval.assign(n, 0);
+    card.lost.assign(n, false);
+    card.empty.assign(n, true);
+    card.endsBeyond.assign(n, false);
+    card.runs.assign(n, {});
+    for (size_t f = 0; f < n; ++f) {
+        const int64_t* stamps = stampsPerFile.Begin(f);
+        if (stampsPerFile.AnzStamps(f) == 0)
+            continue;
+        card.empty[f] = false;
+        std::vector<long long> times;
+        times.reserve(stampsPerFile.AnzStamps(f));
+        for (const int64_t* t = stamps; t != stampsPerFile.End(f); ++t)
+            times.push_back(seconds.Of(*t));
+        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
+        size_t from = 0;
+        std::vector<long long> steps;
+        for (size_t k = 1, before = 0; k < times.size(); ++k) {
+            if (anyWithin && times[k] > bound)
+                continue;
+            if (anyWithin && times[before] > bound) {
+                before = k;
+                from = k;
+                continue;
+            }
+            const long long step = times[k] - times[before];
+            if (step > 0 && step <= Hour && before + 1 == k)
+                steps.push_back(step);
+            const bool back = step < -Hour && !InYear2000(stamps[k]);
+            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
+            if (back || fromLost)
+                from = k;
+            before = k;
+        }
+        if (!steps.empty()) {
+            std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
+            card.interval[f] = steps[steps.size() / 2];
+        }
+        card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
+        card.endsBeyond[f] = anyWithin && times.back() > bound;
+        card.lost[f] = InYear2000(stamps[from]);
+        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX);
+    }
+    return card;
+}
+
+// Chain: files of one clock that continue each other without a gap are one run, as if
+// the records were in one file. The next file is the one whose first stamp follows the
+// last within two intervals (an hour without one: a gap of a few intervals may be a
+// file of another clock between them); of several, the one exactly an interval on
+// (another clock's may lie between).
+void Chain(TCard& card)
+{
+    const size_t n = card.n;
+    const auto& runs = card.runs;
+    std::vector<size_t> byFirst;
+    for (size_t f = 0; f < n; ++f)
+        if (!card.empty[f])
+            byFirst.push_back(f);
+    std::sort(byFirst.begin(), byFirst.end(), [&](size_t a, size_t b) { return runs[a][0].first < runs[b][0].first; });
+    card.next.assign(n, n);
+    for (size_t f = 0; f < n; ++f) {
+        if (card.empty[f])
+            continue;
+        const long long end = runs[f].back().last, iv = card.interval[f];
+        const auto at = std::upper_bound(byFirst.begin(), byFirst.end(), end,
+                                         [&](long long t, size_t g) { return t < runs[g][0].first; });
+        const long long gap = iv > 0 ? std::min(2 * iv, Hour) : Hour;
+        // Not to a file that begins after the read-out and runs on more than an hour
+        // past it: a clock ahead, no run of one that ends before the read-out.
+        const auto Continues = [&](size_t g) {
+            return runs[g][0].first <= end + gap && !(card.rd < runs[g][0].first && card.rd + Hour < runs[g].back().last);
+        };
+        if (at != byFirst.end() && Continues(*at))
+            card.next[f] = *at;
+        for (auto it = at; iv > 0 && it != byFirst.end() && runs[*it][0].first <= end + gap; ++it)
+            if (runs[*it][0].first == end + iv && Continues(*it)) {
+                card.next[f] = *it;
+                break;
+            }
+    }
+
+    // Each step goes to a later first stamp: from the latest first stamps back.
+    card.reach.assign(n, 0);
+    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
+        const size_t f = *it, g = card.next[f];
+        card.reach[f] = g == n ? runs[f].back().last : (runs[g].size() == 1 ? card.reach[g] : runs[g][0].last);
+    }
+    card.setBackAfter.assign(n, false);
+    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
+        const size_t f = *it, g = card.next[f];
+        if (g < n)
+            card.setBackAfter[f] = runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
+    }
+    std::vector<std::vector<size_t>> prev(n);
+    for (size_t f = 0; f < n; ++f)
+        if (card.next[f] < n)
+            prev[card.next[f]].push_back(f);
+    card.tin.assign(n, 0);
+    card.tout.assign(n, 0);
+    size_t clock = 0;
+    for (size_t root = 0; root < n; ++root) {
+        if (card.empty[root] || card.next[root] < n)
+            continue;
+        std::vector<std::pair<size_t, size_t>> stack{{root, 0}};
+        card.tin[root] = clock++;
+        while (!stack.empty()) {
+            auto& [f, child] = stack.back();
+            if (child < prev[f].size()) {
+                const size_t c = prev[f][child++];
+                card.tin[c] = clock++;
+                stack.emplace_back(c, 0);
+            } else {
+                card.tout[f] = clock++;
+                stack.pop_back();
+            }
+        }
+    }
+}
+
+// Split run: a file continued exactly an interval on by a file placed before it is of
+// that file's run: it goes right before it (a run ahead split over two files, the
+// second set right within it, is placed by where the second began).
+void SplitRun(TCard& card)
+{
+    for (size_t f = 0; f < card.n; ++f) {
+        const size_t g = card.next[f];
+        if (g < card.n && card.runs[f].size() == 1 &&
+            card.runs[g][0].first == card.runs[f].back().last + card.interval[f] && card.at[g] < card.at[f])
+            card.MoveBefore(f, g);
+    }
+}
+
+// Inside a run: a file of one clock whose stamps, with the files that continue it, lie
+// within a run of another placed before it was made before that one: not both clocks
+// were right, and the one that ran on is the later. Unless that run reaches past the
+// read-out: a clock ahead made it.
+void InsideARun(TCard& card)
+{
+    for (size_t x = 0; x < card.n; ++x) {
+        if (card.runs[x].size() != 1)
+            continue;
+        const TRun& inner = card.runs[x][0];
+        for (size_t y = 0; y < card.n; ++y) {
+            // Placed before it, or where it was just moved (a tie).
+            if (x == y || card.empty[y] || card.at[x] < card.at[y])
+                continue;
+            for (size_t r = 0; r < card.runs[y].size(); ++r) {
+                TRun run = card.runs[y][r];
+                // The last run goes on in the files that continue it, unless through x.
+                if (r + 1 == card.runs[y].size() && !card.OnWayFrom(x, y))
+                    run.last = card.reach[y];
+                if (run.first <= inner.first && card.reach[x] < run.last && !(card.rd < run.last)) {
+                    card.MoveBefore(x, y);
+                    break;
+                }
+            }
+        }
+    }
+}
+
+// Past the read-out: a file whose first run (with the files that continue it) reaches
+// past the read-out, placed after one of a run that ends before it, was made before
+// that run when its records could not have been made between the run's end and the
+// read-out: its clock ran ahead and was set right (or the computer is behind: not told
+// apart). Not when the other explanation needs no more than a clock an hour off: the
+// overrun within an hour (a logger a few minutes fast, a computer a few minutes behind)
+// and the earlier run's clock at most an hour ahead, unless that run ends at the
+// read-out (the computer says it is right). Nor before a run that ends in a clock set
+// back: that clock ran ahead, it tells nothing of where the right ones were.
+void PastTheReadOut(TCard& card)
+{
+    if (!card.hasRd)
+        return;
+    for (size_t y = 0; y < card.n; ++y) {
+        if (card.empty[y] || card.lost[y])
+            continue;
+        const TRun& ahead = card.runs[y][0];
+        const long long aheadLast = card.runs[y].size() == 1 ? card.reach[y] : ahead.last;
+        if (!(card.rd < aheadLast))
+            continue;
+        const bool farPast = card.rd + Hour < aheadLast;
+        for (size_t x = 0; x < card.n; ++x) {
+            if (x == y || card.empty[x] || card.lost[x] || !(card.at[x] < card.at[y]) || card.reach[x] > card.rd ||
+                card.setBackAfter[x])
+                continue;
+            // How far x's clock ran ahead were y made after it.
+            const long long xAhead = (aheadLast - ahead.first) - (card.rd - card.reach[x]);
+            // x ends at the read-out: the computer says its clock was right.
+            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x];
+            if (xAhead > (farPast || xRight ? 0 : Hour))
+                card.MoveBefore(y, x);
+        }
+    }
+}
+
+// Holes: files of one run each may have been made in a hole of the others' time, their
+// clock set ahead at the hole's start and set right at its end. The card shows it when
+// the hole is exactly their records at their interval, no record of another file lies in
+// it, and they are stamped more than an hour and at most a year later than the hole
+// (refusal: nearer is a clock minutes off, further a clock fallen back). Files that
+// continue each other fit as one; a single record takes the interval of the files
+// around it, equal on both sides. They go before the file after the hole. Refusals:
+// - two or more fit (one that goes on another run exactly an interval on counts only
+//   when no other fits: it is of that run rather);
+// - a clock fallen back to 2000 with as many records could have filled the hole;
+// - the hole follows a file whose last records lie beyond the bound (they may be those
+//   of the hole);
+// - the files end at the read-out and no other file does (the computer's clock says
+//   they are right).
+void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
+{
+    const size_t n = card.n;
+    const auto& runs = card.runs;
+    const auto& interval = card.interval;
+    const auto& lost = card.lost;
+    const auto& next = card.next;
+    const long long rd = card.rd;
     // The holes between the runs of all files, by length: the file whose last run ends
     // before it and the file whose first run ends it.
     struct TEdge {
@@ -95,7 +341,7 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
     std::sort(edges.begin(), edges.end(), [](const TEdge& a, const TEdge& b) { return a.first < b.first; });
     struct THole {
         size_t a, b;
-        size_t fits = 0;       // pieces of their own
+        size_t fits = 0;          // pieces of their own
         size_t fitsGoingOn = 0;   // pieces that go on a run exactly an interval on
     };
     std::multimap<long long, THole> holes;
@@ -103,7 +349,7 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
         if (edges[k - 1].last > edges[latest].last)
             latest = k - 1;
         const TEdge &before = edges[latest], &after = edges[k];
-        if (after.first > before.last && before.lastRun && !endsBeyond[before.file] && after.firstRun &&
+        if (after.first > before.last && before.lastRun && !card.endsBeyond[before.file] && after.firstRun &&
             !lost[before.file] && !lost[after.file] && interval[before.file] == interval[after.file])
             holes.emplace(after.first - before.last, THole{before.file, after.file});
     }
@@ -153,8 +399,7 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
                     fn(it->second, iv);
         }
     };
-    // The files whose last record is at the read-out (two intervals either way): of one
-    // alone, the computer's clock says it is right.
+    // The files whose last record is at the read-out (two intervals either way).
     std::vector<bool> atReadOut(n, false);
     for (size_t f = 0; f < n; ++f)
         atReadOut[f] = !runs[f].empty() && std::abs(rd - runs[f].back().last) <= 2 * interval[f];
@@ -168,8 +413,15 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
         if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
             std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
             return false;
+        // Its stamps run by an hour or less into a file the computer confirms (one
+        // that ends at the read-out): its clock was that far ahead, not hours.
+        const long long end = runs[last].back().last;
+        for (size_t g = 0; g < n; ++g)
+            if (atReadOut[g] && runs[first][0].first < runs[g][0].first && runs[g][0].first <= end &&
+                end - runs[g][0].first < Hour)
+                return false;
         const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return Hour < ahead && ahead <= 366 * 24 * Hour;
+        return Hour < ahead && ahead <= MaxError;
     };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {
@@ -186,189 +438,48 @@ void FitIntoHoles(const std::vector<std::vector<TRun>>& runs, const std::vector<
                 only = &hole;
             }
         });
-        // One that goes on another run exactly an interval on is of that run rather.
         const bool goingOn = exactly[piece.files[0]];
         if (found != 1 || (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
             continue;
         const long long k = static_cast<long long>(piece.files.size());
         const bool misplaced = std::all_of(piece.files.begin(), piece.files.end(),
-                                           [&](size_t f) { return moved[only->b] < moved[f]; });
-        if (misplaced && moved[only->a] < moved[only->b] - k)
+                                           [&](size_t f) { return card.at[only->b] < card.at[f]; });
+        if (misplaced && card.at[only->a] < card.at[only->b] - k)
             for (long long i = 0; i < k; ++i)
-                moves.emplace_back(piece.files[size_t(i)], moved[only->b] - k + i);
+                moves.emplace_back(piece.files[size_t(i)], card.at[only->b] - k + i);
     }
     for (const auto& [f, to] : moves)
-        moved[f] = std::min(moved[f], to);
+        card.at[f] = std::min(card.at[f], to);
+}
+
+// The order: a file without a valid record first, as it has no stamp; a clock that lost
+// its time counts from 2000, after everything else; the others by their placement.
+std::vector<size_t> Ordered(const TCard& card)
+{
+    std::vector<size_t> order;
+    for (size_t f = 0; f < card.n; ++f)
+        order.push_back(f);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (card.empty[a] != card.empty[b])
+            return bool(card.empty[a]);
+        return card.lost[a] != card.lost[b] ? bool(card.lost[b]) : card.at[a] < card.at[b];
+    });
+    return order;
 }
 
 } // namespace
 
 std::vector<size_t> RavenFileOrder(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
 {
-    // A file is placed where it began: after a clock set right within it (a step back
-    // of more than an hour, or forward from 2000, the year of a clock that lost its
-    // time) the records tell that moment, back from the first of them by the file's
-    // interval; otherwise its first record does (its name). A glitch in a first record
-    // is such a step. A clock that lost its time counts from 2000, after everything else.
-    TSeconds seconds;
-    const long long rd = rdTime.IsValid() ? seconds.Of(WallMs(rdTime)) : 0;
-    const long long bound = rdTime.IsValid() ? rd + TStampJudge::FutureBoundHours * Hour : LLONG_MAX;
-    const size_t n = stampsPerFile.AnzFiles();
-    std::vector<long long> place(n, 0), interval(n, 0);
-    std::vector<bool> lost(n, false), empty(n, true), endsBeyond(n, false);
-    // Per file its runs of one clock: first and last stamp.
-    std::vector<std::vector<TRun>> runs(n);
-    for (size_t f = 0; f < n; ++f) {
-        const int64_t* stamps = stampsPerFile.Begin(f);
-        if (stampsPerFile.AnzStamps(f) == 0)
-            continue;
-        empty[f] = false;
-        std::vector<long long> times;
-        times.reserve(stampsPerFile.AnzStamps(f));
-        for (const int64_t* t = stamps; t != stampsPerFile.End(f); ++t)
-            times.push_back(seconds.Of(*t));
-        // Records beyond the bound (a glitch) are no steps and no runs, unless all are.
-        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
-        size_t from = 0;
-        std::vector<long long> steps;
-        for (size_t k = 1, before = 0; k < times.size(); ++k) {
-            if (anyWithin && times[k] > bound)
-                continue;
-            if (anyWithin && times[before] > bound) {
-                before = k;
-                from = k;
-                continue;
-            }
-            const long long step = times[k] - times[before];
-            if (step > 0 && step <= Hour && before + 1 == k)
-                steps.push_back(step);
-            const bool back = step < -Hour && !InYear2000(stamps[k]);
-            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
-            if (back || fromLost)
-                from = k;
-            before = k;
-        }
-        if (!steps.empty()) {
-            std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
-            interval[f] = steps[steps.size() / 2];
-        }
-        place[f] = times[from] - static_cast<long long>(from) * interval[f];
-        endsBeyond[f] = anyWithin && times.back() > bound;
-        lost[f] = InYear2000(stamps[from]);
-        runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX);
-    }
-    // Files of one clock that continue each other without a gap are one run, as if the
-    // records were in one file: next[f], the file whose first stamp follows f's last
-    // within two of its intervals (an hour when it has none: a gap of a few intervals
-    // may be a file of another clock between them), the one exactly an interval on when
-    // there are several; reach[f], where f's last run ends so continued.
-    std::vector<size_t> byFirst;
-    for (size_t f = 0; f < n; ++f)
-        if (!empty[f])
-            byFirst.push_back(f);
-    std::sort(byFirst.begin(), byFirst.end(), [&](size_t a, size_t b) { return runs[a][0].first < runs[b][0].first; });
-    std::vector<size_t> next(n, n);
-    for (size_t f = 0; f < n; ++f) {
-        if (empty[f])
-            continue;
-        const long long end = runs[f].back().last;
-        const auto at = std::upper_bound(byFirst.begin(), byFirst.end(), end,
-                                         [&](long long t, size_t g) { return t < runs[g][0].first; });
-        const long long gap = interval[f] > 0 ? std::min(2 * interval[f], static_cast<long long>(Hour)) : Hour;
-        if (at != byFirst.end() && runs[*at][0].first <= end + gap)
-            next[f] = *at;
-        // Of several, the one exactly an interval on (another clock's may lie between).
-        for (auto it = at; interval[f] > 0 && it != byFirst.end() && runs[*it][0].first <= end + gap; ++it)
-            if (runs[*it][0].first == end + interval[f]) {
-                next[f] = *it;
-                break;
-            }
-    }
-    // Each step goes to a later first stamp: from the latest first stamps back.
-    std::vector<long long> reach(n, 0);
-    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
-        const size_t f = *it, g = next[f];
-        reach[f] = g == n ? runs[f].back().last : (runs[g].size() == 1 ? reach[g] : runs[g][0].last);
-    }
-    // Whether x lies on the way from y through next: tin/tout of the tree whose edges
-    // lead back from next[f] to f.
-    std::vector<std::vector<size_t>> prev(n);
-    for (size_t f = 0; f < n; ++f)
-        if (next[f] < n)
-            prev[next[f]].push_back(f);
-    std::vector<size_t> tin(n, 0), tout(n, 0);
-    size_t clock = 0;
-    for (size_t root = 0; root < n; ++root) {
-        if (empty[root] || next[root] < n)
-            continue;
-        std::vector<std::pair<size_t, size_t>> stack{{root, 0}};
-        tin[root] = clock++;
-        while (!stack.empty()) {
-            auto& [f, child] = stack.back();
-            if (child < prev[f].size()) {
-                const size_t c = prev[f][child++];
-                tin[c] = clock++;
-                stack.emplace_back(c, 0);
-            } else {
-                tout[f] = clock++;
-                stack.pop_back();
-            }
-        }
-    }
-    const auto onWayFrom = [&](size_t x, size_t y) { return tin[x] <= tin[y] && tout[y] <= tout[x]; };
-    // A file of one clock whose stamps, with the files that continue it, lie within a
-    // run of another placed before it was made before that one: not both clocks were
-    // right, and the one that ran on is the later. Unless that run reaches past the
-    // read-out: a clock ahead made it.
-    std::vector<long long> moved = place;
-    for (size_t x = 0; x < n; ++x) {
-        if (runs[x].size() != 1)
-            continue;
-        const TRun& inner = runs[x][0];
-        for (size_t y = 0; y < n; ++y) {
-            if (x == y || empty[y] || !(place[y] < place[x]))
-                continue;
-            for (size_t r = 0; r < runs[y].size(); ++r) {
-                TRun run = runs[y][r];
-                // The last run goes on in the files that continue it, unless through x.
-                if (r + 1 == runs[y].size() && !onWayFrom(x, y))
-                    run.last = reach[y];
-                if (run.first <= inner.first && reach[x] < run.last && !(rdTime.IsValid() && rd < run.last)) {
-                    moved[x] = std::min(moved[x], place[y] - 1);
-                    break;
-                }
-            }
-        }
-    }
-    // A file whose first run reaches past the read-out, placed after one of a run that
-    // ends before it, was made before that run when its records could not have been
-    // made between the run's end and the read-out: its clock ran ahead and was set
-    // right (or the computer is behind: not told apart).
-    if (rdTime.IsValid()) {
-        for (size_t y = 0; y < n; ++y) {
-            if (empty[y] || lost[y])
-                continue;
-            const TRun& ahead = runs[y][0];
-            const long long aheadLast = runs[y].size() == 1 ? reach[y] : ahead.last;
-            // Beyond the bound from its first record on, it waits on the logger.
-            if (!(rd < aheadLast))
-                continue;
-            for (size_t x = 0; x < n; ++x)
-                if (x != y && !empty[x] && !lost[x] && place[x] < place[y] && reach[x] <= rd &&
-                    aheadLast - ahead.first > rd - reach[x])
-                    moved[y] = std::min(moved[y], place[x] - 1);
-        }
-    }
-    // A file of a clock set ahead in a hole of the card's time and set right at its end.
-    FitIntoHoles(runs, interval, lost, endsBeyond, next, stampsPerFile, rdTime.IsValid() ? rd : LLONG_MAX, moved);
-    std::vector<size_t> order;
-    for (size_t f = 0; f < n; ++f)
-        order.push_back(f);
-    // A file without a valid record first, as it has no stamp.
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (empty[a] != empty[b])
-            return bool(empty[a]);
-        return lost[a] != lost[b] ? bool(lost[b]) : moved[a] < moved[b];
-    });
-    return order;
+    TCard card = ReadCard(stampsPerFile, rdTime);
+    Chain(card);
+    // Each rule reads where the rules before placed the files, in this order (a file
+    // inside a run that was itself moved goes before it where it stands now). Applied
+    // again, they gained nothing in the histories and stored more records stamped
+    // wrong.
+    SplitRun(card);
+    InsideARun(card);
+    PastTheReadOut(card);
+    FitIntoHoles(card, stampsPerFile);
+    return Ordered(card);
 }

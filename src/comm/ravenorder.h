@@ -1,6 +1,34 @@
 // The order in which a Raven made its data files, told by their records: the device
 // names each file after its first stamp, which a clock set wrong or a glitch makes
 // wrong.
+//
+// What the order does. Each file is placed where it began; named rules then move files
+// earlier where the records show they were made before, each reading where the rules
+// before it placed them (ravenorder.cpp). Where no clock on a card was more than an
+// hour off, the files stay in the order of their names, which the overlap rule then
+// stores. The rules, and what each gained in the random histories of the read-out
+// (800 each, plain / extended; records stored though stamped wrong, right records not
+// stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
+// 1269 / 182):
+// - place: where the records say a file began (a clock set right within it, a glitch
+//   first) rather than its name;
+// - chain: files that continue each other are one run; not into a file that begins
+//   after the read-out and runs on more than an hour past it (without: plain 310
+//   wrong stored);
+// - split run: a file continued exactly an interval on by one placed before it goes
+//   with it (without: 311 / 103 and 1255 / 183);
+// - inside a run: a file inside another clock's run was made before it (without, last
+//   round: right records not stored 139 to 633);
+// - past the read-out: a run that cannot follow the file before it was made first; an
+//   overrun of an hour at most is no evidence (without the hour: plain right records
+//   not stored 92 to 159; the card of 60 records with a clock 45 minutes ahead and the
+//   last file 7 minutes fast kept 50 right records); not before a run that ends in a
+//   clock set back (without: 120 right not stored);
+// - holes: a run stamped hours ahead that exactly fills a hole of the card's time was
+//   made in it, with its refusals; the refusal for files running by an hour or less
+//   into one that ends at the read-out costs 17 / 7 records stored though wrong and
+//   keeps a clock 30 minutes ahead out of the hole of one 3 hours ahead;
+// - empty files first, a clock fallen back to 2000 last.
 #pragma once
 
 #include "datumuhrzeit.h"

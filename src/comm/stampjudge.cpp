@@ -1,5 +1,6 @@
 #include "stampjudge.h"
 
+#include "clockbounds.h"
 #include "wallstamps.h"
 
 #include <wx/debug.h>
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr int64_t HourMs = 3600000;
-constexpr int64_t DayMs = 24 * HourMs;
+constexpr int64_t HourMs = ClockBounds::HourMs;
+constexpr int64_t DayMs = ClockBounds::DayMs;
 // A daylight-saving change sets the clock back by an hour; more than that is a
 // clock set right or fallen back.
 constexpr int64_t MaxDstStepMs = HourMs;
@@ -20,10 +21,10 @@ constexpr int64_t MaxDstStepMs = HourMs;
 constexpr int64_t ReachMs = DayMs;
 // A jump forward this far is a clock that fell back to an old date and was set
 // forward again, not a pause of the logger.
-constexpr int64_t SetForwardMs = 366 * DayMs;
+constexpr int64_t SetForwardMs = ClockBounds::MaxErrorMs;
 // A clock set right steps back by its error, hours or days; one that fell back
 // after a power failure lands on its default date, years back.
-constexpr int64_t MaxSetRightStepMs = 366 * DayMs;
+constexpr int64_t MaxSetRightStepMs = ClockBounds::MaxErrorMs;
 // A single record beyond the bound between two this far apart at most (a logger may
 // pause) is a glitch.
 constexpr int64_t MaxSpikeGapMs = 2 * HourMs;
@@ -123,14 +124,6 @@ TStampJudge::TStampJudge(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTim
     : m_Stored(stored), m_Running(stored), m_RdWall(WallMs(rdTime)),
       m_LatestWall(WallMs(rdTime) + FutureBoundHours * HourMs)
 {
-}
-
-std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<TDatumUhrzeit>& stamps)
-{
-    std::vector<int64_t> wall(stamps.size());
-    for (size_t i = 0; i < stamps.size(); ++i)
-        wall[i] = WallMs(stamps[i]);
-    return Judge(wall);
 }
 
 std::vector<TStampJudge::EKind> TStampJudge::Judge(const std::vector<int64_t>& wall)

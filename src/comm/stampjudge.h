@@ -16,6 +16,7 @@
 // store.
 #pragma once
 
+#include "clockbounds.h"
 #include "datumuhrzeit.h"
 
 #include <cstdint>
@@ -34,19 +35,16 @@ public:
         AheadAgain,  // the same, judged so by an earlier read-out of the memory already
     };
 
-    // Two right clocks differ by less (a computer on UTC, a controller on Eastern
-    // European summer time: 3 hours); records further ahead of the read-out wait on
-    // the logger.
-    static constexpr int FutureBoundHours = 4;
+    // Records further ahead of the read-out wait on the logger (clockbounds.h).
+    static constexpr int FutureBoundHours = ClockBounds::FutureBoundHours;
 
     // stored: the last stored time point (in year 0: nothing stored); rdTime: the
     // computer's time of the read-out.
     TStampJudge(const TDatumUhrzeit& stored, const TDatumUhrzeit& rdTime);
 
-    // One memory in the order the records were made; the running time point carries
+    // One memory in the order the records were made, the stamps as WallMs
+    // (wallstamps.h: a card of years holds millions); the running time point carries
     // on to the next call.
-    std::vector<EKind> Judge(const std::vector<TDatumUhrzeit>& stamps);
-    // The same with the stamps as WallMs (wallstamps.h): a card of years holds millions.
     std::vector<EKind> Judge(const std::vector<int64_t>& wall);
     const TDatumUhrzeit& GetStored() const { return m_Stored; }
     // Whether a record made after a clock was set back, and not itself stamped

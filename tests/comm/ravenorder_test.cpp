@@ -36,6 +36,14 @@ std::vector<TDatumUhrzeit> Records(int hour, int minute, int count, int aheadHou
     return out;
 }
 
+// The stamps minutes later.
+std::vector<TDatumUhrzeit> Shifted(std::vector<TDatumUhrzeit> stamps, int minutes)
+{
+    for (TDatumUhrzeit& t : stamps)
+        t.Set(t.GetDateTime() + wxTimeSpan::Minutes(minutes));
+    return stamps;
+}
+
 std::vector<TDatumUhrzeit> operator+(std::vector<TDatumUhrzeit> a, const std::vector<TDatumUhrzeit>& b)
 {
     a.insert(a.end(), b.begin(), b.end());
@@ -98,6 +106,8 @@ TEST(RavenOrder, FilesArePlacedWhereTheyBegan)
          {Records(0, 0, 144), Records(0, 0, 144, 0, -1, 1), Records(0, 0, 144, 0, -1, 2)},
          TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(0, 5, 0)),
          {0, 1, 2}},
+        // Rule "empty first": it has no stamp to be placed by.
+        {"a file without a valid record first", {{At(8, 0), At(8, 10)}, {}}, At(13, 0), {1, 0}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -189,6 +199,78 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         {"running past the read-out", With({Records(1, 0, 3, 5)}), At(5, 0), {0, 2, 1}},
         {"ending at the read-out with a right file: the computer cannot tell",
          {Records(0, 0, 6), Records(1, 30, 12), Records(1, 0, 3, 2)}, At(3, 25), {0, 2, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
+// Where no clock was ever more than an hour off (a clock 45 minutes ahead for five
+// records and set right; a logger or a computer minutes apart), the files are in the
+// order of their names, which the overlap rule stores: a right run that runs past the
+// read-out by minutes is no clock ahead. 60 records every 10 minutes from 00:00, read
+// 3 minutes after the last (09:50), a file at each clock change.
+TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const auto Episode = [](int offset) { return Shifted(Records(3, 20, 5), 45 + offset); };
+    const TOrderCase cases[] = {
+        // Rule "past the read-out": the right run ends 4 minutes after it.
+        {"the last file 7 minutes fast",
+         {Records(0, 0, 20), Episode(0), Records(4, 10, 30), Shifted(Records(9, 10, 5), 7)}, At(9, 53), {0, 1, 2, 3}},
+        {"the computer 7 minutes behind",
+         {Records(0, 0, 20), Episode(0), Records(4, 10, 30), Records(9, 10, 5)}, At(9, 48), {0, 1, 2, 3}},
+        {"the computer 7 minutes behind, one right file",
+         {Records(0, 0, 20), Episode(0), Records(4, 10, 35)}, At(9, 48), {0, 1, 2}},
+        {"a clock 5 minutes fast throughout",
+         {Shifted(Records(0, 0, 20), 5), Episode(5), Shifted(Records(4, 10, 35), 5)}, At(9, 53), {0, 1, 2}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
+// The rules read where the others placed the files: three clocks, each file's stamps
+// within the run of the one named before it, were made innermost first.
+TEST(RavenOrder, NestedClocksAreMadeInnermostFirst)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"three nested", {Records(0, 0, 30), Records(1, 0, 12), Records(1, 30, 3)}, At(6, 0), {2, 1, 0}};
+    EXPECT_EQ(Order(c), c.made);
+}
+
+// Rule "chain": of several files that may continue a run, the one exactly an interval
+// on. The right run 00:00 to 03:00 goes on through it; the file of another clock
+// between, its stamps within that run, was made before.
+TEST(RavenOrder, OfSeveralTheFileExactlyAnIntervalOnContinuesTheRun)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"chain", {Records(0, 0, 7), Shifted(Records(1, 0, 3), 5), Records(1, 10, 12)}, At(6, 0),
+                       {1, 0, 2}};
+    EXPECT_EQ(Order(c), c.made);
+}
+
+// Rule "holes", its limits: stamped more than an hour and at most a year after the
+// hole; the same interval on both sides of it.
+TEST(RavenOrder, AHoleIsFilledOnlyWithinItsLimits)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const auto Right = [](std::vector<TDatumUhrzeit> more) {
+        return std::vector<std::vector<TDatumUhrzeit>>{Records(0, 0, 6), Records(1, 30, 6), std::move(more)};
+    };
+    // Every 5 minutes from 01:20: the hole 01:00 to 01:10 lies between two intervals.
+    std::vector<TDatumUhrzeit> everyFive;
+    for (int k = 0; k < 12; ++k)
+        everyFive.push_back(At(1, 20 + 5 * k));
+    const TOrderCase cases[] = {
+        {"an hour ahead: a clock minutes off", Right(Shifted(Records(1, 0, 3), 60)), At(12, 0), {0, 1, 2}},
+        {"70 minutes ahead", Right(Shifted(Records(1, 0, 3), 70)), At(12, 0), {0, 2, 1}},
+        {"366 days ahead", Right(Records(1, 0, 3, 0, -1, 366)), At(12, 0), {0, 2, 1}},
+        {"367 days ahead: a clock fallen back rather", Right(Records(1, 0, 3, 0, -1, 367)), At(12, 0), {0, 1, 2}},
+        {"other intervals on the two sides", {Records(0, 0, 6), everyFive, Records(1, 0, 2, 5)}, At(12, 0),
+         {0, 1, 2}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);

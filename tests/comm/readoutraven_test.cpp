@@ -1691,4 +1691,95 @@ TEST_F(ReadOutRavenClock, ARecordKeptAsAheadStaysKeptWhenTheCardIsReadAgainWithL
     }
 }
 
+// Cards where no clock was ever more than an hour off: a clock 45 minutes ahead for
+// records 20 to 24, then set right; besides, a logger or a computer minutes apart. 60
+// records every 10 minutes, a file at each clock change, read a few minutes after the
+// last. The right records are stored as the overlap rule stores them (those that the
+// records ahead overlap are kept), none is called ahead.
+TEST_F(ReadOutRavenClock, ClocksMinutesOffStoreTheRightRecords)
+{
+    const auto Min = [](long m) { return wxTimeSpan::Minutes(m); };
+    struct TCase {
+        const char* name;
+        std::function<void(THistory&)> make;
+        long readAfter;       // minutes after the last record
+        long computerBehind;  // minutes
+        size_t minAll;        // of all 60 stored
+    } cases[] = {
+        {"the last file 7 minutes fast", [&](THistory& h) { h.File(20).File(5, Min(45)).File(30).File(5, Min(7)); },
+         3, 0, 0},
+        {"the computer 7 minutes behind", [&](THistory& h) { h.File(20).File(5, Min(45)).File(35); }, 5, 7, 0},
+        {"a clock 5 minutes fast throughout",
+         [&](THistory& h) { h.File(20, Min(5)).File(5, Min(50)).File(35, Min(5)); }, 3, 0, 50},
+    };
+    for (TWay way : {wayHttp, waySd}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
+            ForgetRecords();
+            THistory history(At(2, 5, 0, 0));
+            c.make(history);
+            TDatumUhrzeit at, computer;
+            at.Set(history.Now().GetDateTime() - Min(10 - c.readAfter));
+            computer.Set(at.GetDateTime() - Min(c.computerBehind));
+            TReadings readings(history, way, TSetupData::resetAuto);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            m_RdTime = computer;
+            EXPECT_TRUE(readings.At(at, [&](const TSetupData& setup) { return Run(setup, false); })) << Joined(ui);
+            m_RdTime.reset();
+            const std::vector<TPoint> stored = ReadBack(LogX());
+            int right = 0;
+            for (const TPoint& p : stored)
+                right += p.number >= 0 && (p.number < 20 || p.number > 24);
+            EXPECT_GE(right, 45) << Joined(ui);
+            EXPECT_GE(stored.size(), c.minAll) << Joined(ui);
+            EXPECT_LE(CountIn(ui, 173), 5) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), 0) << Joined(ui);
+        }
+    }
+}
+
+// Clocks set wrong by hours and set right: none of their records is stored, every right
+// one is, read twice. Three clocks on one card (1 h, 3 h and 30 minutes ahead, ten
+// records each); a clock 5 hours ahead for ten records, set right with a glitch as the
+// first record after the step.
+TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
+{
+    const wxDateTime y2099(1, wxDateTime::Jan, 2099);
+    struct TCase {
+        const char* name;
+        std::function<void(THistory&)> make;
+        int firstWrong, endWrong;   // the records of the clock hours ahead
+    } cases[] = {
+        {"three clocks set right",
+         [&](THistory& h) {
+             h.File(10).File(10, wxTimeSpan::Hours(1)).File(10).File(10, wxTimeSpan::Hours(3)).File(10);
+             h.File(10, wxTimeSpan::Minutes(30)).File(10);
+         },
+         30, 40},
+        {"5 h ahead, a glitch first after the step",
+         [&](THistory& h) { h.File(10).File(10, wxTimeSpan::Hours(5)).Glitch(20, y2099); }, 10, 20},
+    };
+    for (TWay way : {wayHttp, waySd}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
+            ForgetRecords();
+            THistory history(At(2, 5, 0, 0));
+            c.make(history);
+            TReadings readings(history, way, TSetupData::resetAuto);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            TDatumUhrzeit at;
+            at.Set(history.Now().GetDateTime() - wxTimeSpan::Minutes(5));
+            EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
+            const std::vector<TPoint> stored = ReadBack(LogX());
+            for (const TPoint& p : stored)
+                EXPECT_FALSE(c.firstWrong <= p.number && p.number < c.endWrong) << p.number << '\n' << Joined(ui);
+            if (c.firstWrong == 10)
+                EXPECT_EQ(Missing(history.RightUpTo(at), stored), std::vector<TPoint>()) << Joined(ui);
+        }
+    }
+}
+
 } // namespace
+

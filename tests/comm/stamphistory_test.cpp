@@ -7,6 +7,7 @@
 #include "stampjudge.h"
 #include "storedzeitp.h"
 #include "unsavedrecords.h"
+#include "wallstamps.h"
 
 #include "loggeddata.h"
 #include "testfiles.h"
@@ -191,7 +192,10 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
         points.push_back({m_All[i].stamp.Datum(), m_All[i].stamp.Uhrzeit(), m_All[i].id});
     }
     TStampJudge judge(m_Last, rdTime);
-    m_Kinds = judge.Judge(stamps);
+    std::vector<int64_t> wall;
+    for (const TDatumUhrzeit& t : stamps)
+        wall.push_back(WallMs(t));
+    m_Kinds = judge.Judge(wall);
     const std::vector<TStampJudge::EKind>& kinds = m_Kinds;
 
     TLoggedData data;

@@ -3,6 +3,7 @@
 #include "stampjudge.h"
 
 #include "testfiles.h"
+#include "wallstamps.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +22,15 @@ TDatumUhrzeit At(const std::string& text)
     TDatumUhrzeit t;
     t.Set(dt);
     return t;
+}
+
+// The stamps as the read-out hands them to the judge.
+std::vector<int64_t> Wall(const std::vector<TDatumUhrzeit>& stamps)
+{
+    std::vector<int64_t> wall;
+    for (const TDatumUhrzeit& t : stamps)
+        wall.push_back(WallMs(t));
+    return wall;
 }
 
 // S store, r repeat, o overlap, O overlap after new data, F future, W waiting,
@@ -200,7 +210,7 @@ TEST(StampJudge, DecisionsInMemoryOrder)
         for (const std::string& s : c.stamps)
             stamps.push_back(At(s));
         std::string kinds;
-        for (TStampJudge::EKind k : judge.Judge(stamps))
+        for (TStampJudge::EKind k : judge.Judge(Wall(stamps)))
             kinds += Letter(k);
         EXPECT_EQ(kinds, c.kinds);
     }
@@ -233,7 +243,7 @@ TEST(StampJudge, RecordsAfterTheNewSettingBackAreStored)
         for (const std::string& s : c.more)
             stamps.push_back(At(s));
         std::string kinds;
-        for (TStampJudge::EKind k : judge.Judge(stamps))
+        for (TStampJudge::EKind k : judge.Judge(Wall(stamps)))
             kinds += Letter(k);
         EXPECT_EQ(kinds, c.kinds);
         EXPECT_EQ(judge.LeftAfterSetBack(), c.left);
@@ -245,10 +255,10 @@ TEST(StampJudge, FilesCarryOn)
 {
     TTimeZoneScope tz("Europe/Berlin");
     TStampJudge judge(At("2024-05-01 08:00:00"), At("2024-05-01 12:00:00"));
-    EXPECT_EQ(judge.Judge({At("2024-05-01 09:00:00"), At("2024-05-01 10:00:00")}).size(), 2u);
-    EXPECT_EQ(judge.Judge({At("2024-05-01 09:30:00")}), std::vector<TStampJudge::EKind>{TStampJudge::OverlapNew});
-    EXPECT_EQ(judge.Judge({At("2024-05-03 00:00:00")}), std::vector<TStampJudge::EKind>{TStampJudge::Future});
-    EXPECT_EQ(judge.Judge({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")}),
+    EXPECT_EQ(judge.Judge(Wall({At("2024-05-01 09:00:00"), At("2024-05-01 10:00:00")})).size(), 2u);
+    EXPECT_EQ(judge.Judge(Wall({At("2024-05-01 09:30:00")})), std::vector<TStampJudge::EKind>{TStampJudge::OverlapNew});
+    EXPECT_EQ(judge.Judge(Wall({At("2024-05-03 00:00:00")})), std::vector<TStampJudge::EKind>{TStampJudge::Future});
+    EXPECT_EQ(judge.Judge(Wall({At("2024-05-01 11:00:00"), At("2024-05-01 13:00:00")})),
               (std::vector<TStampJudge::EKind>{TStampJudge::Store, TStampJudge::Waiting}));
 }
 
