@@ -644,8 +644,8 @@ struct TTruthBound {
     int wrongStored, rightNotStored, keptThenStoredWrong;
 };
 constexpr TTruthBound TruthBounds[] = {
-    {"plain", 397, 479, 0},
-    {"ext", 1516, 587, 0},
+    {"plain", 375, 298, 0},
+    {"ext", 1451, 380, 0},
     {"http", 7, 0, 0},
 };
 
