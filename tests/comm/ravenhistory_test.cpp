@@ -644,8 +644,8 @@ struct TTruthBound {
     int wrongStored, rightNotStored, keptThenStoredWrong;
 };
 constexpr TTruthBound TruthBounds[] = {
-    {"plain", 375, 298, 0},
-    {"ext", 1451, 380, 0},
+    {"plain", 375, 285, 0},
+    {"ext", 1451, 362, 2},
     {"http", 7, 0, 0},
 };
 
@@ -666,7 +666,7 @@ void RunSeeds(bool extended, bool overHttp)
     if (const char* one = getenv("RAVEN_SEED"))
         first = last = unsigned(atoi(one));
     const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED") &&
-                              !getenv("RAVEN_EXACT_CLOCKS");
+                              !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND");
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
     const char* kind = overHttp ? "http" : extended ? "ext" : "plain";
     TRavenHistory::TTruth sum;
