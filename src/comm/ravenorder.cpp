@@ -318,7 +318,9 @@ void PastTheReadOut(TCard& card)
 // - the hole follows a file whose last records lie beyond the bound (they may be those
 //   of the hole);
 // - the files end at the read-out and no other file does (the computer's clock says
-//   they are right).
+//   they are right);
+// - they run by an hour or less into a file that ends at the read-out (a clock that
+//   little ahead of a confirmed one).
 void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
 {
     const size_t n = card.n;

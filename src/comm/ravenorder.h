@@ -13,21 +13,22 @@
 // - place: where the records say a file began (a clock set right within it, a glitch
 //   first) rather than its name;
 // - chain: files that continue each other are one run; not into a file that begins
-//   after the read-out and runs on more than an hour past it (without: plain 310
-//   wrong stored);
+//   after the read-out and runs on more than an hour past it (without: 314 / 92,
+//   1242 / 171);
 // - split run: a file continued exactly an interval on by one placed before it goes
-//   with it (without: 311 / 103 and 1255 / 183);
+//   with it (without: 311 / 103, 1257 / 182);
 // - inside a run: a file inside another clock's run was made before it (without, last
 //   round: right records not stored 139 to 633);
-// - past the read-out: a run that cannot follow the file before it was made first; an
-//   overrun of an hour at most is no evidence (without the hour: plain right records
-//   not stored 92 to 159; the card of 60 records with a clock 45 minutes ahead and the
-//   last file 7 minutes fast kept 50 right records); not before a run that ends in a
-//   clock set back (without: 120 right not stored);
+// - past the read-out: a run that cannot follow the file before it was made first. An
+//   overrun of an hour or less is no evidence unless that file ends at the read-out
+//   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock
+//   45 minutes ahead and its last file 7 minutes fast kept 50 right records; without
+//   the exception: 295 / 92, 1256 / 171). Not before a run that ends in a clock set
+//   back (no change in the histories; a row of the order's tests);
 // - holes: a run stamped hours ahead that exactly fills a hole of the card's time was
 //   made in it, with its refusals; the refusal for files running by an hour or less
-//   into one that ends at the read-out costs 17 / 7 records stored though wrong and
-//   keeps a clock 30 minutes ahead out of the hole of one 3 hours ahead;
+//   into one that ends at the read-out (without: 272 / 92, 1211 / 171) keeps a clock 30
+//   minutes ahead out of the hole of one 3 hours ahead;
 // - empty files first, a clock fallen back to 2000 last.
 #pragma once
 

@@ -1355,3 +1355,45 @@ TEST_F(AutoRunWithoutDisplay, ARavenCardWhoseClockFellBackLosesNothing)
         EXPECT_FALSE(wxDirExists(GetKundeLogXDir(m_Data, kunde) + "/2099"));
     }
 }
+
+// The automatic read-out of a Raven whose clock was never more than an hour off: 45
+// minutes ahead for records 20 to 24, then set right; the last file (from record 55) 7
+// minutes fast, read 3 minutes after the last record. The right records are stored as
+// the overlap rule stores them, none is called ahead.
+TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockWasMinutesOffStoresTheRightRecords)
+{
+    wxDateTime t0 = wxDateTime::Now() - wxTimeSpan::Minutes(593);
+    t0.SetMillisecond(0);
+    std::vector<std::vector<TRavenRec>> files(4);
+    for (int n = 0; n < 60; ++n) {
+        const wxDateTime truth = t0 + wxTimeSpan::Minutes(10 * n);
+        const long off = n >= 20 && n < 25 ? 45 : n >= 55 ? 7 : 0;
+        files[n < 20 ? 0 : n < 25 ? 1 : n < 55 ? 2 : 3].push_back({truth, truth + wxTimeSpan::Minutes(off), 215 + n});
+    }
+    const wxString kunde = "Raven";
+    const wxString kundeDir = GetKundeDir(m_Data, kunde);
+    TRavenScenario scenario(HeldScenario(files, wxDateTime::Now() + wxTimeSpan::Hours(1), t0 - wxTimeSpan::Days(10)));
+    const wxString sdFolder = scenario.BuildSdCard();
+    TSetupFile setup;
+    setup.m_SetupData.SetLogger(TSetupData::lgrRavenSd);
+    setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
+    setup.m_SetupData.SetSdCardPath(sdFolder);
+    setup.m_SetupData.SetAnzDev(1);
+    setup.m_SetupData.SetDevID(0, 128);
+    setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+    wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(setup.Store(kundeDir + "/Setup.xml"));
+    TAutostartCfgData as;
+    as.m_bLoggerAuslesen = true;
+    as.m_Kunden.Add(kunde);
+    Configure(as);
+    const TRun r = Run({"--auto"});
+    const wxString protocol = ProtocolText();
+    EXPECT_TRUE(r.exitCode == ExitOk || r.exitCode == ExitKundeFailed) << protocol << wxJoin(r.err, '\n');
+    int right = 0;
+    for (const auto& point : StoredPoints(GetKundeLogXDir(m_Data, kunde)))
+        right += point.second - 215 < 20 || point.second - 215 >= 25;
+    EXPECT_GE(right, 45) << protocol;
+    EXPECT_LE(KeptNumbers(kundeDir).size(), 5u) << protocol;
+    EXPECT_EQ(protocol.Find("vorgehenden Uhr"), wxNOT_FOUND) << protocol;
+}

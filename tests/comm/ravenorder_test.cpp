@@ -278,4 +278,56 @@ TEST(RavenOrder, AHoleIsFilledOnlyWithinItsLimits)
     }
 }
 
+// Rule "split run": a run 5 hours ahead (made 01:00 to 02:20) split over two files, the
+// second set right within it (from 02:30 on): the first goes with the second, which
+// began where its right records say.
+TEST(RavenOrder, ARunSplitOverTwoFilesGoesWithTheSecond)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"split", {Records(0, 0, 6), Records(1, 0, 6, 5), Records(2, 0, 3, 5) + Records(2, 30, 6)},
+                       At(8, 0), {0, 1, 2}};
+    EXPECT_EQ(Order(c), c.made);
+}
+
+// Rule "past the read-out", the run that ends at the read-out: the computer says it is
+// right, so a file running on past the read-out by less than an hour, named after it
+// and unable to follow it (two hours ahead: made 20:10 to 21:10), was made before it.
+TEST(RavenOrder, AFileThatCannotFollowARunEndingAtTheReadOutWasMadeBefore)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"ends at the read-out", {Records(18, 0, 13), Records(21, 30, 6), Records(22, 20, 7)},
+                       At(22, 22), {0, 2, 1}};
+    EXPECT_EQ(Order(c), c.made);
+}
+
+// Clocks set wrong by hours beside right ones. A clock 5 hours ahead (made 01:40 to
+// 03:10) set right with a glitch first, read at 06:35: the right file is no run of the
+// one ahead that begins after it (rule "chain"). Three clocks set right, 1 hour, 3 hours
+// and 30 minutes ahead, ten records each: only the one 3 hours ahead fills the hole of
+// 05:00 to 06:30; the one 30 minutes ahead runs into the file that ends at the read-out
+// (rule "holes"). A clock 10 hours ahead, split over two files and set right within the
+// second, before a right run that ends 3 minutes after the read-out: a run ending in a
+// clock set back is no right one that the run past the read-out cannot follow (rule
+// "past the read-out").
+TEST(RavenOrder, ClocksHoursOffBesideRightOnes)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cases[] = {
+        {"5 h ahead, a glitch first after the step",
+         {Records(0, 0, 10), Records(1, 40, 10, 5), std::vector{Glitch} + Records(3, 30, 19)}, At(6, 35), {0, 1, 2}},
+        {"three clocks set right",
+         {Records(0, 0, 10), Shifted(Records(1, 40, 10), 60), Records(3, 20, 10), Records(6, 40, 10),
+          Records(5, 0, 10, 3), Shifted(Records(8, 20, 10), 30), Records(10, 0, 10)},
+         At(11, 35),
+         {0, 1, 2, 4, 3, 5, 6}},
+        {"10 h ahead over two files, then a right run past the read-out",
+         {Records(2, 0, 60), Records(0, 0, 4, 10), Records(0, 40, 2, 10) + Records(1, 0, 6)}, At(11, 47), {1, 2, 0}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
 } // namespace
+
