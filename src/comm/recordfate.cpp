@@ -176,6 +176,7 @@ bool TRecordFate::TakeFile(TLoggedData& data, const TFileStamps& stampsInOrder, 
     }
     if (judged != stampsInOrder.End(f))
         return false;
+    FirstJudgementStands(open, stampsInOrder, f, kinds);
     Take(open, kinds.data() + (stampsInOrder.Begin(f) - stampsInOrder.All().data()));
     return true;
 }
@@ -211,6 +212,32 @@ void TRecordFate::Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge
             break;
         }
         open[i]->m_bInvalid = true;
+    }
+}
+
+// The first judgement stands: a record of a card that an earlier read-out kept (its
+// clock judged ahead, or not later than what came before it) is kept again where
+// this one would store it. A card not cleared is read again with less of it: the
+// files read before are left out, and with them often the step back that showed the
+// clock ahead, so the record looks new. A record stored cannot be taken back; kept,
+// it stays in "Ungespeichert.csv" for the user to judge. Said by the read-out that
+// first kept it. Not behind a stamp of its own file beyond the bound (a glitch): the
+// first read-out may have taken it as overlapping the glitch, and a later one that
+// sees the glitch for what it is judges better. A logger's memory is judged whole
+// each time: not there.
+void TRecordFate::FirstJudgementStands(const std::vector<TLoggedZeitp*>& open, const TFileStamps& stampsInOrder,
+                                       size_t f, const std::vector<TStampJudge::EKind>& kinds)
+{
+    const int64_t* stamps = stampsInOrder.Begin(f);
+    const TStampJudge::EKind* kind = kinds.data() + (stamps - stampsInOrder.All().data());
+    const int64_t bound = WallMs(m_RdTime) + ClockBounds::FutureBoundHours * ClockBounds::HourMs;
+    for (size_t i = 0; i < open.size(); ++i) {
+        if (kind[i] != TStampJudge::Store || !m_Unsaved.Holds(*open[i]) ||
+            std::any_of(stamps, stamps + i, [&](int64_t t) { return t > bound; }))
+            continue;
+        open[i]->m_bInvalid = true;
+        --m_AnzNew;
+        ++m_AnzAhead;
     }
 }
 

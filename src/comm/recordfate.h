@@ -128,6 +128,9 @@ private:
     bool LeavesOnLogger() const { return m_AnzFuture > 0 || m_AnzWaiting > 0; }
     // Counts the judged records and drops those not to be stored.
     void Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge::EKind* kinds);
+    // Of file f's records judged to be stored, those an earlier read-out kept stay kept.
+    void FirstJudgementStands(const std::vector<TLoggedZeitp*>& open, const TFileStamps& stampsInOrder, size_t f,
+                              const std::vector<TStampJudge::EKind>& kinds);
     // Keeps a dropped record unless the day files or the kept file hold it already:
     // whether it is news then, as message number why says.
     bool KeepUnheld(const TLoggedZeitp& zp, int why);

@@ -609,6 +609,12 @@ bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
     return FileHolds(hash) && m_Forgotten.insert(hash).second;
 }
 
+bool TUnsavedRecords::Holds(const TLoggedZeitp& zp)
+{
+    Open();
+    return FileHolds(KeyHash(zp));
+}
+
 wxString TUnsavedRecords::ObstacleText() const
 {
     struct stat st;

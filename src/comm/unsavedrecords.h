@@ -45,6 +45,8 @@ public:
     // cleared, read again, may show which clock was right only then); false when the
     // file did not keep it.
     bool Forget(const TLoggedZeitp& zp);
+    // Whether the file kept this record (its stamp and values) before this read-out.
+    bool Holds(const TLoggedZeitp& zp);
     // Appends what was added in one write (a failure cuts the file back to where it
     // was); what was forgotten drops its lines through a temporary file and a rename.
     // False with the reason in err, the file as it was. Nothing added or forgotten:

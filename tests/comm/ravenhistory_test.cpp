@@ -4,12 +4,26 @@
 // true time and a value that tells it apart, so what the read-outs stored, kept and
 // said can be checked against what happened. Seeded; a failure names its seed.
 //
+// As in the field, the logger's clock and the computer's are each a few minutes off
+// (-10..+10, drawn per history), and about two in five histories begin shortly before
+// the night summer time ends or begins. What counts as right: a record stamped as the logger's
+// clock went while nobody had set it wrong, minutes off included (the read-out cannot
+// know better). Wrong: a record of a clock set wrong (ahead, or fallen back to 2000),
+// measured from the logger's own clock; against the truth only where the card shows
+// it: the record before the setting wrong and the setting right are on the card, and
+// set right it stepped back by more than a daylight-saving hour (its error less the
+// interval), as a logger's step of an hour or less cannot be told from summer time.
+//
 // RAVEN_SEEDS=n: seeds 1..n (800 by default, 200 in the sanitizer's build);
 // RAVEN_SEED=n: that seed only; RAVEN_TRACE=1: every read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
-// records judged against their truth wrongly. A few histories go over the network
-// besides, each read-out from the simulator serving the card's files
-// (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
+// records judged against their truth wrongly, and the records kept at one read-out
+// and stored at a later one; RAVEN_EXACT_CLOCKS=1: clocks without minutes off and no
+// spring night (the histories of the seeds as before these were drawn);
+// RAVEN_NO_BEHIND=1: no read-out with the computer's clock hours behind; RAVEN_NORMAL=1:
+// no clock ever more than an hour off, the normal case that no rule may make worse. A few
+// histories go over the network besides, each read-out from the simulator serving
+// the card's files (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
 #include "ravencard.h"
 #include "ravensim.h"
 #include "readout.h"
@@ -24,6 +38,7 @@
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/log.h>
 
 #include <algorithm>
 #include <iostream>
@@ -45,6 +60,9 @@ struct TRec {
     int wrongFrom = -1;   // of a clock set wrong: the first record it made
     int64_t offMs = 0;    // how far its clock was off
     bool glitch = false;
+    // Kept at a read-out and not stored by it: the message number it was kept under.
+    int keptAs = 0;
+    bool keptBehind = false;  // by a read-out with the computer's clock behind
     bool Right() const { return stamp == truth; }
     // What the day files and the kept file hold of it: its value.
     int Value() const { return id + 1; }
@@ -72,7 +90,8 @@ public:
     // without them stay those of the seed.
     // overHttp: each read-out from the device on the network serving the card's files.
     TRavenHistory(unsigned seed, bool extended, bool overHttp = false)
-        : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_bExtended(extended), m_bOverHttp(overHttp)
+        : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_Clocks(seed * 104729u + 31u), m_bExtended(extended),
+          m_bOverHttp(overHttp)
     {
     }
     // The first line of the first fault and the story; empty when none.
@@ -87,6 +106,20 @@ public:
         int wrongStored = 0;
         int rightNotStored = 0;
         int firstFault = -1;
+        // Records kept at a read-out (1.171 ahead, 1.091 overlap, others) and stored at
+        // a later one, and of those the ones stamped wrong; by whether the later
+        // read-out had the setting right of the record's clock before it.
+        struct TLater {
+            int stored = 0, wrong = 0;
+        };
+        std::map<std::string, TLater> keptThenStored;
+        int KeptThenStored(bool wrong) const
+        {
+            int n = 0;
+            for (const auto& k : keptThenStored)
+                n += wrong ? k.second.wrong : k.second.stored;
+            return n;
+        }
     };
     const TTruth& Truth() const { return m_Truth; }
     std::string Story() const { return m_Story.str(); }
@@ -97,6 +130,12 @@ private:
     bool Extra(int percent)
     {
         return m_bExtended && std::uniform_int_distribution<int>(0, 99)(m_Extra) < percent;
+    }
+    // Clocks minutes off and the spring night, from a generator of their own: with
+    // RAVEN_EXACT_CLOCKS the rest of the history is that of the seed before them.
+    int ClockRand(int lo, int hi)
+    {
+        return m_bExactClocks ? 0 : std::uniform_int_distribution<int>(lo, hi)(m_Clocks);
     }
     // Record i onto the card: into the file being written or, at newFile, a new one
     // named after it. A card holds one file of a name: a name used already (the clock
@@ -111,6 +150,11 @@ private:
     // False at a fault that ends the history.
     bool ReadBack();
     void Trace(const TSetupData& setup, const TDatumUhrzeit& rdTime);
+    // The records on the card in files the read-out takes as new (not read before).
+    std::vector<bool> Offered(const TSetupData& setup, const TDatumUhrzeit& rdTime);
+    // What the kept file holds after a read-out: each record not stored that it holds
+    // takes the message number it is kept under.
+    void NoteKept();
     // Whether the card shows r stamped wrong: the clock's setting wrong (the record
     // before it) and its setting right are on the card, and set right it stepped back
     // more than an hour (its error less the interval; less is a daylight-saving step).
@@ -132,6 +176,14 @@ private:
 
     std::mt19937 m_Rng;
     std::mt19937 m_Extra;
+    std::mt19937 m_Clocks;
+    const bool m_bExactClocks = getenv("RAVEN_EXACT_CLOCKS") != nullptr;
+    // RAVEN_NORMAL: no clock ever more than an hour off (set ahead by minutes only,
+    // never fallen back, no glitch, the computer never hours behind).
+    const bool m_bNormal = getenv("RAVEN_NORMAL") != nullptr;
+    int64_t m_LoggerMs = 0;    // the logger's clock off the true time, while right
+    int64_t m_ComputerMs = 0;  // the computer's
+    std::vector<bool> m_Offered;   // of the read-out running: Offered()
     bool m_bExtended;
     bool m_bOverHttp;
     TMemoryDir m_Data;
@@ -163,7 +215,17 @@ std::string TRavenHistory::Run()
     int64_t t = Chance(30) ? UtcMs(2024, 10, 26, 12) - Rand(0, 24) * HourMs
                            : UtcMs(2024, Rand(1, 12), Rand(1, 28), Rand(0, 23));
     const int records = Rand(60, 300);
+    m_LoggerMs = ClockRand(-10, 10) * MinuteMs;
+    m_ComputerMs = ClockRand(-10, 10) * MinuteMs;
+    // Some begin shortly before the spring night instead.
+    const bool spring = !m_bExactClocks && ClockRand(0, 99) < 15;
+    if (spring)
+        t = UtcMs(2024, 3, 30, 12) - ClockRand(0, 24) * HourMs;
     m_Story << (m_bNeverClear ? "niemals" : "auto") << ", every " << minutes << " min, " << perFile << " a file;";
+    if (m_LoggerMs || m_ComputerMs)
+        m_Story << " logger " << m_LoggerMs / MinuteMs << " min, computer " << m_ComputerMs / MinuteMs << " min;";
+    if (spring)
+        m_Story << " spring night;";
     enum { Right, Ahead, FellBack } clock = Right;
     int64_t aheadMs = 0, fellAt = 0;
     int wrongFrom = -1;
@@ -176,16 +238,16 @@ std::string TRavenHistory::Run()
         bool changed = false;
         if (clock == Right && e < 3) {
             clock = Ahead;
-            const int scale = Rand(0, 2);
+            const int scale = m_bNormal ? 0 : Rand(0, 2);
             aheadMs = scale == 0 ? Rand(2, 59) * MinuteMs
                                  : (scale == 1 ? Rand(61, 12 * 60) * MinuteMs : Rand(12 * 60, 3 * 24 * 60) * MinuteMs);
-            if (Extra(40)) {
+            if (Extra(40) && !m_bNormal) {
                 aheadMs = 2 * HourMs;
                 newFileAtRight = true;
             }
             m_Story << " @" << k << " ahead " << aheadMs / MinuteMs << " min;";
             changed = true;
-        } else if (clock == Right && e < 4) {
+        } else if (clock == Right && e < 4 && !m_bNormal) {
             clock = FellBack;
             fellAt = t;
             m_Story << " @" << k << " fell back;";
@@ -198,7 +260,7 @@ std::string TRavenHistory::Run()
             forceNewFile = newFileAtRight;
             newFileAtRight = false;
         }
-        TRec r{int(m_All.size()), {}, m_Local.At(t)};
+        TRec r{int(m_All.size()), {}, m_Local.At(t + m_LoggerMs)};
         if (changed && clock != Right)
             wrongFrom = k;
         if (clock != Right)
@@ -206,10 +268,10 @@ std::string TRavenHistory::Run()
         if (clock == Ahead)
             r.offMs = aheadMs;
         else if (clock == FellBack)
-            r.offMs = UtcMs(2000, 1, 1) + (t - fellAt) - t;
+            r.offMs = UtcMs(2000, 1, 1) + (t - fellAt) - (t + m_LoggerMs);
         if (clock != Right)
-            r.stamp = m_Local.At(t + r.offMs);
-        else if (Chance(1)) {
+            r.stamp = m_Local.At(t + m_LoggerMs + r.offMs);
+        else if (Chance(1) && !m_bNormal) {
             r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
             r.glitch = true;
             m_Story << " @" << k << " glitch;";
@@ -227,6 +289,8 @@ std::string TRavenHistory::Run()
             nextReadOut = k + Rand(5, 120);
             const int b = Rand(0, 99);
             m_BehindMs = b < 80 ? 0 : Rand(1, 3 * 60) * MinuteMs;
+            if (getenv("RAVEN_NO_BEHIND") || m_bNormal)
+                m_BehindMs = 0;
             m_Story << " read " << k << (m_BehindMs ? " behind " + std::to_string(m_BehindMs / MinuteMs) : "") << ";";
             // Late: the logger was off from the last record to the read-out.
             int64_t lateMs = 0;
@@ -285,7 +349,7 @@ void TRavenHistory::SetLogging(TSetupData& setup) const
 
 void TRavenHistory::ReadOut(int64_t nowUtc)
 {
-    const TDatumUhrzeit rdTime = m_Local.At(nowUtc - m_BehindMs);
+    const TDatumUhrzeit rdTime = m_Local.At(nowUtc + m_ComputerMs - m_BehindMs);
     std::vector<TRavenCardFile> card;
     for (const auto& f : m_Files) {
         card.emplace_back();
@@ -325,6 +389,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
     const bool storedStampOnce = carriers <= 1 && others == 0;
     if (m_bTrace)
         Trace(setup, rdTime);
+    m_Offered = Offered(setup, rdTime);
 
     wxArrayString msgs;
     CReadOut ro(nullptr, m_Data.Path(), true, &msgs);
@@ -334,6 +399,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         Fail("read-out failed: " + (msgs.empty() ? std::string("no word") : msgs[0].utf8_string()));
     if (!ReadBack())
         return;
+    NoteKept();
     // The texts of what was not stored; those of keeping apart (they name the kept file).
     int said = 0;
     for (const wxString& m : msgs) {
@@ -417,6 +483,23 @@ bool TRavenHistory::ReadBack()
             continue;
         r.stored = true;
         stored.push_back(id);
+        if (r.keptAs != 0) {
+            std::string why = r.keptAs == 171 ? "1.171" : r.keptAs == 91 ? "1.091" : "other";
+            if (r.Right())
+                why += ", right";
+            else {
+                const auto setRight = m_SetRight.find(r.wrongFrom);
+                why += setRight == m_SetRight.end() || size_t(setRight->second) >= m_All.size()
+                           ? ", not set right yet"
+                           : (m_Offered[size_t(setRight->second)] ? ", its setting right taken"
+                                                                   : ", its setting right not taken");
+            }
+            if (r.keptBehind)
+                why += ", kept with the computer behind";
+            auto& later = m_Truth.keptThenStored[why];
+            ++later.stored;
+            later.wrong += !r.Right();
+        }
         // Where the card shows it, no record stamped wrong is stored.
         if (!r.Right() && m_BehindMs == 0 && ShownWrong(r))
             TruthFault(m_Truth.wrongStored, r);
@@ -478,6 +561,58 @@ void TRavenHistory::Trace(const TSetupData& setup, const TDatumUhrzeit& rdTime)
     m_Story << ";";
 }
 
+std::vector<bool> TRavenHistory::Offered(const TSetupData& setup, const TDatumUhrzeit& rdTime)
+{
+    std::vector<bool> offered(m_All.size(), false);
+    std::vector<size_t> files = FilesByName();
+    wxArrayString names;
+    for (size_t f : files)
+        names.Add("/" + TRavenCard::FilePath(m_All[m_Files[f].front()].stamp));
+    TRecordFate fate(GetKundeDir(m_Data.Path(), ""), GetKundeLogXDir(m_Data.Path(), ""), setup, m_Last, rdTime);
+    fate.DropFilesReadBefore(names, files, m_bNeverClear);
+    for (size_t f : files)
+        for (size_t i : m_Files[f])
+            offered[i] = true;
+    return offered;
+}
+
+void TRavenHistory::NoteKept()
+{
+    wxLogNull noFile;
+    const std::vector<uint8_t> bytes = ReadBytes(GetKundeDir(m_Data.Path(), "") + "/Ungespeichert.csv");
+    if (bytes.empty())
+        return;
+    // Its key (as KeptKey) and the number of its message ("1.171").
+    std::map<std::string, int> why;
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
+    for (std::string line; std::getline(in, line);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(line);
+        for (std::string cell; std::getline(cells, cell, ';');)
+            fields.push_back(cell);
+        if (fields.size() < 5 || fields[1].empty() || fields[1][0] < '0' || fields[1][0] > '9')
+            continue;
+        std::string digits;
+        for (const char c : fields[4])
+            if ((c >= '0' && c <= '9') || c == '-')
+                digits += c;
+        const size_t dot = fields[3].find('.');
+        if (!digits.empty() && digits != "-" && dot != std::string::npos)
+            why[fields[1] + ";" + fields[2] + ";" + std::to_string(std::stoi(digits))] = atoi(fields[3].c_str() + dot + 1);
+    }
+    for (const auto& f : m_Files)
+        for (size_t i : f) {
+            TRec& r = m_All[i];
+            if (r.stored || r.keptAs != 0)
+                continue;
+            const auto k = why.find(KeptKey(r.stamp, r.Value()));
+            if (k != why.end()) {
+                r.keptAs = k->second;
+                r.keptBehind = m_BehindMs != 0;
+            }
+        }
+}
+
 bool TRavenHistory::ShownWrong(const TRec& r) const
 {
     if (r.wrongFrom <= m_FirstOnCard)
@@ -500,14 +635,22 @@ bool TRavenHistory::Blocked(const TRec& r) const
 }
 
 // What the read-outs still get wrong against the truth, in records, for the default
-// seeds: may fall, never rise. (Left: cards with several clocks wrong at once, a clock
-// fallen back among clocks ahead, a card read again that lost the file which showed a
-// clock set right; see the manual's "What Dabrel cannot tell".)
+// seeds of each kind of history: may fall, never rise. Records stamped wrong and
+// stored where the card shows it, right ones not stored, and records kept at one
+// read-out and stored, stamped wrong, at a later one. (Left: cards with several clocks
+// wrong at once, a clock fallen back among clocks ahead, a card read again that lost
+// the file which showed a clock set right; see the manual's "What Dabrel cannot tell".)
 struct TTruthBound {
-    int wrongStored, rightNotStored;
+    const char* kind;
+    int wrongStored, rightNotStored, keptThenStoredWrong;
+};
+constexpr TTruthBound TruthBounds[] = {
+    {"plain", 375, 285, 0},
+    {"ext", 1451, 362, 2},
+    {"http", 7, 0, 0},
 };
 
-void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
+void RunSeeds(bool extended, bool overHttp)
 {
     TTimeZoneScope tz("Europe/Berlin");
     CScriptedInteraction ui;
@@ -523,7 +666,9 @@ void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
         last = unsigned(atoi(seeds));
     if (const char* one = getenv("RAVEN_SEED"))
         first = last = unsigned(atoi(one));
-    const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED");
+    const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED") &&
+                              !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND") &&
+                              !getenv("RAVEN_NORMAL");
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
     const char* kind = overHttp ? "http" : extended ? "ext" : "plain";
     TRavenHistory::TTruth sum;
@@ -538,18 +683,33 @@ void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
         sum.records += truth.records;
         sum.wrongStored += truth.wrongStored;
         sum.rightNotStored += truth.rightNotStored;
+        for (const auto& k : truth.keptThenStored) {
+            sum.keptThenStored[k.first].stored += k.second.stored;
+            sum.keptThenStored[k.first].wrong += k.second.wrong;
+        }
         histories += truth.wrongStored + truth.rightNotStored > 0;
-        if (listTruth && truth.firstFault >= 0)
+        if (listTruth && (truth.firstFault >= 0 || truth.KeptThenStored(false) > 0))
             std::cout << "TRUTHSEED " << seed << ' ' << kind << " wrong stored " << truth.wrongStored
                       << ", right not stored " << truth.rightNotStored << ", first " << truth.firstFault
+                      << ", kept then stored " << truth.KeptThenStored(false) << ", wrong "
+                      << truth.KeptThenStored(true)
                       << (getenv("RAVEN_TRACE") ? "\n" + history.Story() : std::string()) << std::endl;
     }
     std::cout << "Against the truth (" << kind << "): " << sum.wrongStored << " records stamped wrong stored, "
               << sum.rightNotStored << " right ones not stored, of " << sum.records << " in " << histories << " of "
-              << last - first + 1 << " histories" << std::endl;
+              << last - first + 1 << " histories; kept, then stored later: " << sum.KeptThenStored(false) << ", "
+              << sum.KeptThenStored(true) << " of them stamped wrong" << std::endl;
+    if (listTruth)
+        for (const auto& k : sum.keptThenStored)
+            std::cout << "  kept as " << k.first << ": " << k.second.stored << " stored later, " << k.second.wrong
+                      << " stamped wrong" << std::endl;
     if (defaultSeeds) {
+        const TTruthBound& bound =
+            *std::find_if(std::begin(TruthBounds), std::end(TruthBounds),
+                          [&](const TTruthBound& b) { return std::string(b.kind) == kind; });
         EXPECT_LE(sum.wrongStored, bound.wrongStored) << kind;
         EXPECT_LE(sum.rightNotStored, bound.rightNotStored) << kind;
+        EXPECT_LE(sum.KeptThenStored(true), bound.keptThenStoredWrong) << kind;
     }
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_TRUE(ui.Asked().empty());
@@ -561,20 +721,20 @@ void RunSeeds(bool extended, bool overHttp, TTruthBound bound)
 // record is kept, see the read-out tests for the cases that are.)
 TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(false, false, {308, 139});
+    RunSeeds(false, false);
 }
 
 // The same with right files inside ahead ones and read-outs long after the last record.
 TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(true, false, {1269, 182});
+    RunSeeds(true, false);
 }
 
 // A few of those over the network: the device's files are read once and kept while
 // the read-out orders and takes them.
 TEST(RavenHistory, OverTheNetworkStoreNothingTwiceAndClearNothingUnsaid)
 {
-    RunSeeds(true, true, {8, 0});
+    RunSeeds(true, true);
 }
 
 } // namespace

@@ -1709,6 +1709,37 @@ TEST_F(ReadOutRaven, DamagedRecordsAreKeptOneByOne)
     }
 }
 
+// The clock ran 64 hours ahead for one record and was set right; the card is never
+// cleared. The first read-out sees the right files run on to it: the record was
+// stamped ahead and is kept (1.171). Read again after the logger was off a while, the
+// files that showed it are read before and left out, and the record lies after the
+// stored data, before the read-out: it looks new. The first judgement stands: it stays
+// kept, and only the right records are stored.
+TEST_F(ReadOutRavenClock, ARecordKeptAsAheadStaysKeptWhenTheCardIsReadAgainWithLessOfIt)
+{
+    for (TWay way : {waySd, wayHttp}) {
+        SCOPED_TRACE(WayName(way));
+        ForgetRecords();
+        THistory history(At(1, 5, 0, 0));
+        history.File(12).File(1, wxTimeSpan::Hours(64)).File(150);
+        TReadings readings(history, way, TSetupData::resetNiemals);
+        {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            EXPECT_TRUE(ReadAt(readings, history.Now(), ui)) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), 1) << Joined(ui);
+        }
+        history.File(162);
+        for (const TDatumUhrzeit& at : {history.Now(), At(3, 5, 20, 0)}) {
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            ReadAt(readings, at, ui);
+            EXPECT_EQ(ReadBack(LogX()), history.RightUpTo(at)) << Joined(ui);
+            EXPECT_FALSE(Shows(ui, 175)) << Joined(ui);
+        }
+    }
+}
+
 // Cards where no clock was ever more than an hour off: a clock 45 minutes ahead for
 // records 20 to 24, then set right; besides, a logger or a computer minutes apart. 60
 // records every 10 minutes, a file at each clock change, read a few minutes after the
