@@ -191,17 +191,32 @@ void Chain(TCard& card)
             }
     }
 
-    // Each step goes to a later first stamp: from the latest first stamps back.
+    // Along each chain from its end back. Not by first stamps: a file stepping back by
+    // less than an hour within it (summer time, a clock minutes ahead set right) ends
+    // before it begins, and the file that continues it may begin before it too; such
+    // chains may even close on themselves, and there the chain ends.
     card.reach.assign(n, 0);
-    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
-        const size_t f = *it, g = card.next[f];
-        card.reach[f] = g == n ? runs[f].back().last : (runs[g].size() == 1 ? card.reach[g] : runs[g][0].last);
-    }
     card.setBackAfter.assign(n, false);
-    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
-        const size_t f = *it, g = card.next[f];
-        if (g < n)
-            card.setBackAfter[f] = runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
+    enum : char { Open, OnPath, Done };
+    std::vector<char> state(n, Open);
+    std::vector<size_t> path;
+    for (size_t f = 0; f < n; ++f) {
+        path.clear();
+        for (size_t g = f; g < n && !card.empty[g] && state[g] == Open; g = card.next[g]) {
+            state[g] = OnPath;
+            path.push_back(g);
+        }
+        for (auto it = path.rbegin(); it != path.rend(); ++it) {
+            const size_t h = *it, g = card.next[h];
+            if (g == n || state[g] != Done) {
+                card.reach[h] = runs[h].back().last;
+            } else {
+                card.reach[h] = runs[g].size() == 1 ? card.reach[g] : runs[g][0].last;
+                card.setBackAfter[h] =
+                    runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
+            }
+            state[h] = Done;
+        }
     }
     std::vector<std::vector<size_t>> prev(n);
     for (size_t f = 0; f < n; ++f)

@@ -5,16 +5,22 @@
 // What the order does. Each file is placed where it began; named rules then move files
 // earlier where the records show they were made before, each reading where the rules
 // before it placed them (ravenorder.cpp). Where no clock on a card was more than an
-// hour off, the files stay in the order of their names, which the overlap rule then
-// stores. The rules, and what each gained in the random histories of the read-out
-// (800 each, plain / extended; records stored though stamped wrong, right records not
-// stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
+// hour off, no file is taken for one ahead: they stay in the order of their names, or
+// of their making where a file continues another exactly an interval on, and the
+// overlap rule stores them. In the random histories whose clocks are never more than
+// an hour off (RAVEN_NORMAL, 800 each), right records not stored: 497 / 261 with the
+// order, 2282 / 2298 in the order of the names. The rules, and what each gained in the
+// random histories of the read-out as they were before their clocks were drawn minutes
+// off (800 each, plain / extended; records stored though stamped wrong, right records
+// not stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
 // 1269 / 182):
 // - place: where the records say a file began (a clock set right within it, a glitch
 //   first) rather than its name;
 // - chain: files that continue each other are one run; not into a file that begins
 //   after the read-out and runs on more than an hour past it (without: 314 / 92,
-//   1242 / 171);
+//   1242 / 171). Where a run reaches is followed from the chain's end: a file that
+//   steps back by less than an hour ends before it begins (followed by first stamps,
+//   right records not stored in the histories never more than an hour off: 605 / 369);
 // - split run: a file continued exactly an interval on by one placed before it goes
 //   with it (without: 311 / 103, 1257 / 182);
 // - inside a run: a file inside another clock's run was made before it (without, last

@@ -331,3 +331,27 @@ TEST(RavenOrder, ClocksHoursOffBesideRightOnes)
 
 } // namespace
 
+
+// Chain: where a run reaches is followed from the chain's end, also when a file steps
+// back by less than an hour within it (a clock 45 minutes ahead set right) and so ends
+// before the file that continues it begins. Followed by first stamps instead, the
+// chain was read before it was known, and the inside-a-run rule put the file first.
+TEST(RavenOrder, AChainIsFollowedFromItsEndAlsoWhenAFileStepsBackWithinIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const auto Every5 = [](int hour, int minute, int count) {
+        std::vector<TDatumUhrzeit> out;
+        for (int k = 0; k < count; ++k) {
+            TDatumUhrzeit t;
+            t.Set(At(hour, minute).GetDateTime() + wxTimeSpan::Minutes(5L * k));
+            out.push_back(t);
+        }
+        return out;
+    };
+    const TOrderCase c{"45 minutes ahead for two records, set right within the file",
+                       {Every5(15, 57, 5), Every5(16, 22, 6), Every5(17, 27, 7), Every5(17, 37, 2) + Every5(17, 2, 5),
+                        Every5(18, 2, 5)},
+                       At(18, 24),
+                       {0, 1, 3, 2, 4}};
+    EXPECT_EQ(Order(c), c.made);
+}
