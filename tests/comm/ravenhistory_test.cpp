@@ -89,13 +89,21 @@ public:
     // record, the logger off meanwhile. Drawn from a second generator: the histories
     // without them stay those of the seed.
     // overHttp: each read-out from the device on the network serving the card's files.
-    TRavenHistory(unsigned seed, bool extended, bool overHttp = false)
+    // normal: no clock ever more than an hour off (as RAVEN_NORMAL).
+    TRavenHistory(unsigned seed, bool extended, bool overHttp = false, bool normal = false)
         : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_Clocks(seed * 104729u + 31u), m_bExtended(extended),
-          m_bOverHttp(overHttp)
+          m_bOverHttp(overHttp), m_bNormal(normal || getenv("RAVEN_NORMAL") != nullptr)
     {
     }
     // The first line of the first fault and the story; empty when none.
     std::string Run();
+    // How many right records were kept under message why (171: a clock ahead) and not
+    // stored since.
+    int RightKeptAs(int why) const
+    {
+        return int(std::count_if(m_All.begin(), m_All.end(),
+                                 [&](const TRec& r) { return r.Right() && r.keptAs == why && !r.stored; }));
+    }
 
     // Checked against the truth: records stamped wrong stored where the card shows it,
     // right records taken off a cleared card and not stored although nothing before
@@ -180,12 +188,12 @@ private:
     const bool m_bExactClocks = getenv("RAVEN_EXACT_CLOCKS") != nullptr;
     // RAVEN_NORMAL: no clock ever more than an hour off (set ahead by minutes only,
     // never fallen back, no glitch, the computer never hours behind).
-    const bool m_bNormal = getenv("RAVEN_NORMAL") != nullptr;
     int64_t m_LoggerMs = 0;    // the logger's clock off the true time, while right
     int64_t m_ComputerMs = 0;  // the computer's
     std::vector<bool> m_Offered;   // of the read-out running: Offered()
     bool m_bExtended;
     bool m_bOverHttp;
+    const bool m_bNormal;
     TMemoryDir m_Data;
     TMemoryDir m_Sd;
     const TRavenCard m_Card = Card();
@@ -643,14 +651,20 @@ bool TRavenHistory::Blocked(const TRec& r) const
 struct TTruthBound {
     const char* kind;
     int wrongStored, rightNotStored, keptThenStoredWrong;
+    int calledAhead = 0;  // of the histories without a clock more than an hour off
 };
 constexpr TTruthBound TruthBounds[] = {
     {"plain", 375, 285, 0},
     {"ext", 1451, 362, 2},
     {"http", 7, 0, 0},
+    // No clock more than an hour off: nothing stored wrong; right records not stored
+    // (in the order of the names: 2282), and right ones still taken for a clock ahead
+    // (1.171; a one-record file minutes ahead chains an hour on, and files inside
+    // that chain look made before it): both to fall.
+    {"normal", 0, 497, 0, 1418},
 };
 
-void RunSeeds(bool extended, bool overHttp)
+void RunSeeds(bool extended, bool overHttp, bool normal = false)
 {
     TTimeZoneScope tz("Europe/Berlin");
     CScriptedInteraction ui;
@@ -668,13 +682,14 @@ void RunSeeds(bool extended, bool overHttp)
         first = last = unsigned(atoi(one));
     const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED") &&
                               !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND") &&
-                              !getenv("RAVEN_NORMAL");
+                              (normal || !getenv("RAVEN_NORMAL"));
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
-    const char* kind = overHttp ? "http" : extended ? "ext" : "plain";
+    const char* kind = normal ? "normal" : overHttp ? "http" : extended ? "ext" : "plain";
     TRavenHistory::TTruth sum;
     int histories = 0;
+    int calledAhead = 0;  // right records kept as of a clock ahead (1.171), not stored since
     for (unsigned seed = first; seed <= last; ++seed) {
-        TRavenHistory history(seed, extended, overHttp);
+        TRavenHistory history(seed, extended, overHttp, normal);
         const std::string fault = history.Run();
         EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << kind << ": " << fault;
         if (!fault.empty())
@@ -688,6 +703,7 @@ void RunSeeds(bool extended, bool overHttp)
             sum.keptThenStored[k.first].wrong += k.second.wrong;
         }
         histories += truth.wrongStored + truth.rightNotStored > 0;
+        calledAhead += history.RightKeptAs(171);
         if (listTruth && (truth.firstFault >= 0 || truth.KeptThenStored(false) > 0))
             std::cout << "TRUTHSEED " << seed << ' ' << kind << " wrong stored " << truth.wrongStored
                       << ", right not stored " << truth.rightNotStored << ", first " << truth.firstFault
@@ -698,7 +714,8 @@ void RunSeeds(bool extended, bool overHttp)
     std::cout << "Against the truth (" << kind << "): " << sum.wrongStored << " records stamped wrong stored, "
               << sum.rightNotStored << " right ones not stored, of " << sum.records << " in " << histories << " of "
               << last - first + 1 << " histories; kept, then stored later: " << sum.KeptThenStored(false) << ", "
-              << sum.KeptThenStored(true) << " of them stamped wrong" << std::endl;
+              << sum.KeptThenStored(true) << " of them stamped wrong; right ones kept as of a clock ahead: " << calledAhead
+              << std::endl;
     if (listTruth)
         for (const auto& k : sum.keptThenStored)
             std::cout << "  kept as " << k.first << ": " << k.second.stored << " stored later, " << k.second.wrong
@@ -710,6 +727,9 @@ void RunSeeds(bool extended, bool overHttp)
         EXPECT_LE(sum.wrongStored, bound.wrongStored) << kind;
         EXPECT_LE(sum.rightNotStored, bound.rightNotStored) << kind;
         EXPECT_LE(sum.KeptThenStored(true), bound.keptThenStoredWrong) << kind;
+        if (normal) {
+            EXPECT_LE(calledAhead, bound.calledAhead) << kind;
+        }
     }
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_TRUE(ui.Asked().empty());
@@ -728,6 +748,15 @@ TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
 TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
 {
     RunSeeds(true, false);
+}
+
+// Where no clock was ever more than an hour off (a logger and a computer minutes apart,
+// summer-time nights, clocks set ahead by minutes and back): nothing stored twice or
+// stamped wrong, and the right records not stored and taken for a clock ahead held to
+// their bounds.
+TEST(RavenHistory, ClocksNeverAnHourOffStoreNothingWrong)
+{
+    RunSeeds(false, false, true);
 }
 
 // A few of those over the network: the device's files are read once and kept while
