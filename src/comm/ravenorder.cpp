@@ -86,6 +86,12 @@ struct TCard {
     // an hour within the file that continues it): a clock that ran ahead.
     std::vector<bool> setBackAfter;
     std::vector<size_t> tin, tout;
+    // Records per file; the card's interval (the median of the files'), which a file of
+    // one record takes.
+    std::vector<size_t> count;
+    long long cardInterval = 0;
+
+    long long IntervalOf(size_t f) const { return interval[f] > 0 || count[f] != 1 ? interval[f] : cardInterval; }
 
     // Whether x lies on the way from y through next.
     bool OnWayFrom(size_t x, size_t y) const { return tin[x] <= tin[y] && tout[y] <= tout[x]; }
@@ -152,14 +158,25 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.lost[f] = InYear2000(stamps[from]);
         card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX);
     }
+    card.count.assign(n, 0);
+    std::vector<long long> intervals;
+    for (size_t f = 0; f < n; ++f) {
+        card.count[f] = stampsPerFile.AnzStamps(f);
+        if (card.interval[f] > 0)
+            intervals.push_back(card.interval[f]);
+    }
+    if (!intervals.empty()) {
+        std::nth_element(intervals.begin(), intervals.begin() + long(intervals.size() / 2), intervals.end());
+        card.cardInterval = intervals[intervals.size() / 2];
+    }
     return card;
 }
 
 // Chain: files of one clock that continue each other without a gap are one run, as if
 // the records were in one file. The next file is the one whose first stamp follows the
-// last within two intervals (an hour without one: a gap of a few intervals may be a
-// file of another clock between them); of several, the one exactly an interval on
-// (another clock's may lie between).
+// last within two intervals (a file of one record takes the card's; an hour without
+// any: a gap of a few intervals may be a file of another clock between them); of
+// several, the one exactly an interval on (another clock's may lie between).
 void Chain(TCard& card)
 {
     const size_t n = card.n;
@@ -173,7 +190,10 @@ void Chain(TCard& card)
     for (size_t f = 0; f < n; ++f) {
         if (card.empty[f])
             continue;
-        const long long end = runs[f].back().last, iv = card.interval[f];
+        // A file of one record at the card's interval: with an hour, the chain ran from
+        // a record minutes ahead into a file up to an hour on, and a file between them
+        // seemed inside its run.
+        const long long end = runs[f].back().last, iv = card.IntervalOf(f);
         const auto at = std::upper_bound(byFirst.begin(), byFirst.end(), end,
                                          [&](long long t, size_t g) { return t < runs[g][0].first; });
         const long long gap = iv > 0 ? std::min(2 * iv, Hour) : Hour;

@@ -8,8 +8,10 @@
 // hour off, no file is taken for one ahead: they stay in the order of their names, or
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
-// an hour off (RAVEN_NORMAL, 800 each), right records not stored: 497 / 261 with the
-// order, 2282 / 2298 in the order of the names. The rules, and what each gained in the
+// an hour off (RAVEN_NORMAL, 800 each), right records not stored: 490 / 254 with the
+// order, 2282 / 2298 in the order of the names; right records still taken for a
+// clock ahead there: 1409 of 142092 (a file inside a chain of files goes before the
+// chain's first). The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
 // not stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
@@ -20,7 +22,9 @@
 //   after the read-out and runs on more than an hour past it (without: 314 / 92,
 //   1242 / 171). Where a run reaches is followed from the chain's end: a file that
 //   steps back by less than an hour ends before it begins (followed by first stamps,
-//   right records not stored in the histories never more than an hour off: 605 / 369);
+//   right records not stored in the histories never more than an hour off: 605 / 369).
+//   A file of one record continues at the card's interval (an hour on: 497 / 261 there,
+//   and 1451 / 362 in the extended histories with clocks minutes off, now 1449 / 358);
 // - split run: a file continued exactly an interval on by one placed before it goes
 //   with it (without: 311 / 103, 1257 / 182);
 // - inside a run: a file inside another clock's run was made before it (without, last

@@ -655,13 +655,13 @@ struct TTruthBound {
 };
 constexpr TTruthBound TruthBounds[] = {
     {"plain", 375, 285, 0},
-    {"ext", 1451, 362, 2},
+    {"ext", 1449, 358, 2},
     {"http", 7, 0, 0},
     // No clock more than an hour off: nothing stored wrong; right records not stored
     // (in the order of the names: 2282), and right ones still taken for a clock ahead
-    // (1.171; a one-record file minutes ahead chains an hour on, and files inside
-    // that chain look made before it): both to fall.
-    {"normal", 0, 497, 0, 1418},
+    // (1.171; a file inside a chain of files goes before the chain's first, not before
+    // the file whose records reach its stamps): both to fall.
+    {"normal", 0, 490, 0, 1409},
 };
 
 void RunSeeds(bool extended, bool overHttp, bool normal = false)

@@ -332,6 +332,30 @@ TEST(RavenOrder, ClocksHoursOffBesideRightOnes)
 } // namespace
 
 
+// Chain: a file of one record continues a run at the card's interval, not up to an
+// hour on. Chained an hour on, a record 7 minutes ahead reached into the right run 38
+// minutes later, and the two records of a clock 40 minutes ahead before that run
+// seemed inside its own.
+TEST(RavenOrder, AOneRecordFileContinuesARunAtTheCardsInterval)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const auto Every5 = [](int hour, int minute, int count) {
+        std::vector<TDatumUhrzeit> out;
+        for (int k = 0; k < count; ++k) {
+            TDatumUhrzeit t;
+            t.Set(At(hour, minute).GetDateTime() + wxTimeSpan::Minutes(5L * k));
+            out.push_back(t);
+        }
+        return out;
+    };
+    const TOrderCase c{"a record 7 minutes ahead, later two 40 minutes ahead",
+                       {Every5(0, 22, 3), Every5(0, 47, 6), Every5(0, 49, 1), Every5(1, 27, 7), Every5(1, 57, 2),
+                        Every5(2, 2, 7)},
+                       At(2, 35),
+                       {0, 2, 1, 4, 3, 5}};
+    EXPECT_EQ(Order(c), c.made);
+}
+
 // Chain: where a run reaches is followed from the chain's end, also when a file steps
 // back by less than an hour within it (a clock 45 minutes ahead set right) and so ends
 // before the file that continues it begins. Followed by first stamps instead, the
