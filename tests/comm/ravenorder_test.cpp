@@ -36,6 +36,18 @@ std::vector<TDatumUhrzeit> Records(int hour, int minute, int count, int aheadHou
     return out;
 }
 
+// count records every 5 minutes from hour:minute of 1 May 2024.
+std::vector<TDatumUhrzeit> Every5(int hour, int minute, int count)
+{
+    std::vector<TDatumUhrzeit> out;
+    for (int k = 0; k < count; ++k) {
+        TDatumUhrzeit t;
+        t.Set(At(hour, minute).GetDateTime() + wxTimeSpan::Minutes(5L * k));
+        out.push_back(t);
+    }
+    return out;
+}
+
 // The stamps minutes later.
 std::vector<TDatumUhrzeit> Shifted(std::vector<TDatumUhrzeit> stamps, int minutes)
 {
@@ -339,15 +351,6 @@ TEST(RavenOrder, ClocksHoursOffBesideRightOnes)
 TEST(RavenOrder, AOneRecordFileContinuesARunAtTheCardsInterval)
 {
     TTimeZoneScope tz("Europe/Berlin");
-    const auto Every5 = [](int hour, int minute, int count) {
-        std::vector<TDatumUhrzeit> out;
-        for (int k = 0; k < count; ++k) {
-            TDatumUhrzeit t;
-            t.Set(At(hour, minute).GetDateTime() + wxTimeSpan::Minutes(5L * k));
-            out.push_back(t);
-        }
-        return out;
-    };
     const TOrderCase c{"a record 7 minutes ahead, later two 40 minutes ahead",
                        {Every5(0, 22, 3), Every5(0, 47, 6), Every5(0, 49, 1), Every5(1, 27, 7), Every5(1, 57, 2),
                         Every5(2, 2, 7)},
@@ -363,15 +366,6 @@ TEST(RavenOrder, AOneRecordFileContinuesARunAtTheCardsInterval)
 TEST(RavenOrder, AChainIsFollowedFromItsEndAlsoWhenAFileStepsBackWithinIt)
 {
     TTimeZoneScope tz("Europe/Berlin");
-    const auto Every5 = [](int hour, int minute, int count) {
-        std::vector<TDatumUhrzeit> out;
-        for (int k = 0; k < count; ++k) {
-            TDatumUhrzeit t;
-            t.Set(At(hour, minute).GetDateTime() + wxTimeSpan::Minutes(5L * k));
-            out.push_back(t);
-        }
-        return out;
-    };
     const TOrderCase c{"45 minutes ahead for two records, set right within the file",
                        {Every5(15, 57, 5), Every5(16, 22, 6), Every5(17, 27, 7), Every5(17, 37, 2) + Every5(17, 2, 5),
                         Every5(18, 2, 5)},
