@@ -586,35 +586,15 @@ std::vector<bool> TRavenHistory::Offered(const TSetupData& setup, const TDatumUh
 
 void TRavenHistory::NoteKept()
 {
-    wxLogNull noFile;
-    const std::vector<uint8_t> bytes = ReadBytes(GetKundeDir(m_Data.Path(), "") + "/Ungespeichert.csv");
-    if (bytes.empty())
-        return;
     // Its key (as KeptKey) and the number of its message ("1.171").
-    std::map<std::string, int> why;
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    for (std::string line; std::getline(in, line);) {
-        std::vector<std::string> fields;
-        std::istringstream cells(line);
-        for (std::string cell; std::getline(cells, cell, ';');)
-            fields.push_back(cell);
-        if (fields.size() < 5 || fields[1].empty() || fields[1][0] < '0' || fields[1][0] > '9')
-            continue;
-        std::string digits;
-        for (const char c : fields[4])
-            if ((c >= '0' && c <= '9') || c == '-')
-                digits += c;
-        const size_t dot = fields[3].find('.');
-        if (!digits.empty() && digits != "-" && dot != std::string::npos)
-            why[fields[1] + ";" + fields[2] + ";" + std::to_string(std::stoi(digits))] = atoi(fields[3].c_str() + dot + 1);
-    }
+    const std::map<std::string, int> why = ReadKeptMessages(GetKundeDir(m_Data.Path(), ""));
     for (const auto& f : m_Files)
         for (size_t i : f) {
             TRec& r = m_All[i];
             if (r.stored || r.keptAs != 0)
                 continue;
             const auto k = why.find(KeptKey(r.stamp, r.Value()));
-            if (k != why.end()) {
+            if (k != why.end() && k->second != 0) {
                 r.keptAs = k->second;
                 r.keptBehind = m_BehindMs != 0;
             }

@@ -1824,8 +1824,9 @@ TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
             const std::vector<TPoint> stored = ReadBack(LogX());
             for (const TPoint& p : stored)
                 EXPECT_FALSE(c.firstWrong <= p.number && p.number < c.endWrong) << p.number << '\n' << Joined(ui);
-            if (c.firstWrong == 10)
+            if (c.firstWrong == 10) {
                 EXPECT_EQ(Missing(history.RightUpTo(at), stored), std::vector<TPoint>()) << Joined(ui);
+            }
         }
     }
 }

@@ -88,9 +88,9 @@ std::string KeptKey(const TDatumUhrzeit& stamp, int value)
     return stamp.Datum().StrIso().ToStdString() + ";" + zeit + ";" + std::to_string(value);
 }
 
-std::set<std::string> ReadKeptRecords(const wxString& kundeDir)
+std::map<std::string, int> ReadKeptMessages(const wxString& kundeDir)
 {
-    std::set<std::string> kept;
+    std::map<std::string, int> kept;
     wxLogNull noFile;
     const std::vector<uint8_t> bytes = ReadBytes(kundeDir + "/Ungespeichert.csv");
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
@@ -106,9 +106,19 @@ std::set<std::string> ReadKeptRecords(const wxString& kundeDir)
         for (const char c : fields[4])
             if ((c >= '0' && c <= '9') || c == '-')
                 digits += c;
+        const size_t dot = fields[3].find('.');
         if (!digits.empty() && digits != "-")
-            kept.insert(fields[1] + ";" + fields[2] + ";" + std::to_string(std::stoi(digits)));
+            kept[fields[1] + ";" + fields[2] + ";" + std::to_string(std::stoi(digits))] =
+                dot == std::string::npos ? 0 : atoi(fields[3].c_str() + dot + 1);
     }
+    return kept;
+}
+
+std::set<std::string> ReadKeptRecords(const wxString& kundeDir)
+{
+    std::set<std::string> kept;
+    for (const auto& record : ReadKeptMessages(kundeDir))
+        kept.insert(record.first);
     return kept;
 }
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <gtest/gtest.h>
 #include <optional>
+#include <map>
 #include <set>
 #include <string>
 #include <wx/filename.h>
@@ -67,7 +68,9 @@ void FillLoggedData(TLoggedData& data, const std::vector<TTestZeitp>& points, in
 // not have the test layout gives value -999999.
 std::vector<TTestZeitp> ReadDayFiles(const wxString& logFolder);
 // The records of the test layout that "Ungespeichert.csv" in kundeDir keeps, each as
-// KeptKey gives it.
+// KeptKey gives it, with the number of the message it is kept under (171 for "1.171").
+std::map<std::string, int> ReadKeptMessages(const wxString& kundeDir);
+// Their keys alone.
 std::set<std::string> ReadKeptRecords(const wxString& kundeDir);
 // A record of the test layout as "date;time;first value".
 std::string KeptKey(const TLoggedZeitp& zp);

@@ -442,8 +442,9 @@ TEST_F(ReadOutWrite, ThatTheLoggerIsNotClearedIsSaidOnceWithTheLastReason)
         SCOPED_TRACE(::testing::Message() << c.future << c.blocked << c.unread << c.neverClear);
         NextKunde();
         const wxString kept = GetKundeDir(m_Dir.Path(), m_Kunde) + "/Ungespeichert.csv";
-        if (c.blocked)
+        if (c.blocked) {
             ASSERT_TRUE(wxFileName::Mkdir(kept));
+        }
         std::vector<TTestZeitp> points = {{{31, 4, 2024}, {11, 0, 0}, 1}, {{1, 5, 2024}, {11, 0, 0}, 2}};
         if (c.future)
             points.push_back({{2, 5, 2024}, {11, 0, 0}, 3});
@@ -464,8 +465,9 @@ TEST_F(ReadOutWrite, ThatTheLoggerIsNotClearedIsSaidOnceWithTheLastReason)
         EXPECT_FALSE(outcome.m_bEnd);
         for (size_t i = 0; i < m_Numbers.size(); ++i)
             EXPECT_EQ(m_Msgs[i].EndsWith(notCleared), m_Numbers[i] == c.with) << m_Msgs[i];
-        if (c.blocked)
+        if (c.blocked) {
             ASSERT_TRUE(wxFileName::Rmdir(kept));
+        }
     }
 }
 
