@@ -210,12 +210,20 @@ if [ -n "$notes" ]; then
   echo "notes manager first opens ${FW}x${FH}+$FX+$FY (centre off the screen's by $dx,$dy)"
   [ "${dx#-}" -le 40 ] && [ "${dy#-}" -le 40 ] ||
     fault "Notizen verwalten first opens ${FW}x${FH}+$FX+$FY, not in the middle of the ${screenw}x${screenh} screen"
-  fromx=$FX; fromy=$FY; gx=$((FX + FW / 2)); gy=$((FY + TITLE / 2))
-  x mousemove "$gx" "$gy" mousedown 1; sleep 0.2
-  x mousemove $((gx - 20)) $((gy - 10)); sleep 0.2
-  x mousemove $((gx - 100)) $((gy - 40)); sleep 0.2
-  x mouseup 1
-  for _ in $(seq 1 50); do framed "$notes"; [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] && break; sleep 0.1; done
+  fromx=$FX; fromy=$FY
+  # On a loaded machine the window manager may miss a press that comes before it has
+  # taken the window over: a drag that moved nothing is tried again, up to three times.
+  for try in 1 2 3; do
+    framed "$notes"; gx=$((FX + FW / 2)); gy=$((FY + TITLE / 2))
+    x windowfocus --sync "$notes" 2>/dev/null; x mousemove --sync "$gx" "$gy"; sleep 0.5
+    x mousedown 1; sleep 0.3
+    x mousemove --sync $((gx - 20)) $((gy - 10)); sleep 0.3
+    x mousemove --sync $((gx - 100)) $((gy - 40)); sleep 0.3
+    x mouseup 1
+    for _ in $(seq 1 100); do framed "$notes"; [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] && break; sleep 0.1; done
+    [ "$FX/$FY" != "$fromx/$fromy" ] && break
+    echo "the drag of Notizen verwalten moved nothing (try $try)"
+  done
   [ "$FX/$FY" = "$((fromx - 100))/$((fromy - 40))" ] ||
     fault "Notizen verwalten, dragged by its title bar from $fromx,$fromy by -100,-40, is at $FX,$FY"
   close_dialog "Notizen verwalten" "$notes" Escape
