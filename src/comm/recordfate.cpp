@@ -298,7 +298,7 @@ void TRecordFate::WriteFailed(const wxString& text)
 void TRecordFate::LeftUnread(const TDatumUhrzeit& from)
 {
     m_UnreadText = wxString::Format(_("Die Daten ab dem %1$s um %2$s Uhr wurden nicht ausgelesen."),
-                                    from.Datum().StrLocale(),
+                                    DateText(from.Datum()),
                                     wxString::Format("%02d:%02d:%02d", from.m_Std, from.m_Min, from.m_Sek));
 }
 

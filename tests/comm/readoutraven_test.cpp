@@ -11,6 +11,7 @@
 #include "configportal.h"
 #include "kundelock.h"
 #include "kunden.h"
+#include "localescope.h"
 #include "logfile.h"
 #include "logfilename.h"
 #include "ravensim.h"
@@ -1273,7 +1274,7 @@ TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
             EXPECT_EQ(m_Phases.phases.back(), c.cleared ? 4 : 5);
         }
         if (!c.shown.empty() && c.shown[0] == 163) {
-            EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Die Daten ab dem ") + TDatum(7, 3, 2024).StrLocale() +
+            EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Die Daten ab dem ") + ShortDate(TDatum(7, 3, 2024)) +
                                               wxString::FromUTF8(" um 18:00:00 Uhr wurden nicht ausgelesen.\n"
                                                                  "Der Datenspeicher des Loggers wird deshalb nicht "
                                                                  "gelöscht."));

@@ -7,6 +7,7 @@
 #include "busycursor.h"
 #include "devlist.h"
 #include "kunden.h"
+#include "localescope.h"
 #include "logfile.h"
 #include "logfilename.h"
 #include "scriptedinteraction.h"
@@ -16,15 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// A date as the messages of kept records give it: the locale's short form, the year
-// in four digits.
-wxString ShortDate(const TDatum& d)
-{
-    wxString fmt = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
-    fmt.Replace("%y", "%Y");
-    return d.GetDateTime().Format(fmt);
-}
 
 class ReadOutWrite : public ::testing::Test {
 protected:

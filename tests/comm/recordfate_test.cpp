@@ -17,15 +17,6 @@
 
 namespace {
 
-// A date as the messages of kept records give it: the locale's short form, the year
-// in four digits.
-wxString ShortDate(const TDatum& d)
-{
-    wxString fmt = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
-    fmt.Replace("%y", "%Y");
-    return d.GetDateTime().Format(fmt);
-}
-
 class RecordFate : public ::testing::Test {
 protected:
     TTempDir m_Dir;
@@ -219,9 +210,10 @@ TEST_F(RecordFate, ImpossibleStampsAreKeptOneByOne)
     }
 }
 
-// The span of the kept records names each year in four digits, also where the locale's
-// short date has two: a clock's glitch to 2099 must not read as 1999.
-TEST_F(RecordFate, TheSpanOfKeptRecordsGivesFourDigitYears)
+// The span of the kept records names each year in four digits, as does the first day
+// a range left unread, also where the locale's short date has two: a clock's glitch
+// to 2099 must not read as 1999.
+TEST_F(RecordFate, DatesInMessagesGiveFourDigitYears)
 {
     const struct {
         const char* locale;
@@ -245,6 +237,18 @@ TEST_F(RecordFate, TheSpanOfKeptRecordsGivesFourDigitYears)
         const wxString span =
             wxString::Format("\nZeitstempel vom %s um 08:00:00 Uhr bis zum %s um 00:00:00 Uhr.", c.last, c.first);
         EXPECT_TRUE(m_Msgs[0].EndsWith(span))
+            << m_Msgs[0];
+        // So does the first day a chosen range of days left unread.
+        m_Numbers.clear();
+        m_Msgs.clear();
+        TLoggedData read;
+        FillLoggedData(read, {At(11, 0, 1)}, 16);
+        TRecordFate unread = Fate(Nothing);
+        unread.JudgeMemory(read);
+        unread.LeftUnread({TDatum(1, 2, 2099), TUhrzeit(0, 0, 0)});
+        unread.Finish(Said(), false);
+        ASSERT_EQ(m_Numbers, std::vector<int>{163});
+        EXPECT_TRUE(m_Msgs[0].StartsWith(wxString::Format("Die Daten ab dem %s um 00:00:00 Uhr", c.first)))
             << m_Msgs[0];
     }
 }

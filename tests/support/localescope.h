@@ -5,6 +5,9 @@
 // environment and wxUILocale::UseDefault().
 #pragma once
 
+#include "datumuhrzeit.h"
+
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/uilocale.h>
 #include <clocale>
@@ -53,3 +56,12 @@ private:
     bool m_HadEnv = false;
     bool m_Ok = false;
 };
+
+// A date as the program's messages give it: the locale's short form, the year in
+// four digits.
+inline wxString ShortDate(const TDatum& d)
+{
+    wxString fmt = wxLocale::GetInfo(wxLOCALE_SHORT_DATE_FMT);
+    fmt.Replace("%y", "%Y");
+    return d.GetDateTime().Format(fmt);
+}
