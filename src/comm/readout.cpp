@@ -270,7 +270,18 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
             phase(2);
             if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
                 return false;
-            fate.DropUntimed(*data, m_AnzZeitbasisDropped);
+            // Said in a silent run, where nobody chose it; those stored or kept by an
+            // earlier read-out are not news.
+            const int untimed = fate.DropUntimed(*data, m_AnzZeitbasisDropped);
+            if (m_bSilent && untimed > 0)
+                Report(162,
+                       wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung "
+                                                 "nicht gespeichert.",
+                                                 "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung "
+                                                 "nicht gespeichert.",
+                                                 untimed),
+                                        untimed),
+                       busy);
             fate.DropInvalid(*data);
             fate.JudgeMemory(*data);
             phase(3);
@@ -691,10 +702,7 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
         }
     }
     std::vector<int64_t> ms(size_t(n), 0);
-    // Whether an earlier read-out gave the record its stamp: the day files may hold it.
-    std::vector<bool> stampedBefore(size_t(n), false);
     ms[size_t(n) - 1] = lastMs;
-    stampedBefore[size_t(n) - 1] = tail.run && tail.anchor == n - 1;
     // The moment of disconnection as the user gave it.
     const bool exactLast = !verbunden && fresh && lastMs == *fresh;
     const auto zeitpAt = [&](int t) { return t == n - 1 && exactLast ? last : local.At(ms[size_t(t)]); };
@@ -711,7 +719,6 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
             // Before its anchor as stamped then; after it (a run that restarted since) as
             // its counter went on.
             ms[size_t(t)] = k.run->At(int(cnt(t)), tick);
-            stampedBefore[size_t(t)] = t <= k.anchor;
             continue;
         }
         if (d <= 0) {
@@ -754,18 +761,6 @@ bool CReadOut::SetZeitbasis(TLoggedData& data, const CLogger& logger, int counte
 
     if (untimed > 0) {
         DropZeitp(data, 0, untimed - 1);
-        // Said in a silent run, where nobody chose it; those stored by an earlier
-        // read-out are not news.
-        const int anz = int(std::count(stampedBefore.begin(), stampedBefore.begin() + untimed, false));
-        if (m_bSilent && anz > 0)
-            Report(162,
-                   wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung nicht "
-                                             "gespeichert.",
-                                             "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung nicht "
-                                             "gespeichert.",
-                                             anz),
-                                    anz),
-                   busy);
         BeginBusy(busy);
     }
     return true;

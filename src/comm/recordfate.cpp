@@ -109,8 +109,9 @@ bool TRecordFate::KeepUnheld(const TLoggedZeitp& zp, int why)
     return Keep(zp, why);
 }
 
-void TRecordFate::DropUntimed(TLoggedData& data, int anz)
+int TRecordFate::DropUntimed(TLoggedData& data, int anz)
 {
+    const int before = m_AnzUntimed;
     for (int i = 0; i < anz && i < data.AnzZeitp(); ++i) {
         TLoggedZeitp& zp = data.m_ZpArr[i];
         zp.m_bInvalid = true;
@@ -119,6 +120,7 @@ void TRecordFate::DropUntimed(TLoggedData& data, int anz)
         if (KeepUnheld(zp, 162))
             ++m_AnzUntimed;
     }
+    return m_AnzUntimed - before;
 }
 
 void TRecordFate::DropInvalid(TLoggedData& data, const TPlace& place)

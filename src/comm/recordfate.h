@@ -55,8 +55,9 @@ public:
 
     // The first anz records of a logger without clock, before an interruption of its
     // time counter, cannot be placed in time (1.162): dropped and kept, their stamps
-    // the latest time they can have been made.
-    void DropUntimed(TLoggedData& data, int anz);
+    // the latest time they can have been made. Returns how many the kept file did not
+    // hold yet: a memory read again ("niemals") delivers the others again.
+    int DropUntimed(TLoggedData& data, int anz);
     // Where record i of the data lay on the logger, kept with it when it cannot be
     // stored: no ';' nor ',' in it, the same text whenever the record is read again.
     using TPlace = std::function<std::string(int i)>;

@@ -174,19 +174,18 @@ TEST_F(ReadOutZeitbasis, CancelledQuestionsEndWithFalse)
     EXPECT_TRUE(m_Msgs.empty());
 }
 
-TEST_F(ReadOutZeitbasis, SilentRunTakesTheLoggerAsConnectedAndReportsWhatItDrops)
+// What it drops the read-out keeps and says (1.162, see ReadOutAgain).
+TEST_F(ReadOutZeitbasis, SilentRunTakesTheLoggerAsConnectedAndDropsWhatItCannotPlace)
 {
     const TZp rd = At(10, 5, 2024, 12, 0, 0);
     std::vector<std::optional<TZp>> out;
     ASSERT_TRUE(Run(true, {1, 2, 2, 3, 4}, 10, rd, out));
     EXPECT_EQ(out, (std::vector<std::optional<TZp>>{std::nullopt, std::nullopt, At(10, 5, 2024, 11, 58, 40),
                                                      At(10, 5, 2024, 11, 58, 50), At(10, 5, 2024, 11, 59, 0)}));
-    EXPECT_EQ(m_Msgs, One("2 Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung nicht gespeichert."));
 
-    m_Msgs.clear();
     ASSERT_TRUE(Run(true, {5}, 1, rd, out));
     EXPECT_EQ(out, std::vector<std::optional<TZp>>{std::nullopt});
-    EXPECT_EQ(m_Msgs, One("1 Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung nicht gespeichert."));
+    EXPECT_TRUE(m_Msgs.empty());
     EXPECT_TRUE(m_Ui.Asked().empty());
     EXPECT_TRUE(m_Ui.Shown().empty());
 }
@@ -336,6 +335,14 @@ TEST_F(ReadOutAgain, RecordsOfAMemoryReadAgainAreStoredOnceAndKeptOnceWhateverTh
                                                          : TSetupData::resetManuell);
             m_RdTime = At(t + c.reads[k].off * Sec);
             Run(setup, c.silent);
+            // The records before a restart of the counter are said once, when first kept
+            // (1.162): a memory read again delivers them again.
+            const auto said162 = std::count_if(m_Msgs.begin(), m_Msgs.end(), [&](const wxString& m) {
+                return m.StartsWith(wxString::Format("%d Zeitpunkte wurden wegen einer Unterbrechung", model.m_ResetAt));
+            });
+            if (c.silent) {
+                EXPECT_EQ(said162, c.reset && k == 0) << wxJoin(m_Msgs, '|');
+            }
             for (int i = cleared; i < end; ++i)
                 read.insert(i);
             if (c.mode == Cleared) {
