@@ -46,6 +46,7 @@ bool InYear2000(int64_t wall)
 
 struct TRun {
     long long first, last;
+    long long count = 1;   // its records
 };
 
 // The runs of one clock in a file's times: no jump of more than an hour either way.
@@ -58,9 +59,10 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom
     for (long long t : times) {
         if (t > skipFrom)
             continue;
-        if (open && std::abs(t - runs.back().last) <= Hour)
+        if (open && std::abs(t - runs.back().last) <= Hour) {
             runs.back().last = t;
-        else
+            ++runs.back().count;
+        } else
             runs.push_back({t, t});
         open = true;
     }
@@ -79,9 +81,10 @@ struct TCard {
     std::vector<std::vector<TRun>> runs;
     std::vector<long long> at;   // the current placement, seconds
     // The chain: next[f], the file that continues f (n: none); reach[f], where f's last
-    // run ends so continued; tin/tout, the tree whose edges lead back from next[f] to f.
+    // run ends so continued, reachCount[f] its records so far; tin/tout, the tree whose
+    // edges lead back from next[f] to f.
     std::vector<size_t> next;
-    std::vector<long long> reach;
+    std::vector<long long> reach, reachCount;
     // Whether f's run, so continued, ends in a clock set back (a step back of more than
     // an hour within the file that continues it): a clock that ran ahead.
     std::vector<bool> setBackAfter;
@@ -216,6 +219,7 @@ void Chain(TCard& card)
     // before it begins, and the file that continues it may begin before it too; such
     // chains may even close on themselves, and there the chain ends.
     card.reach.assign(n, 0);
+    card.reachCount.assign(n, 0);
     card.setBackAfter.assign(n, false);
     enum : char { Open, OnPath, Done };
     std::vector<char> state(n, Open);
@@ -228,10 +232,12 @@ void Chain(TCard& card)
         }
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             const size_t h = *it, g = card.next[h];
+            card.reachCount[h] = runs[h].back().count;
             if (g == n || state[g] != Done) {
                 card.reach[h] = runs[h].back().last;
             } else {
                 card.reach[h] = runs[g].size() == 1 ? card.reach[g] : runs[g][0].last;
+                card.reachCount[h] += runs[g].size() == 1 ? card.reachCount[g] : runs[g][0].count;
                 card.setBackAfter[h] =
                     runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
             }
@@ -313,7 +319,10 @@ void InsideARun(TCard& card)
 // overrun within an hour (a logger a few minutes fast, a computer a few minutes behind)
 // and the earlier run's clock at most an hour ahead, unless that run ends at the
 // read-out (the computer says it is right). Nor before a run that ends in a clock set
-// back: that clock ran ahead, it tells nothing of where the right ones were.
+// back: that clock ran ahead, it tells nothing of where the right ones were. A run took
+// the time of its records at its interval, where its stamps span more: a clock set
+// ahead by minutes within it steps forward (by the span, a clock 47 minutes ahead
+// before a run that ends 43 minutes ahead seemed 83 minutes ahead).
 void PastTheReadOut(TCard& card)
 {
     if (!card.hasRd)
@@ -322,16 +331,21 @@ void PastTheReadOut(TCard& card)
         if (card.empty[y] || card.lost[y])
             continue;
         const TRun& ahead = card.runs[y][0];
-        const long long aheadLast = card.runs[y].size() == 1 ? card.reach[y] : ahead.last;
+        const bool continued = card.runs[y].size() == 1;
+        const long long aheadLast = continued ? card.reach[y] : ahead.last;
         if (!(card.rd < aheadLast))
             continue;
         const bool farPast = card.rd + Hour < aheadLast;
+        // How long its records took at least.
+        const long long iv = card.IntervalOf(y);
+        const long long took = iv > 0 ? std::min(aheadLast - ahead.first, ((continued ? card.reachCount[y] : ahead.count) - 1) * iv)
+                                      : aheadLast - ahead.first;
         for (size_t x = 0; x < card.n; ++x) {
             if (x == y || card.empty[x] || card.lost[x] || !(card.at[x] < card.at[y]) || card.reach[x] > card.rd ||
                 card.setBackAfter[x])
                 continue;
             // How far x's clock ran ahead were y made after it.
-            const long long xAhead = (aheadLast - ahead.first) - (card.rd - card.reach[x]);
+            const long long xAhead = took - (card.rd - card.reach[x]);
             // x ends at the read-out: the computer says its clock was right.
             const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x];
             if (xAhead > (farPast || xRight ? 0 : Hour))

@@ -237,6 +237,13 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
          {Records(0, 0, 20), Episode(0), Records(4, 10, 35)}, At(9, 48), {0, 1, 2}},
         {"a clock 5 minutes fast throughout",
          {Shifted(Records(0, 0, 20), 5), Episode(5), Shifted(Records(4, 10, 35), 5)}, At(9, 53), {0, 1, 2}},
+        // Rule "past the read-out", how long a run took: a file whose last two records
+        // are 45 minutes ahead, then one set right that ends 45 minutes ahead, 42 minutes
+        // past the read-out. Its stamps span 2:15, its ten records 1:30: made after the
+        // first file, whose clock was 45 minutes ahead, not 77.
+        {"two clocks 45 minutes ahead, one running past the read-out",
+         {Records(8, 0, 10) + Shifted(Records(9, 40, 2), 45), Records(10, 0, 6) + Shifted(Records(11, 0, 4), 45)},
+         At(11, 33), {0, 1}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
