@@ -286,9 +286,19 @@ void SplitRun(TCard& card)
 // Inside a run: a file of one clock whose stamps, with the files that continue it, lie
 // within a run of another placed before it was made before that one: not both clocks
 // were right, and the one that ran on is the later. Unless that run reaches past the
-// read-out: a clock ahead made it.
+// read-out: a clock ahead made it. By an hour or less that tells it only where the
+// file inside ends at the read-out too (both clocks are near the computer's), or where
+// a run on the card reaches more than an hour past the read-out (a clock ran that far
+// ahead; the run may be its end, its files beyond not continuing it). Otherwise it is a
+// logger or a computer minutes off, and the file inside, set ahead by minutes, was made
+// first (a right run ending 3 minutes past the read-out was called ahead behind it).
 void InsideARun(TCard& card)
 {
+    long long latest = LLONG_MIN;
+    for (const auto& runs : card.runs)
+        for (const TRun& run : runs)
+            latest = std::max(latest, run.last);
+    const bool farAhead = card.rd < latest - Hour;
     for (size_t x = 0; x < card.n; ++x) {
         if (card.runs[x].size() != 1)
             continue;
@@ -302,7 +312,9 @@ void InsideARun(TCard& card)
                 // The last run goes on in the files that continue it, unless through x.
                 if (r + 1 == card.runs[y].size() && !card.OnWayFrom(x, y))
                     run.last = card.reach[y];
-                if (run.first <= inner.first && card.reach[x] < run.last && !(card.rd < run.last)) {
+                const bool xAtReadOut = card.rd - card.reach[x] <= 2 * card.IntervalOf(x);
+                const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);
+                if (run.first <= inner.first && card.reach[x] < run.last && !ahead) {
                     card.MoveBefore(x, y);
                     break;
                 }
@@ -322,7 +334,10 @@ void InsideARun(TCard& card)
 // back: that clock ran ahead, it tells nothing of where the right ones were. A run took
 // the time of its records at its interval, where its stamps span more: a clock set
 // ahead by minutes within it steps forward (by the span, a clock 47 minutes ahead
-// before a run that ends 43 minutes ahead seemed 83 minutes ahead).
+// before a run that ends 43 minutes ahead seemed 83 minutes ahead). Nor before a file
+// whose stamps lie within its run: that one was made before it (inside a run), and
+// moved back after it, a clock set ahead by minutes or two hours came to stand after
+// the right run and had it called ahead.
 void PastTheReadOut(TCard& card)
 {
     if (!card.hasRd)
@@ -343,6 +358,8 @@ void PastTheReadOut(TCard& card)
         for (size_t x = 0; x < card.n; ++x) {
             if (x == y || card.empty[x] || card.lost[x] || !(card.at[x] < card.at[y]) || card.reach[x] > card.rd ||
                 card.setBackAfter[x])
+                continue;
+            if (card.runs[x].size() == 1 && ahead.first <= card.runs[x][0].first && card.reach[x] < aheadLast)
                 continue;
             // How far x's clock ran ahead were y made after it.
             const long long xAhead = took - (card.rd - card.reach[x]);

@@ -9,8 +9,8 @@
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
-// not stored: 431 / 281 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 1256 of 142092 (a file inside a chain
+// not stored: 49 / 47 with the order, 2282 / 2298 in the order of the names; right
+// records still taken for a clock ahead there: 269 of 142092 (a file inside a chain
 // of files goes before the chain's first). The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -28,7 +28,14 @@
 // - split run: a file continued exactly an interval on by one placed before it goes
 //   with it (without: 311 / 103, 1257 / 182);
 // - inside a run: a file inside another clock's run was made before it (without, last
-//   round: right records not stored 139 to 633);
+//   round: right records not stored 139 to 633). Not inside a run past the read-out,
+//   unless by an hour or less while the file inside does not end at the read-out and
+//   no run on the card reaches more than an hour past it (with clocks minutes off, not
+//   inside any run past the read-out: 375 / 273, 1449 / 358, now 347 / 195, 1449 /
+//   323; in the histories never more than an hour off, right records not stored 431,
+//   taken for a clock ahead 1256, now 49 and 269. Without the refusal where the file
+//   inside ends at the read-out: 363 / 193, 1595 / 324; without the one for a run more
+//   than an hour past it: 354 / 196, 1456 / 323);
 // - past the read-out: a run that cannot follow the file before it was made first. An
 //   overrun of an hour or less is no evidence unless that file ends at the read-out
 //   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock
@@ -37,7 +44,9 @@
 //   back (no change in the histories; a row of the order's tests). A run took the time
 //   of its records at its interval, where its stamps span more (by the span: right
 //   records not stored 285 in the plain histories with clocks minutes off, now 273,
-//   and in those never more than an hour off 490 / 340, 1409 taken for a clock ahead);
+//   and in those never more than an hour off 490 / 340, 1409 taken for a clock ahead).
+//   Not before a file inside its run (without: 358 / 222, 1450 / 381, and in those
+//   never more than an hour off 89 and 305);
 // - holes: a run stamped hours ahead that exactly fills a hole of the card's time was
 //   made in it, with its refusals; the refusal for files running by an hour or less
 //   into one that ends at the read-out (without: 272 / 92, 1211 / 171) keeps a clock 30

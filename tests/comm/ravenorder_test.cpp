@@ -251,6 +251,35 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
     }
 }
 
+// Rule "inside a run", a run past the read-out by minutes: a file stamped within a
+// right run (02:00 to 04:50) that ends 3 minutes after the read-out was made before it,
+// its clock set ahead; behind the run, it had the right records called ahead. Rule
+// "past the read-out" leaves it there: the run does not go back before a file inside
+// it. Not where the file inside ends at the read-out too: a right file after a clock
+// two hours ahead (made 01:00 to 03:00, stamped up to 15 minutes past the read-out).
+// Nor where a clock on the card ran more than an hour past the read-out: the run past
+// it by minutes may be that clock's end (two hours ahead, made 01:40 to 03:30, over two
+// files, the second beginning after the read-out and not continuing the first), and
+// the file inside it right.
+TEST(RavenOrder, AFileInsideARunEndingMinutesPastTheReadOutWasMadeBefore)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cases[] = {
+        {"45 minutes ahead", {Records(0, 0, 10), Records(2, 0, 18), Shifted(Records(1, 40, 2), 45)}, At(4, 47),
+         {0, 2, 1}},
+        {"2 hours ahead", {Records(0, 0, 10), Records(2, 0, 18), Records(1, 40, 1, 2)}, At(4, 47), {0, 2, 1}},
+        {"the file inside ends at the read-out", {Records(0, 0, 6), Records(1, 0, 13, 2), Records(3, 10, 10)},
+         At(4, 45), {0, 1, 2}},
+        {"a clock more than an hour past the read-out",
+         {Records(0, 0, 10), Records(1, 40, 6, 2), Records(3, 50, 2), Records(2, 40, 6, 2)}, At(4, 25),
+         {0, 1, 3, 2}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
 // The rules read where the others placed the files: three clocks, each file's stamps
 // within the run of the one named before it, were made innermost first.
 TEST(RavenOrder, NestedClocksAreMadeInnermostFirst)
