@@ -386,7 +386,11 @@ void PastTheReadOut(TCard& card)
 // - the files end at the read-out and no other file does (the computer's clock says
 //   they are right);
 // - they run by an hour or less into a file that ends at the read-out (a clock that
-//   little ahead of a confirmed one).
+//   little ahead of a confirmed one);
+// - their run goes on exactly an interval on in a file that continues no other: that
+//   file was made right after them, not hours later (on a card not cleared, the files
+//   read before leave holes the size of a file, and a right run moved into one had
+//   its records called ahead).
 void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
 {
     const size_t n = card.n;
@@ -430,7 +434,10 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     };
     const auto OneRun = [&](size_t f) { return runs[f].size() == 1 && !lost[f]; };
     std::vector<bool> continues(n, false), exactly(n, false);
+    std::vector<size_t> anzContinued(n, 0);   // per file, the files it continues
     for (size_t f = 0; f < n; ++f) {
+        if (next[f] < n)
+            ++anzContinued[next[f]];
         if (next[f] < n && OneRun(f) && OneRun(next[f]))
             continues[next[f]] = true;
         if (next[f] < n && !runs[f].empty() && runs[next[f]][0].first == runs[f].back().last + interval[f])
@@ -477,6 +484,9 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         const size_t ownAtReadOut =
             size_t(std::count_if(piece.files.begin(), piece.files.end(), [&](size_t f) { return atReadOut[f]; }));
         if ((atReadOut[last] || std::abs(rd - runs[last].back().last) <= 2 * iv) && anzAtReadOut == ownAtReadOut)
+            return false;
+        if (next[last] < n && anzContinued[next[last]] == 1 &&
+            runs[next[last]][0].first == runs[last].back().last + interval[last])
             return false;
         if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
             std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())

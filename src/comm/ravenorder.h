@@ -10,7 +10,7 @@
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
 // not stored: 49 / 47 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 269 of 142092 (a file inside a chain
+// records still taken for a clock ahead there: 221 of 142092 (a file inside a chain
 // of files goes before the chain's first). The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -50,7 +50,11 @@
 // - holes: a run stamped hours ahead that exactly fills a hole of the card's time was
 //   made in it, with its refusals; the refusal for files running by an hour or less
 //   into one that ends at the read-out (without: 272 / 92, 1211 / 171) keeps a clock 30
-//   minutes ahead out of the hole of one 3 hours ahead;
+//   minutes ahead out of the hole of one 3 hours ahead; the refusal for a run that goes
+//   on exactly an interval on in a file continuing no other (without: 347 / 195,
+//   1449 / 323, and 269 right records taken for a clock ahead in the histories never
+//   more than an hour off; without its exception for a file continuing another too:
+//   352 / 195);
 // - empty files first, a clock fallen back to 2000 last.
 #pragma once
 

@@ -211,6 +211,11 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         {"running past the read-out", With({Records(1, 0, 3, 5)}), At(5, 0), {0, 2, 1}},
         {"ending at the read-out with a right file: the computer cannot tell",
          {Records(0, 0, 6), Records(1, 30, 12), Records(1, 0, 3, 2)}, At(3, 25), {0, 2, 1}},
+        // A run that goes on exactly an interval on in a file continuing no other was
+        // made right before that file: the hole is another's (a file read before).
+        {"going on in the next file", With({Records(1, 0, 3, 5), Records(6, 30, 4)}), At(12, 0), {0, 1, 2, 3}},
+        {"going on in a file that continues a right run too",
+         {Records(0, 0, 6), Records(1, 30, 30), Records(1, 0, 3, 5), Records(6, 30, 4)}, At(12, 0), {0, 2, 1, 3}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
