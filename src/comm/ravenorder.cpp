@@ -47,12 +47,13 @@ bool InYear2000(int64_t wall)
 struct TRun {
     long long first, last;
     long long count = 1;   // its records
+    long long forward = 0; // how far its stamps stepped on beyond the interval
 };
 
 // The runs of one clock in a file's times: no jump of more than an hour either way.
 // Records after skipFrom (beyond the bound after the read-out: a glitch, a clock far
 // ahead) are left out: they tell nothing of the order.
-std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom)
+std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom, long long interval)
 {
     std::vector<TRun> runs;
     bool open = false;
@@ -60,6 +61,8 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom
         if (t > skipFrom)
             continue;
         if (open && std::abs(t - runs.back().last) <= Hour) {
+            if (interval > 0)
+                runs.back().forward += std::max(0LL, t - runs.back().last - interval);
             runs.back().last = t;
             ++runs.back().count;
         } else
@@ -81,10 +84,11 @@ struct TCard {
     std::vector<std::vector<TRun>> runs;
     std::vector<long long> at;   // the current placement, seconds
     // The chain: next[f], the file that continues f (n: none); reach[f], where f's last
-    // run ends so continued, reachCount[f] its records so far; tin/tout, the tree whose
+    // run ends so continued, reachCount[f] its records and reachForward[f] how far its
+    // stamps stepped on beyond the interval within the files; tin/tout, the tree whose
     // edges lead back from next[f] to f.
     std::vector<size_t> next;
-    std::vector<long long> reach, reachCount;
+    std::vector<long long> reach, reachCount, reachForward;
     // Whether f's run, so continued, ends in a clock set back (a step back of more than
     // an hour within the file that continues it): a clock that ran ahead.
     std::vector<bool> setBackAfter;
@@ -159,7 +163,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
         card.endsBeyond[f] = anyWithin && times.back() > bound;
         card.lost[f] = InYear2000(stamps[from]);
-        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX);
+        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
     }
     card.count.assign(n, 0);
     std::vector<long long> intervals;
@@ -220,6 +224,7 @@ void Chain(TCard& card)
     // chains may even close on themselves, and there the chain ends.
     card.reach.assign(n, 0);
     card.reachCount.assign(n, 0);
+    card.reachForward.assign(n, 0);
     card.setBackAfter.assign(n, false);
     enum : char { Open, OnPath, Done };
     std::vector<char> state(n, Open);
@@ -233,11 +238,13 @@ void Chain(TCard& card)
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             const size_t h = *it, g = card.next[h];
             card.reachCount[h] = runs[h].back().count;
+            card.reachForward[h] = runs[h].back().forward;
             if (g == n || state[g] != Done) {
                 card.reach[h] = runs[h].back().last;
             } else {
                 card.reach[h] = runs[g].size() == 1 ? card.reach[g] : runs[g][0].last;
                 card.reachCount[h] += runs[g].size() == 1 ? card.reachCount[g] : runs[g][0].count;
+                card.reachForward[h] += (runs[g].size() == 1 ? card.reachForward[g] : runs[g][0].forward);
                 card.setBackAfter[h] =
                     runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
             }
@@ -292,6 +299,9 @@ void SplitRun(TCard& card)
 // ahead; the run may be its end, its files beyond not continuing it). Otherwise it is a
 // logger or a computer minutes off, and the file inside, set ahead by minutes, was made
 // first (a right run ending 3 minutes past the read-out was called ahead behind it).
+// Nor where the run stepped on beyond its interval by as much as the file lies within
+// it: its clock was set ahead by that within it, and the file inside, made after it,
+// may be right (called ahead before it, a right file after a clock 53 minutes ahead).
 void InsideARun(TCard& card)
 {
     long long latest = LLONG_MIN;
@@ -310,8 +320,12 @@ void InsideARun(TCard& card)
             for (size_t r = 0; r < card.runs[y].size(); ++r) {
                 TRun run = card.runs[y][r];
                 // The last run goes on in the files that continue it, unless through x.
-                if (r + 1 == card.runs[y].size() && !card.OnWayFrom(x, y))
+                if (r + 1 == card.runs[y].size() && !card.OnWayFrom(x, y)) {
                     run.last = card.reach[y];
+                    run.forward = card.reachForward[y];
+                }
+                if (run.last - inner.first <= run.forward)
+                    continue;
                 const bool xAtReadOut = card.rd - card.reach[x] <= 2 * card.IntervalOf(x);
                 const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);
                 if (run.first <= inner.first && card.reach[x] < run.last && !ahead) {

@@ -9,8 +9,8 @@
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
-// not stored: 49 / 47 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 221 of 142092 (a file inside a chain
+// not stored: 30 / 23 with the order, 2282 / 2298 in the order of the names; right
+// records still taken for a clock ahead there: 138 of 142092 (a file inside a chain
 // of files goes before the chain's first). The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -35,7 +35,9 @@
 //   323; in the histories never more than an hour off, right records not stored 431,
 //   taken for a clock ahead 1256, now 49 and 269. Without the refusal where the file
 //   inside ends at the read-out: 363 / 193, 1595 / 324; without the one for a run more
-//   than an hour past it: 354 / 196, 1456 / 323);
+//   than an hour past it: 354 / 196, 1456 / 323). Nor where the run stepped on beyond
+//   its interval by as much as the file lies within it (without: in the histories
+//   never more than an hour off 49 and 221; no change in the others);
 // - past the read-out: a run that cannot follow the file before it was made first. An
 //   overrun of an hour or less is no evidence unless that file ends at the read-out
 //   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock

@@ -641,7 +641,7 @@ constexpr TTruthBound TruthBounds[] = {
     // (in the order of the names: 2282), and right ones still taken for a clock ahead
     // (1.171; a file inside a chain of files goes before the chain's first, not before
     // the file whose records reach its stamps): both to fall.
-    {"normal", 0, 49, 0, 221},
+    {"normal", 0, 30, 0, 138},
 };
 
 void RunSeeds(bool extended, bool overHttp, bool normal = false)

@@ -249,6 +249,12 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
         {"two clocks 45 minutes ahead, one running past the read-out",
          {Records(8, 0, 10) + Shifted(Records(9, 40, 2), 45), Records(10, 0, 6) + Shifted(Records(11, 0, 4), 45)},
          At(11, 33), {0, 1}},
+        // Rule "inside a run", a run set ahead within it: 50 minutes ahead from its fifth
+        // record (00:40, stamped 01:30), then a right file 03:40 to 04:10 within its
+        // stamps; it may be right, made after (and a third file 30 minutes fast).
+        {"a right file within a run set 50 minutes ahead within it",
+         {Records(0, 0, 4) + Shifted(Records(0, 40, 18), 50), Records(3, 40, 4), Shifted(Records(4, 20, 10), 30)},
+         At(6, 25), {0, 1, 2}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
