@@ -244,7 +244,7 @@ void Chain(TCard& card)
             } else {
                 card.reach[h] = runs[g].size() == 1 ? card.reach[g] : runs[g][0].last;
                 card.reachCount[h] += runs[g].size() == 1 ? card.reachCount[g] : runs[g][0].count;
-                card.reachForward[h] += (runs[g].size() == 1 ? card.reachForward[g] : runs[g][0].forward);
+                card.reachForward[h] += runs[g].size() == 1 ? card.reachForward[g] : runs[g][0].forward;
                 card.setBackAfter[h] =
                     runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
             }
@@ -343,8 +343,11 @@ void InsideARun(TCard& card)
 // read-out: its clock ran ahead and was set right (or the computer is behind: not told
 // apart). Not when the other explanation needs no more than a clock an hour off: the
 // overrun within an hour (a logger a few minutes fast, a computer a few minutes behind)
-// and the earlier run's clock at most an hour ahead, unless that run ends at the
-// read-out (the computer says it is right). Nor before a run that ends in a clock set
+// and the earlier run's clock at most an hour ahead of the logger's, unless that run
+// ends at the read-out (the computer says it is right). The logger's clock is as far
+// ahead of the computer's as the run overran (counted against the computer's, a clock
+// 58 minutes ahead before a run 13 minutes past the read-out seemed 66 minutes
+// ahead). Nor before a run that ends in a clock set
 // back: that clock ran ahead, it tells nothing of where the right ones were. A run took
 // the time of its records at its interval, where its stamps span more: a clock set
 // ahead by minutes within it steps forward (by the span, a clock 47 minutes ahead
@@ -364,7 +367,8 @@ void PastTheReadOut(TCard& card)
         const long long aheadLast = continued ? card.reach[y] : ahead.last;
         if (!(card.rd < aheadLast))
             continue;
-        const bool farPast = card.rd + Hour < aheadLast;
+        const long long overrun = aheadLast - card.rd;
+        const bool farPast = Hour < overrun;
         // How long its records took at least.
         const long long iv = card.IntervalOf(y);
         const long long took = iv > 0 ? std::min(aheadLast - ahead.first, ((continued ? card.reachCount[y] : ahead.count) - 1) * iv)
@@ -379,7 +383,7 @@ void PastTheReadOut(TCard& card)
             const long long xAhead = took - (card.rd - card.reach[x]);
             // x ends at the read-out: the computer says its clock was right.
             const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x];
-            if (xAhead > (farPast || xRight ? 0 : Hour))
+            if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
                 card.MoveBefore(y, x);
         }
     }

@@ -255,6 +255,11 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
         {"a right file within a run set 50 minutes ahead within it",
          {Records(0, 0, 4) + Shifted(Records(0, 40, 18), 50), Records(3, 40, 4), Shifted(Records(4, 20, 10), 30)},
          At(6, 25), {0, 1, 2}},
+        // Rule "past the read-out", how far the earlier clock ran ahead: 59 minutes at
+        // the end of the first file (from 01:40), then a right one past the read-out by
+        // 13 minutes (the computer behind): 62 minutes counted against the computer.
+        {"59 minutes ahead before a run 13 minutes past the read-out",
+         {Records(0, 0, 10) + Shifted(Records(1, 40, 3), 59), Records(2, 10, 12)}, At(3, 47), {0, 1}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
