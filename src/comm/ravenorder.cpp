@@ -48,6 +48,9 @@ struct TRun {
     long long first, last;
     long long count = 1;   // its records
     long long forward = 0; // how far its stamps stepped on beyond the interval
+    // Its earliest and latest stamps: a clock set back within the run by less than an
+    // hour steps back before its first.
+    long long earliest = first, latest = last;
 };
 
 // The runs of one clock in a file's times: no jump of more than an hour either way.
@@ -65,6 +68,8 @@ std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom
                 runs.back().forward += std::max(0LL, t - runs.back().last - interval);
             runs.back().last = t;
             ++runs.back().count;
+            runs.back().earliest = std::min(runs.back().earliest, t);
+            runs.back().latest = std::max(runs.back().latest, t);
         } else
             runs.push_back({t, t});
         open = true;
@@ -392,10 +397,11 @@ void PastTheReadOut(TCard& card)
 // Holes: files of one run each may have been made in a hole of the others' time, their
 // clock set ahead at the hole's start and set right at its end. The card shows it when
 // the hole is exactly their records at their interval, no record of another file lies in
-// it, and they are stamped more than an hour and at most a year later than the hole
-// (refusal: nearer is a clock minutes off, further a clock fallen back). Files that
-// continue each other fit as one; a single record takes the interval of the files
-// around it, equal on both sides. They go before the file after the hole. Refusals:
+// it (nor of a run that steps back within it and begins after it), and they are stamped
+// more than an hour and at most a year later than the hole (refusal: nearer is a clock
+// minutes off, further a clock fallen back). Files that continue each other fit as one;
+// a single record takes the interval of the files around it, equal on both sides. They
+// go before the file after the hole. Refusals:
 // - two or more fit (one that goes on another run exactly an interval on counts only
 //   when no other fits: it is of that run rather);
 // - a clock fallen back to 2000 with as many records could have filled the hole;
@@ -434,13 +440,25 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         size_t fits = 0;          // pieces of their own
         size_t fitsGoingOn = 0;   // pieces that go on a run exactly an interval on
     };
+    // Whether a run has records between from and to: one stepping back within it may have
+    // them though it begins after to (a right file's records after a clock set 34
+    // minutes ahead for its first, and a run moved into their time had them called
+    // ahead).
+    const auto RecordsWithin = [&](long long from, long long to) {
+        for (const auto& fileRuns : runs)
+            for (const TRun& run : fileRuns)
+                if (run.earliest < to && from < run.latest)
+                    return true;
+        return false;
+    };
     std::multimap<long long, THole> holes;
     for (size_t k = 1, latest = 0; k < edges.size(); ++k) {
         if (edges[k - 1].last > edges[latest].last)
             latest = k - 1;
         const TEdge &before = edges[latest], &after = edges[k];
         if (after.first > before.last && before.lastRun && !card.endsBeyond[before.file] && after.firstRun &&
-            !lost[before.file] && !lost[after.file] && interval[before.file] == interval[after.file])
+            !lost[before.file] && !lost[after.file] && interval[before.file] == interval[after.file] &&
+            !RecordsWithin(before.last, after.first))
             holes.emplace(after.first - before.last, THole{before.file, after.file});
     }
     // The pieces that may fill a hole: a file of one run, or files of one run each that

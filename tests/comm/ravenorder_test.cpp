@@ -214,6 +214,10 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         // A run that goes on exactly an interval on in a file continuing no other was
         // made right before that file: the hole is another's (a file read before).
         {"going on in the next file", With({Records(1, 0, 3, 5), Records(6, 30, 4)}), At(12, 0), {0, 1, 2, 3}},
+        // The hole holds the records of a file that steps back into it (35 minutes ahead
+        // for its first record, then set right): no hole.
+        {"a file stepping back into the hole", With({std::vector{At(1, 35)} + Records(1, 10, 2), Records(1, 0, 3, 5)}),
+         At(12, 0), {0, 2, 1, 3}},
         {"going on in a file that continues a right run too",
          {Records(0, 0, 6), Records(1, 30, 30), Records(1, 0, 3, 5), Records(6, 30, 4)}, At(12, 0), {0, 2, 1, 3}},
     };
