@@ -404,7 +404,9 @@ void PastTheReadOut(TCard& card)
 // go before the file after the hole. Refusals:
 // - two or more fit (one that goes on another run exactly an interval on counts only
 //   when no other fits: it is of that run rather);
-// - a clock fallen back to 2000 with as many records could have filled the hole;
+// - a clock fallen back to 2000 with as many records could have filled the hole, or a
+//   run of as many stamped an hour or less after it (a clock set ahead by minutes: the
+//   hole was its time, and a right run hours later was moved into it);
 // - the hole follows a file whose last records lie beyond the bound (they may be those
 //   of the hole);
 // - the files end at the read-out and no other file does (the computer's clock says
@@ -439,6 +441,7 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         size_t a, b;
         size_t fits = 0;          // pieces of their own
         size_t fitsGoingOn = 0;   // pieces that go on a run exactly an interval on
+        size_t fitsNear = 0;      // pieces stamped an hour or less after it
     };
     // Whether a run has records between from and to: one stepping back within it may have
     // them though it begins after to (a right file's records after a clock set 34
@@ -537,10 +540,19 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
         return Hour < ahead && ahead <= MaxError;
     };
+    const auto Near = [&](const TPiece& piece, const THole& hole, long long iv) {
+        const size_t first = piece.files.front();
+        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
+        return !lost[first] && 0 < ahead && ahead <= Hour &&
+               std::find(piece.files.begin(), piece.files.end(), hole.a) == piece.files.end() &&
+               std::find(piece.files.begin(), piece.files.end(), hole.b) == piece.files.end();
+    };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {
             if (lost[piece.files[0]] || Fits(piece, hole, iv))
                 ++(exactly[piece.files[0]] ? hole.fitsGoingOn : hole.fits);
+            else if (Near(piece, hole, iv))
+                ++hole.fitsNear;
         });
     std::vector<std::pair<size_t, long long>> moves;
     for (const TPiece& piece : pieces) {
@@ -553,7 +565,8 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             }
         });
         const bool goingOn = exactly[piece.files[0]];
-        if (found != 1 || (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
+        if (found != 1 || only->fitsNear != 0 ||
+            (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
             continue;
         const long long k = static_cast<long long>(piece.files.size());
         const bool misplaced = std::all_of(piece.files.begin(), piece.files.end(),

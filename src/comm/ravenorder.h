@@ -9,8 +9,8 @@
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
-// not stored: 24 / 19 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 98 of 142092 (a file inside a chain
+// not stored: 22 / 18 with the order, 2282 / 2298 in the order of the names; right
+// records still taken for a clock ahead there: 83 of 142092 (a file inside a chain
 // of files goes before the chain's first). The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -61,7 +61,9 @@
 //   more than an hour off; without its exception for a file continuing another too:
 //   352 / 195). No hole where a run that steps back within it has records (by first
 //   and last stamps: 347 / 195, 1397 / 304, and 28 / 115 in the histories never more
-//   than an hour off; now 345 / 195, 1389 / 304, 24 / 98);
+//   than an hour off; now 345 / 195, 1389 / 304, 24 / 98). None into a hole that as
+//   many records stamped an hour or less after it could have filled (without: 345 /
+//   195, 1389 / 304, 24 / 98; now 345 / 193, 1389 / 302, 22 / 83);
 // - empty files first, a clock fallen back to 2000 last.
 #pragma once
 

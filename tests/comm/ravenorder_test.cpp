@@ -202,6 +202,10 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
          {0, 1, 2, 3}},
         {"a clock fallen back with as many records", With({Records(1, 0, 3, 5), {Lost(0, 0), Lost(0, 10), Lost(0, 20)}}),
          At(12, 0), {0, 1, 2, 3}},
+        // Three records 40 minutes ahead fill the hole: a clock minutes off; the one 5
+        // hours ahead was made elsewhere.
+        {"as many records 40 minutes ahead", With({Shifted(Records(1, 0, 3), 40), Records(1, 0, 3, 5)}), At(12, 0),
+         {0, 2, 1, 3}},
         {"a clock fallen back with fewer", With({Records(1, 0, 3, 5), {Lost(0, 0), Lost(0, 10)}}), At(12, 0),
          {0, 2, 1, 3}},
         {"the file before the hole ends beyond the bound",
