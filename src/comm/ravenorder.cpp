@@ -349,7 +349,8 @@ void InsideARun(TCard& card)
 // apart). Not when the other explanation needs no more than a clock an hour off: the
 // overrun within an hour (a logger a few minutes fast, a computer a few minutes behind)
 // and the earlier run's clock at most an hour ahead of the logger's, unless that run
-// ends at the read-out (the computer says it is right). The logger's clock is as far
+// ends at the read-out (the computer says it is right; not where its stamps stepped on
+// within it by as much as it would have been ahead). The logger's clock is as far
 // ahead of the computer's as the run overran (counted against the computer's, a clock
 // 58 minutes ahead before a run 13 minutes past the read-out seemed 66 minutes
 // ahead). Nor before a run that ends in a clock set
@@ -386,8 +387,10 @@ void PastTheReadOut(TCard& card)
                 continue;
             // How far x's clock ran ahead were y made after it.
             const long long xAhead = took - (card.rd - card.reach[x]);
-            // x ends at the read-out: the computer says its clock was right.
-            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x];
+            // x ends at the read-out: the computer says its clock was right. Not where its
+            // stamps stepped on by as much within it: set ahead by minutes, it ran that far
+            // ahead to the read-out.
+            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && card.reachForward[x] < xAhead;
             if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
                 card.MoveBefore(y, x);
         }

@@ -10,7 +10,7 @@
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
 // not stored: 22 / 18 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 83 of 142092 (a file inside a chain
+// records still taken for a clock ahead there: 72 of 142092 (a file inside a chain
 // of files goes before the chain's first). The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -42,16 +42,19 @@
 //   overrun of an hour or less is no evidence unless that file ends at the read-out
 //   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock
 //   45 minutes ahead and its last file 7 minutes fast kept 50 right records; without
-//   the exception: 295 / 92, 1256 / 171). The earlier clock an hour ahead of the
-//   logger's, which is ahead of the computer's by the overrun (counted against the
-//   computer's: 347 / 195, 1444 / 315, now 347 / 195, 1397 / 304; 30 / 138 in the
-//   histories never more than an hour off, now 28 / 115). Not before a run that ends
-//   in a clock set back (no change in the histories; a row of the order's tests). A
-//   run took the time of its records at its interval, where its stamps span more (by
-//   the span: right records not stored 285 in the plain histories with clocks minutes
-//   off, now 273, and in those never more than an hour off 490 / 340, 1409 taken for a
-//   clock ahead). Not before a file inside its run (without: 358 / 222, 1450 / 381,
-//   and in those never more than an hour off 89 and 305);
+//   the exception: 295 / 92, 1256 / 171; not where that file's stamps stepped on within
+//   it by as much as it would have been ahead: without, 345 / 193 and 83 right records
+//   taken for a clock ahead in the histories never more than an hour off, now 345 /
+//   192 and 72). The earlier clock an hour ahead of the logger's, which is ahead of
+//   the computer's by the overrun (counted against the computer's: 347 / 195, 1444 /
+//   315, now 347 / 195, 1397 / 304; 30 / 138 in the histories never more than an hour
+//   off, now 28 / 115). Not before a run that ends in a clock set back (no change in
+//   the histories; a row of the order's tests). A run took the time of its records at
+//   its interval, where its stamps span more (by the span: right records not stored
+//   285 in the plain histories with clocks minutes off, now 273, and in those never
+//   more than an hour off 490 / 340, 1409 taken for a clock ahead). Not before a file
+//   inside its run (without: 358 / 222, 1450 / 381, and in those never more than an
+//   hour off 89 and 305);
 // - holes: a run stamped hours ahead that exactly fills a hole of the card's time was
 //   made in it, with its refusals; the refusal for files running by an hour or less
 //   into one that ends at the read-out (without: 272 / 92, 1211 / 171) keeps a clock 30

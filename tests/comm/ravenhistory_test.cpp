@@ -634,14 +634,14 @@ struct TTruthBound {
     int calledAhead = 0;  // of the histories without a clock more than an hour off
 };
 constexpr TTruthBound TruthBounds[] = {
-    {"plain", 345, 193, 0},
+    {"plain", 345, 192, 0},
     {"ext", 1389, 302, 2},
     {"http", 7, 0, 0},
     // No clock more than an hour off: nothing stored wrong; right records not stored
     // (in the order of the names: 2282), and right ones still taken for a clock ahead
     // (1.171; a file inside a chain of files goes before the chain's first, not before
     // the file whose records reach its stamps): both to fall.
-    {"normal", 0, 22, 0, 83},
+    {"normal", 0, 22, 0, 72},
 };
 
 void RunSeeds(bool extended, bool overHttp, bool normal = false)

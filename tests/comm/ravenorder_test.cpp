@@ -268,6 +268,10 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
         // 13 minutes (the computer behind): 62 minutes counted against the computer.
         {"59 minutes ahead before a run 13 minutes past the read-out",
          {Records(0, 0, 10) + Shifted(Records(1, 40, 3), 59), Records(2, 10, 12)}, At(3, 47), {0, 1}},
+        // The same, a run ending at the read-out because its clock was set 45 minutes ahead
+        // within it: that says nothing of its being right.
+        {"ending at the read-out, set ahead within",
+         {Records(0, 0, 10) + Shifted(Records(1, 40, 4), 45), Records(2, 20, 6)}, At(3, 5), {0, 1}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
