@@ -10,8 +10,10 @@
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
 // not stored: 22 / 18 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 72 of 142092 (a file inside a chain
-// of files goes before the chain's first). The rules, and what each gained in the
+// records still taken for a clock ahead there: 72 of 142092 (see the history test's
+// bounds for what is left). In the plain / extended histories with clocks minutes
+// off: 345 / 192 and 1389 / 302 (stored though stamped wrong / right not stored).
+// The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
 // not stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
