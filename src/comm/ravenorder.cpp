@@ -46,21 +46,31 @@ bool InYear2000(int64_t wall)
 
 struct TRun {
     long long first, last;
+    long long count = 1;   // its records
+    long long forward = 0; // how far its stamps stepped on beyond the interval
+    // Its earliest and latest stamps: a clock set back within the run by less than an
+    // hour steps back before its first.
+    long long earliest = first, latest = last;
 };
 
 // The runs of one clock in a file's times: no jump of more than an hour either way.
 // Records after skipFrom (beyond the bound after the read-out: a glitch, a clock far
 // ahead) are left out: they tell nothing of the order.
-std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom)
+std::vector<TRun> RunsOf(const std::vector<long long>& times, long long skipFrom, long long interval)
 {
     std::vector<TRun> runs;
     bool open = false;
     for (long long t : times) {
         if (t > skipFrom)
             continue;
-        if (open && std::abs(t - runs.back().last) <= Hour)
+        if (open && std::abs(t - runs.back().last) <= Hour) {
+            if (interval > 0)
+                runs.back().forward += std::max(0LL, t - runs.back().last - interval);
             runs.back().last = t;
-        else
+            ++runs.back().count;
+            runs.back().earliest = std::min(runs.back().earliest, t);
+            runs.back().latest = std::max(runs.back().latest, t);
+        } else
             runs.push_back({t, t});
         open = true;
     }
@@ -79,9 +89,11 @@ struct TCard {
     std::vector<std::vector<TRun>> runs;
     std::vector<long long> at;   // the current placement, seconds
     // The chain: next[f], the file that continues f (n: none); reach[f], where f's last
-    // run ends so continued; tin/tout, the tree whose edges lead back from next[f] to f.
+    // run ends so continued, reachCount[f] its records and reachForward[f] how far its
+    // stamps stepped on beyond the interval within the files; tin/tout, the tree whose
+    // edges lead back from next[f] to f.
     std::vector<size_t> next;
-    std::vector<long long> reach;
+    std::vector<long long> reach, reachCount, reachForward;
     // Whether f's run, so continued, ends in a clock set back (a step back of more than
     // an hour within the file that continues it): a clock that ran ahead.
     std::vector<bool> setBackAfter;
@@ -156,7 +168,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
         card.endsBeyond[f] = anyWithin && times.back() > bound;
         card.lost[f] = InYear2000(stamps[from]);
-        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX);
+        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
     }
     card.count.assign(n, 0);
     std::vector<long long> intervals;
@@ -216,6 +228,8 @@ void Chain(TCard& card)
     // before it begins, and the file that continues it may begin before it too; such
     // chains may even close on themselves, and there the chain ends.
     card.reach.assign(n, 0);
+    card.reachCount.assign(n, 0);
+    card.reachForward.assign(n, 0);
     card.setBackAfter.assign(n, false);
     enum : char { Open, OnPath, Done };
     std::vector<char> state(n, Open);
@@ -228,10 +242,14 @@ void Chain(TCard& card)
         }
         for (auto it = path.rbegin(); it != path.rend(); ++it) {
             const size_t h = *it, g = card.next[h];
+            card.reachCount[h] = runs[h].back().count;
+            card.reachForward[h] = runs[h].back().forward;
             if (g == n || state[g] != Done) {
                 card.reach[h] = runs[h].back().last;
             } else {
                 card.reach[h] = runs[g].size() == 1 ? card.reach[g] : runs[g][0].last;
+                card.reachCount[h] += runs[g].size() == 1 ? card.reachCount[g] : runs[g][0].count;
+                card.reachForward[h] += runs[g].size() == 1 ? card.reachForward[g] : runs[g][0].forward;
                 card.setBackAfter[h] =
                     runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
             }
@@ -280,9 +298,22 @@ void SplitRun(TCard& card)
 // Inside a run: a file of one clock whose stamps, with the files that continue it, lie
 // within a run of another placed before it was made before that one: not both clocks
 // were right, and the one that ran on is the later. Unless that run reaches past the
-// read-out: a clock ahead made it.
+// read-out: a clock ahead made it. By an hour or less that tells it only where the
+// file inside ends at the read-out too (both clocks are near the computer's), or where
+// a run on the card reaches more than an hour past the read-out (a clock ran that far
+// ahead; the run may be its end, its files beyond not continuing it). Otherwise it is a
+// logger or a computer minutes off, and the file inside, set ahead by minutes, was made
+// first (a right run ending 3 minutes past the read-out was called ahead behind it).
+// Nor where the run stepped on beyond its interval by as much as the file lies within
+// it: its clock was set ahead by that within it, and the file inside, made after it,
+// may be right (called ahead before it, a right file after a clock 53 minutes ahead).
 void InsideARun(TCard& card)
 {
+    long long latest = LLONG_MIN;
+    for (const auto& runs : card.runs)
+        for (const TRun& run : runs)
+            latest = std::max(latest, run.last);
+    const bool farAhead = card.rd < latest - Hour;
     for (size_t x = 0; x < card.n; ++x) {
         if (card.runs[x].size() != 1)
             continue;
@@ -294,9 +325,15 @@ void InsideARun(TCard& card)
             for (size_t r = 0; r < card.runs[y].size(); ++r) {
                 TRun run = card.runs[y][r];
                 // The last run goes on in the files that continue it, unless through x.
-                if (r + 1 == card.runs[y].size() && !card.OnWayFrom(x, y))
+                if (r + 1 == card.runs[y].size() && !card.OnWayFrom(x, y)) {
                     run.last = card.reach[y];
-                if (run.first <= inner.first && card.reach[x] < run.last && !(card.rd < run.last)) {
+                    run.forward = card.reachForward[y];
+                }
+                if (run.last - inner.first <= run.forward)
+                    continue;
+                const bool xAtReadOut = card.rd - card.reach[x] <= 2 * card.IntervalOf(x);
+                const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);
+                if (run.first <= inner.first && card.reach[x] < run.last && !ahead) {
                     card.MoveBefore(x, y);
                     break;
                 }
@@ -311,9 +348,19 @@ void InsideARun(TCard& card)
 // read-out: its clock ran ahead and was set right (or the computer is behind: not told
 // apart). Not when the other explanation needs no more than a clock an hour off: the
 // overrun within an hour (a logger a few minutes fast, a computer a few minutes behind)
-// and the earlier run's clock at most an hour ahead, unless that run ends at the
-// read-out (the computer says it is right). Nor before a run that ends in a clock set
-// back: that clock ran ahead, it tells nothing of where the right ones were.
+// and the earlier run's clock at most an hour ahead of the logger's, unless that run
+// ends at the read-out (the computer says it is right; not where its stamps stepped on
+// within it by as much as it would have been ahead). The logger's clock is as far
+// ahead of the computer's as the run overran (counted against the computer's, a clock
+// 58 minutes ahead before a run 13 minutes past the read-out seemed 66 minutes
+// ahead). Nor before a run that ends in a clock set
+// back: that clock ran ahead, it tells nothing of where the right ones were. A run took
+// the time of its records at its interval, where its stamps span more: a clock set
+// ahead by minutes within it steps forward (by the span, a clock 47 minutes ahead
+// before a run that ends 43 minutes ahead seemed 83 minutes ahead). Nor before a file
+// whose stamps lie within its run: that one was made before it (inside a run), and
+// moved back after it, a clock set ahead by minutes or two hours came to stand after
+// the right run and had it called ahead.
 void PastTheReadOut(TCard& card)
 {
     if (!card.hasRd)
@@ -322,19 +369,29 @@ void PastTheReadOut(TCard& card)
         if (card.empty[y] || card.lost[y])
             continue;
         const TRun& ahead = card.runs[y][0];
-        const long long aheadLast = card.runs[y].size() == 1 ? card.reach[y] : ahead.last;
+        const bool continued = card.runs[y].size() == 1;
+        const long long aheadLast = continued ? card.reach[y] : ahead.last;
         if (!(card.rd < aheadLast))
             continue;
-        const bool farPast = card.rd + Hour < aheadLast;
+        const long long overrun = aheadLast - card.rd;
+        const bool farPast = Hour < overrun;
+        // How long its records took at least.
+        const long long iv = card.IntervalOf(y);
+        const long long took = iv > 0 ? std::min(aheadLast - ahead.first, ((continued ? card.reachCount[y] : ahead.count) - 1) * iv)
+                                      : aheadLast - ahead.first;
         for (size_t x = 0; x < card.n; ++x) {
             if (x == y || card.empty[x] || card.lost[x] || !(card.at[x] < card.at[y]) || card.reach[x] > card.rd ||
                 card.setBackAfter[x])
                 continue;
+            if (card.runs[x].size() == 1 && ahead.first <= card.runs[x][0].first && card.reach[x] < aheadLast)
+                continue;
             // How far x's clock ran ahead were y made after it.
-            const long long xAhead = (aheadLast - ahead.first) - (card.rd - card.reach[x]);
-            // x ends at the read-out: the computer says its clock was right.
-            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x];
-            if (xAhead > (farPast || xRight ? 0 : Hour))
+            const long long xAhead = took - (card.rd - card.reach[x]);
+            // x ends at the read-out: the computer says its clock was right. Not where its
+            // stamps stepped on by as much within it: set ahead by minutes, it ran that far
+            // ahead to the read-out.
+            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && card.reachForward[x] < xAhead;
+            if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
                 card.MoveBefore(y, x);
         }
     }
@@ -343,19 +400,26 @@ void PastTheReadOut(TCard& card)
 // Holes: files of one run each may have been made in a hole of the others' time, their
 // clock set ahead at the hole's start and set right at its end. The card shows it when
 // the hole is exactly their records at their interval, no record of another file lies in
-// it, and they are stamped more than an hour and at most a year later than the hole
-// (refusal: nearer is a clock minutes off, further a clock fallen back). Files that
-// continue each other fit as one; a single record takes the interval of the files
-// around it, equal on both sides. They go before the file after the hole. Refusals:
+// it (nor of a run that steps back within it and begins after it), and they are stamped
+// more than an hour and at most a year later than the hole (refusal: nearer is a clock
+// minutes off, further a clock fallen back). Files that continue each other fit as one;
+// a single record takes the interval of the files around it, equal on both sides. They
+// go before the file after the hole. Refusals:
 // - two or more fit (one that goes on another run exactly an interval on counts only
 //   when no other fits: it is of that run rather);
-// - a clock fallen back to 2000 with as many records could have filled the hole;
+// - a clock fallen back to 2000 with as many records could have filled the hole, or a
+//   run of as many stamped an hour or less after it (a clock set ahead by minutes: the
+//   hole was its time, and a right run hours later was moved into it);
 // - the hole follows a file whose last records lie beyond the bound (they may be those
 //   of the hole);
 // - the files end at the read-out and no other file does (the computer's clock says
 //   they are right);
 // - they run by an hour or less into a file that ends at the read-out (a clock that
-//   little ahead of a confirmed one).
+//   little ahead of a confirmed one);
+// - their run goes on exactly an interval on in a file that continues no other: that
+//   file was made right after them, not hours later (on a card not cleared, the files
+//   read before leave holes the size of a file, and a right run moved into one had
+//   its records called ahead).
 void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
 {
     const size_t n = card.n;
@@ -380,6 +444,18 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         size_t a, b;
         size_t fits = 0;          // pieces of their own
         size_t fitsGoingOn = 0;   // pieces that go on a run exactly an interval on
+        size_t fitsNear = 0;      // pieces stamped an hour or less after it
+    };
+    // Whether a run has records between from and to: one stepping back within it may have
+    // them though it begins after to (a right file's records after a clock set 34
+    // minutes ahead for its first, and a run moved into their time had them called
+    // ahead).
+    const auto RecordsWithin = [&](long long from, long long to) {
+        for (const auto& fileRuns : runs)
+            for (const TRun& run : fileRuns)
+                if (run.earliest < to && from < run.latest)
+                    return true;
+        return false;
     };
     std::multimap<long long, THole> holes;
     for (size_t k = 1, latest = 0; k < edges.size(); ++k) {
@@ -387,7 +463,8 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             latest = k - 1;
         const TEdge &before = edges[latest], &after = edges[k];
         if (after.first > before.last && before.lastRun && !card.endsBeyond[before.file] && after.firstRun &&
-            !lost[before.file] && !lost[after.file] && interval[before.file] == interval[after.file])
+            !lost[before.file] && !lost[after.file] && interval[before.file] == interval[after.file] &&
+            !RecordsWithin(before.last, after.first))
             holes.emplace(after.first - before.last, THole{before.file, after.file});
     }
     // The pieces that may fill a hole: a file of one run, or files of one run each that
@@ -399,7 +476,10 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     };
     const auto OneRun = [&](size_t f) { return runs[f].size() == 1 && !lost[f]; };
     std::vector<bool> continues(n, false), exactly(n, false);
+    std::vector<size_t> anzContinued(n, 0);   // per file, the files it continues
     for (size_t f = 0; f < n; ++f) {
+        if (next[f] < n)
+            ++anzContinued[next[f]];
         if (next[f] < n && OneRun(f) && OneRun(next[f]))
             continues[next[f]] = true;
         if (next[f] < n && !runs[f].empty() && runs[next[f]][0].first == runs[f].back().last + interval[f])
@@ -447,6 +527,9 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             size_t(std::count_if(piece.files.begin(), piece.files.end(), [&](size_t f) { return atReadOut[f]; }));
         if ((atReadOut[last] || std::abs(rd - runs[last].back().last) <= 2 * iv) && anzAtReadOut == ownAtReadOut)
             return false;
+        if (next[last] < n && anzContinued[next[last]] == 1 &&
+            runs[next[last]][0].first == runs[last].back().last + interval[last])
+            return false;
         if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
             std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
             return false;
@@ -460,10 +543,19 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
         return Hour < ahead && ahead <= MaxError;
     };
+    const auto Near = [&](const TPiece& piece, const THole& hole, long long iv) {
+        const size_t first = piece.files.front();
+        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
+        return !lost[first] && 0 < ahead && ahead <= Hour &&
+               std::find(piece.files.begin(), piece.files.end(), hole.a) == piece.files.end() &&
+               std::find(piece.files.begin(), piece.files.end(), hole.b) == piece.files.end();
+    };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {
             if (lost[piece.files[0]] || Fits(piece, hole, iv))
                 ++(exactly[piece.files[0]] ? hole.fitsGoingOn : hole.fits);
+            else if (Near(piece, hole, iv))
+                ++hole.fitsNear;
         });
     std::vector<std::pair<size_t, long long>> moves;
     for (const TPiece& piece : pieces) {
@@ -476,7 +568,8 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             }
         });
         const bool goingOn = exactly[piece.files[0]];
-        if (found != 1 || (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
+        if (found != 1 || only->fitsNear != 0 ||
+            (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
             continue;
         const long long k = static_cast<long long>(piece.files.size());
         const bool misplaced = std::all_of(piece.files.begin(), piece.files.end(),

@@ -8,10 +8,12 @@
 // hour off, no file is taken for one ahead: they stay in the order of their names, or
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
-// an hour off (RAVEN_NORMAL, 800 each), right records not stored: 490 / 254 with the
-// order, 2282 / 2298 in the order of the names; right records still taken for a
-// clock ahead there: 1409 of 142092 (a file inside a chain of files goes before the
-// chain's first). The rules, and what each gained in the
+// an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
+// not stored: 22 / 18 with the order, 2282 / 2298 in the order of the names; right
+// records still taken for a clock ahead there: 72 of 142092 (see the history test's
+// bounds for what is left). In the plain / extended histories with clocks minutes
+// off: 345 / 192 and 1389 / 302 (stored though stamped wrong / right not stored).
+// The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
 // not stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
@@ -28,17 +30,45 @@
 // - split run: a file continued exactly an interval on by one placed before it goes
 //   with it (without: 311 / 103, 1257 / 182);
 // - inside a run: a file inside another clock's run was made before it (without, last
-//   round: right records not stored 139 to 633);
+//   round: right records not stored 139 to 633). Not inside a run past the read-out,
+//   unless by an hour or less while the file inside does not end at the read-out and
+//   no run on the card reaches more than an hour past it (with clocks minutes off, not
+//   inside any run past the read-out: 375 / 273, 1449 / 358, now 347 / 195, 1449 /
+//   323; in the histories never more than an hour off, right records not stored 431,
+//   taken for a clock ahead 1256, now 49 and 269. Without the refusal where the file
+//   inside ends at the read-out: 363 / 193, 1595 / 324; without the one for a run more
+//   than an hour past it: 354 / 196, 1456 / 323). Nor where the run stepped on beyond
+//   its interval by as much as the file lies within it (without: in the histories
+//   never more than an hour off 49 and 221; no change in the others);
 // - past the read-out: a run that cannot follow the file before it was made first. An
 //   overrun of an hour or less is no evidence unless that file ends at the read-out
 //   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock
 //   45 minutes ahead and its last file 7 minutes fast kept 50 right records; without
-//   the exception: 295 / 92, 1256 / 171). Not before a run that ends in a clock set
-//   back (no change in the histories; a row of the order's tests);
+//   the exception: 295 / 92, 1256 / 171; not where that file's stamps stepped on within
+//   it by as much as it would have been ahead: without, 345 / 193 and 83 right records
+//   taken for a clock ahead in the histories never more than an hour off, now 345 /
+//   192 and 72). The earlier clock an hour ahead of the logger's, which is ahead of
+//   the computer's by the overrun (counted against the computer's: 347 / 195, 1444 /
+//   315, now 347 / 195, 1397 / 304; 30 / 138 in the histories never more than an hour
+//   off, now 28 / 115). Not before a run that ends in a clock set back (no change in
+//   the histories; a row of the order's tests). A run took the time of its records at
+//   its interval, where its stamps span more (by the span: right records not stored
+//   285 in the plain histories with clocks minutes off, now 273, and in those never
+//   more than an hour off 490 / 340, 1409 taken for a clock ahead). Not before a file
+//   inside its run (without: 358 / 222, 1450 / 381, and in those never more than an
+//   hour off 89 and 305);
 // - holes: a run stamped hours ahead that exactly fills a hole of the card's time was
 //   made in it, with its refusals; the refusal for files running by an hour or less
 //   into one that ends at the read-out (without: 272 / 92, 1211 / 171) keeps a clock 30
-//   minutes ahead out of the hole of one 3 hours ahead;
+//   minutes ahead out of the hole of one 3 hours ahead; the refusal for a run that goes
+//   on exactly an interval on in a file continuing no other (without: 347 / 195,
+//   1449 / 323, and 269 right records taken for a clock ahead in the histories never
+//   more than an hour off; without its exception for a file continuing another too:
+//   352 / 195). No hole where a run that steps back within it has records (by first
+//   and last stamps: 347 / 195, 1397 / 304, and 28 / 115 in the histories never more
+//   than an hour off; now 345 / 195, 1389 / 304, 24 / 98). None into a hole that as
+//   many records stamped an hour or less after it could have filled (without: 345 /
+//   195, 1389 / 304, 24 / 98; now 345 / 193, 1389 / 302, 22 / 83);
 // - empty files first, a clock fallen back to 2000 last.
 #pragma once
 

@@ -202,6 +202,10 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
          {0, 1, 2, 3}},
         {"a clock fallen back with as many records", With({Records(1, 0, 3, 5), {Lost(0, 0), Lost(0, 10), Lost(0, 20)}}),
          At(12, 0), {0, 1, 2, 3}},
+        // Three records 40 minutes ahead fill the hole: a clock minutes off; the one 5
+        // hours ahead was made elsewhere.
+        {"as many records 40 minutes ahead", With({Shifted(Records(1, 0, 3), 40), Records(1, 0, 3, 5)}), At(12, 0),
+         {0, 2, 1, 3}},
         {"a clock fallen back with fewer", With({Records(1, 0, 3, 5), {Lost(0, 0), Lost(0, 10)}}), At(12, 0),
          {0, 2, 1, 3}},
         {"the file before the hole ends beyond the bound",
@@ -211,6 +215,15 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         {"running past the read-out", With({Records(1, 0, 3, 5)}), At(5, 0), {0, 2, 1}},
         {"ending at the read-out with a right file: the computer cannot tell",
          {Records(0, 0, 6), Records(1, 30, 12), Records(1, 0, 3, 2)}, At(3, 25), {0, 2, 1}},
+        // A run that goes on exactly an interval on in a file continuing no other was
+        // made right before that file: the hole is another's (a file read before).
+        {"going on in the next file", With({Records(1, 0, 3, 5), Records(6, 30, 4)}), At(12, 0), {0, 1, 2, 3}},
+        // The hole holds the records of a file that steps back into it (35 minutes ahead
+        // for its first record, then set right): no hole.
+        {"a file stepping back into the hole", With({std::vector{At(1, 35)} + Records(1, 10, 2), Records(1, 0, 3, 5)}),
+         At(12, 0), {0, 2, 1, 3}},
+        {"going on in a file that continues a right run too",
+         {Records(0, 0, 6), Records(1, 30, 30), Records(1, 0, 3, 5), Records(6, 30, 4)}, At(12, 0), {0, 2, 1, 3}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,6 +250,57 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
          {Records(0, 0, 20), Episode(0), Records(4, 10, 35)}, At(9, 48), {0, 1, 2}},
         {"a clock 5 minutes fast throughout",
          {Shifted(Records(0, 0, 20), 5), Episode(5), Shifted(Records(4, 10, 35), 5)}, At(9, 53), {0, 1, 2}},
+        // Rule "past the read-out", how long a run took: a file whose last two records
+        // are 45 minutes ahead, then one set right that ends 45 minutes ahead, 42 minutes
+        // past the read-out. Its stamps span 2:15, its ten records 1:30: made after the
+        // first file, whose clock was 45 minutes ahead, not 77.
+        {"two clocks 45 minutes ahead, one running past the read-out",
+         {Records(8, 0, 10) + Shifted(Records(9, 40, 2), 45), Records(10, 0, 6) + Shifted(Records(11, 0, 4), 45)},
+         At(11, 33), {0, 1}},
+        // Rule "inside a run", a run set ahead within it: 50 minutes ahead from its fifth
+        // record (00:40, stamped 01:30), then a right file 03:40 to 04:10 within its
+        // stamps; it may be right, made after (and a third file 30 minutes fast).
+        {"a right file within a run set 50 minutes ahead within it",
+         {Records(0, 0, 4) + Shifted(Records(0, 40, 18), 50), Records(3, 40, 4), Shifted(Records(4, 20, 10), 30)},
+         At(6, 25), {0, 1, 2}},
+        // Rule "past the read-out", how far the earlier clock ran ahead: 59 minutes at
+        // the end of the first file (from 01:40), then a right one past the read-out by
+        // 13 minutes (the computer behind): 62 minutes counted against the computer.
+        {"59 minutes ahead before a run 13 minutes past the read-out",
+         {Records(0, 0, 10) + Shifted(Records(1, 40, 3), 59), Records(2, 10, 12)}, At(3, 47), {0, 1}},
+        // The same, a run ending at the read-out because its clock was set 45 minutes ahead
+        // within it: that says nothing of its being right.
+        {"ending at the read-out, set ahead within",
+         {Records(0, 0, 10) + Shifted(Records(1, 40, 4), 45), Records(2, 20, 6)}, At(3, 5), {0, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
+
+// Rule "inside a run", a run past the read-out by minutes: a file stamped within a
+// right run (02:00 to 04:50) that ends 3 minutes after the read-out was made before it,
+// its clock set ahead; behind the run, it had the right records called ahead. Rule
+// "past the read-out" leaves it there: the run does not go back before a file inside
+// it. Not where the file inside ends at the read-out too: a right file after a clock
+// two hours ahead (made 01:00 to 03:00, stamped up to 15 minutes past the read-out).
+// Nor where a clock on the card ran more than an hour past the read-out: the run past
+// it by minutes may be that clock's end (two hours ahead, made 01:40 to 03:30, over two
+// files, the second beginning after the read-out and not continuing the first), and
+// the file inside it right.
+TEST(RavenOrder, AFileInsideARunEndingMinutesPastTheReadOutWasMadeBefore)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cases[] = {
+        {"45 minutes ahead", {Records(0, 0, 10), Records(2, 0, 18), Shifted(Records(1, 40, 2), 45)}, At(4, 47),
+         {0, 2, 1}},
+        {"2 hours ahead", {Records(0, 0, 10), Records(2, 0, 18), Records(1, 40, 1, 2)}, At(4, 47), {0, 2, 1}},
+        {"the file inside ends at the read-out", {Records(0, 0, 6), Records(1, 0, 13, 2), Records(3, 10, 10)},
+         At(4, 45), {0, 1, 2}},
+        {"a clock more than an hour past the read-out",
+         {Records(0, 0, 10), Records(1, 40, 6, 2), Records(3, 50, 2), Records(2, 40, 6, 2)}, At(4, 25),
+         {0, 1, 3, 2}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
