@@ -21,19 +21,41 @@ public:
     {
         const int64_t key = wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
         if (key != m_LastKey) {
-            auto found = m_Hours.find(key);
-            if (found == m_Hours.end())
-                found = m_Hours.emplace(key, FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000).first;
             m_LastKey = key;
-            m_LastStart = found->second;
+            m_LastStart = Start(key);
+            // The hour the autumn night repeats: the hours around it lie 2 apart.
+            const long long before = Start(key - 1), after = Start(key + 1);
+            m_LastEarlier = after - m_LastStart == 2 * Hour   ? m_LastStart
+                            : m_LastStart - before == 2 * Hour ? m_LastStart - Hour
+                                                               : LLONG_MIN;
         }
         return m_LastStart + (wall - key * HourMs) / 1000;
     }
 
+    // Of a stamp in the hour the autumn night repeats, its earlier time; the later is an
+    // hour on. Otherwise false.
+    bool Repeated(int64_t wall, long long& earlier)
+    {
+        const long long at = Of(wall);
+        if (m_LastEarlier == LLONG_MIN)
+            return false;
+        earlier = m_LastEarlier + (at - m_LastStart);
+        return true;
+    }
+
 private:
+    long long Start(int64_t key)
+    {
+        auto found = m_Hours.find(key);
+        if (found == m_Hours.end())
+            found = m_Hours.emplace(key, FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000).first;
+        return found->second;
+    }
+
     std::map<int64_t, long long> m_Hours;
     int64_t m_LastKey = INT64_MIN;
     long long m_LastStart = 0;
+    long long m_LastEarlier = LLONG_MIN;
 };
 
 // The year of a clock that lost its time.
@@ -111,6 +133,64 @@ struct TCard {
     void MoveBefore(size_t f, size_t g) { at[f] = std::min(at[f], at[g] - 1); }
 };
 
+// The times of a file's stamps. A stamp in the hour the autumn night repeats has two:
+// the one nearer an interval on from the stamp before is taken (a step back by an hour
+// less the interval is the change, one by minutes a clock set back), in a file that
+// begins in that hour the one nearer an interval before the stamp after. A file all
+// within that hour takes the later where the other files' times put the change before
+// it (returned false: to be decided so). Read as one time, the change stepped back
+// within a run and merged the hours (a right file seemed inside a run and was called
+// ahead).
+bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::vector<long long>& times,
+             std::vector<long long>& earlier)
+{
+    const size_t n = size_t(end - begin);
+    times.resize(n);
+    earlier.assign(n, LLONG_MIN);
+    bool any = false;
+    for (size_t k = 0; k < n; ++k) {
+        times[k] = seconds.Of(begin[k]);
+        any = seconds.Repeated(begin[k], earlier[k]) || any;
+    }
+    if (!any) {
+        earlier.clear();
+        return true;
+    }
+    // The interval as the stamps show it, the change aside.
+    std::vector<long long> steps;
+    for (size_t k = 1; k < n; ++k)
+        if (const long long step = (begin[k] - begin[k - 1]) / 1000; 0 < step && step <= Hour)
+            steps.push_back(step);
+    long long iv = 0;
+    if (!steps.empty()) {
+        std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
+        iv = steps[steps.size() / 2];
+    }
+    const auto Nearer = [](long long e, long long target) {
+        return std::abs(e + Hour - target) < std::abs(e - target) ? e + Hour : e;
+    };
+    size_t anchor = 0;
+    while (anchor < n && earlier[anchor] != LLONG_MIN)
+        ++anchor;
+    if (anchor == n) {
+        // All within the repeated hour: where its stamps step back by the change, they
+        // tell; otherwise the others decide.
+        times[0] = earlier[0];
+        bool stepped = false;
+        for (size_t k = 1; k < n; ++k) {
+            times[k] = Nearer(earlier[k], times[k - 1] + iv);
+            stepped = stepped || times[k] != earlier[k];
+        }
+        return stepped;
+    }
+    for (size_t k = anchor; k-- > 0;)
+        times[k] = Nearer(earlier[k], times[k + 1] - iv);
+    for (size_t k = anchor + 1; k < n; ++k)
+        if (earlier[k] != LLONG_MIN)
+            times[k] = Nearer(earlier[k], times[k - 1] + iv);
+    return true;
+}
+
 // Place: a file is placed where it began. After a clock set right within it (a step
 // back of more than an hour, or forward from 2000, the year of a clock that lost its
 // time) the records tell that moment, back from the first of them by the file's
@@ -121,9 +201,6 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
 {
     TSeconds seconds;
     TCard card;
-    card.hasRd = rdTime.IsValid();
-    card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
-    const long long bound = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     const size_t n = card.n = stampsPerFile.AnzFiles();
     // A file without a valid record has no place: the order puts it first.
     card.at.assign(n, LLONG_MAX);
@@ -132,15 +209,50 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     card.empty.assign(n, true);
     card.endsBeyond.assign(n, false);
     card.runs.assign(n, {});
+    std::vector<std::vector<long long>> timesPerFile(n), earlierPerFile(n);
+    std::vector<size_t> unanchored;
+    for (size_t f = 0; f < n; ++f)
+        if (!TimesOf(stampsPerFile.Begin(f), stampsPerFile.End(f), seconds, timesPerFile[f], earlierPerFile[f]))
+            unanchored.push_back(f);
+    // A file all within the repeated hour: the later hour where another file's last
+    // record lies nearer before it, within the hour.
+    for (size_t f : unanchored) {
+        std::vector<long long>& times = timesPerFile[f];
+        const auto Gap = [&](long long t) {
+            long long gap = LLONG_MAX;
+            for (size_t g = 0; g < n; ++g)
+                if (g != f && !timesPerFile[g].empty() && timesPerFile[g].back() < t && t - timesPerFile[g].back() <= Hour)
+                    gap = std::min(gap, t - timesPerFile[g].back());
+            return gap;
+        };
+        if (Gap(times[0] + Hour) < Gap(times[0]))
+            for (long long& t : times)
+                t += Hour;
+    }
+    // A read-out in the repeated hour: the later where the card's stamps went through the
+    // change and their latest lies nearer it (read as the earlier, a right file through
+    // the change seemed to run an hour past the read-out).
+    card.hasRd = rdTime.IsValid();
+    card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
+    if (long long early = 0; card.hasRd && seconds.Repeated(WallMs(rdTime), early)) {
+        bool through = false;
+        long long latest = LLONG_MIN;
+        for (size_t f = 0; f < n; ++f)
+            for (size_t k = 0; k < timesPerFile[f].size(); ++k) {
+                through = through || (!earlierPerFile[f].empty() && timesPerFile[f][k] == earlierPerFile[f][k] + Hour);
+                if (timesPerFile[f][k] <= early + 2 * Hour)
+                    latest = std::max(latest, timesPerFile[f][k]);
+            }
+        if (through && latest != LLONG_MIN && std::abs(latest - early - Hour) < std::abs(latest - early))
+            card.rd = early + Hour;
+    }
+    const long long bound = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     for (size_t f = 0; f < n; ++f) {
         const int64_t* stamps = stampsPerFile.Begin(f);
         if (stampsPerFile.AnzStamps(f) == 0)
             continue;
         card.empty[f] = false;
-        std::vector<long long> times;
-        times.reserve(stampsPerFile.AnzStamps(f));
-        for (const int64_t* t = stamps; t != stampsPerFile.End(f); ++t)
-            times.push_back(seconds.Of(*t));
+        const std::vector<long long>& times = timesPerFile[f];
         const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
         size_t from = 0;
         std::vector<long long> steps;

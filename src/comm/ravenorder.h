@@ -9,10 +9,10 @@
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
-// not stored: 22 / 18 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 72 of 142092 (see the history test's
+// not stored: 18 / 13 with the order, 2282 / 2298 in the order of the names; right
+// records still taken for a clock ahead there: 63 of 142092 (see the history test's
 // bounds for what is left). In the plain / extended histories with clocks minutes
-// off: 345 / 192 and 1389 / 302 (stored though stamped wrong / right not stored).
+// off: 328 / 192 and 1372 / 288 (stored though stamped wrong / right not stored).
 // The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -69,7 +69,13 @@
 //   than an hour off; now 345 / 195, 1389 / 304, 24 / 98). None into a hole that as
 //   many records stamped an hour or less after it could have filled (without: 345 /
 //   195, 1389 / 304, 24 / 98; now 345 / 193, 1389 / 302, 22 / 83);
-// - empty files first, a clock fallen back to 2000 last.
+// - empty files first, a clock fallen back to 2000 last;
+// - the repeated hour of the autumn night: a stamp in it takes the time that goes on at
+//   the interval from the stamp before (a step back by an hour less the interval is the
+//   change), a read-out in it the later where the card went through the change (with
+//   one time for both hours: 345 / 192, 1389 / 302, and in the histories never more
+//   than an hour off 22 right records not stored and 72 taken for a clock ahead; now
+//   328 / 192, 1372 / 288, 18 and 63).
 #pragma once
 
 #include "datumuhrzeit.h"

@@ -634,15 +634,15 @@ struct TTruthBound {
     int calledAhead = 0;  // of the histories without a clock more than an hour off
 };
 constexpr TTruthBound TruthBounds[] = {
-    {"plain", 345, 192, 0},
-    {"ext", 1389, 302, 2},
+    {"plain", 328, 192, 0},
+    {"ext", 1372, 288, 2},
     {"http", 7, 0, 0},
     // No clock more than an hour off: nothing stored wrong; right records not stored
     // (in the order of the names: 2282), and right ones still taken for a clock ahead
     // (1.171; left: a right run minutes past the read-out after a file that ends at it
     // by a clock set ahead within it, a chain through a gap shorter than the interval
-    // into another clock's file, the repeated hour of the autumn night): both to fall.
-    {"normal", 0, 22, 0, 72},
+    // into another clock's file): both to fall.
+    {"normal", 0, 18, 0, 63},
 };
 
 void RunSeeds(bool extended, bool overHttp, bool normal = false)

@@ -437,3 +437,46 @@ TEST(RavenOrder, AChainIsFollowedFromItsEndAlsoWhenAFileStepsBackWithinIt)
                        {0, 1, 3, 2, 4}};
     EXPECT_EQ(Order(c), c.made);
 }
+
+namespace {
+
+// count records every 10 minutes of real time from 00:10 summer time of the autumn
+// night 27 Oct 2024, as a right clock stamps them (local, without the zone): 02:00 to
+// 02:59 twice.
+std::vector<TDatumUhrzeit> AutumnNight(size_t from, size_t to)
+{
+    std::vector<TDatumUhrzeit> out;
+    for (size_t k = from; k < to; ++k) {
+        TDatumUhrzeit t;
+        t.Set(TDatumUhrzeit(TDatum(27, 10, 2024), TUhrzeit(0, 10, 0)).GetDateTime() + wxTimeSpan::Minutes(10L * long(k)));
+        out.push_back(t);
+    }
+    return out;
+}
+
+} // namespace
+
+// The repeated hour of the autumn night: a stamp that steps back by an hour less the
+// interval is the change, the records go on at the interval in the later hour. Read as
+// one hour, a right file through the change seemed inside the run of a clock 47
+// minutes ahead that ended before it, and was called ahead; a right file named in the
+// second 02 hour (02:30) came after the one of the first (02:40).
+TEST(RavenOrder, TheRepeatedHourOfTheAutumnNightGoesOn)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TDatumUhrzeit rd(TDatum(27, 10, 2024), TUhrzeit(3, 24, 0));
+    const TOrderCase cases[] = {
+        {"47 minutes ahead to 02:57, set right, through the change",
+         {Shifted(AutumnNight(0, 13), 47), AutumnNight(13, 21), AutumnNight(21, 26)},
+         rd,
+         {0, 1, 2}},
+        {"five a file, one named 02:30 after the change",
+         {AutumnNight(0, 5), AutumnNight(5, 10), AutumnNight(10, 15), AutumnNight(20, 25), AutumnNight(15, 20)},
+         rd,
+         {0, 1, 2, 4, 3}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
+}
