@@ -460,7 +460,9 @@ std::vector<TDatumUhrzeit> AutumnNight(size_t from, size_t to)
 // interval is the change, the records go on at the interval in the later hour. Read as
 // one hour, a right file through the change seemed inside the run of a clock 47
 // minutes ahead that ended before it, and was called ahead; a right file named in the
-// second 02 hour (02:30) came after the one of the first (02:40).
+// second 02 hour (02:30) came after the one of the first (02:40). A read-out in that
+// hour after the change: read as the first, the right file through the change ran an
+// hour past it and went before one of a clock 48 minutes ahead.
 TEST(RavenOrder, TheRepeatedHourOfTheAutumnNightGoesOn)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -474,6 +476,14 @@ TEST(RavenOrder, TheRepeatedHourOfTheAutumnNightGoesOn)
          {AutumnNight(0, 5), AutumnNight(5, 10), AutumnNight(10, 15), AutumnNight(20, 25), AutumnNight(15, 20)},
          rd,
          {0, 1, 2, 4, 3}},
+        {"read in the repeated hour, after the change",
+         {AutumnNight(0, 6), AutumnNight(6, 12), AutumnNight(12, 20)},
+         TDatumUhrzeit(TDatum(27, 10, 2024), TUhrzeit(2, 25, 0)),
+         {0, 1, 2}},
+        {"read in the repeated hour, after a clock 48 minutes ahead",
+         {AutumnNight(0, 1) + Shifted(AutumnNight(1, 3), 48), AutumnNight(3, 14), AutumnNight(14, 20)},
+         TDatumUhrzeit(TDatum(27, 10, 2024), TUhrzeit(2, 25, 0)),
+         {0, 1, 2}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
