@@ -419,6 +419,11 @@ void SplitRun(TCard& card)
 // Nor where the run stepped on beyond its interval by as much as the file lies within
 // it: its clock was set ahead by that within it, and the file inside, made after it,
 // may be right (called ahead before it, a right file after a clock 53 minutes ahead).
+// Nor where the run began so, its first record after the card's last before it by the
+// interval and up to an hour more, and the file inside begins where that clock, set
+// right after the run's last record, stepped back by as much, and ends at the read-out
+// (a right file after a clock 54 minutes ahead, which a logger minutes slow and a
+// computer minutes fast made end before the read-out, was called ahead).
 void InsideARun(TCard& card)
 {
     long long latest = LLONG_MIN;
@@ -426,6 +431,32 @@ void InsideARun(TCard& card)
         for (const TRun& run : runs)
             latest = std::max(latest, run.last);
     const bool farAhead = card.rd < latest - Hour;
+    // How far each run's first record stepped on beyond the interval from the card's
+    // last record before it, up to an hour: a clock set ahead by minutes at its start.
+    std::vector<long long> lasts;
+    for (const auto& runs : card.runs)
+        for (const TRun& run : runs)
+            lasts.push_back(run.last);
+    std::sort(lasts.begin(), lasts.end());
+    const auto EntryStep = [&](const TRun& run, long long iv) {
+        const auto before = std::lower_bound(lasts.begin(), lasts.end(), run.first);
+        if (iv <= 0 || before == lasts.begin())
+            return 0LL;
+        const long long step = run.first - *std::prev(before) - iv;
+        return 0 < step && step <= Hour ? step : 0LL;
+    };
+    // Of a run that continues another file's, that one's start.
+    std::vector<size_t> prev(card.n, card.n);
+    for (size_t f = 0; f < card.n; ++f)
+        if (card.next[f] < card.n)
+            prev[card.next[f]] = f;
+    const auto Entry = [&](size_t y, size_t r) {
+        for (size_t k = 0; r == 0 && prev[y] < card.n && k < card.n; ++k) {
+            y = prev[y];
+            r = card.runs[y].size() - 1;
+        }
+        return EntryStep(card.runs[y][r], card.IntervalOf(y));
+    };
     for (size_t x = 0; x < card.n; ++x) {
         if (card.runs[x].size() != 1)
             continue;
@@ -442,6 +473,11 @@ void InsideARun(TCard& card)
                     run.forward = card.reachForward[y];
                 }
                 if (run.last - inner.first <= run.forward)
+                    continue;
+                // The run began set ahead by minutes and the file begins where the clock,
+                // set right after the run's last record, stepped back by as much.
+                if (const long long entry = Entry(y, r);
+                    entry > 0 && card.rd - card.reach[x] <= 2 * card.IntervalOf(x) && 2 * std::abs(inner.first - (run.last + card.IntervalOf(y) - entry)) < card.IntervalOf(y))
                     continue;
                 const bool xAtReadOut = card.rd - card.reach[x] <= 2 * card.IntervalOf(x);
                 const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);

@@ -10,7 +10,7 @@
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
 // not stored: 18 / 13 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 63 of 142092 (see the history test's
+// records still taken for a clock ahead there: 54 of 142092 (see the history test's
 // bounds for what is left). In the plain / extended histories with clocks minutes
 // off: 328 / 192 and 1372 / 288 (stored though stamped wrong / right not stored).
 // The rules, and what each gained in the
@@ -39,7 +39,11 @@
 //   inside ends at the read-out: 363 / 193, 1595 / 324; without the one for a run more
 //   than an hour past it: 354 / 196, 1456 / 323). Nor where the run stepped on beyond
 //   its interval by as much as the file lies within it (without: in the histories
-//   never more than an hour off 49 and 221; no change in the others);
+//   never more than an hour off 49 and 221; no change in the others), nor where it
+//   began so after the card's record before it and the file inside, ending at the
+//   read-out, begins where that clock set right stepped back by as much (without: 63
+//   right records taken for a clock ahead in the histories never more than an hour
+//   off, now 54; no change in the others);
 // - past the read-out: a run that cannot follow the file before it was made first. An
 //   overrun of an hour or less is no evidence unless that file ends at the read-out
 //   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock

@@ -642,7 +642,7 @@ constexpr TTruthBound TruthBounds[] = {
     // (1.171; left: a right run minutes past the read-out after a file that ends at it
     // by a clock set ahead within it, a chain through a gap shorter than the interval
     // into another clock's file): both to fall.
-    {"normal", 0, 18, 0, 63},
+    {"normal", 0, 18, 0, 54},
 };
 
 void RunSeeds(bool extended, bool overHttp, bool normal = false)

@@ -490,3 +490,19 @@ TEST(RavenOrder, TheRepeatedHourOfTheAutumnNightGoesOn)
         EXPECT_EQ(Order(c), c.made);
     }
 }
+
+// Inside a run: not where the run began set ahead by minutes (its first record after the
+// card's last one before it by the interval and 54 minutes) and the file inside begins
+// where that clock, set right after the run's last record, stepped back by as much, and
+// ends at the read-out. A right file after a clock 54 minutes ahead that a logger
+// minutes slow and a computer minutes fast made end before the read-out was called
+// ahead.
+TEST(RavenOrder, AFileWhereARunSetAheadByMinutesWasSetRightFollowsIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"54 minutes ahead after a right file, set right",
+                       {Records(12, 0, 7), Shifted(Records(13, 10, 13), 54), Records(15, 20, 4)},
+                       At(16, 6),
+                       {0, 1, 2}};
+    EXPECT_EQ(Order(c), c.made);
+}
