@@ -536,9 +536,12 @@ void PastTheReadOut(TCard& card)
             // How far x's clock ran ahead were y made after it.
             const long long xAhead = took - (card.rd - card.reach[x]);
             // x ends at the read-out: the computer says its clock was right. Not where its
-            // stamps stepped on by as much within it: set ahead by minutes, it ran that far
-            // ahead to the read-out.
-            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && card.reachForward[x] < xAhead;
+            // stamps stepped on within it by as much, with the overrun (the logger's clock
+            // ahead of the computer's): set ahead by minutes, it ran that far ahead to the
+            // read-out (by its steps alone, a right run 14 minutes past the read-out after
+            // a file set 14 minutes ahead at its end was called ahead).
+            const long long explained = card.reachForward[x] > 0 ? card.reachForward[x] + overrun : 0;
+            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && explained < xAhead;
             if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
                 card.MoveBefore(y, x);
         }

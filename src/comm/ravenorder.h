@@ -9,8 +9,8 @@
 // of their making where a file continues another exactly an interval on, and the
 // overlap rule stores them. In the random histories whose clocks are never more than
 // an hour off (RAVEN_NORMAL, 800 each; with RAVEN_EXACT_CLOCKS besides), right records
-// not stored: 18 / 13 with the order, 2282 / 2298 in the order of the names; right
-// records still taken for a clock ahead there: 54 of 142092 (see the history test's
+// not stored: 17 / 13 with the order, 2282 / 2298 in the order of the names; right
+// records still taken for a clock ahead there: 51 of 142092 (see the history test's
 // bounds for what is left). In the plain / extended histories with clocks minutes
 // off: 328 / 192 and 1372 / 288 (stored though stamped wrong / right not stored).
 // The rules, and what each gained in the
@@ -49,10 +49,12 @@
 //   (without the hour: 286 / 128, 1213 / 171, and the card of 60 records with a clock
 //   45 minutes ahead and its last file 7 minutes fast kept 50 right records; without
 //   the exception: 295 / 92, 1256 / 171; not where that file's stamps stepped on within
-//   it by as much as it would have been ahead: without, 345 / 193 and 83 right records
-//   taken for a clock ahead in the histories never more than an hour off, now 345 /
-//   192 and 72). The earlier clock an hour ahead of the logger's, which is ahead of
-//   the computer's by the overrun (counted against the computer's: 347 / 195, 1444 /
+//   it by as much as it would have been ahead, with the overrun: without, 345 / 193
+//   and 83 right records taken for a clock ahead in the histories never more than an
+//   hour off, by the steps alone 345 / 192 and 72, then 328 / 192 and 54; with the
+//   overrun 328 / 192, 17 right records not stored and 51 taken for a clock ahead).
+//   The earlier clock an hour ahead of the logger's, which is ahead of the computer's
+//   by the overrun (counted against the computer's: 347 / 195, 1444 /
 //   315, now 347 / 195, 1397 / 304; 30 / 138 in the histories never more than an hour
 //   off, now 28 / 115). Not before a run that ends in a clock set back (no change in
 //   the histories; a row of the order's tests). A run took the time of its records at

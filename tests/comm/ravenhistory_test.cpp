@@ -639,10 +639,9 @@ constexpr TTruthBound TruthBounds[] = {
     {"http", 7, 0, 0},
     // No clock more than an hour off: nothing stored wrong; right records not stored
     // (in the order of the names: 2282), and right ones still taken for a clock ahead
-    // (1.171; left: a right run minutes past the read-out after a file that ends at it
-    // by a clock set ahead within it, a chain through a gap shorter than the interval
-    // into another clock's file): both to fall.
-    {"normal", 0, 18, 0, 54},
+    // (1.171; left among others: a chain through a gap shorter than the interval into
+    // another clock's file): both to fall.
+    {"normal", 0, 17, 0, 51},
 };
 
 void RunSeeds(bool extended, bool overHttp, bool normal = false)

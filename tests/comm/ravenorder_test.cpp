@@ -506,3 +506,17 @@ TEST(RavenOrder, AFileWhereARunSetAheadByMinutesWasSetRightFollowsIt)
                        {0, 1, 2}};
     EXPECT_EQ(Order(c), c.made);
 }
+
+// Past the read-out: a file ending at the read-out only because its clock was set
+// ahead by minutes within it does not say the computer is right, where that and the
+// overrun explain it. A right run 14 minutes past the read-out after a file set 14
+// minutes ahead for its last two records was called ahead.
+TEST(RavenOrder, ARunMinutesPastTheReadOutFollowsAFileSetAheadByMinutesAtItsEnd)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"14 minutes ahead for two records, then a right run",
+                       {Records(14, 30, 23) + Shifted(Records(18, 20, 2), 14), Records(18, 40, 3)},
+                       At(18, 46),
+                       {0, 1}};
+    EXPECT_EQ(Order(c), c.made);
+}
