@@ -23,10 +23,10 @@ public:
         if (key != m_LastKey) {
             m_LastKey = key;
             m_LastStart = Start(key);
-            // The hour the autumn night repeats: the hours around it lie 2 apart.
-            const long long before = Start(key - 1), after = Start(key + 1);
-            m_LastEarlier = after - m_LastStart == 2 * Hour   ? m_LastStart
-                            : m_LastStart - before == 2 * Hour ? m_LastStart - Hour
+            // The hour the autumn night repeats: an hour before or after the time found
+            // (either, as the time-zone look-up guesses) the clock shows it again.
+            m_LastEarlier = KeyOf(m_LastStart - Hour) == key  ? m_LastStart - Hour
+                            : KeyOf(m_LastStart + Hour) == key ? m_LastStart
                                                                : LLONG_MIN;
         }
         return m_LastStart + (wall - key * HourMs) / 1000;
@@ -44,6 +44,15 @@ public:
     }
 
 private:
+    // The local hour (as WallMs / HourMs) of seconds since 1970.
+    static int64_t KeyOf(long long seconds)
+    {
+        TDatumUhrzeit t;
+        t.Set(wxDateTime(wxLongLong(seconds * 1000)));
+        const int64_t wall = WallMs(t);
+        return wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
+    }
+
     long long Start(int64_t key)
     {
         auto found = m_Hours.find(key);
@@ -209,50 +218,68 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     card.empty.assign(n, true);
     card.endsBeyond.assign(n, false);
     card.runs.assign(n, {});
-    std::vector<std::vector<long long>> timesPerFile(n), earlierPerFile(n);
-    std::vector<size_t> unanchored;
-    for (size_t f = 0; f < n; ++f)
-        if (!TimesOf(stampsPerFile.Begin(f), stampsPerFile.End(f), seconds, timesPerFile[f], earlierPerFile[f]))
-            unanchored.push_back(f);
+    // The times are read twice rather than held for all files at once (a card of years
+    // holds millions of stamps): first what the repeated hour needs of every file.
+    card.hasRd = rdTime.IsValid();
+    card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
+    long long rdEarly = 0;
+    const bool rdRepeated = card.hasRd && seconds.Repeated(WallMs(rdTime), rdEarly);
+    if (rdRepeated)
+        card.rd = rdEarly;
+    std::vector<long long> times, earlier;
+    std::vector<long long> lastOf(n, LLONG_MIN);
+    std::vector<bool> anchored(n, true), shifted(n, false);
+    bool through = false;
+    long long latest = LLONG_MIN;
+    for (size_t f = 0; f < n; ++f) {
+        anchored[f] = TimesOf(stampsPerFile.Begin(f), stampsPerFile.End(f), seconds, times, earlier);
+        if (times.empty())
+            continue;
+        lastOf[f] = times.back();
+        if (!anchored[f])
+            continue;
+        for (size_t k = 0; k < times.size(); ++k) {
+            through = through || (!earlier.empty() && times[k] == earlier[k] + Hour);
+            if (rdRepeated && times[k] <= rdEarly + 2 * Hour)
+                latest = std::max(latest, times[k]);
+        }
+    }
     // A file all within the repeated hour: the later hour where another file's last
     // record lies nearer before it, within the hour.
-    for (size_t f : unanchored) {
-        std::vector<long long>& times = timesPerFile[f];
+    for (size_t f = 0; f < n; ++f) {
+        if (anchored[f])
+            continue;
+        TimesOf(stampsPerFile.Begin(f), stampsPerFile.End(f), seconds, times, earlier);
         const auto Gap = [&](long long t) {
             long long gap = LLONG_MAX;
             for (size_t g = 0; g < n; ++g)
-                if (g != f && !timesPerFile[g].empty() && timesPerFile[g].back() < t && t - timesPerFile[g].back() <= Hour)
-                    gap = std::min(gap, t - timesPerFile[g].back());
+                if (g != f && lastOf[g] != LLONG_MIN && lastOf[g] < t && t - lastOf[g] <= Hour)
+                    gap = std::min(gap, t - lastOf[g]);
             return gap;
         };
-        if (Gap(times[0] + Hour) < Gap(times[0]))
-            for (long long& t : times)
-                t += Hour;
+        shifted[f] = Gap(times[0] + Hour) < Gap(times[0]);
+        through = through || shifted[f];
+        for (long long t : times)
+            if (rdRepeated && t + (shifted[f] ? Hour : 0) <= rdEarly + 2 * Hour)
+                latest = std::max(latest, t + (shifted[f] ? Hour : 0));
+        if (shifted[f])
+            lastOf[f] += Hour;
     }
     // A read-out in the repeated hour: the later where the card's stamps went through the
     // change and their latest lies nearer it (read as the earlier, a right file through
     // the change seemed to run an hour past the read-out).
-    card.hasRd = rdTime.IsValid();
-    card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
-    if (long long early = 0; card.hasRd && seconds.Repeated(WallMs(rdTime), early)) {
-        bool through = false;
-        long long latest = LLONG_MIN;
-        for (size_t f = 0; f < n; ++f)
-            for (size_t k = 0; k < timesPerFile[f].size(); ++k) {
-                through = through || (!earlierPerFile[f].empty() && timesPerFile[f][k] == earlierPerFile[f][k] + Hour);
-                if (timesPerFile[f][k] <= early + 2 * Hour)
-                    latest = std::max(latest, timesPerFile[f][k]);
-            }
-        if (through && latest != LLONG_MIN && std::abs(latest - early - Hour) < std::abs(latest - early))
-            card.rd = early + Hour;
-    }
+    if (rdRepeated && through && latest != LLONG_MIN && std::abs(latest - rdEarly - Hour) < std::abs(latest - rdEarly))
+        card.rd = rdEarly + Hour;
     const long long bound = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     for (size_t f = 0; f < n; ++f) {
         const int64_t* stamps = stampsPerFile.Begin(f);
         if (stampsPerFile.AnzStamps(f) == 0)
             continue;
         card.empty[f] = false;
-        const std::vector<long long>& times = timesPerFile[f];
+        TimesOf(stamps, stampsPerFile.End(f), seconds, times, earlier);
+        if (shifted[f])
+            for (long long& t : times)
+                t += Hour;
         const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
         size_t from = 0;
         std::vector<long long> steps;

@@ -12,7 +12,7 @@
 // not stored: 17 / 13 with the order, 2282 / 2298 in the order of the names; right
 // records still taken for a clock ahead there: 51 of 142092 (see the history test's
 // bounds for what is left). In the plain / extended histories with clocks minutes
-// off: 328 / 192 and 1372 / 288 (stored though stamped wrong / right not stored).
+// off: 328 / 192 and 1373 / 288 (stored though stamped wrong / right not stored).
 // The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -81,7 +81,7 @@
 //   change), a read-out in it the later where the card went through the change (with
 //   one time for both hours: 345 / 192, 1389 / 302, and in the histories never more
 //   than an hour off 22 right records not stored and 72 taken for a clock ahead; now
-//   328 / 192, 1372 / 288, 18 and 63).
+//   328 / 192, 1373 / 288, 18 and 63).
 #pragma once
 
 #include "datumuhrzeit.h"

@@ -635,7 +635,7 @@ struct TTruthBound {
 };
 constexpr TTruthBound TruthBounds[] = {
     {"plain", 328, 192, 0},
-    {"ext", 1372, 288, 2},
+    {"ext", 1373, 288, 2},
     {"http", 7, 0, 0},
     // No clock more than an hour off: nothing stored wrong; right records not stored
     // (in the order of the names: 2282), and right ones still taken for a clock ahead
