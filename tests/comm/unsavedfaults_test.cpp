@@ -141,18 +141,6 @@ bool KilledAt(long step, const std::function<void()>& work)
     return WIFSIGNALED(status);
 }
 
-std::string Text(const wxString& path)
-{
-    wxLogNull quiet;
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void WriteText(const wxString& path, const std::string& text)
-{
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 std::vector<wxString> TempFilesIn(const wxString& folder)
 {
     wxArrayString files;
@@ -239,8 +227,8 @@ protected:
     // and the index says what the file says.
     void ExpectKeptOnce(int from, int to, const std::vector<int>& gone = {})
     {
-        const TKeptLines lines = KeptLines(Text(Path()));
-        EXPECT_TRUE(lines.whole) << Text(Path());
+        const TKeptLines lines = KeptLines(FileText(Path()));
+        EXPECT_TRUE(lines.whole) << FileText(Path());
         for (int n = from; n < to; ++n) {
             const bool isGone = std::find(gone.begin(), gone.end(), n) != gone.end();
             const auto it = lines.count.find(StampOf(n));
@@ -307,11 +295,11 @@ TEST_F(UnsavedFaults, AReadOutKilledAtAnyStepLosesNothingAndKeepsNothingTwice)
 TEST_F(UnsavedFaults, OnlyAHalfLineOfOursIsCut)
 {
     ASSERT_TRUE(ReadOut(0, 10));
-    const std::string before = Text(Path());
-    WriteText(Path(), before + "Notiz ohne Zeilenende");
+    const std::string before = FileText(Path());
+    WriteFileText(Path(), before + "Notiz ohne Zeilenende");
     ASSERT_TRUE(ReadOut(10, 11));
-    EXPECT_EQ(Text(Path()).substr(0, before.size() + 23), before + "Notiz ohne Zeilenende\r\n");
-    EXPECT_EQ(KeptLines(Text(Path())).count.size(), 11u);
+    EXPECT_EQ(FileText(Path()).substr(0, before.size() + 23), before + "Notiz ohne Zeilenende\r\n");
+    EXPECT_EQ(KeptLines(FileText(Path())).count.size(), 11u);
 }
 
 // What is in the way at the file's name is named, nothing outside is written, and the
@@ -334,13 +322,13 @@ TEST_F(UnsavedFaults, ALinkFolderOrFifoAtTheFilesNameIsNamedAndNeverWrittenThrou
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        WriteText(target, "fremd\r\n");
+        WriteFileText(target, "fremd\r\n");
         wxRemoveFile(Path());
         ASSERT_TRUE(c.make(Path()));
         wxString err;
         EXPECT_FALSE(ReadOut(0, 3, {}, &err));
         EXPECT_EQ(err, "Die Datei " + Path() + " konnte nicht geschrieben werden. " + c.reason);
-        EXPECT_EQ(Text(target), "fremd\r\n");
+        EXPECT_EQ(FileText(target), "fremd\r\n");
         struct stat st;
         ASSERT_EQ(::lstat(Path().fn_str(), &st), 0);
         EXPECT_FALSE(S_ISREG(st.st_mode));
@@ -387,7 +375,7 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
         {"folder", [&] { return wxMkdir(IndexPath()); }},
         {"FIFO", [&] { return ::mkfifo(IndexPath().fn_str(), 0600) == 0; }},
         {"damaged", [&] {
-             WriteText(IndexPath(), std::string(300, 'x'));
+             WriteFileText(IndexPath(), std::string(300, 'x'));
              return true;
          }},
     };
@@ -396,14 +384,14 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
         wxRemoveFile(Path());
         wxRemoveFile(IndexPath());
         wxRmdir(IndexPath());
-        WriteText(other, "fremd");
+        WriteFileText(other, "fremd");
         ASSERT_TRUE(ReadOut(0, 20));
         wxRemoveFile(IndexPath());
         ASSERT_TRUE(c.make());
         ASSERT_TRUE(ReadOut(10, 30));
         ASSERT_TRUE(ReadOut(25, 40, {3}));
-        EXPECT_EQ(Text(other), "fremd");
-        const TKeptLines lines = KeptLines(Text(Path()));
+        EXPECT_EQ(FileText(other), "fremd");
+        const TKeptLines lines = KeptLines(FileText(Path()));
         EXPECT_TRUE(lines.whole);
         EXPECT_EQ(lines.count.size(), 39u);
         EXPECT_EQ(WouldKeep(0, 60), 21);
@@ -435,13 +423,13 @@ TEST_F(UnsavedFaults, ADamagedIndexIsBuiltAgain)
         wxRemoveFile(IndexPath());
         ASSERT_EQ(WouldKeep(0, 40), 0);  // built from the file: 40 sorted hashes, 2 buckets
         ASSERT_TRUE(ReadOut(40, 50));    // 10 later ones
-        std::string bytes = Text(IndexPath());
+        std::string bytes = FileText(IndexPath());
         ASSERT_EQ(bytes.size(), 128u + 2 * 56 + 50 * 8);
         c.damage(bytes);
-        WriteText(IndexPath(), bytes);
+        WriteFileText(IndexPath(), bytes);
         EXPECT_EQ(WouldKeep(0, 60), 10);
         ASSERT_TRUE(ReadOut(0, 60));
-        const std::string text = Text(Path());
+        const std::string text = FileText(Path());
         EXPECT_EQ(KeptLines(text).count.size(), 60u);
         EXPECT_EQ(text.find("Auslesen", 10), std::string::npos);  // one header
     }
@@ -453,7 +441,7 @@ TEST_F(UnsavedFaults, AFileChangedByAnotherProgramIsReadAgain)
 {
     // Records 0 to 199, more than the checks of the file's two ends take in.
     ASSERT_TRUE(ReadOut(0, 200));
-    const std::string text = Text(Path());
+    const std::string text = FileText(Path());
     ASSERT_GT(text.size(), 2 * 4096u);
     const std::string line0 = "2024-03-01;12:00:00;1.171;200;";
     const std::string line100 = "2024-03-01;13:40:00;1.171;300;";
@@ -468,13 +456,13 @@ TEST_F(UnsavedFaults, AFileChangedByAnotherProgramIsReadAgain)
         edited[edited.find(was) + was.size() - 2] += 1;
         edited += note;
         if (replaced) {
-            WriteText(Path() + ".neu", edited);
+            WriteFileText(Path() + ".neu", edited);
             ASSERT_EQ(::rename((Path() + ".neu").fn_str(), Path().fn_str()), 0);
         } else {
-            WriteText(Path(), edited);
+            WriteFileText(Path(), edited);
         }
         EXPECT_EQ(WouldKeep(0, 200), 1);
-        WriteText(Path(), text);
+        WriteFileText(Path(), text);
         ASSERT_EQ(WouldKeep(0, 200), 0);
     }
 
@@ -504,7 +492,7 @@ TEST_F(UnsavedFaults, AFileChangedByAnotherProgramIsReadAgain)
 TEST_F(UnsavedFaults, AFileSavedByASpreadsheetProgramKeepsItsRecords)
 {
     ASSERT_TRUE(ReadOut(0, 30));
-    const std::string text = Text(Path()).substr(3);
+    const std::string text = FileText(Path()).substr(3);
     std::string saved;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find("\r\n", at);
@@ -525,10 +513,10 @@ TEST_F(UnsavedFaults, AFileSavedByASpreadsheetProgramKeepsItsRecords)
     }
     ASSERT_NE(saved.find("\r\n05.03.2024 08:30;01.03.2024;12:07:00;1.171;207,0;-207,0;;;1,0;\r\n"), std::string::npos)
         << saved;
-    WriteText(Path(), saved);
+    WriteFileText(Path(), saved);
     EXPECT_EQ(WouldKeep(0, 40), 10);
     ASSERT_TRUE(ReadOut(30, 40, {7}));
-    const std::string now = Text(Path());
+    const std::string now = FileText(Path());
     const size_t line7 = saved.find("05.03.2024 08:30;01.03.2024;12:07:00");
     EXPECT_EQ(now.substr(0, line7), saved.substr(0, line7));
     EXPECT_EQ(now.find("12:07:00"), std::string::npos);
@@ -616,7 +604,7 @@ protected:
     void ExpectEachOnce(const std::vector<TTestZeitp>& points)
     {
         const std::vector<TTestZeitp> stored = ReadDayFiles(LogX());
-        const TKeptLines kept = KeptLines(Text(KundeDir() + "/Ungespeichert.csv"));
+        const TKeptLines kept = KeptLines(FileText(KundeDir() + "/Ungespeichert.csv"));
         EXPECT_TRUE(kept.whole);
         for (const TTestZeitp& p : points) {
             const std::string stamp = p.datum.StrIso().ToStdString() + ";" +
@@ -647,7 +635,7 @@ TEST_F(UnsavedFate, AForgetThatFailedIsFinishedByTheNextReadOut)
     const std::vector<TTestZeitp> again = {At(9, 0, 2), At(10, 0, 1)};
     ASSERT_TRUE(ReadMemory(memory).m_bMayClear);
     std::vector<wxArrayString> lines;
-    for (const wxString& line : wxSplit(wxString::FromUTF8(Text(KundeDir() + "/Ungespeichert.csv")), '\n'))
+    for (const wxString& line : wxSplit(wxString::FromUTF8(FileText(KundeDir() + "/Ungespeichert.csv")), '\n'))
         if (!line.empty() && line[0] >= '0' && line[0] <= '9')
             lines.push_back(wxSplit(line, ';', 0));
     ASSERT_EQ(lines.size(), 1u);
@@ -656,11 +644,11 @@ TEST_F(UnsavedFate, AForgetThatFailedIsFinishedByTheNextReadOut)
 
     // The day files lost; read again, 09:00 is stored, but its line cannot be dropped.
     wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
-    const std::string keptBefore = Text(KundeDir() + "/Ungespeichert.csv");
+    const std::string keptBefore = FileText(KundeDir() + "/Ungespeichert.csv");
     EXPECT_FALSE(ReadMemory(again, RLIM_INFINITY, 10).m_bMayClear);
     EXPECT_TRUE(Said(174));
     EXPECT_FALSE(Said(175));
-    EXPECT_EQ(Text(KundeDir() + "/Ungespeichert.csv"), keptBefore);
+    EXPECT_EQ(FileText(KundeDir() + "/Ungespeichert.csv"), keptBefore);
 
     // The next read-out finishes it.
     const TRecordFate::TOutcome next = ReadMemory(again);

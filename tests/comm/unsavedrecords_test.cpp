@@ -18,17 +18,6 @@
 
 namespace {
 
-std::string Text(const wxString& path)
-{
-    const std::vector<uint8_t> bytes = ReadBytes(path);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-void WriteText(const wxString& path, const std::string& text)
-{
-    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
-}
-
 std::vector<wxString> FilesIn(const wxString& folder)
 {
     wxArrayString files;
@@ -108,11 +97,11 @@ TEST_F(UnsavedRecordsTest, WritesAHeaderAndALinePerRecordInTheExportsForms)
     const std::string expected =
         Bom + Header2 + "2024-03-05 08:30:05;2024-03-01;12:03:00;1.171;21,8;-0,5;;1;100;101;102;103;0;\r\n"
                         "2024-03-05 08:30:05;2000-02-31;25:61:07;1.090;21,6;-0,5;23,0;1;;;;;;\r\n";
-    EXPECT_EQ(Text(Path()), expected);
+    EXPECT_EQ(FileText(Path()), expected);
     EXPECT_EQ(FilesIn(m_Dir.Path()), std::vector<wxString>{Path()});
     // Committed lines are not written again.
     EXPECT_TRUE(kept.Commit(err));
-    EXPECT_EQ(Text(Path()), expected);
+    EXPECT_EQ(FileText(Path()), expected);
 }
 
 TEST_F(UnsavedRecordsTest, TheHeaderNamesTheValuesAsTheUserDid)
@@ -126,7 +115,7 @@ TEST_F(UnsavedRecordsTest, TheHeaderNamesTheValuesAsTheUserDid)
     EXPECT_TRUE(kept.Add(m_RdTime, Record(0), 91));
     wxString err;
     ASSERT_TRUE(kept.Commit(err)) << err;
-    const std::string text = Text(Path());
+    const std::string text = FileText(Path());
     EXPECT_EQ(text.substr(0, text.find('\n') + 1), Bom +
                                                      "Auslesen;Datum;Uhrzeit;Meldung;\"1/S1 - Vor;lauf\";1/S2;1/S3;1/A1;"
                                                      "2/S1;2/S2;2/S3;2/S4;2/A1;2/A2 - K\xC3\xBC" "che\r\n");
@@ -143,7 +132,7 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
         EXPECT_TRUE(first.Add(m_RdTime, Record(2), 171));
         ASSERT_TRUE(first.Commit(err)) << err;
     }
-    const std::string once = Text(Path());
+    const std::string once = FileText(Path());
 
     // A later read-out of the same memory, at another time and in another locale.
     TLocaleScope english("en_US.UTF-8");
@@ -153,7 +142,7 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     EXPECT_FALSE(second.Add(later, Record(1), 171));
     EXPECT_FALSE(second.Add(later, Record(2), 90));
     ASSERT_TRUE(second.Commit(err)) << err;
-    EXPECT_EQ(Text(Path()), once);
+    EXPECT_EQ(FileText(Path()), once);
 
     // The same stamp with other values, or the same values at another stamp, is another record.
     TLoggedZeitp& changed = const_cast<TLoggedZeitp&>(Record(2));
@@ -162,7 +151,7 @@ TEST_F(UnsavedRecordsTest, ARecordIsNeverKeptTwice)
     EXPECT_TRUE(second.Add(later, Record(TDatum(2, 3, 2024), TUhrzeit(12, 1, 0), 1), 171));
     ASSERT_TRUE(second.Commit(err)) << err;
     // The file's numbers keep its form, whatever the locale of the later read-out.
-    EXPECT_EQ(Text(Path()), once +
+    EXPECT_EQ(FileText(Path()), once +
                                 "2024-03-06 09:00:00;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;1\r\n"
                                 "2024-03-06 09:00:00;2024-03-02;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;\r\n");
 }
@@ -180,7 +169,7 @@ TEST_F(UnsavedRecordsTest, ANoteTellsRecordsApartAlsoFromTheLines)
         EXPECT_FALSE(first.Add(m_RdTime, damaged, 90, "/LOG/2026/a.log Byte 39: 0F0D"));
         ASSERT_TRUE(first.Commit(err)) << err;
     }
-    const std::string once = Text(Path());
+    const std::string once = FileText(Path());
     EXPECT_NE(once.find(";1.090;"), std::string::npos);
     EXPECT_NE(once.find(";/LOG/2026/a.log Byte 39: 0F0D\r\n"), std::string::npos) << once;
     ASSERT_TRUE(wxRemoveFile(m_Dir.File(".Ungespeichert.csv.idx")));
@@ -206,7 +195,7 @@ TEST_F(UnsavedRecordsTest, OneNumberFormPerFile)
     TUnsavedRecords second(m_Dir.Path(), m_Setup);
     EXPECT_TRUE(second.Add(m_RdTime, Record(2), 171));
     ASSERT_TRUE(second.Commit(err)) << err;
-    EXPECT_EQ(Text(Path()), Bom + Header2 +
+    EXPECT_EQ(FileText(Path()), Bom + Header2 +
                                 "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21.6;-0.5;;1;100;101;102;103;0;\r\n"
                                 "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21.7;-0.5;;1;100;101;102;103;0;\r\n");
     // Read from the lines themselves when the index is gone.
@@ -214,7 +203,7 @@ TEST_F(UnsavedRecordsTest, OneNumberFormPerFile)
     TUnsavedRecords third(m_Dir.Path(), m_Setup);
     EXPECT_TRUE(third.Add(m_RdTime, Record(3), 171));
     ASSERT_TRUE(third.Commit(err)) << err;
-    EXPECT_NE(Text(Path()).find("12:03:00;1.171;21.8;-0.5;"), std::string::npos);
+    EXPECT_NE(FileText(Path()).find("12:03:00;1.171;21.8;-0.5;"), std::string::npos);
 }
 
 // A read-out appends: the lines before keep their bytes and the file its identity;
@@ -228,7 +217,7 @@ TEST_F(UnsavedRecordsTest, ACommitOnlyAppends)
             EXPECT_TRUE(first.Add(m_RdTime, Record(n), 171));
         ASSERT_TRUE(first.Commit(err)) << err;
     }
-    const std::string before = Text(Path());
+    const std::string before = FileText(Path());
     struct stat was {};
     ASSERT_EQ(::stat(Path().fn_str(), &was), 0);
     {
@@ -246,7 +235,7 @@ TEST_F(UnsavedRecordsTest, ACommitOnlyAppends)
     ASSERT_TRUE(more.Commit(err)) << err;
     ASSERT_EQ(::stat(Path().fn_str(), &now), 0);
     EXPECT_EQ(now.st_ino, was.st_ino);
-    EXPECT_EQ(Text(Path()).substr(0, before.size()), before);
+    EXPECT_EQ(FileText(Path()).substr(0, before.size()), before);
 }
 
 // Records kept over many read-outs are found again, through the index and, when it is
@@ -286,17 +275,17 @@ TEST_F(UnsavedRecordsTest, AnEditedFileIsReadAgain)
             EXPECT_TRUE(first.Add(m_RdTime, Record(n), 171));
         ASSERT_TRUE(first.Commit(err)) << err;
     }
-    std::string text = Text(Path());
+    std::string text = FileText(Path());
     const std::string line2 = "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n";
     ASSERT_NE(text.find(line2), std::string::npos);
     text.erase(text.find(line2), line2.size());
-    WriteText(Path(), text);
+    WriteFileText(Path(), text);
     TUnsavedRecords second(m_Dir.Path(), m_Setup);
     EXPECT_FALSE(second.Add(m_RdTime, Record(1), 171));
     EXPECT_TRUE(second.Add(m_RdTime, Record(2), 171));
     EXPECT_FALSE(second.Add(m_RdTime, Record(3), 171));
     ASSERT_TRUE(second.Commit(err)) << err;
-    EXPECT_EQ(Text(Path()), text + line2);
+    EXPECT_EQ(FileText(Path()), text + line2);
 }
 
 // A read-out killed while it appends (here by the file size limit's signal part way
@@ -310,7 +299,7 @@ TEST_F(UnsavedRecordsTest, AnAppendKilledPartWayIsCutAtTheNextOpen)
         EXPECT_TRUE(first.Add(m_RdTime, Record(0), 171));
         ASSERT_TRUE(first.Commit(err)) << err;
     }
-    const std::string before = Text(Path());
+    const std::string before = FileText(Path());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -327,7 +316,7 @@ TEST_F(UnsavedRecordsTest, AnAppendKilledPartWayIsCutAtTheNextOpen)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
-    const std::string half = Text(Path());
+    const std::string half = FileText(Path());
     ASSERT_EQ(half.size(), before.size() + 200);
     ASSERT_NE(half.back(), '\n');
 
@@ -336,7 +325,7 @@ TEST_F(UnsavedRecordsTest, AnAppendKilledPartWayIsCutAtTheNextOpen)
     for (int n = 0; n < 30; ++n)
         added += next.Add(m_RdTime, Record(n), 171);
     ASSERT_TRUE(next.Commit(err)) << err;
-    const std::string text = Text(Path());
+    const std::string text = FileText(Path());
     const size_t whole = half.rfind('\n') + 1;
     EXPECT_EQ(text.substr(0, whole), half.substr(0, whole));
     EXPECT_EQ(added, 30 - 1 - int(std::count(half.begin() + before.size(), half.begin() + whole, '\n')));
@@ -359,14 +348,14 @@ TEST_F(UnsavedRecordsTest, ARecordStoredAtLastLeavesTheFile)
         EXPECT_TRUE(first.Add(m_RdTime, Record(2), 171));
         ASSERT_TRUE(first.Commit(err)) << err;
     }
-    WriteText(Path(), Text(Path()) + foreign);
+    WriteFileText(Path(), FileText(Path()) + foreign);
     const std::string line2 = "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n";
     TUnsavedRecords second(m_Dir.Path(), m_Setup);
     EXPECT_TRUE(second.Forget(Record(1)));
     EXPECT_FALSE(second.Forget(Record(1)));
     EXPECT_FALSE(second.Forget(Record(3)));
     ASSERT_TRUE(second.Commit(err)) << err;
-    EXPECT_EQ(Text(Path()), Bom + Header2 + line2 + foreign);
+    EXPECT_EQ(FileText(Path()), Bom + Header2 + line2 + foreign);
 }
 
 TEST_F(UnsavedRecordsTest, ChangedColumnsGetANewHeader)
@@ -383,7 +372,7 @@ TEST_F(UnsavedRecordsTest, ChangedColumnsGetANewHeader)
         EXPECT_TRUE(one.Add(m_RdTime, Record(5 + i), 171));
         ASSERT_TRUE(one.Commit(err)) << err;
     }
-    EXPECT_EQ(Text(Path()), Bom + Header2 +
+    EXPECT_EQ(FileText(Path()), Bom + Header2 +
                                 "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;\r\n" +
                                 Header1 +
                                 "2024-03-05 08:30:05;2024-03-01;12:05:00;1.171;22,0;-0,5;;1\r\n"
@@ -395,21 +384,21 @@ TEST_F(UnsavedRecordsTest, DamagedAndForeignLinesStayAsTheyAre)
     // A kept line, a foreign one, and a half line at the end of a file without mark.
     const std::string line1 = "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21,6;-0,5;;1;100;101;102;103;0;";
     const std::string old = Header2 + line1 + "\nNotiz: Zähler getauscht\r\n" + line1.substr(0, 50);
-    WriteText(Path(), old);
+    WriteFileText(Path(), old);
     TUnsavedRecords kept(m_Dir.Path(), m_Setup);
     EXPECT_FALSE(kept.Add(m_RdTime, Record(1), 171));
     EXPECT_TRUE(kept.Add(m_RdTime, Record(2), 171));
     wxString err;
     ASSERT_TRUE(kept.Commit(err)) << err;
     // After the foreign line the header is said again.
-    EXPECT_EQ(Text(Path()), old + "\r\n" + Header2 +
+    EXPECT_EQ(FileText(Path()), old + "\r\n" + Header2 +
                                 "2024-03-05 08:30:05;2024-03-01;12:02:00;1.171;21,7;-0,5;;1;100;101;102;103;0;\r\n");
 }
 
 TEST_F(UnsavedRecordsTest, AFullDiskLeavesTheFileAsItWas)
 {
     const std::string old = Bom + Header2 + "2024-03-05 08:30:05;2024-03-01;12:01:00;1.171;21,6\r\n";
-    WriteText(Path(), old);
+    WriteFileText(Path(), old);
     TUnsavedRecords kept(m_Dir.Path(), m_Setup);
     for (int n = 2; n < 40; ++n)
         EXPECT_TRUE(kept.Add(m_RdTime, Record(n), 171));
@@ -419,12 +408,12 @@ TEST_F(UnsavedRecordsTest, AFullDiskLeavesTheFileAsItWas)
         EXPECT_FALSE(kept.Commit(err));
     }
     EXPECT_TRUE(err.StartsWith("Die Datei " + Path() + " konnte nicht geschrieben werden. (")) << err;
-    EXPECT_EQ(Text(Path()), old);
+    EXPECT_EQ(FileText(Path()), old);
     EXPECT_EQ(FilesIn(m_Dir.Path()), std::vector<wxString>{Path()});
     // With room again, the same commit writes every record.
     err.clear();
     ASSERT_TRUE(kept.Commit(err)) << err;
-    const std::string now = Text(Path());
+    const std::string now = FileText(Path());
     EXPECT_EQ(now.substr(0, old.size()), old);
     EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 2 + 38);
 }

@@ -5,6 +5,7 @@
 #include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -53,6 +54,18 @@ void WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes)
     if (!bytes.empty()) {
         ASSERT_EQ(f.Write(bytes.data(), bytes.size()), bytes.size());
     }
+}
+
+std::string FileText(const wxString& path)
+{
+    wxLogNull quiet;
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+void WriteFileText(const wxString& path, const std::string& text)
+{
+    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::vector<uint8_t> HexBytes(const std::string& hex)

@@ -24,6 +24,10 @@ private:
 
 std::vector<uint8_t> ReadBytes(const wxString& path);
 void WriteBytes(const wxString& path, const std::vector<uint8_t>& bytes);
+// A file's bytes as a string (empty when it cannot be read, without a logged error),
+// and a string written as a file's bytes.
+std::string FileText(const wxString& path);
+void WriteFileText(const wxString& path, const std::string& text);
 // "0A 1b ff" -> bytes (blanks and newlines ignored).
 std::vector<uint8_t> HexBytes(const std::string& hex);
 // The bytes of several such texts in a row (a byte may not be split between two).
