@@ -14,7 +14,8 @@
 // set right it stepped back by more than a daylight-saving hour (its error less the
 // interval), as a logger's step of an hour or less cannot be told from summer time.
 //
-// RAVEN_SEEDS=n: seeds 1..n (800 by default, 200 in the sanitizer's build);
+// RAVEN_SEEDS=n: seeds 1..n (800 by default, 200 in the sanitizer's build), from
+// RAVEN_FIRST=m on where given;
 // RAVEN_SEED=n: that seed only; RAVEN_TRACE=1: every read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
 // records judged against their truth wrongly, and the records kept at one read-out
@@ -658,9 +659,12 @@ void RunSeeds(bool extended, bool overHttp, bool normal = false)
     unsigned first = 1, last = overHttp ? 10 : Seeds;
     if (const char* seeds = getenv(overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
         last = unsigned(atoi(seeds));
+    if (const char* from = getenv("RAVEN_FIRST"))
+        first = unsigned(atoi(from));
     if (const char* one = getenv("RAVEN_SEED"))
         first = last = unsigned(atoi(one));
     const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED") &&
+                              !getenv("RAVEN_FIRST") &&
                               !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND") &&
                               (normal || !getenv("RAVEN_NORMAL"));
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
