@@ -551,7 +551,7 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
         }
         if (tag != TagData || !HasHeader())
             return FrameError;  // damaged: an unknown record or data without a layout
-        if (!Fill(1 + size_t(m_FrameSize)))
+        if (!Fill(1 + size_t(m_FrameSize)) || !IsTimeOfDay(m_ReadBuf.get() + m_ReadAt + 1))
             return FrameError;
         const size_t at = m_ReadAt + 1;
         m_ReadAt = at + size_t(m_FrameSize);

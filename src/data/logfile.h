@@ -102,7 +102,8 @@ public:
 
     // Reads up to the frame the mode chooses (see the mode names); header records met
     // on the way become the current layout. FrameRead, FrameEnd (no frame for this
-    // mode before the end) or FrameError (read error, damaged file).
+    // mode before the end) or FrameError (read error, damaged file; a frame whose
+    // time cannot exist is damage too, and the reader stops before it).
     int ReadNextDataFrame(TByteArray& frame, int mode);
     // The same without a copy: frame points at the frame's GetFrameSize() bytes in
     // the reader's buffer, valid until the next read or Close.
@@ -111,7 +112,7 @@ public:
         // Most records are frames of the current layout already in the buffer.
         m_KeepAt = NoKeep;
         if (mode == ModeNext && m_FrameSize > 0 && m_ReadEnd - m_ReadAt > size_t(m_FrameSize) &&
-            m_ReadBuf[m_ReadAt] == TagData) {
+            m_ReadBuf[m_ReadAt] == TagData && IsTimeOfDay(m_ReadBuf.get() + m_ReadAt + 1)) {
             frame = m_ReadBuf.get() + m_ReadAt + 1;
             m_ReadAt += 1 + size_t(m_FrameSize);
             return FrameRead;
@@ -159,6 +160,9 @@ private:
     static constexpr uint8_t TagData = 'D';
 
     int OpenPath(const wxString& path, const TDatum& date);
+    // Whether a frame's time bytes name a time of a day: anything else is damage, and
+    // a reader that took it would draw, export or count a time that cannot exist.
+    static bool IsTimeOfDay(const uint8_t* time) { return time[0] < 24 && time[1] < 60 && time[2] < 60; }
     int ReadRecords(const uint8_t*& frame, int mode);
     // Makes at least n unread bytes available in the read buffer; false at the end
     // of the file before that or on a read error (m_ReadError).

@@ -7,6 +7,7 @@
 #include <wx/filefn.h>
 #include <wx/regex.h>
 #include <wx/filename.h>
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -383,6 +384,112 @@ TEST(LogFile, DamagedFilesGiveErrors)
         EXPECT_EQ(Walk(file, {0}), (std::vector<int>{-CLogFile::FrameError})) << c;
         ASSERT_EQ(file.Open(DayFile(dir)), CLogFile::OpenOk);
         EXPECT_FALSE(file.ReadDataFrame(nullptr, nullptr)) << c;
+    }
+}
+
+namespace {
+
+// Times of the frames one mode sequence reads ("hh:mm:ss"), the repeated last mode
+// until the reader stops; the stop result last.
+std::vector<std::string> WalkTimes(CLogFile& file, std::vector<int> modes)
+{
+    std::vector<std::string> out;
+    TByteArray frame;
+    for (size_t i = 0; i < 20; ++i) {
+        const int r = file.ReadNextDataFrame(frame, modes[std::min(i, modes.size() - 1)]);
+        if (r != CLogFile::FrameRead) {
+            out.push_back(r == CLogFile::FrameEnd ? "end" : "error");
+            break;
+        }
+        out.push_back(wxString::Format("%02d:%02d:%02d", frame[0], frame[1], frame[2]).ToStdString());
+    }
+    return out;
+}
+
+}  // namespace
+
+// A frame whose time cannot exist is damage: every mode reads the file as if an
+// unknown record stood in its place.
+TEST(LogFile, FramesOfImpossibleTimesAreDamage)
+{
+    // H(A) 11:30:00 11:30:10 11:30:20 H(B) 11:30:30 11:30:40 11:30:50
+    const auto frameA = [](int s) { return wxString::Format("44 0B 1E %02X D7 00 40 E2 01 00 A0", s); };
+    const auto frameB = [](int s) { return wxString::Format("44 0B 1E %02X 00 00 07 00 00 00 FB 00", s); };
+    const std::vector<wxString> records = {HeaderA,      frameA(0),    frameA(10),  frameA(20),
+                                           HeaderB,      frameB(30),   frameB(40),  frameB(50)};
+    const size_t dataRecord[] = {1, 2, 3, 5, 6, 7};
+    std::vector<uint8_t> intact = HexBytes(Head);
+    std::vector<size_t> at;  // offset of each record's tag
+    for (const wxString& r : records) {
+        at.push_back(intact.size());
+        const std::vector<uint8_t> b = HexBytes(r.ToStdString());
+        intact.insert(intact.end(), b.begin(), b.end());
+    }
+    const size_t ToEnd = size_t(-1);
+    const struct {
+        const char* what;
+        int frame;      // the first frame damaged
+        size_t from;    // bytes after its tag
+        size_t length;  // bytes overwritten
+        uint8_t value;
+        bool damage;    // false: the times still exist
+    } cases[] = {
+        {"0xFF over the first record", 0, 1, 10, 0xFF, true},
+        {"0xFF over a middle record", 1, 1, 10, 0xFF, true},
+        {"0xFF over the first record of a layout", 3, 1, 11, 0xFF, true},
+        {"0xFF over the last record", 5, 1, 11, 0xFF, true},
+        {"0xFF from the first record on", 0, 1, ToEnd, 0xFF, true},
+        {"40 bytes over a record and the header after it", 2, 1, 40, 0xFF, true},
+        {"40 bytes from the first record of a layout on", 3, 1, 40, 0xFF, true},
+        {"the hour of the first record", 0, 1, 1, 0xFF, true},
+        {"the minute of the first record", 0, 2, 1, 0xFF, true},
+        {"the minute of a middle record", 1, 2, 1, 0xFF, true},
+        {"the minute of the first record of a layout", 3, 2, 1, 0xFF, true},
+        {"the minute of the last record", 5, 2, 1, 0xFF, true},
+        {"the second of the last record", 5, 3, 1, 0xFF, true},
+        {"hour 24", 4, 1, 1, 24, true},
+        {"minute 60", 1, 2, 1, 60, true},
+        {"second 60", 5, 3, 1, 60, true},
+        {"hour 23", 4, 1, 1, 23, false},
+        {"minute 59", 1, 2, 1, 59, false},
+        {"second 59", 5, 3, 1, 59, false},
+    };
+    // The statistics' alternation and each mode on its own.
+    const std::vector<std::vector<int>> walks = {{0}, {1}, {2}, {3}, {1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t tag = at[dataRecord[c.frame]];
+        std::vector<uint8_t> damaged = intact;
+        const size_t end = c.length == ToEnd ? damaged.size() : std::min(damaged.size(), tag + c.from + c.length);
+        std::fill(damaged.begin() + long(tag + c.from), damaged.begin() + long(end), c.value);
+        // An unknown record where the damaged frame begins.
+        std::vector<uint8_t> cut(intact.begin(), intact.begin() + long(tag));
+        cut.push_back('X');
+        const std::vector<uint8_t>& expected = c.damage ? cut : damaged;
+
+        TTempDir dir;
+        CLogFileName name = DayFile(dir, &expected);
+        std::vector<std::vector<std::string>> want;
+        CLogFile file;
+        for (const std::vector<int>& modes : walks) {
+            ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+            want.push_back(WalkTimes(file, modes));
+        }
+        name = DayFile(dir, &damaged);
+        for (size_t w = 0; w < walks.size(); ++w) {
+            ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+            EXPECT_EQ(WalkTimes(file, walks[w]), want[w]) << "walk " << w;
+        }
+        // The frames before the damage, in their order.
+        EXPECT_EQ(want[0].size(), c.damage ? size_t(c.frame) + 1 : 7u);
+        EXPECT_EQ(want[0].back(), c.damage ? "error" : "end");
+
+        // The last time, as the read-out and the conversion ask for it, and an append.
+        ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+        TUhrzeit last;
+        EXPECT_EQ(file.ReadDataFrame(&last, nullptr), !c.damage);
+        CLogFileTmp tmp;
+        EXPECT_EQ(tmp.Open(name), c.damage ? CLogFile::OpenDamaged : CLogFile::OpenOk);
     }
 }
 
