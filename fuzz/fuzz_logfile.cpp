@@ -4,6 +4,16 @@
 
 #include "logfile.h"
 
+namespace {
+
+// What a reader gives is a time of a day, whatever the bytes.
+bool IsTimeOfDay(const TUhrzeit& t)
+{
+    return t.m_Std >= 0 && t.m_Std < 24 && t.m_Min >= 0 && t.m_Min < 60 && t.m_Sek >= 0 && t.m_Sek < 60;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const TFuzzFolder folder("logfile");
@@ -19,8 +29,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         TByteArray frame;
         TUhrzeit time;
         std::vector<TMesswerte> values;
-        while (file.ReadNextDataFrame(frame, mode) == CLogFile::FrameRead)
+        while (file.ReadNextDataFrame(frame, mode) == CLogFile::FrameRead) {
             file.ReadDataFrameBuffer(frame, &time, &values);
+            FUZZ_CHECK(IsTimeOfDay(time));
+        }
     }
 
     // Appending the last time point again one second later, in its own layout.
@@ -30,6 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         CLogFile file;
         if (file.Open(name) != CLogFile::OpenOk || !file.ReadDataFrame(&last, &values))
             return 0;
+        FUZZ_CHECK(IsTimeOfDay(last));
     }
     CLogFileTmp tmp;
     if (tmp.Open(name) != CLogFile::OpenOk)

@@ -281,10 +281,15 @@ TEST_F(ConvertTest, FailuresToReadAreReported)
         const char* error;
     };
     const std::vector<uint8_t> headOnly = HexBytes("51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00");
+    std::vector<uint8_t> timeOfNoDay = headOnly;  // one frame at 23:255:00
+    for (uint8_t b : HexBytes("48 3C3C3C3C 01 FF FF 01 03 01 00 3E3E3E3E  44 17 FF 00 2A"))
+        timeOfNoDay.push_back(b);
     const TCase cases[] = {
         {"damaged setup", {'x'}, {}, "Fehler beim Laden der Setupdatei."},
         {"damaged day file", {}, {1, 2, 3}, "Fehler beim Pr\xC3\xBC" "fen der vorhandenen Log-Datei: "},
         {"day file without a frame", {}, headOnly,
+         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."},
+        {"day file whose last time cannot exist", {}, timeOfNoDay,
          "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."},
     };
     for (const TCase& c : cases) {

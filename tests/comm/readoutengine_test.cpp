@@ -903,15 +903,21 @@ TEST_F(ReadOutEngine, FailuresOfTheLoggerStopWithTheirTexts)
 
 TEST_F(ReadOutEngine, DamagedNewestDayFileStopsBeforeReading)
 {
-    // A newest day file without a single frame: its last time point cannot be found.
-    WriteBytes(LogX() + "/2024/D2024-05-01.log",
-               HexBytes("51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00"));
-    TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n");
-    EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
-    ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{89});
-    EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.");
-    EXPECT_TRUE(sim.Requests("AC").empty());
-    EXPECT_TRUE(sim.Requests("AF").empty());
+    // The newest day file's last time point cannot be found: it has no frame, or the
+    // last one's time cannot exist (23:255:00).
+    const char* const head = "51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00";
+    for (const std::vector<uint8_t>& bytes :
+         {HexBytes(head), HexBytes({head, "48 3C3C3C3C 01 30 00 01 03 01 00 3E3E3E3E  44 17 FF 00 2A"})}) {
+        m_Ui = CScriptedInteraction();
+        WriteBytes(LogX() + "/2024/D2024-05-01.log", bytes);
+        TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n");
+        EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
+        ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{89});
+        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.");
+        EXPECT_TRUE(sim.Requests("AC").empty());
+        EXPECT_TRUE(sim.Requests("AF").empty());
+        EXPECT_EQ(ReadBytes(LogX() + "/2024/D2024-05-01.log"), bytes);
+    }
 }
 
 } // namespace

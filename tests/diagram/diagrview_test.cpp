@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 #include <wx/defs.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t H = 3600000;
@@ -175,7 +177,7 @@ TEST(DiagrData, LoadsOnlyMissingDaysAndTheNeighbours)
 TEST(DiagrData, DamagedDayFilesAreNotedOnceAndLeftAsTheyAre)
 {
     TViewFix f;
-    for (int d = 1; d <= 6; ++d)
+    for (int d = 1; d <= 7; ++d)
         f.Day(TDatum(d, 5, 2024), {{Hm(10, 0), 100 + d}, {Hm(14, 0), 200 + d}});
     const auto path = [&](int d) {
         CLogFileName name;
@@ -184,7 +186,7 @@ TEST(DiagrData, DamagedDayFilesAreNotedOnceAndLeftAsTheyAre)
     };
     const std::vector<uint8_t> good = ReadBytes(path(1));
     // 2: cut inside the head, 3: the last frame cut short, 4: random bytes, 5: a
-    // newer format, 6: empty.
+    // newer format, 6: empty, 7: the last frame at 14:255:00.
     WriteBytes(path(2), std::vector<uint8_t>(good.begin(), good.begin() + 10));
     WriteBytes(path(3), std::vector<uint8_t>(good.begin(), good.end() - 2));
     WriteBytes(path(4), std::vector<uint8_t>(300, 0x5A));
@@ -192,23 +194,32 @@ TEST(DiagrData, DamagedDayFilesAreNotedOnceAndLeftAsTheyAre)
     newer[18] = 2;
     WriteBytes(path(5), newer);
     WriteBytes(path(6), {});
+    std::vector<uint8_t> impossible = ReadBytes(path(7));
+    const uint8_t last[] = {'D', 14, 0, 0};
+    auto at = std::find_end(impossible.begin(), impossible.end(), std::begin(last), std::end(last));
+    ASSERT_NE(at, impossible.end());
+    at[2] = 0xFF;
+    WriteBytes(path(7), impossible);
     std::vector<std::vector<uint8_t>> before;
-    for (int d = 1; d <= 6; ++d)
+    for (int d = 1; d <= 7; ++d)
         before.push_back(ReadBytes(path(d)));
     f.host.Rescan(f.log);
     GetDamagedDayFiles().TakeNew();
 
     auto g = FixGraphs(1, 1);
-    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 6, 1, false);
-    EXPECT_EQ(GetDamagedDayFiles().TakeNew(), (std::vector<wxString>{path(2), path(3), path(4), path(5), path(6)}));
+    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 7, 1, false);
+    EXPECT_EQ(GetDamagedDayFiles().TakeNew(),
+              (std::vector<wxString>{path(2), path(3), path(4), path(5), path(6), path(7)}));
     EXPECT_EQ(g->MesswTage().Tag(0).AnzZeitp(), 2);
     EXPECT_EQ(g->MesswTage().Tag(1).AnzZeitp(), 0);
     EXPECT_EQ(g->MesswTage().Tag(2).AnzZeitp(), 1);  // the frame before the cut
-    for (int d = 1; d <= 6; ++d)
+    ASSERT_EQ(g->MesswTage().Tag(6).AnzZeitp(), 1);
+    EXPECT_EQ(g->MesswTage().Tag(6).GetUhrzeit(0).m_Std, 10);
+    for (int d = 1; d <= 7; ++d)
         EXPECT_EQ(ReadBytes(path(d)), before[size_t(d - 1)]) << d;
 
     // Shown again: nothing new to tell.
-    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 6, 1, true);
+    f.host.m_Source.LoadMesswTage(*g, TDatum(1, 5, 2024), 7, 1, true);
     EXPECT_TRUE(GetDamagedDayFiles().TakeNew().empty());
     EXPECT_FALSE(GetDamagedDayFiles().HasNew());
 }

@@ -15,6 +15,7 @@
 #include <wx/filefn.h>
 #include <wx/strconv.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -234,6 +235,47 @@ TEST_F(ExportCsvTest, MissingDayFileEndsTheExportWithTheRowsBefore)
     EXPECT_EQ(shown.BusyBegins(), 1);
     ASSERT_EQ(msgs.size(), 1u);
     EXPECT_EQ(msgs[0], shown.Shown()[0].text);
+}
+
+// A frame whose time cannot exist ends its day quietly, as any frame that cannot be
+// read: the rows before it and the later days are exported.
+TEST_F(ExportCsvTest, FrameOfAnImpossibleTimeEndsItsDayQuietly)
+{
+    CScriptedInteraction shown;
+    TInteractionScope scope(shown);
+    CLogFileName day;
+    day.Set(LogDir(), TDatum(1, 3, 2024));
+    const std::vector<uint8_t> good = ReadBytes(day.GetFullPath());
+    int frameSize = 0;
+    {
+        CLogFile file;
+        TByteArray frame;
+        ASSERT_EQ(file.Open(day), CLogFile::OpenOk);
+        ASSERT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameRead);
+        frameSize = file.GetFrameSize();
+    }
+    const struct {
+        const char* what;
+        size_t from;  // from the end of the file
+        size_t length;
+        const wchar_t* rows;
+    } cases[] = {
+        {"0xFF after the last frame's tag", size_t(frameSize), size_t(frameSize),
+         L"\r\n2024-03-01;11:59:50;21,5;-0,5;;1;10,0;10,1;10,2;10,3;0;"},
+        // Two records of a tag and frameSize bytes back, past the tag and the hour.
+        {"the first frame's minute", size_t(2 * frameSize), 1, L""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = good;
+        std::fill_n(bytes.end() - long(c.from), c.length, 0xFF);
+        WriteBytes(day.GetFullPath(), bytes);
+        ExportCsv exporter(nullptr, m_Dir.Path(), false, nullptr);
+        ASSERT_TRUE(Export(CsvSemikolon, m_Dates, nullptr, &exporter));
+        EXPECT_EQ(ReadBytes(Csv()), Utf8(wxString(HeaderType0) + c.rows + L"\r\n2024-03-02;00:00:05;0,0;55;;;;;;;;"));
+        EXPECT_TRUE(shown.Shown().empty());
+        EXPECT_EQ(ReadBytes(day.GetFullPath()), bytes);
+    }
 }
 
 TEST_F(ExportCsvTest, FileThatCannotBeCreated)

@@ -401,6 +401,36 @@ TEST_F(StatDataLoader, DamagedDayFilesAreNotedOnceAndLeftAsTheyAre)
     EXPECT_FALSE(GetDamagedDayFiles().HasNew());
 }
 
+// A last frame whose time cannot exist is damage: the week counts as with that frame
+// cut off, and the file is noted.
+TEST_F(StatDataLoader, FrameOfAnImpossibleTimeCountsAsDamage)
+{
+    WriteMonth(3, 2024, 4, 7);
+    const wxString path = Name({7, 3, 2024}).GetFullPath();
+    const std::vector<uint8_t> good = ReadBytes(path);
+    size_t frameSize = 0;
+    {
+        CLogFile file;
+        TByteArray frame;
+        ASSERT_EQ(file.Open(Name({7, 3, 2024})), CLogFile::OpenOk);
+        ASSERT_EQ(file.ReadNextDataFrame(frame, CLogFile::ModeNext), CLogFile::FrameRead);
+        frameSize = size_t(file.GetFrameSize());
+    }
+    const auto load = [&](const std::vector<uint8_t>& bytes) {
+        WriteBytes(path, bytes);
+        if (wxFileExists(CachePath(2024)))
+            wxRemoveFile(CachePath(2024));
+        return Load(TStatZeitpArr::Woche, {4, 3, 2024}, ThreeGraphs).points;
+    };
+    std::vector<uint8_t> damaged = good;
+    std::fill(damaged.end() - long(frameSize), damaged.end(), 0xFF);
+    GetDamagedDayFiles().TakeNew();
+    const auto points = load(damaged);
+    EXPECT_EQ(GetDamagedDayFiles().TakeNew(), std::vector<wxString>{path});
+    EXPECT_EQ(ReadBytes(path), damaged);
+    EXPECT_EQ(points, load(std::vector<uint8_t>(good.begin(), good.end() - 3)));
+}
+
 // The progress window only from 32 units, and yields only with it, at each file step.
 TEST_F(StatDataLoader, ProgressWindowForLongRangesOnly)
 {
