@@ -102,6 +102,8 @@ wxString CReadOut::GetStatusTxt(int phase)
     case 3: return _("Log-Dateien schreiben...");
     case 4: return _("Auslesen des Loggers erfolgreich beendet!");
     case 5: return _("Auslesen des Loggers unvollständig beendet!");
+    case PhaseKeptFileRebuild:
+        return wxString::Format(_("Verzeichnis von %s neu erstellen..."), TUnsavedRecords::FileName);
     }
     wxFAIL_MSG("CReadOut::GetStatusTxt: unknown phase");
     return wxString();
@@ -252,6 +254,14 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     const bool neverClear = setup.GetLoggerResetMode() == ResetNiemals;
     // What becomes of each record taken off the logger, and so whether it may be cleared.
     TRecordFate fate(GetKundeDir(m_DataDir, kunde), GetKundeLogXDir(m_DataDir, kunde), setup, last, rdTime);
+    fate.OnKeptFileRebuild([&](uint64_t done, uint64_t total) {
+        // In bytes while they fit the callback's numbers.
+        int kind = LgrCallbackBytes;
+        for (; total > uint64_t(INT_MAX); done >>= 10, total >>= 10)
+            kind = -1;
+        if (cbkFn)
+            cbkFn(cbkObj, PhaseKeptFileRebuild, int(done), int(total), kind);
+    });
     if (logger->HasLoggedFiles()) {
         if (!ReadOutFiles(*ch, *logger, kunde, fate, neverClear, busy))
             return false;

@@ -22,8 +22,12 @@ class TRecordFate;
 class wxWindow;
 
 // Progress of a read-out: (object, phase, done, total, kind). Phase 1 carries the
-// logger's transfer progress (kind 0 time points, 1 bytes); the others 0, 0, 0.
+// logger's transfer progress (kind 0 time points, 1 bytes); PhaseKeptFileRebuild, which
+// may come within any other and ends with done == total, the bytes of "Ungespeichert.csv"
+// read (kind 1; -1: a share of them, the file too large for the numbers); the others
+// 0, 0, 0.
 typedef int (*TRdOutCallback)(void* obj, int phase, int done, int total, int kind);
+enum { PhaseKeptFileRebuild = 6 };
 
 // Question asked after a memory read-out of a logger without clock: is the logger
 // still connected to the device, or when was it disconnected?

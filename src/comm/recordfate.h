@@ -99,6 +99,8 @@ public:
     void LeftUnread(const TDatumUhrzeit& from);
 
     const TDatumUhrzeit& GetRdTime() const { return m_RdTime; }
+    // Told while the kept file is read whole to build its index anew.
+    void OnKeptFileRebuild(TUnsavedRecords::TProgress progress) { m_Unsaved.SetRebuildProgress(std::move(progress)); }
 
     struct TOutcome {
         // The read-out ends without storing (a failure, or nothing new).

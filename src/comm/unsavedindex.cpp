@@ -253,6 +253,7 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
     d.m_DirBits = bits;
     d.m_Check = CheckOf(d);
     bool ok;
+    int storeErr;
     {
         TReplacingWriter writer(m_Path);
         ok = writer.Write(&d, sizeof d);
@@ -269,6 +270,7 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
             ok = writer.Write(&e, sizeof e);
         }
         ok = ok && writer.Write(hashes.data(), hashes.size() * 8) && writer.Commit();
+        storeErr = ok ? 0 : errno ? errno : EIO;
     }
     // Held as written, whether or not the file took it: this read-out goes on with it.
     if (m_Fd >= 0)
@@ -285,6 +287,7 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
         m_DirBits = 0;
         m_Later = std::move(hashes);
     }
+    errno = storeErr;
     return ok;
 }
 
@@ -306,7 +309,9 @@ bool TUnsavedIndex::StoreHead()
     if (fd < 0)
         return false;
     const bool ok = WriteHead(fd);
+    const int headErr = ok ? 0 : errno ? errno : EIO;
     ::close(fd);
+    errno = headErr;
     return ok;
 }
 

@@ -45,10 +45,12 @@ public:
     TUnsavedIndexHead& Head() { return m_Head; }
     const TUnsavedIndexHead& Head() const { return m_Head; }
 
-    // Writes a new index file of these hashes (any order, repeats allowed) and head.
+    // Writes a new index file of these hashes (any order, repeats allowed) and head;
+    // false with errno set when the file did not take it.
     bool Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead& head);
-    // Writes the head only (an append begins or was undone).
+    // Writes the head only (an append begins or was undone); false with errno set.
     bool StoreHead();
+    const wxString& GetPath() const { return m_Path; }
     // Adds hashes of a commit with its head; a large tail of them is sorted in.
     bool Add(const std::vector<uint64_t>& hashes, const TUnsavedIndexHead& head);
     // Removes the index file.

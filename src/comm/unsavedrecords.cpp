@@ -47,6 +47,76 @@ bool IsDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// The cells of a line, quoted as CSV quotes them: a cell in double quotes may hold the
+// separator, and "" in it is one ". A spreadsheet program may save any cell quoted.
+class TCsvCells {
+public:
+    explicit TCsvCells(std::string_view line) : m_Line(line) {}
+    // The next cell's text, valid up to the next call; false behind the last cell.
+    bool Next(std::string_view& cell)
+    {
+        if (m_At > m_Line.size())
+            return false;
+        if (m_At == m_Line.size() || m_Line[m_At] != '"') {
+            const size_t end = std::min(m_Line.find(Sep, m_At), m_Line.size());
+            cell = m_Line.substr(m_At, end - m_At);
+            m_At = end + 1;
+            return true;
+        }
+        m_Cell.clear();
+        size_t i = m_At + 1;
+        for (;;) {
+            const size_t quote = m_Line.find('"', i);
+            if (quote == std::string_view::npos) {  // never closed: the rest of the line
+                m_Cell.append(m_Line.substr(i));
+                i = m_Line.size();
+                break;
+            }
+            m_Cell.append(m_Line.substr(i, quote - i));
+            i = quote + 1;
+            if (i >= m_Line.size() || m_Line[i] != '"')
+                break;
+            m_Cell += '"';
+            ++i;
+        }
+        // Anything between the closing quote and the separator belongs to the cell.
+        const size_t end = std::min(m_Line.find(Sep, i), m_Line.size());
+        m_Cell.append(m_Line.substr(i, end - i));
+        m_At = end + 1;
+        cell = m_Cell;
+        return true;
+    }
+
+private:
+    std::string_view m_Line;
+    size_t m_At = 0;
+    std::string m_Cell;
+};
+
+// A header line's hash, its cells quoted as our header quotes them (only where they
+// need it), so that a header saved with every cell quoted is the same header.
+uint64_t HeaderHashOf(std::string_view line)
+{
+    if (line.find('"') == std::string_view::npos)
+        return TUnsavedIndex::Hash(line.data(), line.size());
+    std::string canonical;
+    TCsvCells cells(line);
+    std::string_view cell;
+    for (bool first = true; cells.Next(cell); first = false) {
+        if (!first)
+            canonical += Sep;
+        if (cell.find_first_of("\";\n") == std::string_view::npos) {
+            canonical += cell;
+            continue;
+        }
+        canonical += '"';
+        for (const char c : cell)
+            canonical.append(c == '"' ? 2 : 1, c);
+        canonical += '"';
+    }
+    return TUnsavedIndex::Hash(canonical);
+}
+
 // The hash of a record's key: its stamp and its values as numbers, whatever form a
 // line gives them ("45,0", "45.0" and "45"; "2000-01-01" and "01.01.2000"), so that a
 // file saved by a spreadsheet program still tells the records it keeps. Empty cells
@@ -271,25 +341,27 @@ private:
 };
 
 // The decimal separator in the value cells of a record's line (those behind the
-// fourth field): ',', '.' or a wider one; empty when its values show none.
+// fourth cell): ',', '.' or a wider one; empty when its values show none.
 std::string FormOfLine(std::string_view line)
 {
-    size_t at = 0;
-    for (int i = 0; i < 4 && at != std::string_view::npos; ++i)
-        at = line.find(Sep, at == 0 && i == 0 ? 0 : at + 1);
-    if (at == std::string_view::npos)
-        return std::string();
-    for (size_t i = at; i < line.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c == Sep || c == '-' || (c >= '0' && c <= '9'))
-            continue;
-        if (c != ',' && c != '.' && c < 0x80)
-            return std::string();  // no number: a damaged or foreign line tells nothing
-        size_t len = 1;  // a wider separator: its whole UTF-8 sequence
-        while (c >= 0x80 && i + len < line.size() && (static_cast<unsigned char>(line[i + len]) & 0xC0) == 0x80 &&
-               len < 4)
-            ++len;
-        return std::string(line.substr(i, len));
+    TCsvCells cells(line);
+    std::string_view cell;
+    for (int i = 0; i < 4; ++i)
+        if (!cells.Next(cell))
+            return std::string();
+    while (cells.Next(cell)) {
+        for (size_t i = 0; i < cell.size(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(cell[i]);
+            if (c == '-' || (c >= '0' && c <= '9'))
+                continue;
+            if (c != ',' && c != '.' && c < 0x80)
+                return std::string();  // no number: a damaged or foreign line tells nothing
+            size_t len = 1;  // a wider separator: its whole UTF-8 sequence
+            while (c >= 0x80 && i + len < cell.size() && (static_cast<unsigned char>(cell[i + len]) & 0xC0) == 0x80 &&
+                   len < 4)
+                ++len;
+            return std::string(cell.substr(i, len));
+        }
     }
     return std::string();
 }
@@ -319,8 +391,10 @@ void SetForm(TUnsavedIndexHead& head, const std::string& form)
 
 bool IsRecordLine(std::string_view line)
 {
-    // A record's line begins with the read-out's date; anything else is a header.
-    return !line.empty() && IsDigit(line[0]);
+    // A record's line begins with the read-out's date, quoted or not; anything else is
+    // a header.
+    const size_t at = !line.empty() && line[0] == '"' ? 1 : 0;
+    return line.size() > at && IsDigit(line[at]);
 }
 
 // Syncs a folder, so that a name made in it survives a crash.
@@ -354,7 +428,7 @@ TUnsavedRecords::TUnsavedRecords(const wxString& kundeDir, const TSetupData& set
     AddCsvValueLabels(header, devList, setup, bez);
     m_Header = header.m_Line.utf8_string();
 
-    m_HeaderHash = TUnsavedIndex::Hash(m_Header);
+    m_HeaderHash = HeaderHashOf(m_Header);
     m_LocaleSep = wxString(wxNumberFormatter::GetDecimalSeparator()).utf8_string();
 }
 
@@ -415,24 +489,26 @@ bool TUnsavedRecords::LineKeyHash(std::string_view line, uint64_t& hash)
 {
     if (!IsRecordLine(line))
         return false;
-    // Every field but the read-out's time and the message number.
-    const size_t cut1 = line.find(Sep);
-    const size_t cut2 = cut1 == std::string_view::npos ? cut1 : line.find(Sep, cut1 + 1);
-    const size_t cut3 = cut2 == std::string_view::npos ? cut2 : line.find(Sep, cut2 + 1);
-    if (cut3 == std::string_view::npos)
+    // Every cell but the read-out's time and the message number.
+    TCsvCells cells(line);
+    std::string_view cell;
+    std::string date, time;
+    if (!cells.Next(cell) || !cells.Next(cell))
+        return false;
+    date = cell;
+    if (!cells.Next(cell))
+        return false;
+    time = cell;
+    if (!cells.Next(cell))
         return false;
     TKeyHash key;
-    if (!key.StampText(line.substr(cut1 + 1, cut2 - cut1 - 1), line.substr(cut2 + 1, cut3 - cut2 - 1))) {
+    if (!key.StampText(date, time)) {
         // No stamp that can be read: the line as it stands.
-        key.Cell(line.substr(cut1 + 1, cut2 - cut1 - 1));
-        key.Cell(line.substr(cut2 + 1, cut3 - cut2 - 1));
+        key.Cell(date);
+        key.Cell(time);
     }
-    size_t at = line.find(Sep, cut3 + 1);
-    while (at != std::string_view::npos) {
-        const size_t next = line.find(Sep, at + 1);
-        key.Cell(line.substr(at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
-        at = next;
-    }
+    while (cells.Next(cell))
+        key.Cell(cell);
     hash = key.Done();
     return true;
 }
@@ -464,6 +540,18 @@ namespace {
 
 // What a look through lines of the file finds.
 struct TScan {
+    // A key of the line that begins at byte at of the lines [from, to). The room for
+    // the keys grows by what the lines so far say is still to come, not by doubling:
+    // a large file's keys are not held twice over while they grow.
+    void Keep(uint64_t hash, uint64_t at, uint64_t from, uint64_t to)
+    {
+        if (m_Keys.size() == m_Keys.capacity()) {
+            const uint64_t n = m_Keys.size();
+            const uint64_t more = n < 1024 || at <= from ? std::max<uint64_t>(n, 1024) : (to - at) * n / (at - from);
+            m_Keys.reserve(size_t(n + more + more / 16 + 1024));
+        }
+        m_Keys.push_back(hash);
+    }
     std::vector<uint64_t> m_Keys;
     uint64_t m_LastEnd = 0;       // behind the last line that has its end
     bool m_LastKeyed = false;     // the last line read gave the last key
@@ -514,11 +602,22 @@ void TUnsavedRecords::Sync(bool rebuild)
         head = TUnsavedIndexHead();
     TScan scan;
     scan.m_LastEnd = from;
+    // The whole file read is work a user waits for: said as it goes.
+    const uint64_t step = std::max<uint64_t>(size / 100, 1 << 20);
+    uint64_t told = 0;
+    const auto tell = [&](uint64_t done) {
+        if (!tail && m_Progress)
+            m_Progress(done, size);
+        told = done;
+    };
+    tell(0);
     {
         TLineReader reader(fd.Get(), from, size);
         std::string_view text, raw;
         uint64_t start;
         while (reader.Next(text, raw, start)) {
+            if (start >= told + step)
+                tell(start);
             // Our lines end in CR LF: a CR at the very end may be one whose LF is missing.
             const uint64_t end = start + raw.size();
             if (raw.size() > text.size() && (raw.back() == '\n' || end < reader.End()))
@@ -528,14 +627,16 @@ void TUnsavedRecords::Sync(bool rebuild)
             uint64_t hash;
             scan.m_LastKeyed = LineKeyHash(text, hash);
             if (scan.m_LastKeyed) {
-                scan.m_Keys.push_back(hash);
-                SetForm(head, FormOfLine(text));
+                scan.Keep(hash, start, from, size);
+                if (head.m_Form[0] == '\0')
+                    SetForm(head, FormOfLine(text));
             } else if (!IsRecordLine(text)) {
-                head.m_HeaderHash = TUnsavedIndex::Hash(text.data(), text.size());
+                head.m_HeaderHash = HeaderHashOf(text);
             }
         }
         scan.m_Failed = reader.Failed();
     }
+    tell(size);
     if (scan.m_Failed) {
         // Unreadable: the commit says so, the index stays for a later read-out.
         m_File = EFile::Blocked;
@@ -615,10 +716,10 @@ bool TUnsavedRecords::Holds(const TLoggedZeitp& zp)
     return FileHolds(KeyHash(zp));
 }
 
-wxString TUnsavedRecords::ObstacleText() const
+wxString TUnsavedRecords::ObstacleText(const wxString& name)
 {
     struct stat st;
-    const std::string path(GetPath().fn_str());
+    const std::string path(name.fn_str());
     if (::lstat(path.c_str(), &st) != 0)
         return wxString();
     if (S_ISLNK(st.st_mode)) {
@@ -632,10 +733,11 @@ wxString TUnsavedRecords::ObstacleText() const
     return S_ISREG(st.st_mode) ? wxString() : _("Dort liegt keine gewöhnliche Datei.");
 }
 
-bool TUnsavedRecords::WriteFailure(wxString& err, int errNo) const
+bool TUnsavedRecords::WriteFailure(wxString& err, int errNo, const wxString& name) const
 {
-    const wxString obstacle = ObstacleText();
-    err = wxString::Format(_("Die Datei %s konnte nicht geschrieben werden."), GetPath()) + " (" +
+    const wxString path = name.empty() ? GetPath() : name;
+    const wxString obstacle = ObstacleText(path);
+    err = wxString::Format(_("Die Datei %s konnte nicht geschrieben werden."), path) + " (" +
           (obstacle.empty() ? wxSysErrorMsgStr(errNo) : obstacle) + ")";
     return false;
 }
@@ -754,11 +856,23 @@ bool TUnsavedRecords::Append(wxString& err)
     const std::string out = Appended(m_Added, length, last == '\n' || last == '\r',
                                      length == 0 ? 0 : head.m_HeaderHash, m_Header, m_HeaderHash, hashes, head);
     pending.m_Pending = length + out.size();
+    // Without that mark a kill part way would leave a half line no read-out may cut:
+    // nothing is appended then.
+    const TUnsavedIndexHead was = m_Index.Head();
+    bool marked;
     if (fresh) {
-        m_Index.Store(std::vector<uint64_t>(), pending);
+        marked = m_Index.Store(std::vector<uint64_t>(), pending);
     } else {
         m_Index.Head() = pending;
-        m_Index.StoreHead();
+        marked = m_Index.StoreHead();
+    }
+    if (!marked) {
+        const int markErr = errno;
+        if (fresh)
+            ::unlink(path.fn_str());
+        else
+            m_Index.Head() = was;
+        return WriteFailure(err, markErr, m_Index.GetPath());
     }
     if (!WriteAllTo(fd.Get(), out) || ::fdatasync(fd.Get()) != 0) {
         // Back to what it was; a file made for this append goes again.
@@ -832,7 +946,7 @@ bool TUnsavedRecords::Rewrite(wxString& err)
                 keys.push_back(hash);
                 SetForm(head, FormOfLine(text));
             } else if (!IsRecordLine(text)) {
-                head.m_HeaderHash = TUnsavedIndex::Hash(text.data(), text.size());
+                head.m_HeaderHash = HeaderHashOf(text);
             }
         }
         if (reader.Failed())

@@ -9,6 +9,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -26,7 +27,10 @@ class TSetupData;
 // rewrites the file. What the file holds is looked up in its index (unsavedindex.h),
 // so a read-out costs the same however long the file has grown. A link, a folder or
 // anything but a plain file at the file's name is neither followed nor replaced: the
-// commit fails and says what is in the way.
+// commit fails and says what is in the way. An append begins only once the index says
+// how far it goes, so that the half line of a killed one is cut: an index that cannot
+// be written fails the commit too. Cells may be quoted, as a spreadsheet program saves
+// them: a quoted cell is read as the bare one.
 class TUnsavedRecords {
 public:
     static const wxString FileName;   // "Ungespeichert.csv"
@@ -52,6 +56,11 @@ public:
     // False with the reason in err, the file as it was. Nothing added or forgotten:
     // nothing written.
     bool Commit(wxString& err);
+    // Told while the whole file is read to build its index anew (an index of an older
+    // form, lost or not matching an edited file): the bytes read of the file's size,
+    // from 0 to all of them.
+    using TProgress = std::function<void(uint64_t done, uint64_t total)>;
+    void SetRebuildProgress(TProgress progress) { m_Progress = std::move(progress); }
 
 private:
     // The file's identity and state as last seen.
@@ -81,10 +90,12 @@ private:
     void Sync(bool rebuild = false);
     // Whether the file holds a record of this hash; a damaged index is built again.
     bool FileHolds(uint64_t hash);
-    wxString ObstacleText() const;
+    // What lies at the name instead of a plain file; empty for a plain file.
+    static wxString ObstacleText(const wxString& name);
     bool Append(wxString& err);
     bool Rewrite(wxString& err);
-    bool WriteFailure(wxString& err, int errNo) const;  // sets err, false
+    // Sets err of the file at name (empty: the kept file), false.
+    bool WriteFailure(wxString& err, int errNo, const wxString& name = wxString()) const;
 
     wxString m_Dir;
     std::string m_Header;                  // UTF-8, without line end
@@ -103,4 +114,5 @@ private:
     std::vector<TAdded> m_Added;            // not yet committed
     std::unordered_set<uint64_t> m_AddedHashes;
     std::unordered_set<uint64_t> m_Forgotten;  // of lines to drop at the commit
+    TProgress m_Progress;
 };

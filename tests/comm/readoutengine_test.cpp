@@ -4,6 +4,7 @@
 #include "readouttest.h"
 
 #include "kunden.h"
+#include "lgrcallback.h"
 #include "logfile.h"
 #include "logfilename.h"
 #include "scriptedinteraction.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <map>
 #include <wx/dir.h>
 
@@ -81,6 +84,56 @@ protected:
 };
 
 const char Finch40[] = "mode = dl\ndevices = 48\nrecords = 40\ncounter.first = 1000\ncounter.step = 6\n";
+
+// A kept file without its index (lost, or of an older form after an update) is read
+// whole once: the read-out tells that work as a phase of its own, in bytes from none to
+// all of them; the next read-out, which has the index, does not.
+TEST_F(ReadOutEngine, AKeptFileReadWholeIsToldAsItsOwnWork)
+{
+    const TDatumUhrzeit at(TDatum(2, 5, 2024), TUhrzeit(0, 10, 0));
+    TLoggerSim sim(std::string("logger = stork\n") + Finch40 + FinchRules());
+    std::string earlier = "Auslesen;Datum;Uhrzeit;Meldung;S1\r\n";
+    for (int n = 0; earlier.size() < 3 * 1024 * 1024; ++n)
+        earlier += "2001-06-01 06:00:00;2000-01-01;00:00:00;1.091;" + std::to_string(n) + "\r\n";
+    WriteFileText(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv", earlier);
+    struct TTold {
+        std::vector<std::array<int, 3>> rebuild;  // done, total, kind
+        std::vector<int> phases;
+        static int Record(void* obj, int phase, int done, int total, int kind)
+        {
+            auto* self = static_cast<TTold*>(obj);
+            if (phase == PhaseKeptFileRebuild)
+                self->rebuild.push_back({done, total, kind});
+            if (self->phases.empty() || self->phases.back() != phase)
+                self->phases.push_back(phase);
+            return 0;
+        }
+    };
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "without index" : "with it");
+        Disconnected(at);
+        TTold told;
+        CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+        // Read again, nothing is new.
+        EXPECT_EQ(ro.ReadOutLoggerToLogFile("Kunde", SetupFor(sim, false, {48}, TSetupData::resetNiemals), &told,
+                                            TTold::Record),
+                  first);
+        if (!first) {
+            EXPECT_TRUE(told.rebuild.empty());
+            continue;
+        }
+        const int size = int(earlier.size());
+        ASSERT_GE(told.rebuild.size(), 3u);
+        EXPECT_EQ(told.rebuild.front(), (std::array<int, 3>{0, size, LgrCallbackBytes}));
+        EXPECT_EQ(told.rebuild.back(), (std::array<int, 3>{size, size, LgrCallbackBytes}));
+        EXPECT_TRUE(std::is_sorted(told.rebuild.begin(), told.rebuild.end()));
+        // Within the others, which go on as they would.
+        told.phases.erase(std::remove(told.phases.begin(), told.phases.end(), PhaseKeptFileRebuild),
+                          told.phases.end());
+        EXPECT_EQ(told.phases, (std::vector<int>{0, 1, 2, 3, 4}));
+    }
+    EXPECT_EQ(ReadBack(LogX()).size(), 40u);
+}
 
 TEST_F(ReadOutEngine, FirstReadOutIntoAnEmptyCustomerOverPtyAndTcp)
 {

@@ -13,6 +13,7 @@
 #include "readouttest.h"
 #include "recordfate.h"
 #include "setupdata.h"
+#include "setupfile.h"
 #include "testfiles.h"
 #include "unsavedrecords.h"
 
@@ -38,6 +39,24 @@ namespace {
 long g_StepsLeft = -1;
 long g_Writes = 0;
 bool g_CountWrites = false;
+// An index that cannot be written (read-only, immutable, a full disk): its writes and
+// a rename onto it fail with this error while it is not 0.
+int g_IndexErr = 0;
+// A write to the kept file is cut after this many bytes and the program killed; none
+// while negative.
+long g_CutKeptAfter = -1;
+
+bool EndsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool FdIs(int fd, const std::string& name)
+{
+    char link[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), link, sizeof link);
+    return n > 0 && EndsWith(std::string(link, size_t(n)), "/" + name);
+}
 
 [[noreturn]] void Die()
 {
@@ -66,6 +85,10 @@ ssize_t write(int fd, const void* buf, size_t n)
 {
     if (g_CountWrites)
         ++g_Writes;
+    if (g_CutKeptAfter >= 0 && size_t(g_CutKeptAfter) < n && FdIs(fd, "Ungespeichert.csv")) {
+        RealWrite(fd, buf, size_t(g_CutKeptAfter));
+        Die();
+    }
     if (g_StepsLeft >= 0 && n > 0) {
         // Cut before it, after its first byte, half way, before its last byte.
         const size_t cuts[] = {0, 1, n / 2, n - 1};
@@ -88,6 +111,10 @@ ssize_t write(int fd, const void* buf, size_t n)
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t at)
 {
     Step();
+    if (g_IndexErr != 0 && FdIs(fd, ".Ungespeichert.csv.idx")) {
+        errno = g_IndexErr;
+        return -1;
+    }
     return ssize_t(::syscall(SYS_pwrite64, fd, buf, n, at));
 }
 
@@ -100,6 +127,10 @@ int ftruncate(int fd, off_t length) noexcept
 int rename(const char* from, const char* to) noexcept
 {
     Step();
+    if (g_IndexErr != 0 && EndsWith(to, "/.Ungespeichert.csv.idx")) {
+        errno = g_IndexErr;
+        return -1;
+    }
     return int(::syscall(SYS_renameat, AT_FDCWD, from, AT_FDCWD, to));
 }
 
@@ -361,7 +392,8 @@ TEST_F(UnsavedFaults, ALinkFolderOrFifoAtTheFilesNameIsNamedAndNeverWrittenThrou
 }
 
 // The index as a link (to the kept file, to another file), a folder, a FIFO, damaged:
-// never written through, no kept line lost, nothing kept twice.
+// never written through, no kept line lost, nothing kept twice. A folder takes no mark
+// of an append: nothing is appended, and said, till it is gone.
 TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
 {
     const TTempDir outside;
@@ -369,15 +401,16 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
     const struct {
         const char* what;
         std::function<bool()> make;
+        bool takesTheMark;
     } cases[] = {
-        {"link to the kept file", [&] { return ::symlink("Ungespeichert.csv", IndexPath().fn_str()) == 0; }},
-        {"link outside", [&] { return ::symlink(other.fn_str(), IndexPath().fn_str()) == 0; }},
-        {"folder", [&] { return wxMkdir(IndexPath()); }},
-        {"FIFO", [&] { return ::mkfifo(IndexPath().fn_str(), 0600) == 0; }},
+        {"link to the kept file", [&] { return ::symlink("Ungespeichert.csv", IndexPath().fn_str()) == 0; }, true},
+        {"link outside", [&] { return ::symlink(other.fn_str(), IndexPath().fn_str()) == 0; }, true},
+        {"folder", [&] { return wxMkdir(IndexPath()); }, false},
+        {"FIFO", [&] { return ::mkfifo(IndexPath().fn_str(), 0600) == 0; }, true},
         {"damaged", [&] {
              WriteFileText(IndexPath(), std::string(300, 'x'));
              return true;
-         }},
+         }, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -388,6 +421,14 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
         ASSERT_TRUE(ReadOut(0, 20));
         wxRemoveFile(IndexPath());
         ASSERT_TRUE(c.make());
+        if (!c.takesTheMark) {
+            const std::string before = FileText(Path());
+            wxString err;
+            EXPECT_FALSE(ReadOut(10, 30, {}, &err));
+            EXPECT_EQ(err, "Die Datei " + IndexPath() + " konnte nicht geschrieben werden. (Dort liegt ein Ordner.)");
+            EXPECT_EQ(FileText(Path()), before);
+            ASSERT_TRUE(wxRmdir(IndexPath()));
+        }
         ASSERT_TRUE(ReadOut(10, 30));
         ASSERT_TRUE(ReadOut(25, 40, {3}));
         EXPECT_EQ(FileText(other), "fremd");
@@ -397,6 +438,102 @@ TEST_F(UnsavedFaults, AnIndexInTheWayCostsNoKeptLine)
         EXPECT_EQ(WouldKeep(0, 60), 21);
         wxRmdir(IndexPath());
     }
+}
+
+// An index that cannot take the mark of an append (read-only, immutable, a full disk
+// where it must be made anew) and a read-out killed part way through the append's
+// write: the append never begins, the records are not kept (the read-out says so and
+// leaves them on the logger), and the memory read again keeps each once, in whole
+// lines.
+TEST_F(UnsavedFaults, AnAppendBeginsOnlyWithItsMark)
+{
+    const struct {
+        const char* what;
+        bool warm;  // the index there and matching the file
+        int err;
+    } cases[] = {{"an index that cannot be written", true, EROFS}, {"a full disk, no index", false, ENOSPC}};
+    for (const auto& c : cases) {
+        for (const long cut : {1L, 40L, 4000L}) {
+            SCOPED_TRACE(std::string(c.what) + ", killed after byte " + std::to_string(cut));
+            wxRemoveFile(Path());
+            wxRemoveFile(IndexPath());
+            ASSERT_TRUE(ReadOut(0, 20));
+            if (!c.warm) {
+                ASSERT_TRUE(wxRemoveFile(IndexPath()));
+            }
+            const std::string before = FileText(Path());
+            {
+                g_IndexErr = c.err;
+                wxString err;
+                EXPECT_FALSE(ReadOut(15, 200, {}, &err));
+                EXPECT_EQ(err, "Die Datei " + IndexPath() + " konnte nicht geschrieben werden. (" +
+                                   wxSysErrorMsgStr(c.err) + ")");
+                g_IndexErr = 0;
+            }
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                g_IndexErr = c.err;
+                g_CutKeptAfter = cut;
+                ::_exit(ReadOut(15, 200) ? 0 : 1);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+            EXPECT_EQ(FileText(Path()), before);
+            // Writable again.
+            ASSERT_TRUE(ReadOut(15, 200));
+            ExpectKeptOnce(0, 200);
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// A read-out whose values are named otherwise than the last header says writes its own
+// header first; killed at any step before that header is written, the next read-out
+// still writes it: no record under another's header.
+TEST_F(UnsavedFaults, ANewHeaderIsClaimedOnlyOnceWritten)
+{
+    const wxString setupPath = m_Dir.File("Setup.xml");
+    // The header above each record's line, by the record's stamp.
+    const auto headers = [&] {
+        std::map<std::string, std::string> above;
+        const std::string text = FileText(Path());
+        std::string header;
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            const std::string line = text.substr(at, end - at);
+            at = end + 1;
+            if (line.empty() || line[0] < '0' || line[0] > '9')
+                header = line;
+            else
+                above[line.substr(line.find(';') + 1, 19)] = header;
+        }
+        return above;
+    };
+    long step = 0;
+    for (; step < 400; ++step) {
+        SCOPED_TRACE(step);
+        wxRemoveFile(Path());
+        wxRemoveFile(IndexPath());
+        wxRemoveFile(setupPath);
+        ASSERT_TRUE(ReadOut(0, 20));
+        TSetupFile setupFile;
+        setupFile.m_SetupData = m_Setup;
+        setupFile.m_Bezeichnungen.Dev(0).SetBezAnalog(0, "Vorlauf");
+        ASSERT_TRUE(setupFile.Store(setupPath));
+        if (!KilledAt(step, [&] { ReadOut(20, 40); }))
+            break;
+        ASSERT_TRUE(ReadOut(20, 40));
+        ExpectKeptOnce(0, 40);
+        const auto above = headers();
+        for (int n = 0; n < 40; ++n)
+            EXPECT_EQ(above.at(StampOf(n)).find("Vorlauf") != std::string::npos, n >= 20) << n;
+        if (HasFailure())
+            return;
+    }
+    EXPECT_GT(step, 2);
+    EXPECT_LT(step, 400);
 }
 
 // The index's own checks: a damaged head, bucket entry, bucket or later hash is found,
@@ -520,8 +657,99 @@ TEST_F(UnsavedFaults, AFileSavedByASpreadsheetProgramKeepsItsRecords)
     const size_t line7 = saved.find("05.03.2024 08:30;01.03.2024;12:07:00");
     EXPECT_EQ(now.substr(0, line7), saved.substr(0, line7));
     EXPECT_EQ(now.find("12:07:00"), std::string::npos);
-    EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1 + 29 + 10 + 1);  // a header before the new lines
+    // Its quoted header is the header of the new lines.
+    EXPECT_EQ(std::count(now.begin(), now.end(), '\n'), 1 + 29 + 10);
     EXPECT_EQ(WouldKeep(0, 40), 1);
+}
+
+namespace {
+
+// The cells of a line as CSV quotes them.
+std::vector<std::string> CellsOf(const std::string& line)
+{
+    std::vector<std::string> cells(1);
+    bool quoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"')
+            cells.back() += line[++i];
+        else if (c == '"')
+            quoted = !quoted;
+        else if (c == ';' && !quoted)
+            cells.emplace_back();
+        else
+            cells.back() += c;
+    }
+    return cells;
+}
+
+bool IsNumber(const std::string& cell)
+{
+    size_t i = cell.size() > 1 && cell[0] == '-' ? 1 : 0;
+    const size_t digits = cell.find_first_not_of("0123456789", i);
+    return digits != i && (digits == std::string::npos ||
+                           (cell[digits] == ',' && cell.find_first_not_of("0123456789", digits + 1) == std::string::npos));
+}
+
+} // namespace
+
+// A file saved by a spreadsheet program with its cells quoted (every one, the text
+// cells only, every one but the first; with line feeds alone and without byte-order
+// mark), a header label with the separator and a quote in it: its records are known as
+// kept, leave it once stored, and the header stays the one header.
+TEST_F(UnsavedFaults, AFileSavedWithQuotedCellsKeepsItsRecords)
+{
+    TSetupFile setupFile;
+    setupFile.m_SetupData = m_Setup;
+    setupFile.m_Bezeichnungen.Dev(0).SetBezAnalog(0, "Vor;lauf \"alt\"");
+    ASSERT_TRUE(setupFile.Store(m_Dir.File("Setup.xml")));
+    const auto quote = [](const std::string& cell) {
+        std::string out = "\"";
+        for (const char c : cell)
+            out.append(c == '"' ? 2 : 1, c);
+        return out + "\"";
+    };
+    const struct {
+        const char* what;
+        std::function<bool(const std::string& cell, size_t at)> quoted;
+        const char* lineEnd;
+        bool bom;
+    } forms[] = {
+        {"every cell", [](const std::string&, size_t) { return true; }, "\r\n", true},
+        {"text cells", [](const std::string& cell, size_t) { return !cell.empty() && !IsNumber(cell); }, "\r\n", true},
+        {"every cell but the first", [](const std::string&, size_t at) { return at > 0; }, "\r\n", true},
+        {"every cell, line feeds, no mark", [](const std::string&, size_t) { return true; }, "\n", false},
+    };
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.what);
+        wxRemoveFile(Path());
+        wxRemoveFile(IndexPath());
+        ASSERT_TRUE(ReadOut(0, 100));
+        const std::string text = FileText(Path()).substr(3);
+        std::string saved = form.bom ? "\xEF\xBB\xBF" : "";
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = text.find("\r\n", at);
+            const std::vector<std::string> cells = CellsOf(text.substr(at, end - at));
+            at = end + 2;
+            for (size_t c = 0; c < cells.size(); ++c)
+                saved += (c > 0 ? ";" : "") + (form.quoted(cells[c], c) ? quote(cells[c]) : cells[c]);
+            saved += form.lineEnd;
+        }
+        ASSERT_NE(saved.find("\"2024-03-01\";\"12:07:00\""), std::string::npos) << saved;
+        ASSERT_NE(saved.find("\"S1 - Vor;lauf \"\"alt\"\"\""), std::string::npos) << saved;
+        WriteFileText(Path(), saved);
+        EXPECT_EQ(WouldKeep(0, 110), 10);
+        ASSERT_TRUE(ReadOut(100, 110, {3, 50, 99}));
+        const std::string now = FileText(Path());
+        const size_t line3 = saved.find("12:03:00");
+        EXPECT_EQ(now.substr(0, line3), saved.substr(0, line3));
+        for (const char* gone : {"12:03:00", "12:50:00", "13:39:00"})
+            EXPECT_EQ(now.find(gone), std::string::npos) << gone;
+        EXPECT_EQ(now.find("Auslesen", 10), std::string::npos);  // one header
+        EXPECT_EQ(WouldKeep(0, 110), 3);
+        wxRemoveFile(IndexPath());
+        EXPECT_EQ(WouldKeep(0, 110), 3);
+    }
 }
 
 // The rewrite that drops a record writes the file in large blocks, not a call a line.

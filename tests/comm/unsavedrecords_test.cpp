@@ -264,6 +264,46 @@ TEST_F(UnsavedRecordsTest, ManyRecordsAreKeptOnce)
     }
 }
 
+// The file is read whole only where its index is lost or of an older form, and then
+// said as it goes: bytes read from none to all of them. A file made by an append, or
+// appended to, is known by its index at once.
+TEST_F(UnsavedRecordsTest, AFileIsReadWholeOnlyWithoutItsIndex)
+{
+    std::vector<std::pair<uint64_t, uint64_t>> told;
+    const auto readOut = [&](int from, int to) {
+        TUnsavedRecords kept(m_Dir.Path(), m_Setup);
+        kept.SetRebuildProgress([&](uint64_t done, uint64_t total) { told.emplace_back(done, total); });
+        int added = 0;
+        for (int n = from; n < to; ++n)
+            added += kept.Add(m_RdTime, Record(TDatum(1, 3, 2024), TUhrzeit(n / 60, n % 60, 0), n), 171);
+        wxString err;
+        EXPECT_TRUE(kept.Commit(err)) << err;
+        return added;
+    };
+    EXPECT_EQ(readOut(0, 1000), 1000);
+    EXPECT_EQ(readOut(500, 1400), 400);
+    EXPECT_EQ(readOut(0, 1400), 0);
+    EXPECT_TRUE(told.empty());
+    const wxString index = m_Dir.File(".Ungespeichert.csv.idx");
+    for (const bool lost : {true, false}) {
+        SCOPED_TRACE(lost ? "index lost" : "index of an older form");
+        if (lost) {
+            ASSERT_TRUE(wxRemoveFile(index));
+        } else {
+            std::string bytes = FileText(index);
+            bytes.replace(0, 8, "DUNIDX1\n");
+            WriteFileText(index, bytes);
+        }
+        told.clear();
+        const uint64_t size = FileText(Path()).size();
+        EXPECT_EQ(readOut(0, lost ? 1440 : 1480), 40);
+        ASSERT_GE(told.size(), 2u);
+        EXPECT_EQ(told.front(), std::make_pair(uint64_t(0), size));
+        EXPECT_EQ(told.back(), std::make_pair(size, size));
+        EXPECT_TRUE(std::is_sorted(told.begin(), told.end()));
+    }
+}
+
 // The user edits the file (a line removed, one changed): the next read-out goes by
 // what the file holds now.
 TEST_F(UnsavedRecordsTest, AnEditedFileIsReadAgain)

@@ -60,6 +60,7 @@ void CReadOutDlg::OnInitDialog(wxInitDialogEvent& event)
     m_pReadStatus->SetLabel(wxString());
     m_pGauge->SetValue(0);
     m_bFirstRead = true;
+    m_Before.reset();
     m_bDone = false;
     m_pClose->Disable();
     m_Timer.StartOnce(20);
@@ -93,31 +94,71 @@ int CReadOutDlg::WrapperToObjRdOutCallback(void* obj, int phase, int done, int t
     return static_cast<CReadOutDlg*>(obj)->RdOutCallback(phase, done, total, kind);
 }
 
+void CReadOutDlg::FitReadStatus(const wxString& widest)
+{
+    wxClientDC dc(m_pReadStatus);
+    dc.SetFont(m_pReadStatus->GetFont());
+    wxSize size = dc.GetTextExtent(widest);
+    if (!m_pReadStatus->GetFont().IsFixedWidth())
+        size.x += 2 * dc.GetCharWidth();
+    if (size.x <= m_pReadStatus->GetMinSize().x)
+        return;
+    m_pReadStatus->SetMinSize(size);
+    m_pRowSizer->Layout();
+    GetSizer()->Layout();
+    Refresh();
+}
+
+void CReadOutDlg::ShowGauge(int done, int total)
+{
+    m_pGauge->SetRange(total > 0 ? total : 1);
+    m_pGauge->SetValue(std::min(std::max(done, 0), m_pGauge->GetRange()));
+}
+
 int CReadOutDlg::RdOutCallback(int phase, int done, int total, int kind)
 {
-    m_pStatus->SetLabel(CReadOut::GetStatusTxt(phase));
+    if (phase == PhaseKeptFileRebuild) {
+        ShowKeptFileRebuild(done, total, kind);
+    } else {
+        m_Before.reset();
+        m_pStatus->SetLabel(CReadOut::GetStatusTxt(phase));
+    }
     if (phase == 1) {
         if (m_bFirstRead) {
             // The widest text of this transfer sizes the field once.
-            wxClientDC dc(m_pReadStatus);
-            dc.SetFont(m_pReadStatus->GetFont());
-            wxSize size = dc.GetTextExtent(CReadOut::GetReadStatusTxt(total, total, kind));
-            if (!m_pReadStatus->GetFont().IsFixedWidth())
-                size.x += 2 * dc.GetCharWidth();
-            m_pReadStatus->SetMinSize(size);
-            m_pRowSizer->Layout();
-            GetSizer()->Layout();
-            Refresh();
-            m_pGauge->SetRange(total > 0 ? total : 1);
-            m_pGauge->SetValue(0);
+            FitReadStatus(CReadOut::GetReadStatusTxt(total, total, kind));
+            ShowGauge(0, total);
             m_bFirstRead = false;
         }
         m_pReadStatus->SetLabel(CReadOut::GetReadStatusTxt(done, total, kind));
-        m_pGauge->SetValue(std::min(std::max(done, 0), m_pGauge->GetRange()));
+        ShowGauge(done, total);
     }
     RepaintNow(this);
     YieldThrottled();
     return 0;
+}
+
+void CReadOutDlg::ShowKeptFileRebuild(int done, int total, int kind)
+{
+    if (done >= total) {
+        // Over: the window shows again what it showed before.
+        if (m_Before) {
+            m_pStatus->SetLabel(m_Before->status);
+            m_pReadStatus->SetLabel(m_Before->read);
+            m_pGauge->SetRange(m_Before->range);
+            m_pGauge->SetValue(m_Before->value);
+            m_Before.reset();
+        }
+        return;
+    }
+    if (!m_Before) {
+        m_Before = TShown{m_pStatus->GetLabel(), m_pReadStatus->GetLabel(), m_pGauge->GetRange(), m_pGauge->GetValue()};
+        m_pStatus->SetLabel(CReadOut::GetStatusTxt(PhaseKeptFileRebuild));
+        if (kind >= 0)
+            FitReadStatus(CReadOut::GetReadStatusTxt(total, total, kind));
+    }
+    m_pReadStatus->SetLabel(kind >= 0 ? CReadOut::GetReadStatusTxt(done, total, kind) : wxString());
+    ShowGauge(done, total);
 }
 
 void CReadOutDlg::OnClose(wxCommandEvent&)

@@ -6,6 +6,8 @@
 #include <wx/dialog.h>
 #include <wx/timer.h>
 
+#include <optional>
+
 class CConfigMain;
 class TSetupFile;
 class wxBoxSizer;
@@ -30,6 +32,12 @@ public:
     bool IsReading() const { return m_bReading; }
 
 private:
+    // The field under the bar as wide as this text at least.
+    void FitReadStatus(const wxString& widest);
+    void ShowGauge(int done, int total);
+    // The kept file read whole within another phase: shown as its own work, and what
+    // was shown before back when it is over.
+    void ShowKeptFileRebuild(int done, int total, int kind);
     void OnInitDialog(wxInitDialogEvent& event);
     void OnTimer(wxTimerEvent& event);
     void OnClose(wxCommandEvent& event);
@@ -46,4 +54,9 @@ private:
     wxStaticText* m_pReadStatus;
     wxBoxSizer* m_pRowSizer;
     wxButton* m_pClose;
+    struct TShown {
+        wxString status, read;
+        int range, value;
+    };
+    std::optional<TShown> m_Before;  // while the kept file is read whole
 };

@@ -4,10 +4,12 @@
 #include "configdabrel.h"
 #include "guitest.h"
 #include "kunden.h"
+#include "lgrcallback.h"
 #include "lgrstorkcfgdlg.h"
 #include "loggersim.h"
 #include "ravensim.h"
 #include "readoutdialogs.h"
+#include "readout.h"
 #include "readoutdlg.h"
 #include "readouttest.h"
 #include "readoutzeitbasisdlg.h"
@@ -288,6 +290,34 @@ TEST_F(ReadOutDlg, TheBarFillsWhileItReadsScreenshot)
     const wxImage& middle = shots[size_t(first - widths.begin() + (done - first) / 2)];
     EXPECT_FALSE(SaveScreenshot("readout-reading", middle.GetSubImage(whole.Intersect(wxRect(middle.GetSize()))))
                      .empty());
+}
+
+// The kept file read whole within another phase: the window says so, with the bytes
+// read and the bar, and shows again what it showed when that is over.
+TEST_F(ReadOutDlg, AKeptFileReadWholeIsShownAsItsOwnWork)
+{
+    m_SetupFile.m_SetupData = WithFinch(TSetupData());
+    CReadOutDlg dlg(m_Main, m_Cfg, m_SetupFile);
+    wxGauge* gauge = FindChild<wxGauge>(&dlg);
+    ASSERT_TRUE(gauge);
+    const auto shown = [&](const char* label) { return wxWindow::FindWindowByLabel(wxString::FromUTF8(label), &dlg); };
+    dlg.RdOutCallback(1, 40, 40, LgrCallbackRecords);
+    dlg.RdOutCallback(2, 0, 0, 0);
+    ASSERT_TRUE(shown("Daten verarbeiten..."));
+    ASSERT_TRUE(shown("40 von 40 Zeitpunkten gelesen"));
+    dlg.RdOutCallback(PhaseKeptFileRebuild, 0, 3000000, LgrCallbackBytes);
+    dlg.RdOutCallback(PhaseKeptFileRebuild, 1000000, 3000000, LgrCallbackBytes);
+    EXPECT_TRUE(shown("Verzeichnis von Ungespeichert.csv neu erstellen..."));
+    EXPECT_TRUE(wxWindow::FindWindowByLabel(CReadOut::GetReadStatusTxt(1000000, 3000000, LgrCallbackBytes), &dlg));
+    EXPECT_FALSE(shown("Daten verarbeiten..."));
+    EXPECT_EQ(gauge->GetRange(), 3000000);
+    EXPECT_EQ(gauge->GetValue(), 1000000);
+    dlg.RdOutCallback(PhaseKeptFileRebuild, 3000000, 3000000, LgrCallbackBytes);
+    EXPECT_TRUE(shown("Daten verarbeiten..."));
+    EXPECT_TRUE(shown("40 von 40 Zeitpunkten gelesen"));
+    EXPECT_FALSE(shown("Verzeichnis von Ungespeichert.csv neu erstellen..."));
+    EXPECT_EQ(gauge->GetRange(), 40);
+    EXPECT_EQ(gauge->GetValue(), 40);
 }
 
 TEST_F(ReadOutDlg, AFailedReadOutEndsWithCancelAfterItsMessage)
