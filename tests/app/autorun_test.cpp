@@ -304,7 +304,7 @@ TEST_F(AutoRunWithoutDisplay, StartUpsThatStop)
               "Dabrel: the settings file \"" + cfg + "\" is of a newer version of Dabrel; nothing was read out.");
 }
 
-TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
+TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderOrDoNotExistAreFailedCustomers)
 {
     Configure(true, false);
     const TRun outside = Run({"-a", "-c", "../x"});
@@ -313,6 +313,15 @@ TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
     EXPECT_TRUE(Protocol());
     EXPECT_FALSE(wxDirExists(m_Data + "/x"));
     EXPECT_FALSE(wxDirExists(m_Data + "/Merikon/../x"));
+
+    // Not an access error: the protocol says that there is no such customer.
+    wxRemoveFile(m_Data + "/Autostarts.txt");
+    const TRun missing = Run({"-a", "-c", "Nix"});
+    EXPECT_EQ(missing.exitCode, ExitKundeFailed);
+    EXPECT_NE(ProtocolText().Find(wxString::FromUTF8("Der Kunde \"Nix\" existiert nicht.")), wxNOT_FOUND)
+        << ProtocolText();
+    EXPECT_EQ(ProtocolText().Find("Verzeichnis"), wxNOT_FOUND) << ProtocolText();
+    EXPECT_FALSE(wxDirExists(m_Data + "/Merikon/Nix"));
 }
 
 TEST_F(AutoRunWithoutDisplay, DamagedSettingsStopEveryRunAndKeepOneBackup)

@@ -1399,8 +1399,12 @@ TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
     EXPECT_NE(out.find("result: false\n"), std::string::npos) << out;
     EXPECT_NE(out.find("texts: 1\n  Logger hat keine neuen Daten.\n"), std::string::npos) << out;
 
-    // A name that would lead out of the data folder is refused before anything runs.
+    // A name that would lead out of the data folder is refused before anything runs;
+    // a customer that does not exist is a bad argument too, and said as such.
     EXPECT_EQ(Run({Dir(), "../Kunde"}, out), 2) << out;
+    EXPECT_EQ(Run({Dir(), "NoSuch"}, out), 2) << out;
+    EXPECT_EQ(out, "dabrel_readout: Der Kunde \"NoSuch\" existiert nicht.\n");
+    EXPECT_FALSE(wxDirExists(GetKundeDir(m_Dir.Path(), "NoSuch")));
 }
 
 // Wherever no login the user gave is stored, the tool sends none to the portal: the
