@@ -426,11 +426,13 @@ TEST_F(ReadOutRaven, AnSdFileChangedBetweenItsTwoReadsIsNotStored)
 TEST_F(ReadOutRaven, ListingAndClearingFailuresGiveTheirTexts)
 {
     {
-        // The year list cannot be fetched: nothing read, nothing cleared.
+        // The year list cannot be fetched: nothing read, nothing cleared, said so.
         TRavenLogger logger(wayHttp, Scenario(TwoFiles), {"--status", "/LOG/info2024.log=404"});
         EXPECT_FALSE(Run(logger.Setup(), false));
         ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{82});
-        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler bei Kommunikation mit Datenlogger.");
+        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler bei Kommunikation mit Datenlogger.\n"
+                                        "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        EXPECT_EQ(m_Ui.BusyDepth(), 0);
         EXPECT_FALSE(wxDirExists(LogX()));
         EXPECT_FALSE(logger.Cleared());
         for (const std::string& path : logger.Paths())
@@ -1284,14 +1286,18 @@ TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
         ForgetRecords();
     }
 
-    // Cancelled: nothing read, nothing said.
+    // Cancelled: nothing read, nothing cleared, said so.
     {
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
         ui.OnQuestion(CZeitraumQuestion::KindName, [](CQuestion&) { return false; });
         TRavenLogger logger(waySd, Scenario(NineDays));
         EXPECT_FALSE(Run(logger.Setup(), false));
-        EXPECT_TRUE(ui.Shown().empty());
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{177});
+        EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Das Auslesen wurde abgebrochen.\nEs wurden keine Daten "
+                                                         "gespeichert.\nDer Datenspeicher des Loggers wird deshalb "
+                                                         "nicht gelöscht."));
+        EXPECT_EQ(ui.BusyDepth(), 0);
         EXPECT_FALSE(wxDirExists(LogX()));
         EXPECT_FALSE(logger.Cleared());
     }
