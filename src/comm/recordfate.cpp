@@ -165,10 +165,10 @@ std::vector<TStampJudge::EKind> TRecordFate::JudgeFiles(const TFileStamps& stamp
     const std::vector<int64_t>& stamps = stampsInOrder.All();
     std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
     m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
-    // The last record made; one beyond the bound is a glitch or a clock set wrong,
-    // said as such (1.170).
+    // The last record made and taken off; those left on the logger (beyond the bound,
+    // and those of their clock) are said as such (1.170).
     for (size_t i = stamps.size(); i-- > 0;) {
-        if (kinds[i] == TStampJudge::Future)
+        if (kinds[i] == TStampJudge::Future || kinds[i] == TStampJudge::Waiting)
             continue;
         m_bNewestAhead = stamps[i] > WallMs(m_RdTime) + ClockBounds::HourMs;
         m_Newest = FromWallMs(stamps[i]);

@@ -70,9 +70,9 @@ public:
     void JudgeMemory(TLoggedData& data);
     // The stamps of the valid records of a card's files, in the order the logger made
     // them (RavenFileOrder), judged as one memory: the kinds in the same order. When
-    // the last record made (within the bound) is stamped more than an hour after the
-    // read-out, that is said once: a computer on UTC reading a logger on local time,
-    // or a logger's clock ahead.
+    // the last record made that the logger does not keep is stamped more than an hour
+    // after the read-out, that is said once: a computer on UTC reading a logger on
+    // local time, or a logger's clock ahead.
     std::vector<TStampJudge::EKind> JudgeFiles(const TFileStamps& stampsInOrder);
     // File f of those, decoded (DropInvalid done), with kinds from JudgeFiles: drops the
     // records not to be stored. False when the file is not the one judged (a record's
@@ -169,8 +169,8 @@ private:
     std::vector<TSaid> m_Failures;
     bool m_bWriteFailed = false;
     bool m_bMemory = false;     // JudgeMemory: a memory, not a card's files
-    // JudgeFiles: the stamp of the last record made within the bound, and whether it
-    // lies more than an hour after the read-out.
+    // JudgeFiles: the stamp of the last record made that the logger does not keep, and
+    // whether it lies more than an hour after the read-out.
     TDatumUhrzeit m_Newest;
     bool m_bNewestAhead = false;
     wxString m_UnreadText;
