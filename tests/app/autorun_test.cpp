@@ -1432,7 +1432,8 @@ TEST_F(AutoRunWithoutDisplay, ACardHoursAheadOfTheComputerIsSaidOnceInTheProtoco
     for (int aheadMinutes : {120, 50}) {
         SCOPED_TRACE(aheadMinutes);
         wxFileName::Rmdir(m_Data + "/Merikon", wxPATH_RMDIR_RECURSIVE);
-        wxRemoveFile(m_Data + "/Autostarts.txt");
+        if (Protocol())
+            wxRemoveFile(m_Data + "/Autostarts.txt");
         wxDateTime newest = wxDateTime::Now() + wxTimeSpan::Minutes(aheadMinutes);
         newest.SetSecond(0);
         newest.SetMillisecond(0);
