@@ -1330,19 +1330,7 @@ TEST_F(AutoRunWithoutDisplay, ARavenCardWhoseClockFellBackLosesNothing)
         const wxDateTime at = wxDateTime::Now() + wxTimeSpan::Minutes(read.lateMinutes);
         TRavenScenario scenario(HeldScenario(files, at, t0 - wxTimeSpan::Days(10)));
         const wxString sdFolder = scenario.BuildSdCard();
-        TSetupFile setup;
-        setup.m_SetupData.SetLogger(TSetupData::lgrRavenSd);
-        setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
-        setup.m_SetupData.SetSdCardPath(sdFolder);
-        setup.m_SetupData.SetAnzDev(1);
-        setup.m_SetupData.SetDevID(0, 128);
-        setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
-        wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        ASSERT_TRUE(setup.Store(kundeDir + "/Setup.xml"));
-        TAutostartCfgData as;
-        as.m_bLoggerAuslesen = true;
-        as.m_Kunden.Add(kunde);
-        Configure(as);
+        ConfigureSdKunde(kunde, sdFolder, 128);
 
         size_t keptBefore = 0;
         for (int run = 0; run < 2; ++run) {
