@@ -86,8 +86,6 @@ public:
     size_t GetCount() const { return m_Files.size(); }
     // The size of file i as it was fetched.
     unsigned int GetSize(size_t i) const { return m_Files[i].m_Size; }
-    // Bytes in the temporary file so far.
-    int64_t GetTempBytes() const { return m_TempEnd; }
     // Why the last Keep failed.
     wxString GetErrTxt() const;
 

@@ -2,6 +2,7 @@
 #include "readoutzeitraum.h"
 
 #include "busycursor.h"
+#include "clock.h"
 #include "devlist.h"
 #include "kunden.h"
 #include "logfile.h"
@@ -244,10 +245,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     TDatumUhrzeit last;
     if (!CheckExistingLogFiles(kunde, devs, last, busy))
         return false;
-    TDatumUhrzeit rdTime;
-    rdTime.Set(wxDateTime::Now());
-    if (m_RdTime)
-        rdTime = *m_RdTime;
+    const TDatumUhrzeit rdTime = ClockNow();
     m_pCbkObj = cbkObj;
     m_pCbkFn = cbkFn;
 
@@ -263,8 +261,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
             cbkFn(cbkObj, PhaseKeptFileRebuild, int(done), int(total), kind);
     });
     if (logger->HasLoggedFiles()) {
-        if (!ReadOutFiles(*ch, *logger, kunde, fate, neverClear, busy))
-            return false;
+        ReadOutFiles(*ch, *logger, kunde, fate, neverClear, busy);
     } else {
         auto data = std::make_unique<TLoggedData>();
         data->Init();
@@ -278,24 +275,26 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
             fate.ReadFailed(83, result);
         } else {
             phase(2);
-            if (!SetZeitbasis(*data, *logger, counter, rdTime, devs, busy))
-                return false;
-            // Said in a silent run, where nobody chose it; those stored or kept by an
-            // earlier read-out are not news.
-            const int untimed = fate.DropUntimed(*data, m_AnzZeitbasisDropped);
-            if (m_bSilent && untimed > 0)
-                Report(162,
-                       wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung "
-                                                 "nicht gespeichert.",
-                                                 "%d Zeitpunkte wurden wegen einer Unterbrechung der Aufzeichnung "
-                                                 "nicht gespeichert.",
-                                                 untimed),
-                                        untimed),
-                       busy);
-            fate.DropInvalid(*data);
-            fate.JudgeMemory(*data);
-            phase(3);
-            WriteLogFiles(*data, kunde, busy, &fate);
+            if (SetZeitbasis(*data, *logger, counter, rdTime, devs, busy)) {
+                // Said in a silent run, where nobody chose it; those stored or kept by an
+                // earlier read-out are not news.
+                const int untimed = fate.DropUntimed(*data, m_AnzZeitbasisDropped);
+                if (m_bSilent && untimed > 0)
+                    Report(162,
+                           wxString::Format(wxPLURAL("%d Zeitpunkt wurde wegen einer Unterbrechung der Aufzeichnung "
+                                                     "nicht gespeichert.",
+                                                     "%d Zeitpunkte wurden wegen einer Unterbrechung der "
+                                                     "Aufzeichnung nicht gespeichert.",
+                                                     untimed),
+                                            untimed),
+                           busy);
+                fate.DropInvalid(*data);
+                fate.JudgeMemory(*data);
+                phase(3);
+                WriteLogFiles(*data, kunde, fate);
+            } else {
+                fate.Cancelled();
+            }
         }
     }
     const TRecordFate::TOutcome outcome = fate.Finish(
@@ -314,7 +313,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
     return true;
 }
 
-bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate,
+void CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate,
                             bool neverClear, TBusyCursor* busy)
 {
     // The listing keeps the names sorted and the sizes at their positions. Every file is
@@ -322,8 +321,8 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
     wxArrayString names(true);
     std::vector<int64_t> sizes;
     if (!logger.GetLoggedFilesList(ch, names, sizes, TDatum())) {
-        Report(82, _("Fehler bei Kommunikation mit Datenlogger."), busy);
-        return false;
+        fate.Stopped(82, _("Fehler bei Kommunikation mit Datenlogger."));
+        return;
     }
     fate.DropFilesReadBefore(names, sizes, neverClear);
     // Set when the chosen range left newer files unread: nothing may be cleared then.
@@ -333,15 +332,17 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
         CZeitraumQuestion q(names, sizes);
         if (busy)
             busy->End();
-        if (!GetInteraction().Ask(q, m_pParent))
-            return false;
+        if (!GetInteraction().Ask(q, m_pParent)) {
+            fate.Cancelled();
+            return;
+        }
         BeginBusy(busy);
         if (!names.IsEmpty() && names.Last() != all.Last())
             firstUnread = all[all.Index(names.Last()) + 1];
     }
     if (names.IsEmpty()) {
         fate.ReadFailed(78, CLogger::rdKeineDaten);
-        return true;
+        return;
     }
     if (!firstUnread.empty())
         fate.LeftUnread(CReadOutZeitraum::GetLoggedFileZeitp(firstUnread));
@@ -374,7 +375,7 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             m_pCbkFn = nullptr;
             ch.Close();
             fate.StampsFailed(keptOk ? CLogger::GetRdOutErrTxt(result) : kept.GetErrTxt(), i > 0);
-            return true;
+            return;
         }
         // Every byte counts, also those a file grew by since the listing.
         const int64_t got = std::max<int64_t>(kept.GetSize(i), std::max<int64_t>(sizes[i], 0));
@@ -410,11 +411,10 @@ bool CReadOut::ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kun
             fate.FileFailed(result);
             break;
         }
-        if (!WriteLogFiles(data, kunde, busy, &fate))
+        if (!WriteLogFiles(data, kunde, fate))
             break;
     }
     ch.Close();
-    return true;
 }
 
 void CReadOut::ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy)
@@ -497,7 +497,7 @@ bool CReadOut::CheckExistingLogFiles(const wxString& kunde, const CDevList& devs
     return true;
 }
 
-bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy, TRecordFate* fate)
+bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TRecordFate& fate)
 {
     const wxString folder = GetKundeLogXDir(m_DataDir, kunde);
     auto tmp = std::make_unique<CLogFileTmp>();
@@ -512,14 +512,12 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     TDatumUhrzeit firstZeitpBefore = m_FirstNewZeitp;
 
     // The time points before the day being written are in committed days.
-    m_AnzCommitted = 0;
     size_t dayFirst = 0;
     // Time points a day file holds a later time for although they are later than the
     // stored data seen before reading: another read-out wrote it meanwhile.
     std::vector<size_t> skipped;
     // The temporary file goes before the box is shown: the day file is as it was.
     auto fail = [&](const wxString& detail) {
-        m_AnzCommitted = dayFirst;
         tmp.reset();
         m_WrittenDays.resize(daysBefore);
         m_bFirstNewZeitp = firstBefore;
@@ -527,12 +525,8 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
         wxString text = wxString::Format(_("Fehler beim Schreiben der Log-Datei: %s"), name.GetFullPath());
         if (!detail.empty())
             text += "\n" + detail;
-        if (fate) {
-            fate->Written(data, m_AnzCommitted, skipped);
-            fate->WriteFailed(text);
-        } else {
-            Report(96, text, busy);
-        }
+        fate.Written(data, dayFirst, skipped);
+        fate.WriteFailed(text);
         return false;
     };
 
@@ -573,9 +567,7 @@ bool CReadOut::WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBu
     }
     if (open && !tmp->Commit())
         return fail(wxString());
-    m_AnzCommitted = size_t(data.AnzZeitp());
-    if (fate)
-        fate->Written(data, m_AnzCommitted, skipped);
+    fate.Written(data, size_t(data.AnzZeitp()), skipped);
     return true;
 }
 

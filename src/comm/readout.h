@@ -9,7 +9,6 @@
 
 #include <wx/arrstr.h>
 #include <wx/string.h>
-#include <optional>
 #include <vector>
 
 class CDevList;
@@ -78,21 +77,16 @@ public:
     bool CheckExistingLogFiles(const wxString& kunde, const CDevList& devs, TDatumUhrzeit& last, TBusyCursor* busy);
     // Appends the time points not dropped to the day files, each day through a
     // temporary copy; fills the results. False after a write error: the day being
-    // written keeps its old contents, days committed before stay written
-    // (GetAnzCommitted). With a fate, it is told what was written, what a day file
-    // held a later time for (not written), and the error, which it says; without one,
-    // the error is reported here.
-    bool WriteLogFiles(const TLoggedData& data, const wxString& kunde, TBusyCursor* busy,
-                       TRecordFate* fate = nullptr);
-    // The time points of the data of the last WriteLogFiles, from the first on, whose
-    // days were committed: all of them after success.
-    size_t GetAnzCommitted() const { return m_AnzCommitted; }
+    // written keeps its old contents, days committed before stay written. The fate is
+    // told what was written, what a day file held a later time for (not written), and
+    // the error, which it says.
+    bool WriteLogFiles(const TLoggedData& data, const wxString& kunde, TRecordFate& fate);
     // Gives the time points of a logger without clock their date and time, counting
     // back along the time counter from the last one. False only when the user
     // cancelled a question. The time points before an interruption of the counter that
-    // the user or a silent run drops are the first GetAnzZeitbasisDropped: they get the
-    // latest time they can have been made (as if the counter had restarted from zero
-    // right after them). A record an earlier read-out of the customer stamped, whose
+    // the user or a silent run drops are the first ones, as many as it dropped: they
+    // get the latest time they can have been made (as if the counter had restarted
+    // from zero right after them). A record an earlier read-out of the customer stamped, whose
     // day file still holds it, keeps that stamp (counterstamps.h).
     bool SetZeitbasis(TLoggedData& data, const CLogger& logger, int counter, const TDatumUhrzeit& rdTime,
                       const CDevList& devs, TBusyCursor* busy);
@@ -114,17 +108,11 @@ public:
     std::vector<TDatum> m_WrittenDays;
     TDatumUhrzeit m_FirstNewZeitp;
 
-    int GetAnzZeitbasisDropped() const { return m_AnzZeitbasisDropped; }
-
-    // The computer's time taken as the time of the read-out; unset: the present.
-    std::optional<TDatumUhrzeit> m_RdTime;
-
 private:
     bool DoReadOut(const wxString& kunde, const TSetupData& setup, void* cbkObj, TRdOutCallback cbkFn);
     // The data files of a file-based logger, one after the other into the day files;
-    // what stops it is told to the fate. False ends the read-out at once (the listing
-    // failed, said; or a question was cancelled).
-    bool ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate, bool neverClear,
+    // what stops it (a failed listing, a cancelled question too) is told to the fate.
+    void ReadOutFiles(CInterface& ch, CLogger& logger, const wxString& kunde, TRecordFate& fate, bool neverClear,
                       TBusyCursor* busy);
     // The last step, only after a complete read-out.
     void ClearLogger(CInterface& ch, CLogger& logger, int resetMode, TBusyCursor* busy);
@@ -142,7 +130,6 @@ private:
     bool m_bSilent;
     wxArrayString* m_pMsgs;
     int m_AnzZeitbasisDropped = 0;
-    size_t m_AnzCommitted = 0;
     // Set only while the logger transfers data.
     void* m_pCbkObj = nullptr;
     TRdOutCallback m_pCbkFn = nullptr;

@@ -30,6 +30,12 @@ wxString DateText(const TDatum& d)
     return text.Contains(wxString::Format("%04d", d.m_Jahr)) ? text : d.StrIso();
 }
 
+// Said where a read-out ended before anything was stored.
+wxString NothingStoredText()
+{
+    return _("Es wurden keine Daten gespeichert.");
+}
+
 // A stamp as the logger gave it, also one that cannot exist.
 wxString StampText(const TDatumUhrzeit& t)
 {
@@ -156,8 +162,18 @@ void TRecordFate::JudgeMemory(TLoggedData& data)
 
 std::vector<TStampJudge::EKind> TRecordFate::JudgeFiles(const TFileStamps& stampsInOrder)
 {
-    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stampsInOrder.All());
+    const std::vector<int64_t>& stamps = stampsInOrder.All();
+    std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
     m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
+    // The last record made and taken off; those left on the logger (beyond the bound,
+    // and those of their clock) are said as such (1.170).
+    for (size_t i = stamps.size(); i-- > 0;) {
+        if (kinds[i] == TStampJudge::Future || kinds[i] == TStampJudge::Waiting)
+            continue;
+        m_bNewestAhead = stamps[i] > WallMs(m_RdTime) + ClockBounds::HourMs;
+        m_Newest = FromWallMs(stamps[i]);
+        break;
+    }
     return kinds;
 }
 
@@ -278,12 +294,20 @@ void TRecordFate::ReadFailed(int number, int result)
 
 void TRecordFate::StampsFailed(const wxString& why, bool othersRead)
 {
-    m_EndNumber = 79;
-    m_EndText = why;
-    if (othersRead)
-        m_EndText += "\n" + _("Es wurden keine Daten gespeichert.");
+    Stopped(79, othersRead ? why + "\n" + NothingStoredText() : why);
+}
+
+void TRecordFate::Stopped(int number, const wxString& text)
+{
+    m_EndNumber = number;
+    m_EndText = text;
     m_bEndNoData = false;
     m_bEndReason = true;
+}
+
+void TRecordFate::Cancelled()
+{
+    Stopped(177, _("Das Auslesen wurde abgebrochen.") + "\n" + NothingStoredText());
 }
 
 void TRecordFate::FileFailed(int result)
@@ -346,6 +370,11 @@ TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear
             !outcome.m_bEnd && kept && !LeavesOnLogger() && m_Failures.empty() && m_UnreadText.empty();
         outcome.m_bIncomplete = !outcome.m_bEnd && !outcome.m_bMayClear;
     }
+    if (m_bNewestAhead)
+        Report(176, wxString::Format(_("Der neueste Zeitstempel des Datenloggers (%1$s) liegt mehr als eine Stunde "
+                                       "nach der Zeit des Computers beim Auslesen (%2$s).\nBitte prüfen Sie die "
+                                       "Zeitzone des Computers und die Uhr des Datenloggers."),
+                                     StampText(m_Newest), StampText(m_RdTime)));
     // Said once, with the last reason.
     if (!neverClear && !outcome.m_bMayClear) {
         for (auto said = m_Said.rbegin(); said != m_Said.rend(); ++said) {

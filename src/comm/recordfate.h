@@ -69,7 +69,10 @@ public:
     // drops those not to be stored, keeping those the day files do not hold.
     void JudgeMemory(TLoggedData& data);
     // The stamps of the valid records of a card's files, in the order the logger made
-    // them (RavenFileOrder), judged as one memory: the kinds in the same order.
+    // them (RavenFileOrder), judged as one memory: the kinds in the same order. When
+    // the last record made that the logger does not keep is stamped more than an hour
+    // after the read-out, that is said once: a computer on UTC reading a logger on
+    // local time, or a logger's clock ahead.
     std::vector<TStampJudge::EKind> JudgeFiles(const TFileStamps& stampsInOrder);
     // File f of those, decoded (DropInvalid done), with kinds from JudgeFiles: drops the
     // records not to be stored. False when the file is not the one judged (a record's
@@ -90,6 +93,11 @@ public:
     // (why; othersRead: files before it were): nothing is stored under the judgement of
     // the others, the read-out ends.
     void StampsFailed(const wxString& why, bool othersRead);
+    // The read-out stopped before anything was read (the card's files could not be
+    // listed: message number and text): nothing is stored, the logger not cleared.
+    void Stopped(int number, const wxString& text);
+    // The user cancelled a question before anything was stored.
+    void Cancelled();
     // A card's file failed after the judgement: those after it are not read.
     void FileFailed(int result);
     // A day file could not be written (text: which, and why): what was not written stays
@@ -163,6 +171,10 @@ private:
     std::vector<TSaid> m_Failures;
     bool m_bWriteFailed = false;
     bool m_bMemory = false;     // JudgeMemory: a memory, not a card's files
+    // JudgeFiles: the stamp of the last record made that the logger does not keep, and
+    // whether it lies more than an hour after the read-out.
+    TDatumUhrzeit m_Newest;
+    bool m_bNewestAhead = false;
     wxString m_UnreadText;
     wxString m_LogFolder;
     int64_t m_AnzStored = 0;

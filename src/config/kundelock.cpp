@@ -10,6 +10,9 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <cerrno>
+#include <sys/stat.h>
+
 bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutostart)
 {
     m_pFileLock.reset();
@@ -22,6 +25,9 @@ bool CKundeLock::Lock(const wxString& root, const wxString& kunde, bool bAutosta
     m_pFileLock = std::make_unique<CFileLock>();
     m_bLocked = m_pFileLock->Lock(wxFileName(dir, "Setup.xml").GetFullPath(), owner);
     m_bReadOnlyPossible = m_bLocked || wxIsReadable(dir);
+    // Not a folder that cannot be reached: that is an access error.
+    struct stat st;
+    m_bMissing = !m_bLocked && !kunde.empty() && ::stat(dir.fn_str(), &st) != 0 && errno == ENOENT;
     if (m_bLocked) {
         // Only the lock's holder writes the customer's settings, notes, kept records,
         // day files and statistics caches: a temporary file of theirs still there was
@@ -49,6 +55,8 @@ wxString CKundeLock::GetDisplayName() const
 wxString CKundeLock::GetLockErrTxt() const
 {
     wxCHECK_MSG(m_pFileLock, wxString(), "m_pFileLock");
+    if (m_bMissing)
+        return wxString::Format(_("Der Kunde \"%s\" existiert nicht."), m_Kunde);
     if (m_pFileLock->GetLockState() == CFileLock::LockOther) {
         const wxString other = m_pFileLock->GetLockOwner();
         if (!other.empty())

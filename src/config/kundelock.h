@@ -21,6 +21,8 @@ public:
     bool Lock(const wxString& root, const wxString& kunde, bool bAutostart);
     bool IsLocked() const { return m_bLocked; }
     bool IsReadOnlyPossible() const { return m_bReadOnlyPossible; }
+    // After a failed Lock: a named customer whose folder does not exist.
+    bool IsMissing() const { return m_bMissing; }
 
     // Why the customer cannot be edited.
     wxString GetLockErrTxt() const;
@@ -46,4 +48,5 @@ private:
     std::unique_ptr<CFileLock> m_pFileLock;
     bool m_bLocked = false;
     bool m_bReadOnlyPossible = false;
+    bool m_bMissing = false;
 };

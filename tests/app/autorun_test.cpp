@@ -9,6 +9,7 @@
 #include "configportal.h"
 #include "kunden.h"
 #include "loggersim.h"
+#include "ravencard.h"
 #include "ravensim.h"
 #include "readouttest.h"
 #include "setupfile.h"
@@ -135,6 +136,30 @@ protected:
         login.SetUser(TPortalPeer::User);
         login.SetPassword(TPortalPeer::Password());
         ASSERT_TRUE(login.Store(CfgDir() + "/DabrelWpA.cfg"));
+    }
+    // The only customer of the automatic read-out, kunde, reads a Raven's SD card in
+    // sdFolder that logs one device of type devId (with anzAna and anzDig values where
+    // given), cleared after each read-out.
+    void ConfigureSdKunde(const wxString& kunde, const wxString& sdFolder, int devId, int anzAna = 0, int anzDig = 0)
+    {
+        TSetupFile setup;
+        setup.m_SetupData.SetLogger(TSetupData::lgrRavenSd);
+        setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
+        setup.m_SetupData.SetSdCardPath(sdFolder);
+        setup.m_SetupData.SetAnzDev(1);
+        setup.m_SetupData.SetDevID(0, devId);
+        if (anzAna > 0)
+            setup.m_SetupData.SetAnzMwAna(0, anzAna);
+        if (anzDig > 0)
+            setup.m_SetupData.SetAnzMwDig(0, anzDig);
+        setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
+        const wxString kundeDir = GetKundeDir(m_Data, kunde);
+        wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(setup.Store(kundeDir + "/Setup.xml"));
+        TAutostartCfgData as;
+        as.m_bLoggerAuslesen = true;
+        as.m_Kunden.Add(kunde);
+        Configure(as);
     }
     bool Protocol() const { return wxFileExists(m_Data + "/Autostarts.txt"); }
     wxString ProtocolText() const
@@ -304,7 +329,7 @@ TEST_F(AutoRunWithoutDisplay, StartUpsThatStop)
               "Dabrel: the settings file \"" + cfg + "\" is of a newer version of Dabrel; nothing was read out.");
 }
 
-TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
+TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderOrDoNotExistAreFailedCustomers)
 {
     Configure(true, false);
     const TRun outside = Run({"-a", "-c", "../x"});
@@ -313,6 +338,15 @@ TEST_F(AutoRunWithoutDisplay, NamesThatLeaveTheDataFolderAreFailedCustomers)
     EXPECT_TRUE(Protocol());
     EXPECT_FALSE(wxDirExists(m_Data + "/x"));
     EXPECT_FALSE(wxDirExists(m_Data + "/Merikon/../x"));
+
+    // Not an access error: the protocol says that there is no such customer.
+    wxRemoveFile(m_Data + "/Autostarts.txt");
+    const TRun missing = Run({"-a", "-c", "Nix"});
+    EXPECT_EQ(missing.exitCode, ExitKundeFailed);
+    EXPECT_NE(ProtocolText().Find(wxString::FromUTF8("Der Kunde \"Nix\" existiert nicht.")), wxNOT_FOUND)
+        << ProtocolText();
+    EXPECT_EQ(ProtocolText().Find("Verzeichnis"), wxNOT_FOUND) << ProtocolText();
+    EXPECT_FALSE(wxDirExists(m_Data + "/Merikon/Nix"));
 }
 
 TEST_F(AutoRunWithoutDisplay, DamagedSettingsStopEveryRunAndKeepOneBackup)
@@ -1296,19 +1330,7 @@ TEST_F(AutoRunWithoutDisplay, ARavenCardWhoseClockFellBackLosesNothing)
         const wxDateTime at = wxDateTime::Now() + wxTimeSpan::Minutes(read.lateMinutes);
         TRavenScenario scenario(HeldScenario(files, at, t0 - wxTimeSpan::Days(10)));
         const wxString sdFolder = scenario.BuildSdCard();
-        TSetupFile setup;
-        setup.m_SetupData.SetLogger(TSetupData::lgrRavenSd);
-        setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
-        setup.m_SetupData.SetSdCardPath(sdFolder);
-        setup.m_SetupData.SetAnzDev(1);
-        setup.m_SetupData.SetDevID(0, 128);
-        setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
-        wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-        ASSERT_TRUE(setup.Store(kundeDir + "/Setup.xml"));
-        TAutostartCfgData as;
-        as.m_bLoggerAuslesen = true;
-        as.m_Kunden.Add(kunde);
-        Configure(as);
+        ConfigureSdKunde(kunde, sdFolder, 128);
 
         size_t keptBefore = 0;
         for (int run = 0; run < 2; ++run) {
@@ -1373,20 +1395,7 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockWasMinutesOffStoresTheRightRecords
     const wxString kunde = "Raven";
     const wxString kundeDir = GetKundeDir(m_Data, kunde);
     TRavenScenario scenario(HeldScenario(files, wxDateTime::Now() + wxTimeSpan::Hours(1), t0 - wxTimeSpan::Days(10)));
-    const wxString sdFolder = scenario.BuildSdCard();
-    TSetupFile setup;
-    setup.m_SetupData.SetLogger(TSetupData::lgrRavenSd);
-    setup.m_SetupData.SetInterface(TSetupData::ifSdCard);
-    setup.m_SetupData.SetSdCardPath(sdFolder);
-    setup.m_SetupData.SetAnzDev(1);
-    setup.m_SetupData.SetDevID(0, 128);
-    setup.m_SetupData.SetLoggerResetMode(TSetupData::resetAuto);
-    wxFileName::Mkdir(kundeDir, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    ASSERT_TRUE(setup.Store(kundeDir + "/Setup.xml"));
-    TAutostartCfgData as;
-    as.m_bLoggerAuslesen = true;
-    as.m_Kunden.Add(kunde);
-    Configure(as);
+    ConfigureSdKunde(kunde, scenario.BuildSdCard(), 128);
     const TRun r = Run({"--auto"});
     const wxString protocol = ProtocolText();
     EXPECT_TRUE(r.exitCode == ExitOk || r.exitCode == ExitKundeFailed) << protocol << wxJoin(r.err, '\n');
@@ -1396,4 +1405,46 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockWasMinutesOffStoresTheRightRecords
     EXPECT_GE(right, 45) << protocol;
     EXPECT_LE(KeptNumbers(kundeDir).size(), 5u) << protocol;
     EXPECT_EQ(protocol.Find("vorgehenden Uhr"), wxNOT_FOUND) << protocol;
+}
+
+// A Raven's card whose newest records lie two hours after the computer's time (a
+// computer on UTC, the logger on local time): the protocol says once what to check,
+// and the customer counts as one with a message; 50 minutes are no word worth.
+TEST_F(AutoRunWithoutDisplay, ACardHoursAheadOfTheComputerIsSaidOnceInTheProtocol)
+{
+    constexpr int Dimensionless = 255, Switch = 1;
+    const TRavenCard card({{'C', 1, 1, 146, 0, {{0, Dimensionless, 2, "A"}, {1, Dimensionless, 2, "B"},
+                                                {256, Switch, 1, "D"}}}});
+    const wxString kunde = "Raven";
+    const wxString sdFolder = m_Dir.File("sd");
+    for (int aheadMinutes : {120, 50}) {
+        SCOPED_TRACE(aheadMinutes);
+        wxFileName::Rmdir(m_Data + "/Merikon", wxPATH_RMDIR_RECURSIVE);
+        if (Protocol())
+            wxRemoveFile(m_Data + "/Autostarts.txt");
+        wxDateTime newest = wxDateTime::Now() + wxTimeSpan::Minutes(aheadMinutes);
+        newest.SetSecond(0);
+        newest.SetMillisecond(0);
+        // Two files: said once a read-out, not once a file.
+        std::vector<TRavenCardFile> files(2);
+        for (int i = 0; i < 48; ++i) {
+            TDatumUhrzeit stamp;
+            stamp.Set(newest - wxTimeSpan::Minutes(15 * (47 - i)));
+            files[size_t(i / 24)].push_back({stamp, {i, -i, i % 2}});
+        }
+        card.Write(sdFolder, files);
+        ConfigureSdKunde(kunde, sdFolder, 146, 2, 1);
+        const TRun run = Run({"--auto"});
+        const wxString protocol = ProtocolText();
+        const bool said = aheadMinutes > 60;
+        EXPECT_EQ(run.exitCode, said ? ExitKundeFailed : ExitOk) << protocol << wxJoin(run.err, '\n');
+        const wxString note = "Der neueste Zeitstempel des Datenloggers";
+        const int at = protocol.Find(note);
+        EXPECT_EQ(at != wxNOT_FOUND, said) << protocol;
+        if (at != wxNOT_FOUND) {
+            EXPECT_EQ(protocol.Mid(size_t(at) + note.length()).Find(note), wxNOT_FOUND) << protocol;
+        }
+        EXPECT_EQ(StoredPoints(GetKundeLogXDir(m_Data, kunde)).size(), 48u) << protocol;
+        EXPECT_TRUE(RavenCardDataFiles(sdFolder).empty()) << protocol;
+    }
 }

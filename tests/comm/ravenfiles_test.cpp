@@ -423,6 +423,27 @@ wxArrayString FilesIn(const wxString& folder)
 
 } // namespace
 
+// The bytes of the files this process holds open in folder that have no name there.
+int64_t NamelessBytes(const wxString& folder)
+{
+    int64_t bytes = 0;
+    const std::string prefix = folder.utf8_string() + "/";
+    wxArrayString fds;
+    wxDir::GetAllFiles("/proc/self/fd", &fds, wxEmptyString, wxDIR_FILES);
+    for (const wxString& fd : fds) {
+        char target[4096];
+        const ssize_t n = readlink(fd.fn_str(), target, sizeof target - 1);
+        if (n <= 0)
+            continue;
+        const std::string path(target, size_t(n));
+        struct stat st;
+        if (path.rfind(prefix, 0) == 0 && path.find(" (deleted)") != std::string::npos &&
+            ::stat(fd.fn_str(), &st) == 0)
+            bytes += st.st_size;
+    }
+    return bytes;
+}
+
 TEST(RavenFetchedFiles, InMemoryUpToTheBoundTheOthersInANamelessFile)
 {
     TTempDir dir;
@@ -435,7 +456,7 @@ TEST(RavenFetchedFiles, InMemoryUpToTheBoundTheOthersInANamelessFile)
         EXPECT_EQ(b.GetSize(), 0u);
     }
     // The third and the fifth go beyond the bound; the fourth still fits beside the two.
-    EXPECT_EQ(kept.GetTempBytes(), 400);
+    EXPECT_EQ(NamelessBytes(dir.Path()), 400);
     EXPECT_TRUE(FilesIn(dir.Path()).IsEmpty()) << "the temporary file has no name";
     for (size_t i : {4, 0, 2, 3, 1}) {
         SCOPED_TRACE(i);
@@ -452,7 +473,7 @@ TEST(RavenFetchedFiles, InMemoryUpToTheBoundTheOthersInANamelessFile)
     THttpBuffer b;
     EXPECT_FALSE(sizesOnly.Take(0, b));
     EXPECT_EQ(sizesOnly.GetSize(0), 70u);
-    EXPECT_EQ(sizesOnly.GetTempBytes(), 0);
+    EXPECT_EQ(NamelessBytes(dir.Path()), 400) << "the first one's file alone";
 }
 
 TEST(RavenFetchedFiles, AFailedWriteSaysWhereAndWhy)
@@ -556,7 +577,7 @@ TEST_F(RavenFetchedFilesReadOut, EachFileIsRequestedOnceAlsoBeyondTheBound)
         ASSERT_EQ(files.size(), 6u);
         TByteProgress progress;
         m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), true, &m_Msgs);
-        m_Ro->m_RdTime = m_RdTime;
+        const TFixedClock clock(*m_RdTime);
         ASSERT_TRUE(m_Ro->ReadOutLoggerToLogFile("Kunde", SetupOf(device), &progress, TByteProgress::Record));
         EXPECT_TRUE(m_Msgs.empty()) << m_Msgs[0];
         EXPECT_FALSE(m_Ro->m_bIncomplete);

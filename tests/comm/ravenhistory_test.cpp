@@ -402,7 +402,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
 
     wxArrayString msgs;
     CReadOut ro(nullptr, m_Data.Path(), true, &msgs);
-    ro.m_RdTime = rdTime;
+    const TFixedClock clock(rdTime);
     const bool ok = ro.ReadOutLoggerToLogFile("", setup, nullptr, nullptr);
     if (!ok && !ro.m_bNoNewData)
         Fail("read-out failed: " + (msgs.empty() ? std::string("no word") : msgs[0].utf8_string()));

@@ -504,6 +504,40 @@ TEST_F(ReadOutEngine, ConnectedLoggerWithAnInterruption)
     }
 }
 
+// A question cancelled after the memory was transferred: nothing is stored, and that
+// the logger is therefore not cleared is said as after any other stop.
+TEST_F(ReadOutEngine, AQuestionCancelledAfterTheTransferSaysTheLoggerIsNotCleared)
+{
+    const wxString cancelled = "Das Auslesen wurde abgebrochen.\nEs wurden keine Daten gespeichert.";
+    const wxString notCleared = "\nDer Datenspeicher des Loggers wird deshalb nicht gelöscht.";
+    struct TCase {
+        bool interruption;  // the question of the interruption is cancelled, not the time base's
+        int mode;
+        wxString shown;
+    } cases[] = {
+        {false, TSetupData::resetAuto, cancelled + notCleared},
+        {true, TSetupData::resetManuell, cancelled + notCleared},
+        {false, TSetupData::resetNiemals, cancelled},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.interruption << c.mode);
+        CScriptedInteraction ui;
+        TInteractionScope scope(ui);
+        ui.OnQuestion(CZeitbasisQuestion::KindName, [&](CQuestion&) { return c.interruption; });
+        ui.OnQuestion(CUnterbrechungQuestion::KindName, [](CQuestion&) { return false; });
+        TLoggerSim sim(std::string("logger = stork\n") + Finch40 + FinchRules() +
+                       (c.interruption ? "interruption = 15 5 0\n" : ""));
+        EXPECT_FALSE(Run(SetupFor(sim, false, {48}, c.mode), false));
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{177});
+        EXPECT_EQ(ui.Shown()[0].text, c.shown);
+        EXPECT_EQ(m_Msgs, One(c.shown));
+        EXPECT_EQ(ui.BusyDepth(), 0);
+        EXPECT_FALSE(wxDirExists(LogX()));
+        EXPECT_TRUE(sim.Requests("AF").empty());
+        EXPECT_FALSE(sim.IsMemoryEmpty());
+    }
+}
+
 TEST_F(ReadOutEngine, WriteFailureKeepsTheDaysBeforeAndTheLogger)
 {
     const auto firstRun = [&] {

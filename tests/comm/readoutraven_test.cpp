@@ -426,11 +426,13 @@ TEST_F(ReadOutRaven, AnSdFileChangedBetweenItsTwoReadsIsNotStored)
 TEST_F(ReadOutRaven, ListingAndClearingFailuresGiveTheirTexts)
 {
     {
-        // The year list cannot be fetched: nothing read, nothing cleared.
+        // The year list cannot be fetched: nothing read, nothing cleared, said so.
         TRavenLogger logger(wayHttp, Scenario(TwoFiles), {"--status", "/LOG/info2024.log=404"});
         EXPECT_FALSE(Run(logger.Setup(), false));
         ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{82});
-        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler bei Kommunikation mit Datenlogger.");
+        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler bei Kommunikation mit Datenlogger.\n"
+                                        "Der Datenspeicher des Loggers wird deshalb nicht gelöscht.");
+        EXPECT_EQ(m_Ui.BusyDepth(), 0);
         EXPECT_FALSE(wxDirExists(LogX()));
         EXPECT_FALSE(logger.Cleared());
         for (const std::string& path : logger.Paths())
@@ -1284,14 +1286,18 @@ TEST_F(ReadOutRaven, RangeOfDaysForLongFileLists)
         ForgetRecords();
     }
 
-    // Cancelled: nothing read, nothing said.
+    // Cancelled: nothing read, nothing cleared, said so.
     {
         CScriptedInteraction ui;
         TInteractionScope scope(ui);
         ui.OnQuestion(CZeitraumQuestion::KindName, [](CQuestion&) { return false; });
         TRavenLogger logger(waySd, Scenario(NineDays));
         EXPECT_FALSE(Run(logger.Setup(), false));
-        EXPECT_TRUE(ui.Shown().empty());
+        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{177});
+        EXPECT_EQ(ui.Shown()[0].text, wxString::FromUTF8("Das Auslesen wurde abgebrochen.\nEs wurden keine Daten "
+                                                         "gespeichert.\nDer Datenspeicher des Loggers wird deshalb "
+                                                         "nicht gelöscht."));
+        EXPECT_EQ(ui.BusyDepth(), 0);
         EXPECT_FALSE(wxDirExists(LogX()));
         EXPECT_FALSE(logger.Cleared());
     }
@@ -1399,8 +1405,12 @@ TEST_F(ReadOutTool, ReadsOutAndSaysWhenNothingIsNew)
     EXPECT_NE(out.find("result: false\n"), std::string::npos) << out;
     EXPECT_NE(out.find("texts: 1\n  Logger hat keine neuen Daten.\n"), std::string::npos) << out;
 
-    // A name that would lead out of the data folder is refused before anything runs.
+    // A name that would lead out of the data folder is refused before anything runs;
+    // a customer that does not exist is a bad argument too, and said as such.
     EXPECT_EQ(Run({Dir(), "../Kunde"}, out), 2) << out;
+    EXPECT_EQ(Run({Dir(), "NoSuch"}, out), 2) << out;
+    EXPECT_EQ(out, "dabrel_readout: Der Kunde \"NoSuch\" existiert nicht.\n");
+    EXPECT_FALSE(wxDirExists(GetKundeDir(m_Dir.Path(), "NoSuch")));
 }
 
 // Wherever no login the user gave is stored, the tool sends none to the portal: the

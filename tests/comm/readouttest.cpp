@@ -133,6 +133,17 @@ TSetupData StorkOnComPort(int comIndex)
     return setup;
 }
 
+TRecordFate FreshFate(const wxString& dataDir, const wxString& kunde)
+{
+    TSetupData setup;
+    setup.SetAnzDev(1);
+    setup.SetDevID(0, 16);
+    TDatumUhrzeit now;
+    now.Set(wxDateTime::Now());
+    return TRecordFate(GetKundeDir(dataDir, kunde), GetKundeLogXDir(dataDir, kunde), setup,
+                       TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()), now);
+}
+
 TMemoryDir::TMemoryDir()
 {
     std::string buf = wxDirExists("/dev/shm") ? "/dev/shm/dabrel-test-XXXXXX" : std::string();

@@ -5,8 +5,10 @@
 #include <wx/file.h>
 
 #include "datumuhrzeit.h"
+#include "fixedclock.h"
 #include "kunden.h"
 #include "readout.h"
+#include "recordfate.h"
 #include "scriptedinteraction.h"
 #include "testfiles.h"
 #include "loggeddata.h"
@@ -79,6 +81,10 @@ std::string KeptKey(const TDatumUhrzeit& stamp, int value);
 // A Stork with one Finch on the serial port of index comIndex (port number index + 1).
 TSetupData StorkOnComPort(int comIndex);
 
+// What becomes of the records written into the day files of customer kunde of dataDir
+// by a read-out now that finds nothing stored (the setup: one device of type 16).
+TRecordFate FreshFate(const wxString& dataDir, const wxString& kunde);
+
 // The phases a read-out reported, without repeats.
 struct TPhases {
     std::vector<int> phases;
@@ -146,7 +152,9 @@ protected:
         m_Msgs.clear();
         m_Phases.phases.clear();
         m_Ro = std::make_unique<CReadOut>(nullptr, m_Dir.Path(), silent, &m_Msgs);
-        m_Ro->m_RdTime = m_RdTime;
+        std::optional<TFixedClock> clock;
+        if (m_RdTime)
+            clock.emplace(*m_RdTime);
         if (keep)
             *keep = m_Ro.get();
         const bool result = m_Ro->ReadOutLoggerToLogFile("Kunde", setup, &m_Phases, TPhases::Record);

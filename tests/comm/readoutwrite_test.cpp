@@ -69,7 +69,8 @@ protected:
         CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
         TLoggedData data;
         FillLoggedData(data, points, devId);
-        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr));
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, fate));
     }
 };
 
@@ -88,7 +89,7 @@ TEST_F(ReadOutWrite, FirstReadOutIntoEmptyCustomerWritesEveryDayOnce)
     TRecordFate fate = Fate(last);
     fate.DropInvalid(data);
     fate.JudgeMemory(data);
-    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", fate));
     EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
 
     EXPECT_EQ(ro.m_WrittenDays, (std::vector<TDatum>{{30, 3, 2024}, {31, 3, 2024}, {1, 4, 2024}}));
@@ -117,7 +118,7 @@ TEST_F(ReadOutWrite, SecondReadOutAppendsOnlyNewerTimePoints)
     TRecordFate fate = Fate(last);
     fate.DropInvalid(data);
     fate.JudgeMemory(data);
-    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr));
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", fate));
     EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
     // Two are the stored ones; the one before them was never stored: kept.
     ASSERT_EQ(m_Numbers, (std::vector<int>{91, 173}));
@@ -225,7 +226,7 @@ TEST_F(ReadOutWrite, StampsBeyondTheBoundAfterTheReadOutAreLeftOnTheLogger)
         fate.DropInvalid(data);
         fate.JudgeMemory(data);
         CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
-        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr));
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, fate));
         const TRecordFate::TOutcome outcome = fate.Finish(Said(), neverClear);
         EXPECT_FALSE(outcome.m_bMayClear);
         EXPECT_FALSE(outcome.m_bNoNewData);
@@ -271,7 +272,7 @@ TEST_F(ReadOutWrite, TimesADayFileGotMeanwhileAreNotWrittenTwiceNorLost)
                           {{1, 4, 2024}, {10, 0, 20}, 3}, {{2, 4, 2024}, {0, 0, 0}, 4}}, 16);
     fate.DropInvalid(data);
     fate.JudgeMemory(data);
-    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", nullptr, &fate));
+    ASSERT_TRUE(ro.WriteLogFiles(data, "Kunde", fate));
     EXPECT_TRUE(m_Ui.Shown().empty());
     EXPECT_TRUE(fate.Finish(Said(), false).m_bMayClear);
     EXPECT_EQ(ReadDayFiles(LogX()),
@@ -366,27 +367,26 @@ TEST_F(ReadOutWrite, WriteFailureKeepsTheDayAndTheDaysBefore)
         if (c.damage)
             stored.push_back('X');
         WriteBytes(day2, stored);
-        CScriptedInteraction ui;
-        TInteractionScope scope(ui);
-        wxArrayString msgs;
-        CReadOut ro(nullptr, m_Dir.Path(), false, &msgs);
+        m_Numbers.clear();
+        m_Msgs.clear();
+        CReadOut ro(nullptr, m_Dir.Path(), false, nullptr);
+        TRecordFate fate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
         TLoggedData data;
         std::vector<TTestZeitp> points = {{{1, 4, 2024}, {23, 0, 0}, 5}};
         for (int i = 0; i < 200; ++i)
             points.push_back({{2, 4, 2024}, {11, i / 60, i % 60}, i});
         points.push_back({{3, 4, 2024}, {0, 0, 0}, 7});
         FillLoggedData(data, points, 16);
-        TBusyCursor busy;
         {
             std::unique_ptr<TFileSizeLimit> limit;
             if (c.limit != RLIM_INFINITY)
                 limit = std::make_unique<TFileSizeLimit>(c.limit);
-            EXPECT_FALSE(ro.WriteLogFiles(data, "Kunde", &busy));
+            EXPECT_FALSE(ro.WriteLogFiles(data, "Kunde", fate));
         }
-        EXPECT_FALSE(busy.IsActive());
-        ASSERT_EQ(ui.ShownNumbers(), std::vector<int>{96});
-        EXPECT_TRUE(ui.Shown()[0].text.StartsWith("Fehler beim Schreiben der Log-Datei: " + day2));
-        EXPECT_EQ(msgs.size(), 1u);
+        fate.Finish(Said(), false);
+        ASSERT_EQ(m_Numbers, std::vector<int>{96});
+        EXPECT_TRUE(m_Msgs[0].StartsWith("Fehler beim Schreiben der Log-Datei: " + day2)) << m_Msgs[0];
+        EXPECT_TRUE(m_Ui.Shown().empty());
         EXPECT_EQ(ReadBytes(day2), stored);
         EXPECT_FALSE(wxFileExists(LogX() + "/2024/D2024-04-02.tmp"));
         EXPECT_TRUE(wxFileExists(LogX() + "/2024/D2024-04-01.log"));
@@ -398,13 +398,14 @@ TEST_F(ReadOutWrite, WriteFailureKeepsTheDayAndTheDaysBefore)
 
         // Failing on the first day: nothing new at all.
         CReadOut first(nullptr, m_Dir.Path(), true, nullptr);
+        TRecordFate firstFate = Fate(TDatumUhrzeit(TDatum(1, 1, 0), TUhrzeit()));
         TLoggedData later;
         FillLoggedData(later, std::vector<TTestZeitp>(points.begin() + 1, points.end() - 1), 16);
         {
             std::unique_ptr<TFileSizeLimit> limit;
             if (c.limit != RLIM_INFINITY)
                 limit = std::make_unique<TFileSizeLimit>(c.limit);
-            EXPECT_FALSE(first.WriteLogFiles(later, "Kunde", nullptr));
+            EXPECT_FALSE(first.WriteLogFiles(later, "Kunde", firstFate));
         }
         EXPECT_FALSE(first.m_bFirstNewZeitp);
         EXPECT_TRUE(first.m_WrittenDays.empty());
@@ -446,7 +447,7 @@ TEST_F(ReadOutWrite, ThatTheLoggerIsNotClearedIsSaidOnceWithTheLastReason)
         fate.DropInvalid(data);
         fate.JudgeMemory(data);
         CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
-        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, nullptr, &fate));
+        ASSERT_TRUE(ro.WriteLogFiles(data, m_Kunde, fate));
         if (c.unread)
             fate.LeftUnread(TDatumUhrzeit(TDatum(1, 5, 2024), TUhrzeit(11, 30, 0)));
         const TRecordFate::TOutcome outcome = fate.Finish(Said(), c.neverClear);

@@ -53,8 +53,7 @@ protected:
         fate.JudgeMemory(data);
         if (!diskFull) {
             CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
-            EXPECT_TRUE(ro.WriteLogFiles(data, "", nullptr));
-            fate.Written(data, ro.GetAnzCommitted());
+            EXPECT_TRUE(ro.WriteLogFiles(data, "", fate));
         } else {
             fate.WriteFailed("Fehler beim Schreiben der Log-Datei: (voll)");
         }

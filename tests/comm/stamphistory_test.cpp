@@ -206,9 +206,8 @@ void THistory::ReadOut(int64_t nowUtc, bool again)
     wxArrayString msgs;
     const bool storedBefore = m_bStoredAny;
     CReadOut ro(nullptr, m_Dir, true, nullptr);
-    if (!ro.WriteLogFiles(data, "", nullptr))
+    if (!ro.WriteLogFiles(data, "", fate))
         Fail("not written");
-    fate.Written(data, ro.GetAnzCommitted());
     const TRecordFate::TOutcome outcome =
         fate.Finish([&](int, const wxString& text) { msgs.Add(text); }, m_bNeverClear);
     const bool go = !outcome.m_bNoNewData;

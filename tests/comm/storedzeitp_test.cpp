@@ -28,7 +28,8 @@ TEST(StoredZeitp, HoldsARecordOnlyWithAllItsValues)
     TLoggedData data;
     FillLoggedData(data, {{day, TUhrzeit(10, 0, 0), 7}}, 128);
     CReadOut ro(nullptr, dir.Path(), true, nullptr);
-    ASSERT_TRUE(ro.WriteLogFiles(data, "", nullptr));
+    TRecordFate fate = FreshFate(dir.Path(), "");
+    ASSERT_TRUE(ro.WriteLogFiles(data, "", fate));
     // The record's values as a list to cut.
     const TMesswDevsView written(data.m_ZpArr[0].m_Messw);
     ASSERT_EQ(written.size(), 1u);
@@ -140,7 +141,8 @@ TEST(StoredZeitp, ComparesOnlyWhatADayFileKeeps)
         data.Init();
         AddRecord(data, at, c.devId, c.values);
         CReadOut ro(nullptr, dir.Path(), true, nullptr);
-        ASSERT_TRUE(ro.WriteLogFiles(data, "", nullptr));
+        TRecordFate fate = FreshFate(dir.Path(), "");
+        ASSERT_TRUE(ro.WriteLogFiles(data, "", fate));
         TStoredZeitp held(GetKundeLogXDir(dir.Path(), ""));
         const std::vector<TMesswerte> same{c.values};
         const TMesswDevsView view(same);

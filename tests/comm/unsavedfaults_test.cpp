@@ -814,7 +814,7 @@ protected:
             std::unique_ptr<TFileSizeLimit> limit;
             if (dayLimit != RLIM_INFINITY)
                 limit = std::make_unique<TFileSizeLimit>(dayLimit);
-            ro.WriteLogFiles(data, "", nullptr, &fate);
+            ro.WriteLogFiles(data, "", fate);
         }
         m_Numbers.clear();
         m_Msgs.clear();

@@ -178,7 +178,7 @@ TEST_F(AutostartRun, FailedCustomersAreListedAndTheOthersStillRun)
     EXPECT_TRUE(lines[size_t(tot) + 1].StartsWith("    - ")) << lines[size_t(tot) + 1];
     EXPECT_EQ(lines[size_t(invalid) + 1], "    - Der Kundenname '../A' ist ungültig.");
     EXPECT_TRUE(lines[size_t(locked) + 1].Contains("ist zum Bearbeiten durch")) << lines[size_t(locked) + 1];
-    EXPECT_TRUE(lines[size_t(missing) + 1].StartsWith("    - Fehler beim Zugriff auf das Verzeichnis"));
+    EXPECT_EQ(lines[size_t(missing) + 1], "    - Der Kunde \"Fehlt\" existiert nicht.");
     EXPECT_EQ(lines[size_t(leer) + 1], "    - Fehler beim Laden der Setupdatei.");
     EXPECT_EQ(lines[size_t(zeile) + 1], "    - Der Kundenname 'Zeile?neu' ist ungültig.");
     // Nothing was made outside the customers' folders.

@@ -9,9 +9,9 @@
 // the portal login ("DabrelWpA.cfg") come from the configuration folder; the options
 // override the settings. The customer is locked as by the automatic read-out.
 // Exit codes: 0 read out and stored, 1 failed (nothing stored, nothing cleared),
-// 2 bad arguments or setup file, 3 incomplete (not all stored, logger not cleared),
-// 4 the customer is locked by someone else. The read-out's texts go to the error
-// output too.
+// 2 bad arguments (also a customer that does not exist) or setup file, 3 incomplete
+// (not all stored, logger not cleared), 4 the customer is locked by someone else. The
+// read-out's texts go to the error output too.
 #include "processinit.h"
 #include "cfgdir.h"
 #include "commsettings.h"
@@ -160,6 +160,10 @@ int main(int argc, char** argv)
     // One read-out of a customer at a time: a second one would store every time twice.
     CKundeLock lock;
     if (!lock.Lock(dataDir, kunde, true)) {
+        if (lock.IsMissing()) {
+            PrintErr(lock.GetLockErrTxt());
+            return 2;
+        }
         const bool other = lock.GetFileLock() && lock.GetFileLock()->GetLockState() == CFileLock::LockOther;
         std::printf("result: %s\n%s\n", other ? "locked" : "false",
                     static_cast<const char*>(lock.GetLockErrTxt().utf8_str()));

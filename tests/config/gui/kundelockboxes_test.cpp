@@ -82,7 +82,7 @@ TEST_F(KundeLockBoxes, NoAccessAndChangedFromOutside)
     wxTEST_DIALOG(readOnly = missing.ShowMessageLockErr(m_Main), TExpectBox(wxID_OK, shown));
     EXPECT_FALSE(readOnly);
     EXPECT_EQ(shown.title, "Dabrel - Message: 1.139");
-    EXPECT_TRUE(shown.text.EndsWith("\nLese- und Schreibzugriff erforderlich."));
+    EXPECT_EQ(shown.text, "Der Kunde \"Gibt es nicht\" existiert nicht.");
     EXPECT_EQ(shown.style & wxICON_MASK, wxICON_WARNING);
 
     CKundeLock lock;
