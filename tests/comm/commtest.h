@@ -27,8 +27,8 @@ private:
     std::int64_t m_Start;
 };
 
-// While it lives, transfers that stall end after seconds instead of a minute: the
-// wait for a silent peer is then seconds, not the product's minute.
+// While it lives, a transfer that stalls ends after the given seconds, not the
+// program's minute: a test of a silent peer waits that long.
 class TLowSpeedTimeScope {
 public:
     explicit TLowSpeedTimeScope(long seconds) : m_Scope(With(seconds)) {}
