@@ -42,7 +42,7 @@ int CHttpPortBase::Read(void*, int)
 
 void CHttpPortBase::SetTransferLimits(CCurlEasy& curl)
 {
-    curl.SetLong(CURLOPT_LOW_SPEED_TIME, LowSpeedTime);
+    curl.SetLong(CURLOPT_LOW_SPEED_TIME, GetCommSettings().m_LowSpeedTime);
     curl.SetLong(CURLOPT_LOW_SPEED_LIMIT, LowSpeedLimit);
     curl.SetLong(CURLOPT_CONNECTTIMEOUT, ConnectTimeout);
     // A reply that announces more is refused at once; one that does not say is cut

@@ -14,8 +14,8 @@ class CHttpPortBase : public CInterface {
 public:
     // The device path of the info text that Open fetches.
     static const char* const InfoFile;
-    // Transfers slower than LowSpeedLimit bytes a second for LowSpeedTime seconds end.
-    static constexpr long LowSpeedTime = 60;
+    // Transfers slower than this many bytes a second for TCommSettings::m_LowSpeedTime
+    // seconds end.
     static constexpr long LowSpeedLimit = 30;
     // A connection not made within this many seconds is given up, as on TCP loggers.
     static constexpr long ConnectTimeout = 11;

@@ -28,6 +28,9 @@ struct TCommSettings {
     // "host:port:address" that fix where a portal host name resolves to.
     wxString m_PortalCaFile;
     wxArrayString m_PortalResolve;
+    // Not stored: a transfer slower than CHttpPortBase::LowSpeedLimit bytes a second
+    // for this many seconds ends (shorter where a silent peer is waited for on purpose).
+    long m_LowSpeedTime = 60;
 
     // Serial device behind port number n ("com<n>", COM<n>): written by the user, or
     // given to a device when it was first seen (see TSerialPortTable).

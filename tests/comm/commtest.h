@@ -27,6 +27,21 @@ private:
     std::int64_t m_Start;
 };
 
+// While it lives, a transfer that stalls ends after the given seconds, not the
+// program's minute: a test of a silent peer waits that long.
+class TLowSpeedTimeScope {
+public:
+    explicit TLowSpeedTimeScope(long seconds) : m_Scope(With(seconds)) {}
+private:
+    static TCommSettings With(long seconds)
+    {
+        TCommSettings settings = GetCommSettings();
+        settings.m_LowSpeedTime = seconds;
+        return settings;
+    }
+    TCommSettingsScope m_Scope;
+};
+
 // A byte peer (tools/peers/bytepeer.py) on a pseudo-terminal, reachable as the
 // serial port with index 0 (COM1) while it lives.
 class TPtyPeer {

@@ -166,10 +166,12 @@ TEST(HttpPortLocal, PeerThatNeverAnswersIsGivenUpAfterTheLowSpeedTime)
     TDeviceFiles files;
     THttpPeer peer(DeviceArgs(files, {"--silent"}));
     CHttpPortLocal port("127.0.0.1", peer.Port());
+    const long seconds = 2;
+    const TLowSpeedTimeScope quick(seconds);
     TStopwatch watch;
     EXPECT_FALSE(port.Open());
-    EXPECT_GE(watch.Ms(), CHttpPortLocal::LowSpeedTime * 1000 - 1000);
-    EXPECT_LT(watch.Ms(), CHttpPortLocal::LowSpeedTime * 1000 + 15000);
+    EXPECT_GE(watch.Ms(), seconds * 1000 - 1000);
+    EXPECT_LT(watch.Ms(), seconds * 1000 + 15000);
     EXPECT_TRUE(port.GetErrTxt().StartsWith(
         "Fehler bei Kommunikation mit Datenlogger.\nFehlercode 28: "))
         << port.GetErrTxt();

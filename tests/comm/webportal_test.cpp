@@ -438,10 +438,12 @@ TEST(WebPortal, SilentPortalIsGivenUpAfterTheLowSpeedTime)
     TPortal portal({"--stall", "/LOG/infoh.log=10"});
     ASSERT_TRUE(CHttpPortWebPortal::PortalLogin(User, Password, true, nullptr));
     CHttpPortWebPortal channel("ABC123");
+    const long seconds = 2;
+    const TLowSpeedTimeScope quick(seconds);
     TStopwatch watch;
     EXPECT_FALSE(channel.Open());
-    EXPECT_GE(watch.Ms(), CHttpPortWebPortal::LowSpeedTime * 1000 - 1000);
-    EXPECT_LT(watch.Ms(), CHttpPortWebPortal::LowSpeedTime * 1000 + 15000);
+    EXPECT_GE(watch.Ms(), seconds * 1000 - 1000);
+    EXPECT_LT(watch.Ms(), seconds * 1000 + 15000);
     EXPECT_TRUE(channel.GetErrTxt().StartsWith(
         "Fehler beim Verbindungsaufbau zum Webportal.\nFehlercode 28: "))
         << channel.GetErrTxt();

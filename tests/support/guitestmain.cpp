@@ -1,5 +1,6 @@
 #include "asserts.h"
 #include "processinit.h"
+#include "memorytempdir.h"
 #include "realcatalog.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,7 @@ wxIMPLEMENT_APP_NO_MAIN(TTestApp);
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    UseMemoryTempDir();
     if (GTEST_FLAG_GET(list_tests))
         return RUN_ALL_TESTS();
     wxApp::SetInstance(new TTestApp);

@@ -1,4 +1,5 @@
 #include "testfiles.h"
+#include "memorytempdir.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -10,10 +11,18 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <unistd.h>
 
 #ifndef DABREL_SOURCE_DIR
 #define DABREL_SOURCE_DIR "."
 #endif
+
+void UseMemoryTempDir()
+{
+    const char* set = std::getenv("TMPDIR");
+    if ((!set || !*set) && ::access("/dev/shm", W_OK | X_OK) == 0 && wxDirExists("/dev/shm"))
+        ::setenv("TMPDIR", "/dev/shm", 1);
+}
 
 TTempDir::TTempDir()
 {

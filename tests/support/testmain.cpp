@@ -1,5 +1,6 @@
 #include "asserts.h"
 #include "processinit.h"
+#include "memorytempdir.h"
 
 #include <gtest/gtest.h>
 #include <wx/init.h>
@@ -7,6 +8,7 @@
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    UseMemoryTempDir();
     wxInitializer init(argc, argv);
     if (!init.IsOk())
         return 2;

@@ -53,7 +53,6 @@ import sys
 import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import httppeer  # noqa: E402
 import peerlib  # noqa: E402
 
 HEAD = b"RVNDATA\x00\x01\x00"        # 10 bytes the reader skips
@@ -235,33 +234,42 @@ def write_tree(root, files, extra):
 
 
 # -- serving -------------------------------------------------------------------
-class RavenHandler(httppeer.Handler):
-    logger = None
-    request_log = None
+def raven_handler(logger, request_log):
+    """The handler class of "serve": "build" starts without the HTTP modules, which
+    take longer to load than most cards take to build."""
+    import httppeer
 
-    def report_request(self):
-        super().report_request()
-        if RavenHandler.request_log:
-            with self.peer.lock, open(RavenHandler.request_log, "a", encoding="utf-8") as f:
-                f.write("%s %s\n" % (self.command, self.path))
+    class RavenHandler(httppeer.Handler):
+        logger = None
+        request_log = None
 
-    def serve_file(self, path):
-        if path != "/LOG/clear.log" or path in self.peer.status:
-            super().serve_file(path)
-            return
-        logger = RavenHandler.logger
-        peerlib.report("CLEAR")
-        if logger.clear_reply.startswith(b"OK"):
-            with self.peer.lock:
-                root = self.peer.args.root
-                for p in list(logger.data):
-                    os.remove(os.path.join(root, p.lstrip("/")))
-                    del logger.data[p]
-                for year in os.listdir(os.path.join(root, "LOG")):
-                    if year.startswith("info") and year != "infoh.log":
-                        with open(os.path.join(root, "LOG", year), "wb") as f:
-                            f.write(logger.text_with_lines(logger.kind, [], None))
-        self.answer(200, logger.clear_reply)
+        def report_request(self):
+            super().report_request()
+            if RavenHandler.request_log:
+                with self.peer.lock, open(RavenHandler.request_log, "a", encoding="utf-8") as f:
+                    f.write("%s %s\n" % (self.command, self.path))
+
+        def serve_file(self, path):
+            if path != "/LOG/clear.log" or path in self.peer.status:
+                super().serve_file(path)
+                return
+            logger = RavenHandler.logger
+            peerlib.report("CLEAR")
+            if logger.clear_reply.startswith(b"OK"):
+                with self.peer.lock:
+                    root = self.peer.args.root
+                    for p in list(logger.data):
+                        os.remove(os.path.join(root, p.lstrip("/")))
+                        del logger.data[p]
+                    for year in os.listdir(os.path.join(root, "LOG")):
+                        if year.startswith("info") and year != "infoh.log":
+                            with open(os.path.join(root, "LOG", year), "wb") as f:
+                                f.write(logger.text_with_lines(logger.kind, [], None))
+            self.answer(200, logger.clear_reply)
+
+    RavenHandler.logger = logger
+    RavenHandler.request_log = request_log
+    return RavenHandler
 
 
 def load(path):
@@ -282,15 +290,15 @@ def main():
         return
     if len(sys.argv) > 1 and sys.argv[1] == "serve":
         del sys.argv[1]
+    import httppeer
     parser = httppeer.make_parser()
     parser.add_argument("--scenario", required=True)
     parser.add_argument("--request-log")
     args = parser.parse_args()
     scenario = load(args.scenario)
-    RavenHandler.logger = Logger(scenario)
-    RavenHandler.request_log = args.request_log
-    write_tree(args.root, RavenHandler.logger.device_files(), scenario.get("extra", []))
-    httppeer.serve(args, RavenHandler)
+    handler = raven_handler(Logger(scenario), args.request_log)
+    write_tree(args.root, handler.logger.device_files(), scenario.get("extra", []))
+    httppeer.serve(args, handler)
 
 
 if __name__ == "__main__":
