@@ -10,7 +10,6 @@
 namespace {
 
 constexpr long long Hour = ClockBounds::HourSec;
-constexpr long long MaxError = ClockBounds::MaxErrorSec;
 constexpr int64_t HourMs = ClockBounds::HourMs;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
@@ -66,6 +65,17 @@ private:
     long long m_LastStart = 0;
     long long m_LastEarlier = LLONG_MIN;
 };
+
+// The median of values (0 of none): a file's interval by its steps, the card's by its
+// files'.
+long long Median(std::vector<long long> values)
+{
+    if (values.empty())
+        return 0;
+    const auto mid = values.begin() + long(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
 
 // The year of a clock that lost its time.
 bool InYear2000(int64_t wall)
@@ -135,6 +145,15 @@ struct TCard {
     long long cardInterval = 0;
 
     long long IntervalOf(size_t f) const { return interval[f] > 0 || count[f] != 1 ? interval[f] : cardInterval; }
+    // Whether a file or run ending at end (at its interval iv) ends at the read-out:
+    // within two intervals of it, the computer's clock confirming its own.
+    bool AtReadOut(long long end, long long iv) const { return hasRd && std::abs(rd - end) <= 2 * iv; }
+    bool AtReadOut(size_t f) const { return AtReadOut(reach[f], IntervalOf(f)); }
+    // Whether g's first record follows f's last exactly at f's interval.
+    bool GoesOnExactly(size_t f, size_t g) const
+    {
+        return !runs[f].empty() && !runs[g].empty() && runs[g][0].first == runs[f].back().last + IntervalOf(f);
+    }
 
     // Whether x lies on the way from y through next.
     bool OnWayFrom(size_t x, size_t y) const { return tin[x] <= tin[y] && tout[y] <= tout[x]; }
@@ -170,11 +189,7 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
     for (size_t k = 1; k < n; ++k)
         if (const long long step = (begin[k] - begin[k - 1]) / 1000; 0 < step && step <= Hour)
             steps.push_back(step);
-    long long iv = 0;
-    if (!steps.empty()) {
-        std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
-        iv = steps[steps.size() / 2];
-    }
+    const long long iv = Median(std::move(steps));
     const auto Nearer = [](long long e, long long target) {
         return std::abs(e + Hour - target) < std::abs(e - target) ? e + Hour : e;
     };
@@ -211,7 +226,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     TSeconds seconds;
     TCard card;
     const size_t n = card.n = stampsPerFile.AnzFiles();
-    // A file without a valid record has no place: the order puts it first.
+    // A file without a valid record has no place.
     card.at.assign(n, LLONG_MAX);
     card.interval.assign(n, 0);
     card.lost.assign(n, false);
@@ -300,10 +315,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
                 from = k;
             before = k;
         }
-        if (!steps.empty()) {
-            std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
-            card.interval[f] = steps[steps.size() / 2];
-        }
+        card.interval[f] = Median(std::move(steps));
         card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
         card.endsBeyond[f] = anyWithin && times.back() > bound;
         card.lost[f] = InYear2000(stamps[from]);
@@ -316,10 +328,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         if (card.interval[f] > 0)
             intervals.push_back(card.interval[f]);
     }
-    if (!intervals.empty()) {
-        std::nth_element(intervals.begin(), intervals.begin() + long(intervals.size() / 2), intervals.end());
-        card.cardInterval = intervals[intervals.size() / 2];
-    }
+    card.cardInterval = Median(std::move(intervals));
     return card;
 }
 
@@ -356,7 +365,7 @@ void Chain(TCard& card)
         if (at != byFirst.end() && Continues(*at))
             card.next[f] = *at;
         for (auto it = at; iv > 0 && it != byFirst.end() && runs[*it][0].first <= end + gap; ++it)
-            if (runs[*it][0].first == end + iv && Continues(*it)) {
+            if (card.GoesOnExactly(f, *it) && Continues(*it)) {
                 card.next[f] = *it;
                 break;
             }
@@ -428,8 +437,7 @@ void SplitRun(TCard& card)
 {
     for (size_t f = 0; f < card.n; ++f) {
         const size_t g = card.next[f];
-        if (g < card.n && card.runs[f].size() == 1 &&
-            card.runs[g][0].first == card.runs[f].back().last + card.interval[f] && card.at[g] < card.at[f])
+        if (g < card.n && card.runs[f].size() == 1 && card.GoesOnExactly(f, g) && card.at[g] < card.at[f])
             card.MoveBefore(f, g);
     }
 }
@@ -504,9 +512,9 @@ void InsideARun(TCard& card)
                 // The run began set ahead by minutes and the file begins where the clock,
                 // set right after the run's last record, stepped back by as much.
                 if (const long long entry = Entry(y, r);
-                    entry > 0 && card.rd - card.reach[x] <= 2 * card.IntervalOf(x) && 2 * std::abs(inner.first - (run.last + card.IntervalOf(y) - entry)) < card.IntervalOf(y))
+                    entry > 0 && card.AtReadOut(x) && 2 * std::abs(inner.first - (run.last + card.IntervalOf(y) - entry)) < card.IntervalOf(y))
                     continue;
-                const bool xAtReadOut = card.rd - card.reach[x] <= 2 * card.IntervalOf(x);
+                const bool xAtReadOut = card.AtReadOut(x);
                 const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);
                 if (run.first <= inner.first && card.reach[x] < run.last && !ahead) {
                     card.MoveBefore(x, y);
@@ -568,7 +576,7 @@ void PastTheReadOut(TCard& card)
             // read-out (by its steps alone, a right run 14 minutes past the read-out after
             // a file set 14 minutes ahead at its end was called ahead).
             const long long explained = card.reachForward[x] > 0 ? card.reachForward[x] + overrun : 0;
-            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && explained < xAhead;
+            const bool xRight = card.AtReadOut(x) && explained < xAhead;
             if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
                 card.MoveBefore(y, x);
         }
@@ -605,7 +613,6 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     const auto& interval = card.interval;
     const auto& lost = card.lost;
     const auto& next = card.next;
-    const long long rd = card.rd;
     // The holes between the runs of all files, by length: the file whose last run ends
     // before it and the file whose first run ends it.
     struct TEdge {
@@ -660,7 +667,7 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             ++anzContinued[next[f]];
         if (next[f] < n && OneRun(f) && OneRun(next[f]))
             continues[next[f]] = true;
-        if (next[f] < n && !runs[f].empty() && runs[next[f]][0].first == runs[f].back().last + interval[f])
+        if (next[f] < n && card.GoesOnExactly(f, next[f]))
             exactly[next[f]] = true;
     }
     std::vector<TPiece> pieces;
@@ -697,16 +704,15 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     // The files whose last record is at the read-out (two intervals either way).
     std::vector<bool> atReadOut(n, false);
     for (size_t f = 0; f < n; ++f)
-        atReadOut[f] = !runs[f].empty() && std::abs(rd - runs[f].back().last) <= 2 * interval[f];
+        atReadOut[f] = !runs[f].empty() && card.AtReadOut(runs[f].back().last, card.IntervalOf(f));
     const size_t anzAtReadOut = size_t(std::count(atReadOut.begin(), atReadOut.end(), true));
     const auto Fits = [&](const TPiece& piece, const THole& hole, long long iv) {
         const size_t first = piece.files.front(), last = piece.files.back();
         const size_t ownAtReadOut =
             size_t(std::count_if(piece.files.begin(), piece.files.end(), [&](size_t f) { return atReadOut[f]; }));
-        if ((atReadOut[last] || std::abs(rd - runs[last].back().last) <= 2 * iv) && anzAtReadOut == ownAtReadOut)
+        if ((atReadOut[last] || card.AtReadOut(runs[last].back().last, iv)) && anzAtReadOut == ownAtReadOut)
             return false;
-        if (next[last] < n && anzContinued[next[last]] == 1 &&
-            runs[next[last]][0].first == runs[last].back().last + interval[last])
+        if (next[last] < n && anzContinued[next[last]] == 1 && card.GoesOnExactly(last, next[last]))
             return false;
         if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
             std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
@@ -719,7 +725,7 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
                 end - runs[g][0].first < Hour)
                 return false;
         const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return Hour < ahead && ahead <= MaxError;
+        return 0 < ahead;
     };
     const auto Near = [&](const TPiece& piece, const THole& hole, long long iv) {
         const size_t first = piece.files.front();
@@ -760,16 +766,14 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         card.at[f] = std::min(card.at[f], to);
 }
 
-// The order: a file without a valid record first, as it has no stamp; a clock that lost
-// its time counts from 2000, after everything else; the others by their placement.
+// The order: by placement, a file without a valid record (no place) after the placed
+// ones; a clock that lost its time counts from 2000, after everything else.
 std::vector<size_t> Ordered(const TCard& card)
 {
     std::vector<size_t> order;
     for (size_t f = 0; f < card.n; ++f)
         order.push_back(f);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (card.empty[a] != card.empty[b])
-            return bool(card.empty[a]);
         return card.lost[a] != card.lost[b] ? bool(card.lost[b]) : card.at[a] < card.at[b];
     });
     return order;

@@ -118,8 +118,8 @@ TEST(RavenOrder, FilesArePlacedWhereTheyBegan)
          {Records(0, 0, 144), Records(0, 0, 144, 0, -1, 1), Records(0, 0, 144, 0, -1, 2)},
          TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(0, 5, 0)),
          {0, 1, 2}},
-        // Rule "empty first": it has no stamp to be placed by.
-        {"a file without a valid record first", {{At(8, 0), At(8, 10)}, {}}, At(13, 0), {1, 0}},
+        // It has no stamp to be placed by: after the placed ones.
+        {"a file without a valid record last", {{}, {At(8, 0), At(8, 10)}}, At(13, 0), {1, 0}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,8 +328,9 @@ TEST(RavenOrder, OfSeveralTheFileExactlyAnIntervalOnContinuesTheRun)
     EXPECT_EQ(Order(c), c.made);
 }
 
-// Rule "holes", its limits: stamped more than an hour and at most a year after the
-// hole; the same interval on both sides of it.
+// Rule "holes", its limits: stamped after the hole, by minutes as by hours (a clock
+// minutes ahead at the hole's start fills it as well); the same interval on both sides
+// of it.
 TEST(RavenOrder, AHoleIsFilledOnlyWithinItsLimits)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -341,10 +342,9 @@ TEST(RavenOrder, AHoleIsFilledOnlyWithinItsLimits)
     for (int k = 0; k < 12; ++k)
         everyFive.push_back(At(1, 20 + 5 * k));
     const TOrderCase cases[] = {
-        {"an hour ahead: a clock minutes off", Right(Shifted(Records(1, 0, 3), 60)), At(12, 0), {0, 1, 2}},
+        {"an hour ahead", Right(Shifted(Records(1, 0, 3), 60)), At(12, 0), {0, 2, 1}},
         {"70 minutes ahead", Right(Shifted(Records(1, 0, 3), 70)), At(12, 0), {0, 2, 1}},
         {"366 days ahead", Right(Records(1, 0, 3, 0, -1, 366)), At(12, 0), {0, 2, 1}},
-        {"367 days ahead: a clock fallen back rather", Right(Records(1, 0, 3, 0, -1, 367)), At(12, 0), {0, 1, 2}},
         {"other intervals on the two sides", {Records(0, 0, 6), everyFive, Records(1, 0, 2, 5)}, At(12, 0),
          {0, 1, 2}},
     };
