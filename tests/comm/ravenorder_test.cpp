@@ -520,3 +520,17 @@ TEST(RavenOrder, ARunMinutesPastTheReadOutFollowsAFileSetAheadByMinutesAtItsEnd)
                        {0, 1}};
     EXPECT_EQ(Order(c), c.made);
 }
+
+// Past the read-out: not before a run that ends in a clock set back. A clock 3 hours
+// ahead (made 01:00 to 01:50) over two files, set right within the second, whose right
+// run goes on into a file 5 minutes past the read-out: that clock ran ahead, its end
+// confirms no right one (taken for one, the right file went before the clock ahead).
+TEST(RavenOrder, ARunPastTheReadOutStaysAfterAClockSetBack)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"3 h ahead over two files, set right within the second",
+                       {Records(0, 0, 6), Records(1, 0, 4, 3), Records(4, 10, 7), Records(1, 40, 2, 3) + Records(2, 0, 13)},
+                       At(5, 5),
+                       {0, 1, 3, 2}};
+    EXPECT_EQ(Order(c), c.made);
+}
