@@ -146,13 +146,15 @@ struct TCard {
 
     long long IntervalOf(size_t f) const { return interval[f] > 0 || count[f] != 1 ? interval[f] : cardInterval; }
     // Whether a file or run ending at end (at its interval iv) ends at the read-out:
-    // within two intervals of it, the computer's clock confirming its own.
-    bool AtReadOut(long long end, long long iv) const { return hasRd && std::abs(rd - end) <= 2 * iv; }
+    // within two intervals of it, the computer's clock confirming its own (never
+    // without a read-out: rd is then far beyond any stamp).
+    bool AtReadOut(long long end, long long iv) const { return std::abs(rd - end) <= 2 * iv; }
     bool AtReadOut(size_t f) const { return AtReadOut(reach[f], IntervalOf(f)); }
-    // Whether g's first record follows f's last exactly at f's interval.
+    // Whether g's first record follows f's last exactly at f's interval (both hold
+    // records).
     bool GoesOnExactly(size_t f, size_t g) const
     {
-        return !runs[f].empty() && !runs[g].empty() && runs[g][0].first == runs[f].back().last + IntervalOf(f);
+        return runs[g][0].first == runs[f].back().last + IntervalOf(f);
     }
 
     // Whether x lies on the way from y through next.
@@ -706,6 +708,14 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     for (size_t f = 0; f < n; ++f)
         atReadOut[f] = !runs[f].empty() && card.AtReadOut(runs[f].back().last, card.IntervalOf(f));
     const size_t anzAtReadOut = size_t(std::count(atReadOut.begin(), atReadOut.end(), true));
+    // How far a piece is stamped after the hole; 0 where it holds a file of the hole or
+    // is of a clock fallen back.
+    const auto Ahead = [&](const TPiece& piece, const THole& hole, long long iv) {
+        const auto& files = piece.files;
+        if (lost[files.front()] || std::count(files.begin(), files.end(), hole.a) + std::count(files.begin(), files.end(), hole.b) > 0)
+            return 0LL;
+        return runs[files.front()][0].first - (runs[hole.a].back().last + iv);
+    };
     const auto Fits = [&](const TPiece& piece, const THole& hole, long long iv) {
         const size_t first = piece.files.front(), last = piece.files.back();
         const size_t ownAtReadOut =
@@ -714,9 +724,6 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             return false;
         if (next[last] < n && anzContinued[next[last]] == 1 && card.GoesOnExactly(last, next[last]))
             return false;
-        if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
-            std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
-            return false;
         // Its stamps run by an hour or less into a file the computer confirms (one
         // that ends at the read-out): its clock was that far ahead, not hours.
         const long long end = runs[last].back().last;
@@ -724,15 +731,11 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             if (atReadOut[g] && runs[first][0].first < runs[g][0].first && runs[g][0].first <= end &&
                 end - runs[g][0].first < Hour)
                 return false;
-        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return 0 < ahead;
+        return 0 < Ahead(piece, hole, iv);
     };
     const auto Near = [&](const TPiece& piece, const THole& hole, long long iv) {
-        const size_t first = piece.files.front();
-        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return !lost[first] && 0 < ahead && ahead <= Hour &&
-               std::find(piece.files.begin(), piece.files.end(), hole.a) == piece.files.end() &&
-               std::find(piece.files.begin(), piece.files.end(), hole.b) == piece.files.end();
+        const long long ahead = Ahead(piece, hole, iv);
+        return 0 < ahead && ahead <= Hour;
     };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {
