@@ -16,9 +16,10 @@
 //
 // The seeds come in blocks of 800: the order's rules were developed on the first
 // (1-800) and are judged on the others (801-1600, 1601-2400), which hold the bounds;
-// each kind of history over each block is a test of its own. RAVEN_SEEDS=n: the first
-// n seeds of each block (all by default, 70 in the sanitizer's build);
-// RAVEN_SEED=n: that seed only, in its block; RAVEN_TRACE=1: every read-out's files in the order
+// each kind of history over each half block is a test of its own, with a bound of its
+// own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
+// sanitizer's build); RAVEN_SEED=n: that seed only, in its half; RAVEN_TRACE=1: every
+// read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
 // records judged against their truth wrongly, and the records kept at one read-out
 // and stored at a later one; RAVEN_EXACT_CLOCKS=1: clocks without minutes off and no
@@ -690,17 +691,20 @@ constexpr THistoryKind Kinds[] = {
     {"plain", false, false, false},
     {"ext", true, false, false},
     {"normal", false, false, true},
-    {"http", true, true, false},
 };
+constexpr THistoryKind OverHttp[] = {{"http", true, true, false}};
 // In the test's name and its messages.
 void PrintTo(const THistoryKind& kind, std::ostream* os)
 {
     *os << kind.name;
 }
 constexpr unsigned BlockSize = 800;
-// Over the network each read-out starts the simulator: a few seeds of each block.
+// A test runs half a block, to stay within ctest's time on a busy machine; over the
+// network, where each read-out starts the simulator, a few seeds of each block.
+constexpr unsigned PartSize = BlockSize / 2;
 constexpr unsigned HttpSeeds = 4;
 constexpr unsigned Blocks[] = {1, 801, 1601};   // the first: the rules' development
+constexpr unsigned Parts[] = {1, 401, 801, 1201, 1601, 2001};
 
 class RavenHistory : public testing::TestWithParam<std::tuple<THistoryKind, unsigned>> {};
 
@@ -713,19 +717,19 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
     TInteractionScope scope(ui);
     // The sanitizer's build runs about eight times slower: fewer, and no bounds.
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr unsigned Seeds = 70;
+    constexpr unsigned Seeds = 35;
 #else
-    constexpr unsigned Seeds = BlockSize;
+    constexpr unsigned Seeds = PartSize;
 #endif
     unsigned first = block, last = block + (kindOf.overHttp ? HttpSeeds : Seeds) - 1;
     if (const char* seeds = getenv(kindOf.overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
         last = block + unsigned(atoi(seeds)) - 1;
     if (const char* one = getenv("RAVEN_SEED")) {
         first = last = unsigned(atoi(one));
-        if (first < block || block + BlockSize <= first)
-            GTEST_SKIP() << "seed " << first << " is of another block";
+        if (first < block || block + (kindOf.overHttp ? BlockSize : PartSize) <= first)
+            GTEST_SKIP() << "seed " << first << " is of another part";
     }
-    const bool bounded = Seeds == BlockSize && !getenv("RAVEN_SEEDS") && !getenv("RAVEN_HTTP_SEEDS") &&
+    const bool bounded = Seeds == PartSize && !getenv("RAVEN_SEEDS") && !getenv("RAVEN_HTTP_SEEDS") &&
                          !getenv("RAVEN_SEED") && !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND") &&
                          (kindOf.normal || !getenv("RAVEN_NORMAL"));
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
@@ -767,10 +771,10 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
     // The figures as a row of the bounds: a judged block's to be copied whole, the
     // development block's for comparison.
     const TTruthBound row{kind, block, sum.wrongStored, sum.rightNotStored, sum.KeptThenStored(true), calledAhead};
-    std::cout << (block == Blocks[0] ? "    // " : "    ") << "{\"" << row.kind << "\", " << row.first << ", "
+    std::cout << (block < Blocks[1] ? "    // " : "    ") << "{\"" << row.kind << "\", " << row.first << ", "
               << row.wrongStored << ", " << row.rightNotStored << ", " << row.keptThenStoredWrong << ", "
               << row.calledAhead << "}," << std::endl;
-    if (bounded && block != Blocks[0]) {
+    if (bounded && block >= Blocks[1]) {
         const auto bound = std::find_if(std::begin(TruthBounds), std::end(TruthBounds), [&](const TTruthBound& b) {
             return std::string(b.kind) == kind && b.first == block;
         });
@@ -784,10 +788,13 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
     EXPECT_TRUE(ui.Asked().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Blocks, RavenHistory, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(Blocks)),
-                         [](const testing::TestParamInfo<RavenHistory::ParamType>& info) {
-                             return std::string(std::get<0>(info.param).name) + "_" +
-                                    std::to_string(std::get<1>(info.param));
-                         });
+std::string SeedsName(const testing::TestParamInfo<RavenHistory::ParamType>& info)
+{
+    return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param));
+}
+INSTANTIATE_TEST_SUITE_P(Blocks, RavenHistory, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(Parts)),
+                         SeedsName);
+INSTANTIATE_TEST_SUITE_P(BlocksOverHttp, RavenHistory,
+                         testing::Combine(testing::ValuesIn(OverHttp), testing::ValuesIn(Blocks)), SeedsName);
 
 } // namespace
