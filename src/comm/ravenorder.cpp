@@ -12,6 +12,8 @@ namespace {
 constexpr long long Hour = ClockBounds::HourSec;
 constexpr long long MaxError = ClockBounds::MaxErrorSec;
 constexpr int64_t HourMs = ClockBounds::HourMs;
+// A logger and a computer each off by minutes are no more apart than this.
+constexpr long long MinutesApart = 20 * 60;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
 // calendar: a card of years holds millions of stamps, mostly of the hour before.
@@ -569,7 +571,10 @@ void PastTheReadOut(TCard& card)
             // a file set 14 minutes ahead at its end was called ahead).
             const long long explained = card.reachForward[x] > 0 ? card.reachForward[x] + overrun : 0;
             const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && explained < xAhead;
-            if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
+            // Minutes past the read-out are no evidence: the card reads as it does a few
+            // minutes later, unless x ends at the read-out (read a minute before the
+            // end of a right run, it was moved before a clock 90 minutes ahead).
+            if (xAhead > (farPast || xRight ? 0 : Hour + overrun) && (xRight || MinutesApart < overrun))
                 card.MoveBefore(y, x);
         }
     }

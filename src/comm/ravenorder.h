@@ -12,7 +12,8 @@
 // not stored: 17 / 13 with the order, 2282 / 2298 in the order of the names; right
 // records still taken for a clock ahead there: 51 of 142092 (see the history test's
 // bounds for what is left). In the plain / extended histories with clocks minutes
-// off: 328 / 192 and 1373 / 288 (stored though stamped wrong / right not stored).
+// off: 277 / 158 and 1242 / 168 (stored though stamped wrong / right not stored; in
+// seeds 801-1600 249 / 242 and 1173 / 189, in 1601-2400 442 / 291 and 1323 / 321).
 // The rules, and what each gained in the
 // random histories of the read-out as they were before their clocks were drawn minutes
 // off (800 each, plain / extended; records stored though stamped wrong, right records
@@ -53,6 +54,13 @@
 //   and 83 right records taken for a clock ahead in the histories never more than an
 //   hour off, by the steps alone 345 / 192 and 72, then 328 / 192 and 54; with the
 //   overrun 328 / 192, 17 right records not stored and 51 taken for a clock ahead).
+//   Nor is an overrun of 20 minutes or less (a logger and a computer minutes apart)
+//   any evidence unless that file ends at the read-out: the card reads as it does
+//   minutes later (with it, seeds 1-800 / 801-1600 / 1601-2400: plain 328 / 192,
+//   303 / 254, 462 / 338, now 277 / 158, 249 / 242, 442 / 291; extended 1373 / 288,
+//   1396 / 305, 1444 / 411, now 1242 / 168, 1173 / 189, 1323 / 321; those never more
+//   than an hour off unchanged; a right run a minute past the read-out after a clock
+//   90 minutes ahead was called ahead).
 //   The earlier clock an hour ahead of the logger's, which is ahead of the computer's
 //   by the overrun (counted against the computer's: 347 / 195, 1444 /
 //   315, now 347 / 195, 1397 / 304; 30 / 138 in the histories never more than an hour

@@ -520,3 +520,30 @@ TEST(RavenOrder, ARunMinutesPastTheReadOutFollowsAFileSetAheadByMinutesAtItsEnd)
                        {0, 1}};
     EXPECT_EQ(Order(c), c.made);
 }
+
+// Minutes past the read-out are no evidence of a clock ahead: a card read from 15
+// minutes before its newest stamp to 15 minutes after is ordered as after it. A right
+// run after a file of a clock hours ahead, read a minute before its last record, was
+// moved before that file and called ahead.
+TEST(RavenOrder, ARunMinutesPastTheReadOutAfterAClockHoursAheadFollowsIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cards[] = {
+        // Right 00:00 to 01:30, made 01:40 to 03:30 stamped 03:10 to 05:00, right 03:40
+        // to 06:30.
+        {"1 h 30 ahead between right files",
+         {Records(0, 0, 10), Shifted(Records(1, 40, 12), 90), Records(3, 40, 18)},
+         At(6, 30),
+         {0, 1, 2}},
+        // Made 01:00 to 07:00 stamped 06:50 to 12:50, right 07:10 to 15:10.
+        {"5 h 50 ahead, then right", {Shifted(Records(1, 0, 37), 350), Records(7, 10, 49)}, At(15, 10), {0, 1}},
+    };
+    for (const TOrderCase& card : cards)
+        for (int minutes = -15; minutes <= 15; ++minutes) {
+            TOrderCase c = card;
+            c.rdTime.Set(card.rdTime.GetDateTime() + wxTimeSpan::Minutes(minutes));
+            SCOPED_TRACE(std::string(c.what) + ", read " + std::to_string(minutes) + " minutes after the newest stamp");
+            EXPECT_EQ(Order(c), c.made);
+        }
+}
+

@@ -1741,6 +1741,42 @@ TEST_F(ReadOutRavenClock, ARecordKeptAsAheadStaysKeptWhenTheCardIsReadAgainWithL
     }
 }
 
+// A right run that ends minutes past the read-out (a computer minutes behind, a logger
+// minutes fast) after a file of a clock hours ahead: read from 15 minutes before its
+// newest stamp to 15 minutes after, every right record is stored and the file ahead is
+// kept, as when read after it. A minute before it, the right run was kept as ahead.
+TEST_F(ReadOutRavenClock, ARightRunMinutesPastTheReadOutAfterAClockHoursAheadIsStored)
+{
+    struct TCase {
+        const char* name;
+        std::function<void(THistory&)> make;
+        int ahead;   // records stamped ahead
+    } cases[] = {
+        {"1 h 30 ahead between right files",
+         [](THistory& h) { h.File(10).File(12, wxTimeSpan::Minutes(90)).File(18); }, 12},
+        {"5 h 50 ahead, then right", [](THistory& h) { h.File(37, wxTimeSpan::Minutes(350)).File(49); }, 37},
+    };
+    for (const TCase& c : cases) {
+        THistory history(At(2, 5, 1, 0));
+        c.make(history);
+        const std::vector<TPoint> right = history.RightUpTo(history.Now());
+        for (long minutes = -15; minutes <= 15; ++minutes) {
+            SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(minutes) + " minutes after the newest stamp");
+            ForgetRecords();
+            TReadings readings(history, waySd, TSetupData::resetAuto);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            m_RdTime.emplace();
+            m_RdTime->Set(right.back().zeitp.GetDateTime() + wxTimeSpan::Minutes(minutes));
+            EXPECT_TRUE(readings.At(history.Now(), [&](const TSetupData& setup) { return Run(setup, false); }))
+                << Joined(ui);
+            m_RdTime.reset();
+            EXPECT_EQ(ReadBack(LogX()), right) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), c.ahead) << Joined(ui);
+        }
+    }
+}
+
 // Cards where no clock was ever more than an hour off: a clock 45 minutes ahead for
 // records 20 to 24, then set right; besides, a logger or a computer minutes apart. 60
 // records every 10 minutes, a file at each clock change, read a few minutes after the
