@@ -19,6 +19,11 @@
 // off (800 each, plain / extended; records stored though stamped wrong, right records
 // not stored; with all rules 289 / 92 and 1218 / 171, before this order 308 / 139 and
 // 1269 / 182):
+// - the read-out: a computer on UTC reads the card on the logger's zone, by the fewest
+//   whole hours (fewer than the bound's) that bring its newest stamps within 20 minutes
+//   of it, where such hours do (a right run after a power cut, past the read-out by
+//   the zone's two hours, was called ahead; no change in the histories, read on Berlin
+//   time);
 // - place: where the records say a file began (a clock set right within it, a glitch
 //   first) rather than its name;
 // - chain: files that continue each other are one run; not into a file that begins

@@ -547,3 +547,25 @@ TEST(RavenOrder, ARunMinutesPastTheReadOutAfterAClockHoursAheadFollowsIt)
         }
 }
 
+// A computer on UTC and a logger right on the local time of a zone 1 to 3 hours east:
+// both clocks are right. A right run after a pause of the logger ends that many hours
+// past the computer's read-out; it follows the file before it, as on the logger's zone.
+TEST(RavenOrder, ALoggerOnLocalTimeReadByAComputerOnUtcKeepsTheOrderOfItsFiles)
+{
+    TTimeZoneScope tz("UTC");
+    for (int hours = 1; hours <= 3; ++hours)
+        for (int pause : {30, 45, 60}) {
+            SCOPED_TRACE(std::to_string(hours) + " h east, a pause of " + std::to_string(pause) + " minutes");
+            // 00:00 to 10:40, then 21 records from the pause on; read 5 minutes after the
+            // last, local time.
+            const auto after = Shifted(Records(10, 50, 21), pause);
+            TOrderCase c{"", {Records(0, 0, 65), after}, At(0, 0), {0, 1}};
+            c.rdTime.Set(after.back().GetDateTime() + wxTimeSpan::Minutes(5) - wxTimeSpan::Hours(hours));
+            EXPECT_EQ(Order(c), c.made);
+        }
+    // Where no zone's hours bring the newest stamps to the read-out, a clock ahead made
+    // them: a file 6 hours ahead, made 00:00 to 02:30 and stamped 06:00 to 08:30, before
+    // a right one 02:40 to 03:30, read at 04:30.
+    const TOrderCase ahead{"6 h ahead", {Records(2, 40, 6), Records(0, 0, 16, 6)}, At(4, 30), {1, 0}};
+    EXPECT_EQ(Order(ahead), ahead.made);
+}

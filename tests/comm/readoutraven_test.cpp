@@ -1777,6 +1777,60 @@ TEST_F(ReadOutRavenClock, ARightRunMinutesPastTheReadOutAfterAClockHoursAheadIsS
     }
 }
 
+// A logger right on local time read by a computer on UTC: two right clocks whole hours
+// apart (2 on Central, 3 on Eastern European summer time). Records every 15 minutes, a
+// power cut of 30 to 60 minutes after which the logger began a new file, read minutes
+// after the last record: the same day files and kept records as read on the logger's
+// time zone, every record stored. On UTC the records after the pause were kept as of a
+// clock set back.
+TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
+{
+    struct TRead {
+        std::vector<TPoint> stored;
+        std::vector<wxArrayString> kept;
+    };
+    // 65 records up to the pause, 21 after it up to 22:15; read readAfter minutes after
+    // that, local time, by a computer hoursBehind behind.
+    const auto ReadIn = [&](const char* tz, long pause, long readAfter, long hoursBehind) {
+        TTimeZoneScope scope(tz);
+        const wxDateTime last = At(2, 7, 22, 15).GetDateTime();
+        const wxDateTime resumed = last - wxTimeSpan::Minutes(20 * 15);
+        std::vector<std::vector<TStamped>> files(2);
+        for (int k = 0; k < 65; ++k)
+            files[0].emplace_back(resumed - wxTimeSpan::Minutes(pause + 15 * (65 - k)), k);
+        for (int k = 0; k < 21; ++k)
+            files[1].emplace_back(resumed + wxTimeSpan::Minutes(15 * k), 65 + k);
+        ForgetRecords();
+        TRavenLogger logger(waySd, ScenarioOf(files));
+        CScriptedInteraction ui;
+        TInteractionScope interaction(ui);
+        m_RdTime.emplace();
+        m_RdTime->Set(last + wxTimeSpan::Minutes(readAfter) - wxTimeSpan::Hours(hoursBehind));
+        EXPECT_TRUE(Run(logger.Setup(), false)) << Joined(ui);
+        m_RdTime.reset();
+        TRead read{ReadBack(LogX()), KeptRecords()};
+        // The first cell is the computer's time of the keeping.
+        for (wxArrayString& line : read.kept)
+            line.RemoveAt(0);
+        return read;
+    };
+    const struct {
+        const char* tz;
+        long hours;
+    } zones[] = {{"Europe/Berlin", 2}, {"Europe/Athens", 3}};
+    for (const auto& zone : zones)
+        for (long pause : {30L, 45L, 60L})
+            for (long readAfter : {1L, 10L, 25L}) {
+                SCOPED_TRACE(std::string(zone.tz) + ", a pause of " + std::to_string(pause) + " minutes, read " +
+                             std::to_string(readAfter) + " minutes after the last record");
+                const TRead local = ReadIn(zone.tz, pause, readAfter, 0);
+                const TRead utc = ReadIn("UTC", pause, readAfter, zone.hours);
+                EXPECT_EQ(local.stored.size(), 86u);
+                EXPECT_EQ(utc.stored, local.stored);
+                EXPECT_EQ(utc.kept, local.kept);
+            }
+}
+
 // Cards where no clock was ever more than an hour off: a clock 45 minutes ahead for
 // records 20 to 24, then set right; besides, a logger or a computer minutes apart. 60
 // records every 10 minutes, a file at each clock change, read a few minutes after the
