@@ -11,6 +11,8 @@ namespace {
 
 constexpr long long Hour = ClockBounds::HourSec;
 constexpr int64_t HourMs = ClockBounds::HourMs;
+// A logger and a computer each off by minutes are no more apart than this.
+constexpr long long MinutesApart = 20 * 60;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
 // calendar: a card of years holds millions of stamps, mostly of the hour before.
@@ -217,6 +219,25 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
     return true;
 }
 
+// The read-out on the logger's time zone. A computer on UTC is right, and so is a logger
+// on the local time of a zone whole hours east of it (fewer than the bound's): the
+// read-out goes on by the fewest hours that bring the card's newest stamps (within the
+// bound) to within minutes of it, and the card reads as with matching zones (by the
+// computer's time, a right run after a power cut ran two hours past the read-out and
+// was called ahead). Where no such hours do, the newest stamps are of a clock ahead.
+long long ReadOutOnLoggersZone(const TCard& card, long long bound)
+{
+    long long newest = LLONG_MIN;
+    for (const auto& runs : card.runs)
+        for (const TRun& run : runs)
+            if (run.latest <= bound)
+                newest = std::max(newest, run.latest);
+    long long rd = card.rd;
+    for (int h = 1; newest != LLONG_MIN && h < ClockBounds::FutureBoundHours && rd + MinutesApart < newest; ++h)
+        rd += Hour;
+    return newest != LLONG_MIN && rd + MinutesApart < newest ? card.rd : rd;
+}
+
 // Place: a file is placed where it began. After a clock set right within it (a step
 // back of more than an hour, or forward from 2000, the year of a clock that lost its
 // time) the records tell that moment, back from the first of them by the file's
@@ -239,6 +260,9 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     // holds millions of stamps): first what the repeated hour needs of every file.
     card.hasRd = rdTime.IsValid();
     card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
+    // A computer on UTC: its local time is UTC's.
+    static const int64_t epochWall = WallMs(TDatumUhrzeit(TDatum(1, 1, 1970), TUhrzeit()));
+    const bool computerOnUtc = card.hasRd && (WallMs(rdTime) - epochWall) / 1000 == card.rd;
     long long rdEarly = 0;
     const bool rdRepeated = card.hasRd && seconds.Repeated(WallMs(rdTime), rdEarly);
     if (rdRepeated)
@@ -323,6 +347,8 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.lost[f] = InYear2000(stamps[from]);
         card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
     }
+    if (computerOnUtc)
+        card.rd = ReadOutOnLoggersZone(card, bound);
     card.count.assign(n, 0);
     std::vector<long long> intervals;
     for (size_t f = 0; f < n; ++f) {
@@ -579,7 +605,10 @@ void PastTheReadOut(TCard& card)
             // a file set 14 minutes ahead at its end was called ahead).
             const long long explained = card.reachForward[x] > 0 ? card.reachForward[x] + overrun : 0;
             const bool xRight = card.AtReadOut(x) && explained < xAhead;
-            if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
+            // Minutes past the read-out are no evidence: the card reads as it does a few
+            // minutes later, unless x ends at the read-out (read a minute before the
+            // end of a right run, it was moved before a clock 90 minutes ahead).
+            if (xAhead > (farPast || xRight ? 0 : Hour + overrun) && (xRight || MinutesApart < overrun))
                 card.MoveBefore(y, x);
         }
     }

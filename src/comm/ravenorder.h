@@ -24,6 +24,11 @@
 // not stored -51 and -21 plain, called ahead -157 / -65 / -2 and -146 / -48, stored
 // wrong -8 extended 801), and putting files without a valid record first (no history
 // has one).
+// - the read-out: a computer on UTC reads the card on the logger's zone, by the fewest
+//   whole hours (fewer than the bound's) that bring its newest stamps within 20 minutes
+//   of it, where such hours do (a right run after a power cut, past the read-out by
+//   the zone's two hours, was called ahead; no change in the histories, read on Berlin
+//   time);
 // - place: where the records say a file began (a clock set right within it, a glitch
 //   first) rather than its name;
 // - chain: files that continue each other are one run; where a run reaches is followed
@@ -57,6 +62,10 @@
 //   interval; not before a file inside its run. Not before a run that ends in a clock
 //   set back (without: called ahead +8 plain 801, but -9 extended 801; +65 right not
 //   stored and +164 / +35 called ahead in 1601);
+//   Nor is an overrun of 20 minutes or less (a logger and a computer minutes apart)
+//   any evidence unless that file ends at the read-out: the card reads as it does
+//   minutes later (without: MINUTES_FIGURES; a right run a minute past the read-out
+//   after a clock 90 minutes ahead was called ahead).
 // - holes: a run stamped after a hole of the card's time that it exactly fills was
 //   made in it, with its refusals: two or more fit, where one that goes on another run
 //   exactly an interval on counts only when no other fits (without that: called

@@ -534,3 +534,52 @@ TEST(RavenOrder, ARunPastTheReadOutStaysAfterAClockSetBack)
                        {0, 1, 3, 2}};
     EXPECT_EQ(Order(c), c.made);
 }
+
+// Minutes past the read-out are no evidence of a clock ahead: a card read from 15
+// minutes before its newest stamp to 15 minutes after is ordered as after it. A right
+// run after a file of a clock hours ahead, read a minute before its last record, was
+// moved before that file and called ahead.
+TEST(RavenOrder, ARunMinutesPastTheReadOutAfterAClockHoursAheadFollowsIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cards[] = {
+        // Right 00:00 to 01:30, made 01:40 to 03:30 stamped 03:10 to 05:00, right 03:40
+        // to 06:30.
+        {"1 h 30 ahead between right files",
+         {Records(0, 0, 10), Shifted(Records(1, 40, 12), 90), Records(3, 40, 18)},
+         At(6, 30),
+         {0, 1, 2}},
+        // Made 01:00 to 07:00 stamped 06:50 to 12:50, right 07:10 to 15:10.
+        {"5 h 50 ahead, then right", {Shifted(Records(1, 0, 37), 350), Records(7, 10, 49)}, At(15, 10), {0, 1}},
+    };
+    for (const TOrderCase& card : cards)
+        for (int minutes = -15; minutes <= 15; ++minutes) {
+            TOrderCase c = card;
+            c.rdTime.Set(card.rdTime.GetDateTime() + wxTimeSpan::Minutes(minutes));
+            SCOPED_TRACE(std::string(c.what) + ", read " + std::to_string(minutes) + " minutes after the newest stamp");
+            EXPECT_EQ(Order(c), c.made);
+        }
+}
+
+// A computer on UTC and a logger right on the local time of a zone 1 to 3 hours east:
+// both clocks are right. A right run after a pause of the logger ends that many hours
+// past the computer's read-out; it follows the file before it, as on the logger's zone.
+TEST(RavenOrder, ALoggerOnLocalTimeReadByAComputerOnUtcKeepsTheOrderOfItsFiles)
+{
+    TTimeZoneScope tz("UTC");
+    for (int hours = 1; hours <= 3; ++hours)
+        for (int pause : {30, 45, 60}) {
+            SCOPED_TRACE(std::to_string(hours) + " h east, a pause of " + std::to_string(pause) + " minutes");
+            // 00:00 to 10:40, then 21 records from the pause on; read 5 minutes after the
+            // last, local time.
+            const auto after = Shifted(Records(10, 50, 21), pause);
+            TOrderCase c{"", {Records(0, 0, 65), after}, At(0, 0), {0, 1}};
+            c.rdTime.Set(after.back().GetDateTime() + wxTimeSpan::Minutes(5) - wxTimeSpan::Hours(hours));
+            EXPECT_EQ(Order(c), c.made);
+        }
+    // Where no zone's hours bring the newest stamps to the read-out, a clock ahead made
+    // them: a file 6 hours ahead, made 00:00 to 02:30 and stamped 06:00 to 08:30, before
+    // a right one 02:40 to 03:30, read at 04:30.
+    const TOrderCase ahead{"6 h ahead", {Records(2, 40, 6), Records(0, 0, 16, 6)}, At(4, 30), {1, 0}};
+    EXPECT_EQ(Order(ahead), ahead.made);
+}
