@@ -10,8 +10,9 @@
 namespace {
 
 constexpr long long Hour = ClockBounds::HourSec;
-constexpr long long MaxError = ClockBounds::MaxErrorSec;
 constexpr int64_t HourMs = ClockBounds::HourMs;
+// A logger and a computer each off by minutes are no more apart than this.
+constexpr long long MinutesApart = 20 * 60;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
 // calendar: a card of years holds millions of stamps, mostly of the hour before.
@@ -66,6 +67,17 @@ private:
     long long m_LastStart = 0;
     long long m_LastEarlier = LLONG_MIN;
 };
+
+// The median of values (0 of none): a file's interval by its steps, the card's by its
+// files'.
+long long Median(std::vector<long long> values)
+{
+    if (values.empty())
+        return 0;
+    const auto mid = values.begin() + long(values.size() / 2);
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
 
 // The year of a clock that lost its time.
 bool InYear2000(int64_t wall)
@@ -135,6 +147,17 @@ struct TCard {
     long long cardInterval = 0;
 
     long long IntervalOf(size_t f) const { return interval[f] > 0 || count[f] != 1 ? interval[f] : cardInterval; }
+    // Whether a file or run ending at end (at its interval iv) ends at the read-out:
+    // within two intervals of it, the computer's clock confirming its own (never
+    // without a read-out: rd is then far beyond any stamp).
+    bool AtReadOut(long long end, long long iv) const { return std::abs(rd - end) <= 2 * iv; }
+    bool AtReadOut(size_t f) const { return AtReadOut(reach[f], IntervalOf(f)); }
+    // Whether g's first record follows f's last exactly at f's interval (both hold
+    // records).
+    bool GoesOnExactly(size_t f, size_t g) const
+    {
+        return runs[g][0].first == runs[f].back().last + IntervalOf(f);
+    }
 
     // Whether x lies on the way from y through next.
     bool OnWayFrom(size_t x, size_t y) const { return tin[x] <= tin[y] && tout[y] <= tout[x]; }
@@ -170,11 +193,7 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
     for (size_t k = 1; k < n; ++k)
         if (const long long step = (begin[k] - begin[k - 1]) / 1000; 0 < step && step <= Hour)
             steps.push_back(step);
-    long long iv = 0;
-    if (!steps.empty()) {
-        std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
-        iv = steps[steps.size() / 2];
-    }
+    const long long iv = Median(std::move(steps));
     const auto Nearer = [](long long e, long long target) {
         return std::abs(e + Hour - target) < std::abs(e - target) ? e + Hour : e;
     };
@@ -200,6 +219,25 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
     return true;
 }
 
+// The read-out on the logger's time zone. A computer on UTC is right, and so is a logger
+// on the local time of a zone whole hours east of it (fewer than the bound's): the
+// read-out goes on by the fewest hours that bring the card's newest stamps (within the
+// bound) to within minutes of it, and the card reads as with matching zones (by the
+// computer's time, a right run after a power cut ran two hours past the read-out and
+// was called ahead). Where no such hours do, the newest stamps are of a clock ahead.
+long long ReadOutOnLoggersZone(const TCard& card, long long bound)
+{
+    long long newest = LLONG_MIN;
+    for (const auto& runs : card.runs)
+        for (const TRun& run : runs)
+            if (run.latest <= bound)
+                newest = std::max(newest, run.latest);
+    long long rd = card.rd;
+    for (int h = 1; newest != LLONG_MIN && h < ClockBounds::FutureBoundHours && rd + MinutesApart < newest; ++h)
+        rd += Hour;
+    return newest != LLONG_MIN && rd + MinutesApart < newest ? card.rd : rd;
+}
+
 // Place: a file is placed where it began. After a clock set right within it (a step
 // back of more than an hour, or forward from 2000, the year of a clock that lost its
 // time) the records tell that moment, back from the first of them by the file's
@@ -211,7 +249,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     TSeconds seconds;
     TCard card;
     const size_t n = card.n = stampsPerFile.AnzFiles();
-    // A file without a valid record has no place: the order puts it first.
+    // A file without a valid record has no place.
     card.at.assign(n, LLONG_MAX);
     card.interval.assign(n, 0);
     card.lost.assign(n, false);
@@ -222,6 +260,9 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     // holds millions of stamps): first what the repeated hour needs of every file.
     card.hasRd = rdTime.IsValid();
     card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
+    // A computer on UTC: its local time is UTC's.
+    static const int64_t epochWall = WallMs(TDatumUhrzeit(TDatum(1, 1, 1970), TUhrzeit()));
+    const bool computerOnUtc = card.hasRd && (WallMs(rdTime) - epochWall) / 1000 == card.rd;
     long long rdEarly = 0;
     const bool rdRepeated = card.hasRd && seconds.Repeated(WallMs(rdTime), rdEarly);
     if (rdRepeated)
@@ -300,15 +341,14 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
                 from = k;
             before = k;
         }
-        if (!steps.empty()) {
-            std::nth_element(steps.begin(), steps.begin() + long(steps.size() / 2), steps.end());
-            card.interval[f] = steps[steps.size() / 2];
-        }
+        card.interval[f] = Median(std::move(steps));
         card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
         card.endsBeyond[f] = anyWithin && times.back() > bound;
         card.lost[f] = InYear2000(stamps[from]);
         card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
     }
+    if (computerOnUtc)
+        card.rd = ReadOutOnLoggersZone(card, bound);
     card.count.assign(n, 0);
     std::vector<long long> intervals;
     for (size_t f = 0; f < n; ++f) {
@@ -316,10 +356,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         if (card.interval[f] > 0)
             intervals.push_back(card.interval[f]);
     }
-    if (!intervals.empty()) {
-        std::nth_element(intervals.begin(), intervals.begin() + long(intervals.size() / 2), intervals.end());
-        card.cardInterval = intervals[intervals.size() / 2];
-    }
+    card.cardInterval = Median(std::move(intervals));
     return card;
 }
 
@@ -356,7 +393,7 @@ void Chain(TCard& card)
         if (at != byFirst.end() && Continues(*at))
             card.next[f] = *at;
         for (auto it = at; iv > 0 && it != byFirst.end() && runs[*it][0].first <= end + gap; ++it)
-            if (runs[*it][0].first == end + iv && Continues(*it)) {
+            if (card.GoesOnExactly(f, *it) && Continues(*it)) {
                 card.next[f] = *it;
                 break;
             }
@@ -428,8 +465,7 @@ void SplitRun(TCard& card)
 {
     for (size_t f = 0; f < card.n; ++f) {
         const size_t g = card.next[f];
-        if (g < card.n && card.runs[f].size() == 1 &&
-            card.runs[g][0].first == card.runs[f].back().last + card.interval[f] && card.at[g] < card.at[f])
+        if (g < card.n && card.runs[f].size() == 1 && card.GoesOnExactly(f, g) && card.at[g] < card.at[f])
             card.MoveBefore(f, g);
     }
 }
@@ -504,9 +540,9 @@ void InsideARun(TCard& card)
                 // The run began set ahead by minutes and the file begins where the clock,
                 // set right after the run's last record, stepped back by as much.
                 if (const long long entry = Entry(y, r);
-                    entry > 0 && card.rd - card.reach[x] <= 2 * card.IntervalOf(x) && 2 * std::abs(inner.first - (run.last + card.IntervalOf(y) - entry)) < card.IntervalOf(y))
+                    entry > 0 && card.AtReadOut(x) && 2 * std::abs(inner.first - (run.last + card.IntervalOf(y) - entry)) < card.IntervalOf(y))
                     continue;
-                const bool xAtReadOut = card.rd - card.reach[x] <= 2 * card.IntervalOf(x);
+                const bool xAtReadOut = card.AtReadOut(x);
                 const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);
                 if (run.first <= inner.first && card.reach[x] < run.last && !ahead) {
                     card.MoveBefore(x, y);
@@ -568,8 +604,11 @@ void PastTheReadOut(TCard& card)
             // read-out (by its steps alone, a right run 14 minutes past the read-out after
             // a file set 14 minutes ahead at its end was called ahead).
             const long long explained = card.reachForward[x] > 0 ? card.reachForward[x] + overrun : 0;
-            const bool xRight = card.rd - card.reach[x] <= 2 * card.interval[x] && explained < xAhead;
-            if (xAhead > (farPast || xRight ? 0 : Hour + overrun))
+            const bool xRight = card.AtReadOut(x) && explained < xAhead;
+            // Minutes past the read-out are no evidence: the card reads as it does a few
+            // minutes later, unless x ends at the read-out (read a minute before the
+            // end of a right run, it was moved before a clock 90 minutes ahead).
+            if (xAhead > (farPast || xRight ? 0 : Hour + overrun) && (xRight || MinutesApart < overrun))
                 card.MoveBefore(y, x);
         }
     }
@@ -605,7 +644,6 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     const auto& interval = card.interval;
     const auto& lost = card.lost;
     const auto& next = card.next;
-    const long long rd = card.rd;
     // The holes between the runs of all files, by length: the file whose last run ends
     // before it and the file whose first run ends it.
     struct TEdge {
@@ -660,7 +698,7 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             ++anzContinued[next[f]];
         if (next[f] < n && OneRun(f) && OneRun(next[f]))
             continues[next[f]] = true;
-        if (next[f] < n && !runs[f].empty() && runs[next[f]][0].first == runs[f].back().last + interval[f])
+        if (next[f] < n && card.GoesOnExactly(f, next[f]))
             exactly[next[f]] = true;
     }
     std::vector<TPiece> pieces;
@@ -697,19 +735,23 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
     // The files whose last record is at the read-out (two intervals either way).
     std::vector<bool> atReadOut(n, false);
     for (size_t f = 0; f < n; ++f)
-        atReadOut[f] = !runs[f].empty() && std::abs(rd - runs[f].back().last) <= 2 * interval[f];
+        atReadOut[f] = !runs[f].empty() && card.AtReadOut(runs[f].back().last, card.IntervalOf(f));
     const size_t anzAtReadOut = size_t(std::count(atReadOut.begin(), atReadOut.end(), true));
+    // How far a piece is stamped after the hole; 0 where it holds a file of the hole or
+    // is of a clock fallen back.
+    const auto Ahead = [&](const TPiece& piece, const THole& hole, long long iv) {
+        const auto& files = piece.files;
+        if (lost[files.front()] || std::count(files.begin(), files.end(), hole.a) + std::count(files.begin(), files.end(), hole.b) > 0)
+            return 0LL;
+        return runs[files.front()][0].first - (runs[hole.a].back().last + iv);
+    };
     const auto Fits = [&](const TPiece& piece, const THole& hole, long long iv) {
         const size_t first = piece.files.front(), last = piece.files.back();
         const size_t ownAtReadOut =
             size_t(std::count_if(piece.files.begin(), piece.files.end(), [&](size_t f) { return atReadOut[f]; }));
-        if ((atReadOut[last] || std::abs(rd - runs[last].back().last) <= 2 * iv) && anzAtReadOut == ownAtReadOut)
+        if ((atReadOut[last] || card.AtReadOut(runs[last].back().last, iv)) && anzAtReadOut == ownAtReadOut)
             return false;
-        if (next[last] < n && anzContinued[next[last]] == 1 &&
-            runs[next[last]][0].first == runs[last].back().last + interval[last])
-            return false;
-        if (lost[first] || std::find(piece.files.begin(), piece.files.end(), hole.a) != piece.files.end() ||
-            std::find(piece.files.begin(), piece.files.end(), hole.b) != piece.files.end())
+        if (next[last] < n && anzContinued[next[last]] == 1 && card.GoesOnExactly(last, next[last]))
             return false;
         // Its stamps run by an hour or less into a file the computer confirms (one
         // that ends at the read-out): its clock was that far ahead, not hours.
@@ -718,15 +760,11 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             if (atReadOut[g] && runs[first][0].first < runs[g][0].first && runs[g][0].first <= end &&
                 end - runs[g][0].first < Hour)
                 return false;
-        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return Hour < ahead && ahead <= MaxError;
+        return 0 < Ahead(piece, hole, iv);
     };
     const auto Near = [&](const TPiece& piece, const THole& hole, long long iv) {
-        const size_t first = piece.files.front();
-        const long long ahead = runs[first][0].first - (runs[hole.a].back().last + iv);
-        return !lost[first] && 0 < ahead && ahead <= Hour &&
-               std::find(piece.files.begin(), piece.files.end(), hole.a) == piece.files.end() &&
-               std::find(piece.files.begin(), piece.files.end(), hole.b) == piece.files.end();
+        const long long ahead = Ahead(piece, hole, iv);
+        return 0 < ahead && ahead <= Hour;
     };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {
@@ -760,16 +798,14 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         card.at[f] = std::min(card.at[f], to);
 }
 
-// The order: a file without a valid record first, as it has no stamp; a clock that lost
-// its time counts from 2000, after everything else; the others by their placement.
+// The order: by placement, a file without a valid record (no place) after the placed
+// ones; a clock that lost its time counts from 2000, after everything else.
 std::vector<size_t> Ordered(const TCard& card)
 {
     std::vector<size_t> order;
     for (size_t f = 0; f < card.n; ++f)
         order.push_back(f);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        if (card.empty[a] != card.empty[b])
-            return bool(card.empty[a]);
         return card.lost[a] != card.lost[b] ? bool(card.lost[b]) : card.at[a] < card.at[b];
     });
     return order;

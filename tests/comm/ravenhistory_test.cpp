@@ -14,9 +14,12 @@
 // set right it stepped back by more than a daylight-saving hour (its error less the
 // interval), as a logger's step of an hour or less cannot be told from summer time.
 //
-// RAVEN_SEEDS=n: seeds 1..n (800 by default, 200 in the sanitizer's build), from
-// RAVEN_FIRST=m on where given;
-// RAVEN_SEED=n: that seed only; RAVEN_TRACE=1: every read-out's files in the order
+// The seeds come in blocks of 800: the order's rules were developed on the first
+// (1-800) and are judged on the others (801-1600, 1601-2400), which hold the bounds;
+// each kind of history over each half block is a test of its own, with a bound of its
+// own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
+// sanitizer's build); RAVEN_SEED=n: that seed only, in its half; RAVEN_TRACE=1: every
+// read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
 // records judged against their truth wrongly, and the records kept at one read-out
 // and stored at a later one; RAVEN_EXACT_CLOCKS=1: clocks without minutes off and no
@@ -24,7 +27,7 @@
 // RAVEN_NO_BEHIND=1: no read-out with the computer's clock hours behind; RAVEN_NORMAL=1:
 // no clock ever more than an hour off, the normal case that no rule may make worse. A few
 // histories go over the network besides, each read-out from the simulator serving
-// the card's files (RAVEN_HTTP_SEEDS=n: seeds 1..n, 10 by default).
+// the card's files (RAVEN_HTTP_SEEDS=n: the first n of each block, 4 by default).
 #include "ravencard.h"
 #include "ravensim.h"
 #include "readout.h"
@@ -155,6 +158,9 @@ private:
     // The logger's devices and the reset mode of the history.
     void SetLogging(TSetupData& setup) const;
     void ReadOut(int64_t nowUtc);
+    // The card's files into its folder: only those that changed since the last read-out
+    // (a card not cleared holds dozens of files, read out dozens of times).
+    void WriteCard(const std::vector<TRavenCardFile>& card);
     // Reads the day files back: every record stored once, in order, with its stamp.
     // False at a fault that ends the history.
     bool ReadBack();
@@ -211,6 +217,7 @@ private:
     const bool m_bTrace = getenv("RAVEN_TRACE") != nullptr;
     int m_FirstOnCard = 0;           // the first record made since the card was cleared
     std::map<int, int> m_SetRight;   // per clock set wrong (its first record): set right at
+    std::map<wxString, size_t> m_Written;   // per file on the card, the records written
     std::string m_Fault;
     std::ostringstream m_Story;
 };
@@ -334,6 +341,26 @@ void TRavenHistory::OntoCard(size_t i, bool newFile)
     m_Files[size_t(m_Cur)].push_back(i);
 }
 
+void TRavenHistory::WriteCard(const std::vector<TRavenCardFile>& card)
+{
+    if (const wxString info = m_Sd.Path() + "/LOG/infoh.log"; !wxFileExists(info))
+        WriteBytes(info, m_Card.InfoBytes());
+    std::map<wxString, size_t> written;
+    for (const TRavenCardFile& file : card) {
+        if (file.empty())
+            continue;
+        const wxString path = m_Sd.Path() + "/" + TRavenCard::FilePath(file.front().stamp);
+        const auto before = m_Written.find(path);
+        if (before == m_Written.end() || before->second != file.size() || !wxFileExists(path))
+            WriteBytes(path, m_Card.FileBytes(file));
+        written[path] = file.size();
+    }
+    for (const auto& [path, records] : m_Written)
+        if (!written.count(path) && wxFileExists(path))
+            wxRemoveFile(path);
+    m_Written = std::move(written);
+}
+
 std::vector<size_t> TRavenHistory::FilesByName() const
 {
     std::vector<size_t> byName;
@@ -376,7 +403,7 @@ void TRavenHistory::ReadOut(int64_t nowUtc)
         root = device->Root();
         setup = device->Setup();
     } else {
-        m_Card.Write(m_Sd.Path(), card);
+        WriteCard(card);
         setup.SetLogger(TSetupData::lgrRavenSd);
         setup.SetInterface(TSetupData::ifSdCard);
         setup.SetSdCardPath(m_Sd.Path());
@@ -623,57 +650,100 @@ bool TRavenHistory::Blocked(const TRec& r) const
     return false;
 }
 
-// What the read-outs still get wrong against the truth, in records, for the default
-// seeds of each kind of history: may fall, never rise. Records stamped wrong and
-// stored where the card shows it, right ones not stored, and records kept at one
-// read-out and stored, stamped wrong, at a later one. (Left: cards with several clocks
-// wrong at once, a clock fallen back among clocks ahead, a card read again that lost
-// the file which showed a clock set right; see the manual's "What Dabrel cannot tell".)
+// What the read-outs still get wrong against the truth, in records, for each kind of
+// history over each judged block of seeds: may fall, never rise. Records stamped wrong
+// and stored where the card shows it, right ones not stored, records kept at one
+// read-out and stored, stamped wrong, at a later one, and right ones kept as of a
+// clock ahead (1.171) and not stored since. (Left: cards with several clocks wrong at
+// once, a clock fallen back among clocks ahead, a card read again that lost the file
+// which showed a clock set right; see the manual's "What Dabrel cannot tell". In the
+// histories no clock more than an hour off, right records not stored in the order of
+// the names: 2282 of the development block.) The rows are those the test prints.
 struct TTruthBound {
     const char* kind;
-    int wrongStored, rightNotStored, keptThenStoredWrong;
-    int calledAhead = 0;  // of the histories without a clock more than an hour off
+    unsigned first;
+    int wrongStored, rightNotStored, keptThenStoredWrong, calledAhead;
 };
 constexpr TTruthBound TruthBounds[] = {
-    {"plain", 328, 192, 0},
-    {"ext", 1373, 288, 2},
-    {"http", 7, 0, 0},
-    // No clock more than an hour off: nothing stored wrong; right records not stored
-    // (in the order of the names: 2282), and right ones still taken for a clock ahead
-    // (1.171; left among others: a chain through a gap shorter than the interval into
-    // another clock's file): both to fall.
-    {"normal", 0, 17, 0, 51},
+    {"plain", 801, 134, 51, 0, 1128},
+    {"plain", 1201, 115, 140, 0, 1119},
+    {"plain", 1601, 146, 114, 0, 950},
+    {"plain", 2001, 296, 156, 0, 1330},
+    {"ext", 801, 612, 111, 0, 1215},
+    {"ext", 1201, 553, 78, 0, 1105},
+    {"ext", 1601, 503, 189, 0, 1082},
+    {"ext", 2001, 820, 132, 12, 1401},
+    {"normal", 801, 0, 29, 0, 64},
+    {"normal", 1201, 0, 13, 0, 46},
+    {"normal", 1601, 0, 5, 0, 58},
+    {"normal", 2001, 0, 8, 0, 55},
+    {"http", 801, 0, 0, 0, 0},
+    {"http", 1601, 5, 0, 0, 0},
 };
 
-void RunSeeds(bool extended, bool overHttp, bool normal = false)
+struct THistoryKind {
+    const char* name;
+    bool extended, overHttp, normal;
+};
+// plain: whatever the clocks did, nothing stored twice or out of order, and no record
+// cleared that was neither stored nor counted in the texts (which clock was right the
+// names cannot always show: see the read-out tests for the cases that are kept);
+// ext: besides, right files inside ahead ones and read-outs long after the last
+// record; normal: no clock ever more than an hour off (a logger and a computer
+// minutes apart, summer-time nights, clocks set ahead by minutes and back); http: a
+// few of the extended over the network, the device's files read once and kept while
+// the read-out orders and takes them.
+constexpr THistoryKind Kinds[] = {
+    {"plain", false, false, false},
+    {"ext", true, false, false},
+    {"normal", false, false, true},
+};
+constexpr THistoryKind OverHttp[] = {{"http", true, true, false}};
+// In the test's name and its messages.
+void PrintTo(const THistoryKind& kind, std::ostream* os)
 {
+    *os << kind.name;
+}
+constexpr unsigned BlockSize = 800;
+// A test runs half a block, to stay within ctest's time on a busy machine; over the
+// network, where each read-out starts the simulator, a few seeds of each block.
+constexpr unsigned PartSize = BlockSize / 2;
+constexpr unsigned HttpSeeds = 4;
+constexpr unsigned Blocks[] = {1, 801, 1601};   // the first: the rules' development
+constexpr unsigned Parts[] = {1, 401, 801, 1201, 1601, 2001};
+
+class RavenHistory : public testing::TestWithParam<std::tuple<THistoryKind, unsigned>> {};
+
+TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
+{
+    const auto& [kindOf, block] = GetParam();
+    const char* kind = kindOf.name;
     TTimeZoneScope tz("Europe/Berlin");
     CScriptedInteraction ui;
     TInteractionScope scope(ui);
     // The sanitizer's build runs about eight times slower: fewer, and no bounds.
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr unsigned Seeds = 200;
+    constexpr unsigned Seeds = 35;
 #else
-    constexpr unsigned Seeds = 800;
+    constexpr unsigned Seeds = PartSize;
 #endif
-    unsigned first = 1, last = overHttp ? 10 : Seeds;
-    if (const char* seeds = getenv(overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
-        last = unsigned(atoi(seeds));
-    if (const char* from = getenv("RAVEN_FIRST"))
-        first = unsigned(atoi(from));
-    if (const char* one = getenv("RAVEN_SEED"))
+    unsigned first = block, last = block + (kindOf.overHttp ? HttpSeeds : Seeds) - 1;
+    if (const char* seeds = getenv(kindOf.overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
+        last = block + unsigned(atoi(seeds)) - 1;
+    if (const char* one = getenv("RAVEN_SEED")) {
         first = last = unsigned(atoi(one));
-    const bool defaultSeeds = first == 1 && last == (overHttp ? 10u : 800u) && !getenv("RAVEN_SEED") &&
-                              !getenv("RAVEN_FIRST") &&
-                              !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND") &&
-                              (normal || !getenv("RAVEN_NORMAL"));
+        if (first < block || block + (kindOf.overHttp ? BlockSize : PartSize) <= first)
+            GTEST_SKIP() << "seed " << first << " is of another part";
+    }
+    const bool bounded = Seeds == PartSize && !getenv("RAVEN_SEEDS") && !getenv("RAVEN_HTTP_SEEDS") &&
+                         !getenv("RAVEN_SEED") && !getenv("RAVEN_EXACT_CLOCKS") && !getenv("RAVEN_NO_BEHIND") &&
+                         (kindOf.normal || !getenv("RAVEN_NORMAL"));
     const bool listTruth = getenv("RAVEN_TRUTH") != nullptr;
-    const char* kind = normal ? "normal" : overHttp ? "http" : extended ? "ext" : "plain";
     TRavenHistory::TTruth sum;
     int histories = 0;
     int calledAhead = 0;  // right records kept as of a clock ahead (1.171), not stored since
     for (unsigned seed = first; seed <= last; ++seed) {
-        TRavenHistory history(seed, extended, overHttp, normal);
+        TRavenHistory history(seed, kindOf.extended, kindOf.overHttp, kindOf.normal);
         const std::string fault = history.Run();
         EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << kind << ": " << fault;
         if (!fault.empty())
@@ -695,59 +765,42 @@ void RunSeeds(bool extended, bool overHttp, bool normal = false)
                       << truth.KeptThenStored(true)
                       << (getenv("RAVEN_TRACE") ? "\n" + history.Story() : std::string()) << std::endl;
     }
-    std::cout << "Against the truth (" << kind << "): " << sum.wrongStored << " records stamped wrong stored, "
-              << sum.rightNotStored << " right ones not stored, of " << sum.records << " in " << histories << " of "
-              << last - first + 1 << " histories; kept, then stored later: " << sum.KeptThenStored(false) << ", "
-              << sum.KeptThenStored(true) << " of them stamped wrong; right ones kept as of a clock ahead: " << calledAhead
-              << std::endl;
+    std::cout << "Against the truth (" << kind << ", seeds " << first << "-" << last << "): " << sum.wrongStored
+              << " records stamped wrong stored, " << sum.rightNotStored << " right ones not stored, of "
+              << sum.records << " in " << histories << " histories; kept, then stored later: "
+              << sum.KeptThenStored(false) << ", " << sum.KeptThenStored(true)
+              << " of them stamped wrong; right ones kept as of a clock ahead: " << calledAhead << std::endl;
     if (listTruth)
         for (const auto& k : sum.keptThenStored)
             std::cout << "  kept as " << k.first << ": " << k.second.stored << " stored later, " << k.second.wrong
                       << " stamped wrong" << std::endl;
-    if (defaultSeeds) {
-        const TTruthBound& bound =
-            *std::find_if(std::begin(TruthBounds), std::end(TruthBounds),
-                          [&](const TTruthBound& b) { return std::string(b.kind) == kind; });
-        EXPECT_LE(sum.wrongStored, bound.wrongStored) << kind;
-        EXPECT_LE(sum.rightNotStored, bound.rightNotStored) << kind;
-        EXPECT_LE(sum.KeptThenStored(true), bound.keptThenStoredWrong) << kind;
-        if (normal) {
-            EXPECT_LE(calledAhead, bound.calledAhead) << kind;
-        }
+    // The figures as a row of the bounds: a judged block's to be copied whole, the
+    // development block's for comparison.
+    const TTruthBound row{kind, block, sum.wrongStored, sum.rightNotStored, sum.KeptThenStored(true), calledAhead};
+    std::cout << (block < Blocks[1] ? "    // " : "    ") << "{\"" << row.kind << "\", " << row.first << ", "
+              << row.wrongStored << ", " << row.rightNotStored << ", " << row.keptThenStoredWrong << ", "
+              << row.calledAhead << "}," << std::endl;
+    if (bounded && block >= Blocks[1]) {
+        const auto bound = std::find_if(std::begin(TruthBounds), std::end(TruthBounds), [&](const TTruthBound& b) {
+            return std::string(b.kind) == kind && b.first == block;
+        });
+        ASSERT_NE(bound, std::end(TruthBounds)) << "no bound for " << kind << " from " << block;
+        EXPECT_LE(row.wrongStored, bound->wrongStored) << kind << " from " << block;
+        EXPECT_LE(row.rightNotStored, bound->rightNotStored) << kind << " from " << block;
+        EXPECT_LE(row.keptThenStoredWrong, bound->keptThenStoredWrong) << kind << " from " << block;
+        EXPECT_LE(row.calledAhead, bound->calledAhead) << kind << " from " << block;
     }
     EXPECT_TRUE(ui.Shown().empty());
     EXPECT_TRUE(ui.Asked().empty());
 }
 
-// Whatever the clocks did, a read-out of the Raven's card stores nothing twice and
-// nothing out of order, and clears no record that it neither stored nor counted in its
-// texts. (Which clock was right the file names cannot always show: not every right
-// record is kept, see the read-out tests for the cases that are.)
-TEST(RavenHistory, RandomClocksStoreNothingTwiceAndClearNothingUnsaid)
+std::string SeedsName(const testing::TestParamInfo<RavenHistory::ParamType>& info)
 {
-    RunSeeds(false, false);
+    return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param));
 }
-
-// The same with right files inside ahead ones and read-outs long after the last record.
-TEST(RavenHistory, RightFilesInsideAheadOnesAndLateReadOutsStoreNothingTwiceAndClearNothingUnsaid)
-{
-    RunSeeds(true, false);
-}
-
-// Where no clock was ever more than an hour off (a logger and a computer minutes apart,
-// summer-time nights, clocks set ahead by minutes and back): nothing stored twice or
-// stamped wrong, and the right records not stored and taken for a clock ahead held to
-// their bounds.
-TEST(RavenHistory, ClocksNeverAnHourOffStoreNothingWrong)
-{
-    RunSeeds(false, false, true);
-}
-
-// A few of those over the network: the device's files are read once and kept while
-// the read-out orders and takes them.
-TEST(RavenHistory, OverTheNetworkStoreNothingTwiceAndClearNothingUnsaid)
-{
-    RunSeeds(true, true);
-}
+INSTANTIATE_TEST_SUITE_P(Blocks, RavenHistory, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(Parts)),
+                         SeedsName);
+INSTANTIATE_TEST_SUITE_P(BlocksOverHttp, RavenHistory,
+                         testing::Combine(testing::ValuesIn(OverHttp), testing::ValuesIn(Blocks)), SeedsName);
 
 } // namespace

@@ -118,8 +118,8 @@ TEST(RavenOrder, FilesArePlacedWhereTheyBegan)
          {Records(0, 0, 144), Records(0, 0, 144, 0, -1, 1), Records(0, 0, 144, 0, -1, 2)},
          TDatumUhrzeit(TDatum(4, 5, 2024), TUhrzeit(0, 5, 0)),
          {0, 1, 2}},
-        // Rule "empty first": it has no stamp to be placed by.
-        {"a file without a valid record first", {{At(8, 0), At(8, 10)}, {}}, At(13, 0), {1, 0}},
+        // It has no stamp to be placed by: after the placed ones.
+        {"a file without a valid record last", {{}, {At(8, 0), At(8, 10)}}, At(13, 0), {1, 0}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -328,8 +328,9 @@ TEST(RavenOrder, OfSeveralTheFileExactlyAnIntervalOnContinuesTheRun)
     EXPECT_EQ(Order(c), c.made);
 }
 
-// Rule "holes", its limits: stamped more than an hour and at most a year after the
-// hole; the same interval on both sides of it.
+// Rule "holes", its limits: stamped after the hole, by minutes as by hours (a clock
+// minutes ahead at the hole's start fills it as well); the same interval on both sides
+// of it.
 TEST(RavenOrder, AHoleIsFilledOnlyWithinItsLimits)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -341,10 +342,9 @@ TEST(RavenOrder, AHoleIsFilledOnlyWithinItsLimits)
     for (int k = 0; k < 12; ++k)
         everyFive.push_back(At(1, 20 + 5 * k));
     const TOrderCase cases[] = {
-        {"an hour ahead: a clock minutes off", Right(Shifted(Records(1, 0, 3), 60)), At(12, 0), {0, 1, 2}},
+        {"an hour ahead", Right(Shifted(Records(1, 0, 3), 60)), At(12, 0), {0, 2, 1}},
         {"70 minutes ahead", Right(Shifted(Records(1, 0, 3), 70)), At(12, 0), {0, 2, 1}},
         {"366 days ahead", Right(Records(1, 0, 3, 0, -1, 366)), At(12, 0), {0, 2, 1}},
-        {"367 days ahead: a clock fallen back rather", Right(Records(1, 0, 3, 0, -1, 367)), At(12, 0), {0, 1, 2}},
         {"other intervals on the two sides", {Records(0, 0, 6), everyFive, Records(1, 0, 2, 5)}, At(12, 0),
          {0, 1, 2}},
     };
@@ -519,4 +519,67 @@ TEST(RavenOrder, ARunMinutesPastTheReadOutFollowsAFileSetAheadByMinutesAtItsEnd)
                        At(18, 46),
                        {0, 1}};
     EXPECT_EQ(Order(c), c.made);
+}
+
+// Past the read-out: not before a run that ends in a clock set back. A clock 3 hours
+// ahead (made 01:00 to 01:50) over two files, set right within the second, whose right
+// run goes on into a file 5 minutes past the read-out: that clock ran ahead, its end
+// confirms no right one (taken for one, the right file went before the clock ahead).
+TEST(RavenOrder, ARunPastTheReadOutStaysAfterAClockSetBack)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase c{"3 h ahead over two files, set right within the second",
+                       {Records(0, 0, 6), Records(1, 0, 4, 3), Records(4, 10, 7), Records(1, 40, 2, 3) + Records(2, 0, 13)},
+                       At(5, 5),
+                       {0, 1, 3, 2}};
+    EXPECT_EQ(Order(c), c.made);
+}
+
+// Minutes past the read-out are no evidence of a clock ahead: a card read from 15
+// minutes before its newest stamp to 15 minutes after is ordered as after it. A right
+// run after a file of a clock hours ahead, read a minute before its last record, was
+// moved before that file and called ahead.
+TEST(RavenOrder, ARunMinutesPastTheReadOutAfterAClockHoursAheadFollowsIt)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cards[] = {
+        // Right 00:00 to 01:30, made 01:40 to 03:30 stamped 03:10 to 05:00, right 03:40
+        // to 06:30.
+        {"1 h 30 ahead between right files",
+         {Records(0, 0, 10), Shifted(Records(1, 40, 12), 90), Records(3, 40, 18)},
+         At(6, 30),
+         {0, 1, 2}},
+        // Made 01:00 to 07:00 stamped 06:50 to 12:50, right 07:10 to 15:10.
+        {"5 h 50 ahead, then right", {Shifted(Records(1, 0, 37), 350), Records(7, 10, 49)}, At(15, 10), {0, 1}},
+    };
+    for (const TOrderCase& card : cards)
+        for (int minutes = -15; minutes <= 15; ++minutes) {
+            TOrderCase c = card;
+            c.rdTime.Set(card.rdTime.GetDateTime() + wxTimeSpan::Minutes(minutes));
+            SCOPED_TRACE(std::string(c.what) + ", read " + std::to_string(minutes) + " minutes after the newest stamp");
+            EXPECT_EQ(Order(c), c.made);
+        }
+}
+
+// A computer on UTC and a logger right on the local time of a zone 1 to 3 hours east:
+// both clocks are right. A right run after a pause of the logger ends that many hours
+// past the computer's read-out; it follows the file before it, as on the logger's zone.
+TEST(RavenOrder, ALoggerOnLocalTimeReadByAComputerOnUtcKeepsTheOrderOfItsFiles)
+{
+    TTimeZoneScope tz("UTC");
+    for (int hours = 1; hours <= 3; ++hours)
+        for (int pause : {30, 45, 60}) {
+            SCOPED_TRACE(std::to_string(hours) + " h east, a pause of " + std::to_string(pause) + " minutes");
+            // 00:00 to 10:40, then 21 records from the pause on; read 5 minutes after the
+            // last, local time.
+            const auto after = Shifted(Records(10, 50, 21), pause);
+            TOrderCase c{"", {Records(0, 0, 65), after}, At(0, 0), {0, 1}};
+            c.rdTime.Set(after.back().GetDateTime() + wxTimeSpan::Minutes(5) - wxTimeSpan::Hours(hours));
+            EXPECT_EQ(Order(c), c.made);
+        }
+    // Where no zone's hours bring the newest stamps to the read-out, a clock ahead made
+    // them: a file 6 hours ahead, made 00:00 to 02:30 and stamped 06:00 to 08:30, before
+    // a right one 02:40 to 03:30, read at 04:30.
+    const TOrderCase ahead{"6 h ahead", {Records(2, 40, 6), Records(0, 0, 16, 6)}, At(4, 30), {1, 0}};
+    EXPECT_EQ(Order(ahead), ahead.made);
 }

@@ -1751,6 +1751,96 @@ TEST_F(ReadOutRavenClock, ARecordKeptAsAheadStaysKeptWhenTheCardIsReadAgainWithL
     }
 }
 
+// A right run that ends minutes past the read-out (a computer minutes behind, a logger
+// minutes fast) after a file of a clock hours ahead: read from 15 minutes before its
+// newest stamp to 15 minutes after, every right record is stored and the file ahead is
+// kept, as when read after it. A minute before it, the right run was kept as ahead.
+TEST_F(ReadOutRavenClock, ARightRunMinutesPastTheReadOutAfterAClockHoursAheadIsStored)
+{
+    struct TCase {
+        const char* name;
+        std::function<void(THistory&)> make;
+        int ahead;   // records stamped ahead
+    } cases[] = {
+        {"1 h 30 ahead between right files",
+         [](THistory& h) { h.File(10).File(12, wxTimeSpan::Minutes(90)).File(18); }, 12},
+        {"5 h 50 ahead, then right", [](THistory& h) { h.File(37, wxTimeSpan::Minutes(350)).File(49); }, 37},
+    };
+    for (const TCase& c : cases) {
+        THistory history(At(2, 5, 1, 0));
+        c.make(history);
+        const std::vector<TPoint> right = history.RightUpTo(history.Now());
+        for (long minutes = -15; minutes <= 15; ++minutes) {
+            SCOPED_TRACE(std::string(c.name) + ", read " + std::to_string(minutes) + " minutes after the newest stamp");
+            ForgetRecords();
+            TReadings readings(history, waySd, TSetupData::resetAuto);
+            CScriptedInteraction ui;
+            TInteractionScope scope(ui);
+            m_RdTime.emplace();
+            m_RdTime->Set(right.back().zeitp.GetDateTime() + wxTimeSpan::Minutes(minutes));
+            EXPECT_TRUE(readings.At(history.Now(), [&](const TSetupData& setup) { return Run(setup, false); }))
+                << Joined(ui);
+            m_RdTime.reset();
+            EXPECT_EQ(ReadBack(LogX()), right) << Joined(ui);
+            EXPECT_EQ(CountIn(ui, 171), c.ahead) << Joined(ui);
+        }
+    }
+}
+
+// A logger right on local time read by a computer on UTC: two right clocks whole hours
+// apart (2 on Central, 3 on Eastern European summer time). Records every 15 minutes, a
+// power cut of 30 to 60 minutes after which the logger began a new file, read minutes
+// after the last record: the same day files and kept records as read on the logger's
+// time zone, every record stored. On UTC the records after the pause were kept as of a
+// clock set back.
+TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
+{
+    struct TRead {
+        std::vector<TPoint> stored;
+        std::vector<wxArrayString> kept;
+    };
+    // 65 records up to the pause, 21 after it up to 22:15; read readAfter minutes after
+    // that, local time, by a computer hoursBehind behind.
+    const auto ReadIn = [&](const char* tz, long pause, long readAfter, long hoursBehind) {
+        TTimeZoneScope scope(tz);
+        const wxDateTime last = At(2, 7, 22, 15).GetDateTime();
+        const wxDateTime resumed = last - wxTimeSpan::Minutes(20 * 15);
+        std::vector<std::vector<TStamped>> files(2);
+        for (int k = 0; k < 65; ++k)
+            files[0].emplace_back(resumed - wxTimeSpan::Minutes(pause + 15 * (65 - k)), k);
+        for (int k = 0; k < 21; ++k)
+            files[1].emplace_back(resumed + wxTimeSpan::Minutes(15 * k), 65 + k);
+        ForgetRecords();
+        TRavenLogger logger(waySd, ScenarioOf(files));
+        CScriptedInteraction ui;
+        TInteractionScope interaction(ui);
+        m_RdTime.emplace();
+        m_RdTime->Set(last + wxTimeSpan::Minutes(readAfter) - wxTimeSpan::Hours(hoursBehind));
+        EXPECT_TRUE(Run(logger.Setup(), false)) << Joined(ui);
+        m_RdTime.reset();
+        TRead read{ReadBack(LogX()), KeptRecords()};
+        // The first cell is the computer's time of the keeping.
+        for (wxArrayString& line : read.kept)
+            line.RemoveAt(0);
+        return read;
+    };
+    const struct {
+        const char* tz;
+        long hours;
+    } zones[] = {{"Europe/Berlin", 2}, {"Europe/Athens", 3}};
+    for (const auto& zone : zones)
+        for (long pause : {30L, 45L, 60L})
+            for (long readAfter : {1L, 10L, 25L}) {
+                SCOPED_TRACE(std::string(zone.tz) + ", a pause of " + std::to_string(pause) + " minutes, read " +
+                             std::to_string(readAfter) + " minutes after the last record");
+                const TRead local = ReadIn(zone.tz, pause, readAfter, 0);
+                const TRead utc = ReadIn("UTC", pause, readAfter, zone.hours);
+                EXPECT_EQ(local.stored.size(), 86u);
+                EXPECT_EQ(utc.stored, local.stored);
+                EXPECT_EQ(utc.kept, local.kept);
+            }
+}
+
 // Cards where no clock was ever more than an hour off: a clock 45 minutes ahead for
 // records 20 to 24, then set right; besides, a logger or a computer minutes apart. 60
 // records every 10 minutes, a file at each clock change, read a few minutes after the

@@ -142,7 +142,8 @@ protected:
     void ForgetRecords() const
     {
         wxFileName::Rmdir(LogX(), wxPATH_RMDIR_RECURSIVE);
-        wxRemoveFile(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv");
+        if (wxFileExists(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv"))
+            wxRemoveFile(GetKundeDir(m_Dir.Path(), "Kunde") + "/Ungespeichert.csv");
     }
     // A customer has its folder (its setup file lives there).
     void SetUp() override { wxFileName::Mkdir(GetKundeDir(m_Dir.Path(), "Kunde"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL); }
