@@ -227,15 +227,14 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 // was called ahead). Where no such hours do, the newest stamps are of a clock ahead.
 long long ReadOutOnLoggersZone(const TCard& card, long long bound)
 {
-    long long newest = LLONG_MIN;
+    long long newest = card.rd;
     for (const auto& runs : card.runs)
         for (const TRun& run : runs)
             if (run.latest <= bound)
                 newest = std::max(newest, run.latest);
-    long long rd = card.rd;
-    for (int h = 1; newest != LLONG_MIN && h < ClockBounds::FutureBoundHours && rd + MinutesApart < newest; ++h)
-        rd += Hour;
-    return newest != LLONG_MIN && rd + MinutesApart < newest ? card.rd : rd;
+    // The whole hours it takes, rounded up.
+    const long long hours = (newest - card.rd - MinutesApart + Hour - 1) / Hour;
+    return 0 < hours && hours < ClockBounds::FutureBoundHours ? card.rd + hours * Hour : card.rd;
 }
 
 // Place: a file is placed where it began. After a clock set right within it (a step
@@ -269,7 +268,8 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.rd = rdEarly;
     std::vector<long long> times, earlier;
     std::vector<long long> lastOf(n, LLONG_MIN);
-    std::vector<bool> anchored(n, true), shifted(n, false);
+    std::vector<bool> anchored(n, true);
+    std::vector<long long> shift(n, 0);   // an hour for a file read as the later hour
     bool through = false;
     long long latest = LLONG_MIN;
     for (size_t f = 0; f < n; ++f) {
@@ -298,13 +298,12 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
                     gap = std::min(gap, t - lastOf[g]);
             return gap;
         };
-        shifted[f] = Gap(times[0] + Hour) < Gap(times[0]);
-        through = through || shifted[f];
+        shift[f] = Gap(times[0] + Hour) < Gap(times[0]) ? Hour : 0;
+        through = through || shift[f] != 0;
         for (long long t : times)
-            if (rdRepeated && t + (shifted[f] ? Hour : 0) <= rdEarly + 2 * Hour)
-                latest = std::max(latest, t + (shifted[f] ? Hour : 0));
-        if (shifted[f])
-            lastOf[f] += Hour;
+            if (rdRepeated && t + shift[f] <= rdEarly + 2 * Hour)
+                latest = std::max(latest, t + shift[f]);
+        lastOf[f] += shift[f];
     }
     // A read-out in the repeated hour: the later where the card's stamps went through the
     // change and their latest lies nearer it (read as the earlier, a right file through
@@ -318,9 +317,8 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
             continue;
         card.empty[f] = false;
         TimesOf(stamps, stampsPerFile.End(f), seconds, times, earlier);
-        if (shifted[f])
-            for (long long& t : times)
-                t += Hour;
+        for (long long& t : times)
+            t += shift[f];
         const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
         size_t from = 0;
         std::vector<long long> steps;
@@ -422,12 +420,16 @@ void Chain(TCard& card)
             card.reachForward[h] = runs[h].back().forward;
             if (g == n || state[g] != Done) {
                 card.reach[h] = runs[h].back().last;
+            } else if (runs[g].size() == 1) {
+                card.reach[h] = card.reach[g];
+                card.reachCount[h] += card.reachCount[g];
+                card.reachForward[h] += card.reachForward[g];
+                card.setBackAfter[h] = card.setBackAfter[g];
             } else {
-                card.reach[h] = runs[g].size() == 1 ? card.reach[g] : runs[g][0].last;
-                card.reachCount[h] += runs[g].size() == 1 ? card.reachCount[g] : runs[g][0].count;
-                card.reachForward[h] += runs[g].size() == 1 ? card.reachForward[g] : runs[g][0].forward;
-                card.setBackAfter[h] =
-                    runs[g].size() == 1 ? card.setBackAfter[g] : runs[g][1].first < runs[g][0].last - Hour;
+                card.reach[h] = runs[g][0].last;
+                card.reachCount[h] += runs[g][0].count;
+                card.reachForward[h] += runs[g][0].forward;
+                card.setBackAfter[h] = runs[g][1].first < runs[g][0].last - Hour;
             }
             state[h] = Done;
         }
@@ -489,18 +491,14 @@ void SplitRun(TCard& card)
 // computer minutes fast made end before the read-out, was called ahead).
 void InsideARun(TCard& card)
 {
-    long long latest = LLONG_MIN;
-    for (const auto& runs : card.runs)
-        for (const TRun& run : runs)
-            latest = std::max(latest, run.last);
-    const bool farAhead = card.rd < latest - Hour;
-    // How far each run's first record stepped on beyond the interval from the card's
-    // last record before it, up to an hour: a clock set ahead by minutes at its start.
     std::vector<long long> lasts;
     for (const auto& runs : card.runs)
         for (const TRun& run : runs)
             lasts.push_back(run.last);
     std::sort(lasts.begin(), lasts.end());
+    const bool farAhead = !lasts.empty() && card.rd < lasts.back() - Hour;
+    // How far each run's first record stepped on beyond the interval from the card's
+    // last record before it, up to an hour: a clock set ahead by minutes at its start.
     const auto EntryStep = [&](const TRun& run, long long iv) {
         const auto before = std::lower_bound(lasts.begin(), lasts.end(), run.first);
         if (iv <= 0 || before == lasts.begin())

@@ -86,6 +86,7 @@ void CReadOut::ClearResults()
     m_FirstNewZeitp = TDatumUhrzeit();
     m_bIncomplete = false;
     m_bNoNewData = false;
+    m_bClockNote = false;
     m_AnzZeitbasisDropped = 0;
 }
 
@@ -304,6 +305,7 @@ bool CReadOut::DoReadOut(const wxString& kunde, const TSetupData& setup, void* c
         },
         neverClear);
     m_bNoNewData = outcome.m_bNoNewData;
+    m_bClockNote = outcome.m_bClockNote;
     if (outcome.m_bEnd)
         return false;
     m_bIncomplete = outcome.m_bIncomplete;

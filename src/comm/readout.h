@@ -104,6 +104,9 @@ public:
     // The read-out ended (false) because the logger had nothing newer than the stored
     // data ("Logger hat keine neuen Daten."): no failure for the automatic read-out.
     bool m_bNoNewData = false;
+    // One of the texts said is the note on the clocks (the card's stamps hours after the
+    // computer's time): no failure for the automatic read-out either.
+    bool m_bClockNote = false;
     bool m_bFirstNewZeitp = false;
     std::vector<TDatum> m_WrittenDays;
     TDatumUhrzeit m_FirstNewZeitp;

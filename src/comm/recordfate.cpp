@@ -370,6 +370,7 @@ TRecordFate::TOutcome TRecordFate::Finish(const TReport& report, bool neverClear
             !outcome.m_bEnd && kept && !LeavesOnLogger() && m_Failures.empty() && m_UnreadText.empty();
         outcome.m_bIncomplete = !outcome.m_bEnd && !outcome.m_bMayClear;
     }
+    outcome.m_bClockNote = m_bNewestAhead;
     if (m_bNewestAhead)
         Report(176, wxString::Format(_("Der neueste Zeitstempel des Datenloggers (%1$s) liegt mehr als eine Stunde "
                                        "nach der Zeit des Computers beim Auslesen (%2$s).\nBitte prüfen Sie die "

@@ -119,6 +119,9 @@ public:
         bool m_bIncomplete = false;
         // Every record taken off is stored or kept and none left on the logger.
         bool m_bMayClear = false;
+        // The card's newest stamps lay hours after the computer's time (said): a note on
+        // the clocks, no failure.
+        bool m_bClockNote = false;
     };
     // The last step of a read-out, after the day files were written: says what was not
     // stored and why, keeps it, says what was kept or is stored now after being kept

@@ -150,10 +150,14 @@ CAutostart::TKundeResult CAutostart::RunKunde(const wxString& dataDir, const wxS
         return KundeFailed;
     }
     auto readOut = std::make_unique<CReadOut>(m_pParent, dataDir, true, &msgs);
-    if (!readOut->ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, this, WrapperToObjRdOutCallback)) {
+    const bool readOk = readOut->ReadOutLoggerToLogFile(kunde, setupFile.m_SetupData, this, WrapperToObjRdOutCallback);
+    // The note on the clocks goes into the protocol under the customer, but a computer
+    // on UTC beside a logger on local time would otherwise fail every run.
+    const size_t notes = readOut->m_bClockNote ? 1 : 0;
+    if (!readOk) {
         // The engine's last text says that there is nothing new; one before it (such as
         // time stamps that could not be used) is a message like any other.
-        return readOut->m_bNoNewData && msgs.size() <= 1 ? KundeNoNewData : KundeFailed;
+        return readOut->m_bNoNewData && msgs.size() <= 1 + notes ? KundeNoNewData : KundeFailed;
     }
 
     const TAutostartCfgData& cfg = m_pCfgMain->GetAutostartCfg();
@@ -168,7 +172,7 @@ CAutostart::TKundeResult CAutostart::RunKunde(const wxString& dataDir, const wxS
                             wxFileName(csvDir, GetAutostartCsvFileName(start)).GetFullPath(),
                             cfg.GetExportCsvType(), this, WrapperToObjExportCsvCallback);
     }
-    return msgs.empty() ? KundeOk : KundeFailed;
+    return msgs.size() <= notes ? KundeOk : KundeFailed;
 }
 
 int CAutostart::WrapperToObjRdOutCallback(void* pCbkObj, int status, int pos, int total, int unit)

@@ -1408,8 +1408,8 @@ TEST_F(AutoRunWithoutDisplay, ARavenWhoseClockWasMinutesOffStoresTheRightRecords
 }
 
 // A Raven's card whose newest records lie two hours after the computer's time (a
-// computer on UTC, the logger on local time): the protocol says once what to check,
-// and the customer counts as one with a message; 50 minutes are no word worth.
+// computer on UTC, the logger on local time): the protocol says once what to check
+// under the customer, whose run still succeeds; 50 minutes are no word worth.
 TEST_F(AutoRunWithoutDisplay, ACardHoursAheadOfTheComputerIsSaidOnceInTheProtocol)
 {
     constexpr int Dimensionless = 255, Switch = 1;
@@ -1437,7 +1437,7 @@ TEST_F(AutoRunWithoutDisplay, ACardHoursAheadOfTheComputerIsSaidOnceInTheProtoco
         const TRun run = Run({"--auto"});
         const wxString protocol = ProtocolText();
         const bool said = aheadMinutes > 60;
-        EXPECT_EQ(run.exitCode, said ? ExitKundeFailed : ExitOk) << protocol << wxJoin(run.err, '\n');
+        EXPECT_EQ(run.exitCode, ExitOk) << protocol << wxJoin(run.err, '\n');
         const wxString note = "Der neueste Zeitstempel des Datenloggers";
         const int at = protocol.Find(note);
         EXPECT_EQ(at != wxNOT_FOUND, said) << protocol;
