@@ -21,10 +21,10 @@ CARRIERS = [
     # the read-out's Report(n, text, busy) (not a progress's Report(done))
     (r"Message|Fail|ReportLgrMessage", 0),
     (r"Report", 0, 3),
-    # a read-out's record fate: Report(n, text), the end it decides (m_EndNumber = 79)
+    # a read-out's record fate: Report(n, text), the end it decides (Stopped(79, text))
     # and the failures it collects (m_Failures.push_back({96, text, true}))
     (r"Report", 0, 2),
-    (r"m_EndNumber", "="),
+    (r"Stopped", 0),
     (r"m_Failures\.push_back", 0),
     # the export's Finish(file, path, n, ...): the file could not be written
     (r"Finish", 2, 4),
