@@ -139,6 +139,34 @@ TEST(LogFileOld, FramesOfAFile)
     EXPECT_EQ(expect.Count(), 1);
 }
 
+// A record whose time cannot exist ends the file: the records before it are read.
+TEST(LogFileOld, ATimeThatCannotExistEndsTheFile)
+{
+    TTempDir dir;
+    const struct {
+        size_t at;   // byte of the third record's time: 1 hour, 2 minute, 3 second
+        uint8_t value;
+        int frames;  // read before the file ends
+    } cases[] = {{1, 24, 1}, {2, 60, 1}, {3, 60, 1}, {1, 0xFF, 1}, {1, 23, 3}, {2, 59, 3}, {3, 59, 3}};
+    for (const auto& c : cases) {
+        const CLogFileOldName name = OldFile(dir, 0, 4, 18);
+        std::vector<uint8_t> bytes(4 * 18);
+        for (size_t k = 0; k < bytes.size(); ++k)
+            bytes[k] = static_cast<uint8_t>(k / 18);
+        bytes[2 * 18 + c.at] = c.value;
+        WriteBytes(name.GetFullPath(), bytes);
+        CLogFileOld file;
+        ASSERT_EQ(file.ReadHeader(name), CLogFileOld::OpenOk);
+        TByteArray data(14);
+        int day, hour, minute, second, frames = 0;
+        while (file.ReadFrame(day, hour, minute, second, data)) {
+            ++frames;
+            EXPECT_TRUE(hour < 24 && minute < 60 && second < 60);
+        }
+        EXPECT_EQ(frames, c.frames) << c.at << " " << int(c.value);
+    }
+}
+
 TEST(LogFileOld, HeadAndDeviceModel)
 {
     TTempDir dir;
