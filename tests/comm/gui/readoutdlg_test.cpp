@@ -320,6 +320,44 @@ TEST_F(ReadOutDlg, AKeptFileReadWholeIsShownAsItsOwnWork)
     EXPECT_EQ(gauge->GetValue(), 40);
 }
 
+// The same on the screen, in the window of a real read-out: the status, the bytes and a
+// third of the bar, then what it showed before.
+TEST_F(ReadOutDlg, AKeptFileReadWholeShowsItsBarScreenshot)
+{
+    TLoggerSim sim(std::string("logger = grebe\n") + Finch20 + FinchRules());
+    const TSetupData setup = WithFinch(sim.Setup(TSetupData::lgrGrebe, false));
+    int filled = -1, width = 0;
+    wxString during, after;
+    const auto atEnd = [&](wxDialog& dialog) {
+        auto& dlg = static_cast<CReadOutDlg&>(dialog);
+        wxGauge* gauge = FindChild<wxGauge>(&dlg);
+        ASSERT_TRUE(gauge);
+        dlg.RdOutCallback(PhaseKeptFileRebuild, 0, 3000000, LgrCallbackBytes);
+        dlg.RdOutCallback(PhaseKeptFileRebuild, 1000000, 3000000, LgrCallbackBytes);
+        RunEvents(300);
+        during = wxWindow::FindWindowByLabel("Verzeichnis von Ungespeichert.csv neu erstellen...", &dlg)
+                     ? "Verzeichnis von Ungespeichert.csv neu erstellen..."
+                     : StatusOf(&dlg);
+        const wxImage bar = GrabScreen(gauge).ConvertToImage();
+        width = bar.GetWidth();
+        filled = 0;  // columns with the bar's fill (a theme's blue) in any row
+        for (int x = 0; x < bar.GetWidth(); ++x) {
+            bool blue = false;
+            for (int y = 0; y < bar.GetHeight() && !blue; ++y)
+                blue = bar.GetBlue(x, y) > bar.GetRed(x, y) + 60;
+            filled += blue;
+        }
+        EXPECT_FALSE(SaveScreenshot("readout-keptfile-rebuild", &dlg).empty());
+        dlg.RdOutCallback(PhaseKeptFileRebuild, 3000000, 3000000, LgrCallbackBytes);
+        after = StatusOf(&dlg);
+    };
+    EXPECT_EQ(Run(setup, wxString(), {}, atEnd), wxID_OK);
+    EXPECT_EQ(during, "Verzeichnis von Ungespeichert.csv neu erstellen...");
+    EXPECT_EQ(after, "Auslesen des Loggers erfolgreich beendet!");
+    EXPECT_GT(filled, width / 5) << filled << " of " << width;
+    EXPECT_LT(filled, width / 2) << filled << " of " << width;
+}
+
 TEST_F(ReadOutDlg, AFailedReadOutEndsWithCancelAfterItsMessage)
 {
     TSetupData setup = WithFinch(TSetupData());
