@@ -1447,4 +1447,39 @@ TEST_F(AutoRunWithoutDisplay, ACardHoursAheadOfTheComputerIsSaidOnceInTheProtoco
         EXPECT_EQ(StoredPoints(GetKundeLogXDir(m_Data, kunde)).size(), 48u) << protocol;
         EXPECT_TRUE(RavenCardDataFiles(sdFolder).empty()) << protocol;
     }
+
+    // The note excuses only itself: beside "Logger hat keine neuen Daten." (the same card
+    // again) the run still succeeds, beside records between the stored ones (1.091) not.
+    struct TAgain {
+        const char* what;
+        int shiftMinutes;
+        int exitCode;
+    } again[] = {{"the same card again", 0, ExitOk}, {"records between the stored ones", 5, ExitKundeFailed}};
+    for (const TAgain& c : again) {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(m_Data + "/Merikon", wxPATH_RMDIR_RECURSIVE);
+        wxDateTime newest = wxDateTime::Now() + wxTimeSpan::Minutes(120);
+        newest.SetSecond(0);
+        newest.SetMillisecond(0);
+        const auto writeCard = [&](int shiftMinutes) {
+            std::vector<TRavenCardFile> files(1);
+            for (int i = 0; i < 24; ++i) {
+                TDatumUhrzeit stamp;
+                stamp.Set(newest + wxTimeSpan::Minutes(shiftMinutes - 15 * (23 - i)));
+                files[0].push_back({stamp, {i, -i, i % 2}});
+            }
+            card.Write(sdFolder, files);
+        };
+        writeCard(0);
+        ConfigureSdKunde(kunde, sdFolder, 146, 2, 1);
+        ASSERT_EQ(Run({"--auto"}).exitCode, ExitOk) << ProtocolText();
+        wxRemoveFile(m_Data + "/Autostarts.txt");
+        writeCard(c.shiftMinutes);
+        const TRun run = Run({"--auto"});
+        const wxString protocol = ProtocolText();
+        EXPECT_EQ(run.exitCode, c.exitCode) << protocol << wxJoin(run.err, '\n');
+        EXPECT_NE(protocol.Find("Der neueste Zeitstempel des Datenloggers"), wxNOT_FOUND) << protocol;
+        EXPECT_EQ(protocol.Find("Zeitüberschneidung") != wxNOT_FOUND, c.exitCode != ExitOk) << protocol;
+        EXPECT_EQ(protocol.Find("Logger hat keine neuen Daten.") != wxNOT_FOUND, c.exitCode == ExitOk) << protocol;
+    }
 }

@@ -6,7 +6,9 @@ name the bound of message 1.170, records more than 4 hours after the read-out, a
 longer the day it was. Each text names "Ungespeichert.csv", where the records a read-out
 does not store are kept, has rows for messages 1.173 and 1.174 and the subsections on the
 logger's clock and that file, and no longer says that a clock set right before a pause of
-more than a day is taken for one that fell back."""
+more than a day is taken for one that fell back. The exit-code tables (and the README's)
+name 1.176 in the rows of 0 and 1: the automatic read-out says it under the customer without
+failing the run."""
 import os
 import re
 import subprocess
@@ -32,6 +34,8 @@ BOUND_1170 = {"de": ("mehr als 4 Stunden", "mehr als einen Tag nach"),
 SUBTOPICS = ["clock", "unsaved"]
 UNSAVED = "Ungespeichert.csv"
 NEW_ROWS = ["1.173", "1.174"]
+# The message the automatic read-out lists under a customer without failing the run.
+CLOCK_NOTE = "1.176"
 # The claim that a pause of more than a day after a clock set right makes it one that
 # fell back: no rule of the program, in each language's words.
 GONE = {"de": "mehr als einen Tag lang nichts", "en": "nothing for more than a day",
@@ -92,12 +96,24 @@ def bound_faults(code, md_path):
     return faults
 
 
+def exit_code_faults(where, text):
+    """The exit-code table's rows of 0 and 1 (the only rows of those numbers) name 1.176."""
+    faults = []
+    for code in ("0", "1"):
+        rows = [l for l in text.splitlines() if l.startswith("| %s |" % code)]
+        if len(rows) != 1 or CLOCK_NOTE not in rows[0]:
+            faults.append("%s: the exit-code row of %s does not name %s" % (where, code, CLOCK_NOTE))
+    return faults
+
+
 def main(res_dir, source_dir):
     faults = []
     readme = os.path.join(source_dir, os.pardir, os.pardir, "README.md")
     if os.path.isfile(readme):
         with open(readme, encoding="utf-8") as f:
-            readme_text = flat(f.read())
+            readme_raw = f.read()
+            faults += exit_code_faults("README.md", readme_raw)
+            readme_text = flat(readme_raw)
             if BOUND_1170["en"][1] in readme_text:
                 faults.append("README.md still says '%s' for 1.170" % BOUND_1170["en"][1])
             if UNSAVED not in readme_text:
@@ -109,6 +125,8 @@ def main(res_dir, source_dir):
         md = own if os.path.isfile(own) else os.path.join(source_dir, "en", "manual.md")
         faults += bound_faults(code if md == own else "en", md)
         faults += clock_faults(code if md == own else "en", md)
+        with open(md, encoding="utf-8") as f:
+            faults += exit_code_faults("%s: %s" % (code if md == own else "en", md), f.read())
         pdf = os.path.join(res_dir, code, "Dabrel.pdf")
         if not os.path.isfile(pdf):
             faults.append("%s: no %s" % (code, pdf))
