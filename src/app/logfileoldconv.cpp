@@ -155,7 +155,8 @@ bool CLogFileOldConverter::GetLastZeitpNew(TDatumUhrzeit& last)
     }
     TUhrzeit zeit;
     if (!file.ReadDataFrame(&zeit, nullptr)) {
-        m_Errors.Add(_("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."));
+        m_Errors.Add(_("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.") + "\n" +
+                     newest.GetFullPath());
         return false;
     }
     last = TDatumUhrzeit(newest.GetDatum(), zeit);

@@ -288,9 +288,9 @@ TEST_F(ConvertTest, FailuresToReadAreReported)
         {"damaged setup", {'x'}, {}, "Fehler beim Laden der Setupdatei."},
         {"damaged day file", {}, {1, 2, 3}, "Fehler beim Pr\xC3\xBC" "fen der vorhandenen Log-Datei: "},
         {"day file without a frame", {}, headOnly,
-         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."},
+         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.\n"},
         {"day file whose last time cannot exist", {}, timeOfNoDay,
-         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."},
+         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.kunde);
@@ -309,7 +309,7 @@ TEST_F(ConvertTest, FailuresToReadAreReported)
         Convert(c.kunde);
         ASSERT_EQ(m_Errors.size(), 1u);
         wxString expected = wxString::FromUTF8(c.error);
-        if (expected.EndsWith(": "))
+        if (expected.EndsWith(": ") || expected.EndsWith("\n"))
             expected += day.GetFullPath();
         EXPECT_EQ(m_Errors[0], expected);
         EXPECT_TRUE(m_Calls.empty());
