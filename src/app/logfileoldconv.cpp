@@ -155,7 +155,8 @@ bool CLogFileOldConverter::GetLastZeitpNew(TDatumUhrzeit& last)
     }
     TUhrzeit zeit;
     if (!file.ReadDataFrame(&zeit, nullptr)) {
-        m_Errors.Add(_("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."));
+        m_Errors.Add(_("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.") + "\n" +
+                     newest.GetFullPath());
         return false;
     }
     last = TDatumUhrzeit(newest.GetDatum(), zeit);
@@ -167,10 +168,12 @@ bool CLogFileOldConverter::ReadLogFileOld(TLoggedData& zp, const CDevList& devLi
     int anzDev = std::min(devList.GetAnzDev(), TAnzDevMax);
     std::array<CLogFileOld, TAnzDevMax> files;
     std::array<bool, TAnzDevMax> missing{};
+    std::array<wxString, TAnzDevMax> paths;
     for (int i = 0; i < anzDev; ++i) {
         CLogFileOldName name;
         name.Set(GetKundeLogDir(m_DataDir, m_Kunde, anzDev == 1 ? 0 : i + 1), devList[i].GetLogFileOldType(), year,
                  month);
+        paths[i] = name.GetFullPath();
         missing[i] = !wxFileExists(name.GetFullPath());
         if (i > 0 && missing[i])
             continue;
@@ -211,6 +214,12 @@ bool CLogFileOldConverter::ReadLogFileOld(TLoggedData& zp, const CDevList& devLi
             int day, hour, minute, second;
             if (!files[i].ReadFrame(day, hour, minute, second, records[i])) {
                 missing[i] = true;
+                // A record within the file that cannot be read ends it; the user is told
+                // which file, the months after it are converted. A shorter file of a
+                // later device only ends its values.
+                if (k < files[i].GetAnzFrames())
+                    m_Errors.Add(wxString::Format(_("Fehler beim Laden der Log-Datei: %s"), paths[i]) + "\n" +
+                                 CLogFile::GetOpenErrTxt(CLogFile::OpenDamaged));
                 if (i > 0)
                     continue;
                 // The first device's file ends early: the records before stay.

@@ -465,7 +465,10 @@ bool CReadOut::CheckExistingLogFiles(const wxString& kunde, const CDevList& devs
     }
     TUhrzeit time;
     if (!file.ReadDataFrame(&time, nullptr)) {
-        Report(89, _("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."), busy);
+        // The file named: nothing is read until the user has seen to it.
+        Report(89, _("Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.") + "\n" +
+                       newest.GetFullPath(),
+               busy);
         return false;
     }
     last = TDatumUhrzeit(newest.GetDatum(), time);

@@ -512,6 +512,11 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
         frame = m_ReadBuf.get() + m_KeepAt;
         return FrameRead;
     };
+    // Mode 2 reads damage as the end of its layout: the frame passed over comes first,
+    // as from the file cut before the damage, and the next call meets the damage.
+    const auto damaged = [&] {
+        return mode == ModeLastOfLayout && m_KeepAt != NoKeep && !m_ReadError ? kept() : FrameError;
+    };
 
     for (;;) {
         if (!Fill(1)) {
@@ -550,9 +555,9 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
             continue;
         }
         if (tag != TagData || !HasHeader())
-            return FrameError;  // damaged: an unknown record or data without a layout
+            return damaged();  // an unknown record or data without a layout
         if (!Fill(1 + size_t(m_FrameSize)) || !IsTimeOfDay(m_ReadBuf.get() + m_ReadAt + 1))
-            return FrameError;
+            return damaged();
         const size_t at = m_ReadAt + 1;
         m_ReadAt = at + size_t(m_FrameSize);
         if (mode == ModeNext || (mode == ModeFirstOfLayout && headerRead)) {

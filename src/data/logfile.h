@@ -36,7 +36,7 @@ public:
     enum {
         ModeNext = 0,          // the next frame
         ModeFirstOfLayout = 1, // the first frame after the next header
-        ModeLastOfLayout = 2,  // the last frame before the next header or the end
+        ModeLastOfLayout = 2,  // the last frame before the next header, the end or damage
         ModeLastOfFile = 3     // the last frame of the file
     };
 

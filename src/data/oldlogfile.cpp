@@ -187,9 +187,10 @@ bool CLogFileOld::ReadFrame(int& day, int& hour, int& minute, int& second, TByte
     hour = m_Record[1];
     minute = m_Record[2];
     second = m_Record[3];
-    // A time that cannot exist is damage: the file ends before it, as a day file does,
-    // rather than handing the conversion a record it would write as 255:255:255.
-    if (hour > 23 || minute > 59 || second > 59)
+    // A day or time that cannot exist is damage: the file ends before it, as a day file
+    // does, rather than handing the conversion a record it would write as 255:255:255
+    // or into the day file of 0 December.
+    if (hour > 23 || minute > 59 || second > 59 || !TDatum(day, m_Month, m_Year).IsValid())
         return false;
     const int mwSize = m_FileFrameSize - TimeBytes;
     wxASSERT_MSG(mwSize == deviceData.GetSize(), "MwSize == pMesswData->GetSize()");

@@ -79,7 +79,8 @@ public:
 
     // Number of data records (the head does not count); asserts before a head was read.
     int GetAnzFrames() const;
-    // Reads the next record; false at the end of the file. Copies the device data into
+    // Reads the next record; false at the end of the file or before a record whose day
+    // (in the file's month) or time cannot exist. Copies the device data into
     // deviceData, whose size the caller sets from the device model (asserted to match
     // the record).
     bool ReadFrame(int& day, int& hour, int& minute, int& second, TByteArray& deviceData);

@@ -1378,6 +1378,51 @@ TEST_F(AutoRunWithoutDisplay, ARavenCardWhoseClockFellBackLosesNothing)
     }
 }
 
+// A damaged newest day file stops the customer's read-out before the card is read: the
+// protocol names the file, the card is not cleared, no day file is written.
+TEST_F(AutoRunWithoutDisplay, ADamagedNewestDayFileIsNamedInTheProtocol)
+{
+    constexpr int Dimensionless = 255, Switch = 1;
+    const TRavenCard card({{'C', 1, 1, 146, 0, {{0, Dimensionless, 2, "A"}, {1, Dimensionless, 2, "B"},
+                                                {256, Switch, 1, "D"}}}});
+    const wxString kunde = "Raven";
+    const wxString sdFolder = m_Dir.File("sd");
+    wxDateTime newest = wxDateTime::Now() - wxTimeSpan::Hours(1);
+    newest.SetSecond(0);
+    newest.SetMillisecond(0);
+    std::vector<TRavenCardFile> files(1);
+    for (int i = 0; i < 8; ++i) {
+        TDatumUhrzeit stamp;
+        stamp.Set(newest - wxTimeSpan::Minutes(15 * (7 - i)));
+        files[0].push_back({stamp, {i, -i, i % 2}});
+    }
+    card.Write(sdFolder, files);
+    ConfigureSdKunde(kunde, sdFolder, 146, 2, 1);
+    const std::vector<wxString> onCard = RavenCardDataFiles(sdFolder);
+    ASSERT_FALSE(onCard.empty());
+    // Its only frame at 23:255:00.
+    const wxString dayFile = GetKundeLogXDir(m_Data, kunde) + "/2024/D2024-05-01.log";
+    const std::vector<uint8_t> bytes = HexBytes({"51 56 5F 44 41 42 52 45 4C 5F 4C 4F 47 5F 46 49 4C 45 01 00",
+                                                 "48 3C3C3C3C 01 30 00 01 03 01 00 3E3E3E3E  44 17 FF 00 2A"});
+    wxFileName::Mkdir(wxFileName(dayFile).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+    WriteBytes(dayFile, bytes);
+
+    const TRun run = Run({"--auto"});
+    const wxString protocol = ProtocolText();
+    EXPECT_EQ(run.exitCode, ExitKundeFailed) << protocol << wxJoin(run.err, '\n');
+    EXPECT_NE(protocol.Find("  > " + kunde + "\r\n"
+                            "    - Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.\r\n"
+                            "      " + dayFile + "\r\n"),
+              wxNOT_FOUND)
+        << protocol;
+    EXPECT_EQ(RavenCardDataFiles(sdFolder), onCard);
+    EXPECT_EQ(ReadBytes(dayFile), bytes);
+    EXPECT_EQ(FilesIn(GetKundeLogXDir(m_Data, kunde), "*").size(), 0u);
+    wxArrayString days;
+    wxDir::GetAllFiles(GetKundeLogXDir(m_Data, kunde), &days);
+    EXPECT_EQ(days, wxArrayString(1, &dayFile)) << wxJoin(days, '\n');
+}
+
 // The automatic read-out of a Raven whose clock was never more than an hour off: 45
 // minutes ahead for records 20 to 24, then set right; the last file (from record 55) 7
 // minutes fast, read 3 minutes after the last record. The right records are stored as

@@ -288,9 +288,9 @@ TEST_F(ConvertTest, FailuresToReadAreReported)
         {"damaged setup", {'x'}, {}, "Fehler beim Laden der Setupdatei."},
         {"damaged day file", {}, {1, 2, 3}, "Fehler beim Pr\xC3\xBC" "fen der vorhandenen Log-Datei: "},
         {"day file without a frame", {}, headOnly,
-         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."},
+         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.\n"},
         {"day file whose last time cannot exist", {}, timeOfNoDay,
-         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien."},
+         "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.\n"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.kunde);
@@ -309,11 +309,55 @@ TEST_F(ConvertTest, FailuresToReadAreReported)
         Convert(c.kunde);
         ASSERT_EQ(m_Errors.size(), 1u);
         wxString expected = wxString::FromUTF8(c.error);
-        if (expected.EndsWith(": "))
+        if (expected.EndsWith(": ") || expected.EndsWith("\n"))
             expected += day.GetFullPath();
         EXPECT_EQ(m_Errors[0], expected);
         EXPECT_TRUE(m_Calls.empty());
         EXPECT_FALSE(wxFileExists(LogX(c.kunde) + "/2010/D2010-02-01.log"));
+    }
+}
+
+// A record whose day or time cannot exist ends its monthly file: the records before
+// it and the months after it are converted, and the report names the file.
+TEST_F(ConvertTest, ARecordThatCannotExistEndsItsFileAndIsNamed)
+{
+    const struct {
+        const char* kunde;
+        int month;
+        TRecord bad;
+        std::vector<int> devices;
+        int damagedDev;  // 0: the only device's file; else that device's (1-based)
+    } cases[] = {
+        {"day 0", 12, {0, 10, 2, 0}, {Finch}, 0},
+        {"day 32", 12, {32, 10, 2, 0}, {Finch}, 0},
+        {"31 November", 11, {31, 10, 2, 0}, {Finch}, 0},
+        {"29 February 2026", 2, {29, 10, 2, 0}, {Finch}, 0},
+        {"hour 24", 12, {3, 24, 2, 0}, {Finch}, 0},
+        {"day 0 of the second device", 12, {0, 10, 2, 0}, {Finch, Finch}, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kunde);
+        m_Errors.clear();
+        WriteSetup(c.kunde, c.devices);
+        std::vector<TRecord> damaged = Minutes(3, 2);
+        damaged.push_back(c.bad);
+        damaged.push_back({4, 10, 0, 0});
+        const int nextMonth = c.month % 12 + 1, nextYear = c.month == 12 ? 2027 : 2026;
+        for (size_t i = 0; i < c.devices.size(); ++i) {
+            const wxString folder = LogDir(c.devices.size() == 1 ? 0 : int(i) + 1, c.kunde);
+            const bool holdsIt = c.damagedDev == 0 || int(i) + 1 == c.damagedDev;
+            // The other device's file goes on: all its records are converted.
+            WriteMonth(folder, c.devices[i], 2026, c.month, holdsIt ? damaged : Minutes(3, 4));
+            WriteMonth(folder, c.devices[i], nextYear, nextMonth, {{1, 10, 0, 0}});
+        }
+        Convert(c.kunde);
+        CLogFileOldName old;
+        const std::unique_ptr<CDevice> finch(CDevice::Create(Finch));
+        old.Set(LogDir(c.devices.size() == 1 ? 0 : c.damagedDev, c.kunde), finch->GetLogFileOldType(), 2026, c.month);
+        EXPECT_EQ(wxJoin(m_Errors, '|'), "Fehler beim Laden der Log-Datei: " + old.GetFullPath() + "\n" +
+                                             CLogFile::GetOpenErrTxt(CLogFile::OpenDamaged));
+        EXPECT_EQ(Days(c.kunde), (std::vector<TDatum>{TDatum(3, c.month, 2026), TDatum(1, nextMonth, nextYear)}));
+        EXPECT_EQ(Zeiten(TDatum(3, c.month, 2026), c.kunde).size(), c.damagedDev == 0 ? 2u : 4u);
     }
 }
 
@@ -354,16 +398,6 @@ TEST_F(ConvertTest, WriteFailureStopsTheCustomer)
     wxDir::GetAllFiles(LogX(), &files);
     EXPECT_EQ(files.size(), 2u);
     EXPECT_EQ(m_Calls.back().first, 2 * 62 + 30 + 5);
-
-    // A day byte that names no day ends the write with the name's error.
-    m_Errors.clear();
-    WriteSetup("bad", {Finch});
-    WriteMonth(LogDir(0, "bad"), Finch, 2015, 2, {{28, 0, 0, 0}, {30, 0, 0, 0}});
-    Convert("bad");
-    ASSERT_EQ(m_Errors.size(), 1u);
-    EXPECT_TRUE(m_Errors[0].Contains("\n" + CLogFile::GetOpenErrTxt(CLogFile::OpenBadName) +
-                                     "\n--> Konvertierung abgebrochen."));
-    EXPECT_EQ(Days("bad"), std::vector<TDatum>{TDatum(28, 2, 2015)});
 }
 
 TEST_F(ConvertTest, StatisticsCachesOfTheWrittenYearsGo)

@@ -1000,7 +1000,8 @@ TEST_F(ReadOutEngine, DamagedNewestDayFileStopsBeforeReading)
         TLoggerSim sim("logger = stork\nmode = dl\ndevices = 48\nrecords = 5\n");
         EXPECT_FALSE(Run(SetupFor(sim, false, {48}, TSetupData::resetAuto), false));
         ASSERT_EQ(m_Ui.ShownNumbers(), std::vector<int>{89});
-        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.");
+        EXPECT_EQ(m_Ui.Shown()[0].text, "Fehler beim Ermitteln des letzten Zeitpunkts der vorhandenen Log-Dateien.\n" +
+                                            LogX() + "/2024/D2024-05-01.log");
         EXPECT_TRUE(sim.Requests("AC").empty());
         EXPECT_TRUE(sim.Requests("AF").empty());
         EXPECT_EQ(ReadBytes(LogX() + "/2024/D2024-05-01.log"), bytes);

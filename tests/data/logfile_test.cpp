@@ -483,6 +483,22 @@ TEST(LogFile, FramesOfImpossibleTimesAreDamage)
         // The frames before the damage, in their order.
         EXPECT_EQ(want[0].size(), c.damage ? size_t(c.frame) + 1 : 7u);
         EXPECT_EQ(want[0].back(), c.damage ? "error" : "end");
+        if (c.damage) {
+            // Each mode but the file's last frame (the read-out must not take a damaged
+            // file's last time) gives the frames of the file cut before the damage, then
+            // the error.
+            const std::vector<uint8_t> cleanCut(intact.begin(), intact.begin() + long(tag));
+            const CLogFileName cutName = DayFile(dir, &cleanCut);
+            for (size_t w = 0; w < walks.size(); ++w) {
+                if (walks[w][0] == CLogFile::ModeLastOfFile)
+                    continue;
+                ASSERT_EQ(file.Open(cutName), CLogFile::OpenOk);
+                std::vector<std::string> cutWalk = WalkTimes(file, walks[w]);
+                cutWalk.back() = "error";
+                EXPECT_EQ(want[w], cutWalk) << "walk " << w;
+            }
+            name = DayFile(dir, &damaged);
+        }
 
         // The last time, as the read-out and the conversion ask for it, and an append.
         ASSERT_EQ(file.Open(name), CLogFile::OpenOk);

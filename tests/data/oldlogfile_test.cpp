@@ -140,14 +140,15 @@ TEST(LogFileOld, FramesOfAFile)
 }
 
 // A record whose time cannot exist ends the file: the records before it are read.
-TEST(LogFileOld, ATimeThatCannotExistEndsTheFile)
+TEST(LogFileOld, ADayOrTimeThatCannotExistEndsTheFile)
 {
     TTempDir dir;
     const struct {
-        size_t at;   // byte of the third record's time: 1 hour, 2 minute, 3 second
+        size_t at;   // byte of the third record's time: 0 day (of December), 1 hour, 2 minute, 3 second
         uint8_t value;
         int frames;  // read before the file ends
-    } cases[] = {{1, 24, 1}, {2, 60, 1}, {3, 60, 1}, {1, 0xFF, 1}, {1, 23, 3}, {2, 59, 3}, {3, 59, 3}};
+    } cases[] = {{1, 24, 1}, {2, 60, 1}, {3, 60, 1}, {1, 0xFF, 1}, {1, 23, 3}, {2, 59, 3}, {3, 59, 3},
+                 {0, 0, 1},  {0, 32, 1}, {0, 0xFF, 1}, {0, 31, 3}, {0, 1, 3}};
     for (const auto& c : cases) {
         const CLogFileOldName name = OldFile(dir, 0, 4, 18);
         std::vector<uint8_t> bytes(4 * 18);
@@ -161,7 +162,7 @@ TEST(LogFileOld, ATimeThatCannotExistEndsTheFile)
         int day, hour, minute, second, frames = 0;
         while (file.ReadFrame(day, hour, minute, second, data)) {
             ++frames;
-            EXPECT_TRUE(hour < 24 && minute < 60 && second < 60);
+            EXPECT_TRUE(day >= 1 && day <= 31 && hour < 24 && minute < 60 && second < 60);
         }
         EXPECT_EQ(frames, c.frames) << c.at << " " << int(c.value);
     }
@@ -215,6 +216,7 @@ TEST(LogFileOld, RecordsFitTheirDeviceModels)
         name.Set(dir.Path(), oldType, 2010, 4);
         const int size = oldType == 0 ? CLogFileOld::FrameSizeU : CLogFileOld::FrameSizeY;
         std::vector<uint8_t> bytes(2 * size, 0);
+        bytes[size_t(size)] = 1;  // 1 April 00:00:00
         WriteBytes(name.GetFullPath(), bytes);
         ASSERT_EQ(file.ReadHeader(name), CLogFileOld::OpenOk);
         TByteArray data(dev->GetLogMesswSize());

@@ -17,6 +17,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <functional>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -24,6 +25,11 @@
 static bool operator==(const TMesswAnalog& a, const TMesswAnalog& b)
 {
     return a.m_Einheit.GetCode() == b.m_Einheit.GetCode() && a.m_Wert == b.m_Wert;
+}
+
+static void PrintTo(const TMesswAnalog& a, std::ostream* os)
+{
+    *os << a.m_Einheit.GetCode() << ':' << a.m_Wert;
 }
 
 namespace {
@@ -429,6 +435,96 @@ TEST_F(StatDataLoader, FrameOfAnImpossibleTimeCountsAsDamage)
     EXPECT_EQ(GetDamagedDayFiles().TakeNew(), std::vector<wxString>{path});
     EXPECT_EQ(ReadBytes(path), damaged);
     EXPECT_EQ(points, load(std::vector<uint8_t>(good.begin(), good.end() - 3)));
+}
+
+// A day file damaged anywhere counts as the same file cut just before the damage:
+// the days and the month whose end it holds, computed afresh and again from the cache.
+TEST_F(StatDataLoader, DamagedDayCountsAsCutBeforeTheDamage)
+{
+    // Layout A (both devices) 00:00..05:00, layout B (device 0 only) 06:00..08:00.
+    std::vector<TFrame> frames;
+    for (int h = 0; h < 9; ++h) {
+        const int v = 1500 + 10 * h * h;
+        TFrame f{{h, 0, 0}, {{{9, 200 + h}, {35, v}, {36, v / 10}}, {{36, 2 * v}, {0, 0}}}};
+        if (h >= 6)
+            f.devs.pop_back();
+        frames.push_back(f);
+    }
+    WriteMonth(3, 2024, 4, 6);
+    const TDatum damagedDay(7, 3, 2024);
+    WriteDay(damagedDay, frames);
+    const wxString path = Name(damagedDay).GetFullPath();
+    const std::vector<uint8_t> intact = ReadBytes(path);
+
+    // Where each record begins; true for the header of layout B.
+    std::vector<std::pair<size_t, bool>> records;
+    {
+        CLogFile file;
+        TByteArray frame;
+        ASSERT_EQ(file.Open(Name(damagedDay)), CLogFile::OpenOk);
+        for (wxFileOffset pos = file.GetReadPos(); file.ReadNextDataFrame(frame, CLogFile::ModeNext) == CLogFile::FrameRead;
+             pos = file.GetReadPos()) {
+            const size_t at = size_t(file.GetReadPos()) - 1 - size_t(file.GetFrameSize());
+            if (at != size_t(pos) && !records.empty())
+                records.emplace_back(size_t(pos), true);
+            records.emplace_back(at, false);
+        }
+    }
+    ASSERT_EQ(records.size(), 10u);
+    ASSERT_TRUE(records[6].second);
+
+    const auto load = [&](const std::vector<uint8_t>& bytes) {
+        WriteBytes(path, bytes);
+        m_Files.Init(GetKundeLogXDir(m_Dir.Path(), wxString()));
+        if (wxFileExists(CachePath(2024)))
+            wxRemoveFile(CachePath(2024));
+        std::vector<TStatLoad> loads;
+        for (int pass = 0; pass < 2; ++pass) {  // afresh, then from the cache
+            loads.push_back(Load(TStatZeitpArr::Woche, {4, 3, 2024}, ThreeGraphs));
+            loads.push_back(Load(TStatZeitpArr::Jahr, {1, 1, 2024}, ThreeGraphs));
+        }
+        EXPECT_EQ(loads[2].opened + loads[3].opened, 0);
+        EXPECT_EQ(loads[2].points, loads[0].points);
+        EXPECT_EQ(loads[3].points, loads[1].points);
+        return std::make_pair(loads[0].points, loads[1].points);
+    };
+
+    const struct {
+        const char* what;
+        bool header;  // also for the header
+        std::function<void(std::vector<uint8_t>&, size_t)> damage;
+    } kinds[] = {
+        {"unknown tag", true, [](std::vector<uint8_t>& b, size_t at) { b[at] = 'X'; }},
+        {"0xFF over the record", true,
+         [](std::vector<uint8_t>& b, size_t at) { std::fill(b.begin() + long(at) + 1, b.begin() + long(at) + 11, 0xFF); }},
+        {"cut inside the record", true, [](std::vector<uint8_t>& b, size_t at) { b.resize(at + 3); }},
+        {"hour 24", false, [](std::vector<uint8_t>& b, size_t at) { b[at + 1] = 24; }},
+        {"minute 60", false, [](std::vector<uint8_t>& b, size_t at) { b[at + 2] = 60; }},
+        {"second 60", false, [](std::vector<uint8_t>& b, size_t at) { b[at + 3] = 60; }},
+    };
+    const std::pair<const char*, size_t> places[] = {
+        {"the first record", 0},     {"a middle record of layout A", 3}, {"the last record of layout A", 5},
+        {"the header of layout B", 6}, {"the first record of layout B", 7}, {"the last record", 9},
+    };
+    const auto whole = load(intact);
+    for (const auto& place : places) {
+        const size_t at = records[place.second].first;
+        const std::vector<uint8_t> cut(intact.begin(), intact.begin() + long(at));
+        const auto expected = load(cut);
+        if (place.second > 0) {
+            EXPECT_NE(expected, whole) << place.first;
+        }
+        for (const auto& kind : kinds) {
+            if (records[place.second].second && !kind.header)
+                continue;
+            SCOPED_TRACE(std::string(kind.what) + " at " + place.first);
+            std::vector<uint8_t> damaged = intact;
+            kind.damage(damaged, at);
+            GetDamagedDayFiles().TakeNew();
+            EXPECT_EQ(load(damaged), expected);
+            EXPECT_EQ(ReadBytes(path), damaged);
+        }
+    }
 }
 
 // The progress window only from 32 units, and yields only with it, at each file step.
