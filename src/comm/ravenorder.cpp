@@ -225,13 +225,44 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 // bound) to within minutes of it, and the card reads as with matching zones (by the
 // computer's time, a right run after a power cut ran two hours past the read-out and
 // was called ahead). Where no such hours do, the newest stamps are of a clock ahead.
+// Not by a run whose records exactly fill a hole of the card's time more than an hour
+// before it: a clock set ahead at the hole's start and right at its end (the order's
+// holes), not a logger hours east (read on by its hours, a clock two or three hours
+// ahead for an episode was stored and the right records after it kept).
 long long ReadOutOnLoggersZone(const TCard& card, long long bound)
 {
+    // The runs of all files with their file's interval, by their earliest stamps; the
+    // holes between them: where the runs so far reached and the next begins.
+    struct TOf {
+        const TRun* run;
+        long long iv;
+    };
+    std::vector<TOf> all;
+    for (size_t f = 0; f < card.n; ++f)
+        for (const TRun& run : card.runs[f])
+            all.push_back({&run, card.interval[f]});
+    std::sort(all.begin(), all.end(), [](const TOf& a, const TOf& b) { return a.run->earliest < b.run->earliest; });
+    std::vector<std::pair<long long, long long>> holes;
+    long long reached = LLONG_MIN;
+    for (const TOf& of : all) {
+        if (reached != LLONG_MIN && reached < of.run->earliest)
+            holes.emplace_back(reached, of.run->earliest);
+        reached = std::max(reached, of.run->latest);
+    }
+    const auto FillsAHole = [&](const TOf& of) {
+        return of.iv > 0 && std::any_of(holes.begin(), holes.end(), [&](const std::pair<long long, long long>& hole) {
+                   return hole.second - hole.first == (of.run->count + 1) * of.iv &&
+                          hole.first + of.iv + Hour < of.run->first;
+               });
+    };
+    // The newest stamps: of the latest run within the bound that fills no hole.
+    std::sort(all.begin(), all.end(), [](const TOf& a, const TOf& b) { return a.run->latest > b.run->latest; });
     long long newest = card.rd;
-    for (const auto& runs : card.runs)
-        for (const TRun& run : runs)
-            if (run.latest <= bound)
-                newest = std::max(newest, run.latest);
+    for (const TOf& of : all)
+        if (of.run->latest <= bound && !FillsAHole(of)) {
+            newest = std::max(newest, of.run->latest);
+            break;
+        }
     // The whole hours it takes, rounded up.
     const long long hours = (newest - card.rd - MinutesApart + Hour - 1) / Hour;
     return 0 < hours && hours < ClockBounds::FutureBoundHours ? card.rd + hours * Hour : card.rd;
