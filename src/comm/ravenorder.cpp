@@ -225,13 +225,48 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 // bound) to within minutes of it, and the card reads as with matching zones (by the
 // computer's time, a right run after a power cut ran two hours past the read-out and
 // was called ahead). Where no such hours do, the newest stamps are of a clock ahead.
+// Not by a run whose records exactly fill a hole of the other runs' time more than an
+// hour before it: a clock set ahead at the hole's start and right at its end (the
+// order's holes), not a logger hours east (read on by its hours, a clock two or three
+// hours ahead for an episode was stored and the right records after it kept; a right
+// file within the stamps of one ahead was taken for made before it).
 long long ReadOutOnLoggersZone(const TCard& card, long long bound)
 {
+    // The runs of all files with their file's interval, by their earliest stamps.
+    struct TOf {
+        const TRun* run;
+        long long iv;
+    };
+    std::vector<TOf> all;
+    for (size_t f = 0; f < card.n; ++f)
+        for (const TRun& run : card.runs[f])
+            all.push_back({&run, card.interval[f]});
+    std::sort(all.begin(), all.end(), [](const TOf& a, const TOf& b) { return a.run->earliest < b.run->earliest; });
+    // Whether a run's records exactly fill a hole between the other runs (where those
+    // so far reached and the next begins) more than an hour before it.
+    const auto FillsAHole = [&](const TOf& of) {
+        if (of.iv <= 0)
+            return false;
+        long long reached = LLONG_MIN;
+        for (const TOf& other : all) {
+            if (other.run == of.run)
+                continue;
+            if (reached != LLONG_MIN && reached < other.run->earliest &&
+                other.run->earliest - reached == (of.run->count + 1) * of.iv && reached + of.iv + Hour < of.run->first)
+                return true;
+            reached = std::max(reached, other.run->latest);
+        }
+        return false;
+    };
+    // The newest stamps: of the latest run within the bound that fills no hole.
+    std::vector<TOf> byLatest = all;
+    std::sort(byLatest.begin(), byLatest.end(), [](const TOf& a, const TOf& b) { return a.run->latest > b.run->latest; });
     long long newest = card.rd;
-    for (const auto& runs : card.runs)
-        for (const TRun& run : runs)
-            if (run.latest <= bound)
-                newest = std::max(newest, run.latest);
+    for (const TOf& of : byLatest)
+        if (of.run->latest <= bound && !FillsAHole(of)) {
+            newest = std::max(newest, of.run->latest);
+            break;
+        }
     // The whole hours it takes, rounded up.
     const long long hours = (newest - card.rd - MinutesApart + Hour - 1) / Hour;
     return 0 < hours && hours < ClockBounds::FutureBoundHours ? card.rd + hours * Hour : card.rd;

@@ -50,6 +50,7 @@
 #include <random>
 #include <sstream>
 #include <stdlib.h>
+#include <time.h>
 
 namespace {
 
@@ -77,6 +78,27 @@ int64_t UtcMs(int year, int month, int day, int hour = 0)
     return wxDateTime(day, wxDateTime::Month(month - 1), year, hour).GetValue().GetValue();
 }
 
+// How far Central European time is ahead of UTC at ms: summer time from the last Sunday
+// of March to that of October, at 01:00 UTC. For a logger on Berlin time beside a
+// process on UTC.
+int64_t BerlinOffsetMs(int64_t ms)
+{
+    time_t sec = time_t(ms / 1000 - (ms % 1000 < 0 ? 1 : 0));
+    tm utc{};
+    gmtime_r(&sec, &utc);
+    const auto LastSunday = [&](int month) {
+        tm day{};
+        day.tm_year = utc.tm_year;
+        day.tm_mon = month;   // day 0 of the month after: the month's last day
+        day.tm_mday = 0;
+        day.tm_hour = 1;
+        time_t at = timegm(&day);
+        gmtime_r(&at, &day);
+        return (int64_t(at) - int64_t(day.tm_wday) * 86400) * 1000;
+    };
+    return ms >= LastSunday(3) && ms < LastSunday(10) ? 2 * HourMs : HourMs;
+}
+
 // One device of the newer generation: two analog values (the record's value and its
 // negative) and a switch (on for an odd value), the layout ReadDayFiles knows.
 TRavenCard Card()
@@ -94,9 +116,12 @@ public:
     // without them stay those of the seed.
     // overHttp: each read-out from the device on the network serving the card's files.
     // normal: no clock ever more than an hour off (as RAVEN_NORMAL).
-    TRavenHistory(unsigned seed, bool extended, bool overHttp = false, bool normal = false)
+    // loggerOnBerlin: the logger's stamps on Berlin time while the process (the
+    // computer) is on another zone.
+    TRavenHistory(unsigned seed, bool extended, bool overHttp = false, bool normal = false, bool loggerOnBerlin = false)
         : m_Rng(seed), m_Extra(seed * 7919u + 17u), m_Clocks(seed * 104729u + 31u), m_bExtended(extended),
-          m_bOverHttp(overHttp), m_bNormal(normal || getenv("RAVEN_NORMAL") != nullptr)
+          m_bOverHttp(overHttp), m_bNormal(normal || getenv("RAVEN_NORMAL") != nullptr),
+          m_bLoggerOnBerlin(loggerOnBerlin)
     {
     }
     // The first line of the first fault and the story; empty when none.
@@ -138,6 +163,8 @@ public:
 
 private:
     int Rand(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_Rng); }
+    // The stamp a logger's clock shows at ms (UTC) on its zone.
+    TDatumUhrzeit LoggerAt(int64_t ms) { return m_Local.At(m_bLoggerOnBerlin ? ms + BerlinOffsetMs(ms) : ms); }
     bool Chance(int percent) { return Rand(0, 99) < percent; }
     bool Extra(int percent)
     {
@@ -201,6 +228,7 @@ private:
     bool m_bExtended;
     bool m_bOverHttp;
     const bool m_bNormal;
+    const bool m_bLoggerOnBerlin;
     TMemoryDir m_Data;
     TMemoryDir m_Sd;
     const TRavenCard m_Card = Card();
@@ -276,7 +304,7 @@ std::string TRavenHistory::Run()
             forceNewFile = newFileAtRight;
             newFileAtRight = false;
         }
-        TRec r{int(m_All.size()), {}, m_Local.At(t + m_LoggerMs)};
+        TRec r{int(m_All.size()), {}, LoggerAt(t + m_LoggerMs)};
         if (changed && clock != Right)
             wrongFrom = k;
         if (clock != Right)
@@ -286,7 +314,7 @@ std::string TRavenHistory::Run()
         else if (clock == FellBack)
             r.offMs = UtcMs(2000, 1, 1) + (t - fellAt) - (t + m_LoggerMs);
         if (clock != Right)
-            r.stamp = m_Local.At(t + m_LoggerMs + r.offMs);
+            r.stamp = LoggerAt(t + m_LoggerMs + r.offMs);
         else if (Chance(1) && !m_bNormal) {
             r.stamp = TDatumUhrzeit(TDatum(1, 1, 2099), TUhrzeit());
             r.glitch = true;
@@ -677,6 +705,14 @@ constexpr TTruthBound TruthBounds[] = {
     {"normal", 1201, 0, 13, 0, 46},
     {"normal", 1601, 0, 5, 0, 58},
     {"normal", 2001, 0, 8, 0, 55},
+    {"utc", 801, 199, 62, 0, 441},
+    {"utc", 1201, 131, 130, 0, 497},
+    {"utc", 1601, 166, 77, 0, 464},
+    {"utc", 2001, 362, 85, 0, 638},
+    {"berlinonutc", 801, 192, 112, 0, 1125},
+    {"berlinonutc", 1201, 122, 130, 0, 846},
+    {"berlinonutc", 1601, 184, 129, 0, 1187},
+    {"berlinonutc", 2001, 344, 268, 0, 1501},
     {"http", 801, 0, 0, 0, 0},
     {"http", 1601, 5, 0, 0, 0},
 };
@@ -684,6 +720,9 @@ constexpr TTruthBound TruthBounds[] = {
 struct THistoryKind {
     const char* name;
     bool extended, overHttp, normal;
+    // The computer's zone; the logger's stamps on Berlin time beside it.
+    const char* zone = "Europe/Berlin";
+    bool loggerOnBerlin = false;
 };
 // plain: whatever the clocks did, nothing stored twice or out of order, and no record
 // cleared that was neither stored nor counted in the texts (which clock was right the
@@ -699,6 +738,11 @@ constexpr THistoryKind Kinds[] = {
     {"normal", false, false, true},
 };
 constexpr THistoryKind OverHttp[] = {{"http", true, true, false}};
+// The plain histories read by a computer on UTC: beside a logger on UTC (the stamps of
+// plain, on UTC), and beside a logger on Berlin time (plain's stamps, the computer's
+// clock on UTC). Neither may do worse than plain, both clocks on Berlin time.
+constexpr THistoryKind OnUtc[] = {{"utc", false, false, false, "UTC", false},
+                                  {"berlinonutc", false, false, false, "UTC", true}};
 // In the test's name and its messages.
 void PrintTo(const THistoryKind& kind, std::ostream* os)
 {
@@ -718,7 +762,7 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
 {
     const auto& [kindOf, block] = GetParam();
     const char* kind = kindOf.name;
-    TTimeZoneScope tz("Europe/Berlin");
+    TTimeZoneScope tz(kindOf.zone);
     CScriptedInteraction ui;
     TInteractionScope scope(ui);
     // The sanitizer's build runs about eight times slower: fewer, and no bounds.
@@ -743,7 +787,7 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
     int histories = 0;
     int calledAhead = 0;  // right records kept as of a clock ahead (1.171), not stored since
     for (unsigned seed = first; seed <= last; ++seed) {
-        TRavenHistory history(seed, kindOf.extended, kindOf.overHttp, kindOf.normal);
+        TRavenHistory history(seed, kindOf.extended, kindOf.overHttp, kindOf.normal, kindOf.loggerOnBerlin);
         const std::string fault = history.Run();
         EXPECT_TRUE(fault.empty()) << "seed " << seed << ", " << kind << ": " << fault;
         if (!fault.empty())
@@ -799,6 +843,8 @@ std::string SeedsName(const testing::TestParamInfo<RavenHistory::ParamType>& inf
     return std::string(std::get<0>(info.param).name) + "_" + std::to_string(std::get<1>(info.param));
 }
 INSTANTIATE_TEST_SUITE_P(Blocks, RavenHistory, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(Parts)),
+                         SeedsName);
+INSTANTIATE_TEST_SUITE_P(BlocksOnUtc, RavenHistory, testing::Combine(testing::ValuesIn(OnUtc), testing::ValuesIn(Parts)),
                          SeedsName);
 INSTANTIATE_TEST_SUITE_P(BlocksOverHttp, RavenHistory,
                          testing::Combine(testing::ValuesIn(OverHttp), testing::ValuesIn(Blocks)), SeedsName);

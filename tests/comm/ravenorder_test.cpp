@@ -583,3 +583,24 @@ TEST(RavenOrder, ALoggerOnLocalTimeReadByAComputerOnUtcKeepsTheOrderOfItsFiles)
     const TOrderCase ahead{"6 h ahead", {Records(2, 40, 6), Records(0, 0, 16, 6)}, At(4, 30), {1, 0}};
     EXPECT_EQ(Order(ahead), ahead.made);
 }
+
+// A computer on UTC beside a logger on UTC: a clock set 3 hours ahead for a file of its
+// own, set right in the next file, read minutes after that one's last record. The file
+// ahead exactly fills the card's hole after the file before it (its own stamps left
+// out): it was made there and the right file after it, as on any computer; read on by
+// the hours that bring its stamps to the read-out, it seemed a logger hours east.
+TEST(RavenOrder, AFileFillingAHoleOfTheCardDoesNotSetTheHoursOfAComputerOnUtc)
+{
+    TTimeZoneScope tz("UTC");
+    for (int right : {6, 10})
+        for (int ahead : {24, 30}) {
+            SCOPED_TRACE(std::to_string(ahead) + " records ahead, " + std::to_string(right) + " right after them");
+            // 00:00 to 01:50, then from 02:00 on stamped 3 hours later, then right.
+            const int setRight = 120 + 10 * ahead;
+            const auto after = Shifted(Records(0, 0, right), setRight);
+            TOrderCase c{"", {Records(0, 0, 12), Records(2, 0, ahead, 3), after}, At(0, 0), {0, 1, 2}};
+            c.rdTime.Set(after.back().GetDateTime() + wxTimeSpan::Minutes(5));
+            // In the order of their names: the file ahead begins before the right one.
+            EXPECT_EQ(Order(c), c.made);
+        }
+}

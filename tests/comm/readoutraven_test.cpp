@@ -24,8 +24,10 @@
 #include <wx/dir.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1839,6 +1841,118 @@ TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
                 EXPECT_EQ(utc.stored, local.stored);
                 EXPECT_EQ(utc.kept, local.kept);
             }
+}
+
+// Cards whose own stamps show a clock set right, read by a computer on UTC beside a
+// logger on UTC (as on a computer on the logger's zone), and beside a logger on Central
+// European summer time (no worse). A clock 5 hours ahead from the card's first record,
+// set right (the first record after it a glitch, or not), read 5 minutes or an hour
+// after the newest; a clock 2 or 3 hours ahead for an episode between right records,
+// read 35 or 65 minutes after the newest; records every 10 minutes, in one file or a
+// file at each clock change. On UTC the newest stamps of an episode ahead in a file of
+// its own seemed those of a logger hours east: they were stored as right and the right
+// records after them kept.
+TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone)
+{
+    struct TSegment {
+        int count;
+        int aheadHours;
+        bool glitchFirst = false;
+    };
+    // The numbers of the records stored and of those kept, in ranges.
+    const auto Ranges = [](std::vector<int> numbers) {
+        std::sort(numbers.begin(), numbers.end());
+        std::string out;
+        for (size_t j = 0; j < numbers.size(); ++j) {
+            size_t end = j;
+            while (end + 1 < numbers.size() && numbers[end + 1] == numbers[end] + 1)
+                ++end;
+            out += " " + std::to_string(numbers[j]) + (end > j ? "-" + std::to_string(numbers[end]) : "");
+            j = end;
+        }
+        return out;
+    };
+    struct TRead {
+        std::string text;
+        int wrongStored = 0, rightNotStored = 0;
+    };
+    // The segments' records from 2 July 2024 04:00 on, read readAfter minutes after the
+    // last, local time, by a computer hoursBehind behind.
+    const auto ReadIn = [&](const char* tz, const std::vector<TSegment>& segments, bool filePerSegment,
+                            long readAfter, long hoursBehind) {
+        TTimeZoneScope scope(tz);
+        const wxDateTime start = At(2, 7, 4, 0).GetDateTime();
+        std::vector<std::vector<TStamped>> files;
+        std::vector<bool> right;   // per record, whether stamped right
+        int number = 0;
+        for (const TSegment& s : segments) {
+            if (files.empty() || filePerSegment)
+                files.emplace_back();
+            for (int k = 0; k < s.count; ++k, ++number) {
+                right.push_back(s.aheadHours == 0 && !(k == 0 && s.glitchFirst));
+                files.back().emplace_back(k == 0 && s.glitchFirst
+                                              ? wxDateTime(1, wxDateTime::Jan, 2099)
+                                              : start + wxTimeSpan::Minutes(10L * number + 60L * s.aheadHours),
+                                          number);
+            }
+        }
+        ForgetRecords();
+        TRavenLogger logger(waySd, ScenarioOf(files));
+        CScriptedInteraction ui;
+        TInteractionScope interaction(ui);
+        m_RdTime.emplace();
+        m_RdTime->Set(start + wxTimeSpan::Minutes(10L * (number - 1) + readAfter) - wxTimeSpan::Hours(hoursBehind));
+        Run(logger.Setup(), false);
+        m_RdTime.reset();
+        std::vector<int> stored;
+        TRead read;
+        for (const TPoint& p : ReadBack(LogX())) {
+            stored.push_back(p.number);
+            read.wrongStored += !right[size_t(p.number)];
+        }
+        read.rightNotStored = int(std::count(right.begin(), right.end(), true)) - int(stored.size()) + read.wrongStored;
+        // Per message, the numbers kept (the first value, in tenths).
+        std::map<std::string, std::vector<int>> kept;
+        for (const wxArrayString& line : KeptRecords())
+            kept[line[3].utf8_string()].push_back(int(std::lround(10 * wxAtof(line[4]))));
+        read.text = "stored" + Ranges(stored);
+        for (const auto& [message, numbers] : kept)
+            read.text += "; kept as " + message + Ranges(numbers);
+        return read;
+    };
+    const auto Compare = [&](const std::vector<TSegment>& segments, bool filePerSegment, long readAfter) {
+        const TRead berlin = ReadIn("Europe/Berlin", segments, filePerSegment, readAfter, 0);
+        EXPECT_EQ(ReadIn("UTC", segments, filePerSegment, readAfter, 0).text, berlin.text) << "logger on UTC";
+        // Beside a logger on Berlin time, where a Berlin computer stores records stamped
+        // ahead, the read-out on UTC may keep them: no worse.
+        const TRead onUtc = ReadIn("UTC", segments, filePerSegment, readAfter, 2);
+        EXPECT_LE(onUtc.wrongStored, berlin.wrongStored) << onUtc.text << " against " << berlin.text;
+        EXPECT_LE(onUtc.rightNotStored, berlin.rightNotStored) << onUtc.text << " against " << berlin.text;
+    };
+    // A file each, the first right record not a glitch: the card cannot tell that clock
+    // from a logger on a zone 2 hours east, nor does the read-out on UTC (the README's
+    // account of the read-out on UTC).
+    for (bool filePerSegment : {false, true})
+        for (long readAfter : {5L, 60L})
+            for (int right : {20, 26})
+                for (bool glitch : {false, true}) {
+                    if (filePerSegment && !glitch)
+                        continue;
+                    SCOPED_TRACE(std::string("5 h ahead, then ") + std::to_string(right) + " right records" +
+                                 (glitch ? ", the first a glitch" : "") + (filePerSegment ? ", a file each" : "") +
+                                 ", read " + std::to_string(readAfter) + " minutes after the last");
+                    Compare({{20, 5}, {right, 0, glitch}}, filePerSegment, readAfter);
+                }
+    for (bool filePerSegment : {false, true})
+        for (long readAfter : {35L, 65L})
+            for (int hours : {2, 3})
+                for (int ahead : {8, 15})
+                    for (int after : {8, 14}) {
+                        SCOPED_TRACE(std::to_string(ahead) + " records " + std::to_string(hours) + " h ahead, then " +
+                                     std::to_string(after) + " right" + (filePerSegment ? ", a file each" : "") +
+                                     ", read " + std::to_string(readAfter) + " minutes after the last");
+                        Compare({{30, 0}, {ahead, hours}, {after, 0}}, filePerSegment, readAfter);
+                    }
 }
 
 // Cards where no clock was ever more than an hour off: a clock 45 minutes ahead for
