@@ -229,7 +229,10 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 // hour before it: a clock set ahead at the hole's start and right at its end (the
 // order's holes), not a logger hours east (read on by its hours, a clock two or three
 // hours ahead for an episode was stored and the right records after it kept; a right
-// file within the stamps of one ahead was taken for made before it).
+// file within the stamps of one ahead was taken for made before it). Not at all where
+// a run ends at the computer's own time and nothing begins after it before then: the
+// logger's clock is the computer's (read on by the hours of a clock ahead elsewhere on
+// the card, a logger on UTC had those records stored and the right ones kept).
 long long ReadOutOnLoggersZone(const TCard& card, long long bound)
 {
     // The runs of all files with their file's interval, by their earliest stamps.
@@ -241,6 +244,16 @@ long long ReadOutOnLoggersZone(const TCard& card, long long bound)
     for (size_t f = 0; f < card.n; ++f)
         for (const TRun& run : card.runs[f])
             all.push_back({&run, card.interval[f]});
+    const auto EndsAtReadOut = [&](const TOf& of) {
+        const long long end = of.run->last;
+        if (of.iv <= 0 || end < card.rd - MinutesApart - of.iv || end > card.rd + MinutesApart)
+            return false;
+        return std::none_of(all.begin(), all.end(), [&](const TOf& other) {
+            return other.run->first > end && other.run->first <= card.rd + MinutesApart;
+        });
+    };
+    if (std::any_of(all.begin(), all.end(), EndsAtReadOut))
+        return card.rd;
     std::sort(all.begin(), all.end(), [](const TOf& a, const TOf& b) { return a.run->earliest < b.run->earliest; });
     // Whether a run's records exactly fill a hole between the other runs (where those
     // so far reached and the next begins) more than an hour before it.

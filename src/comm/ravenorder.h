@@ -27,27 +27,20 @@
 // has one).
 // - the read-out: a computer on UTC reads the card on the logger's zone, by the fewest
 //   whole hours (fewer than the bound's) that bring its newest stamps within 20 minutes
-//   of it, where such hours do (a right run after a power cut, past the read-out by
-//   the zone's two hours, was called ahead; no change in the histories read on Berlin
-//   time). Not from a run that exactly fills a hole of the other runs' time more than
-//   an hour before it. The histories read on UTC, blocks 801 / 1201 / 1601 / 2001 (the
-//   bounds of "utc" and "berlinonutc"): beside a logger on UTC 199 / 62 / 441, 131 /
-//   130 / 497, 166 / 77 / 464, 362 / 85 / 638 (without the hole: 311 / 61 / 434, 191 /
-//   130 / 513, 204 / 77 / 490, 476 / 92 / 646; with the hole among all runs, the run's
-//   own included: 212 / 63 / 466, 139 / 130 / 503, 166 / 77 / 469, 420 / 85 / 660;
-//   without the read-out on the logger's zone 130 / 51 / 1128, 117 / 142 / 1117, 146 /
-//   114 / 947, 279 / 150 / 1323, about plain's); beside a logger on Berlin time 192 /
-//   112 / 1125, 122 / 130 / 846, 184 / 129 / 1187, 344 / 268 / 1501 (without the hole:
-//   216 / 120 / 1199, 174 / 126 / 931, 215 / 118 / 1243, 414 / 237 / 1522; without
-//   the read-out on the logger's zone 393 / 1328 / 4614, 286 / 1340 / 4080, 304 /
-//   1159 / 4024, 502 / 1259 / 4721). On UTC it trades records stamped wrong and stored
-//   for right ones called ahead against plain. Tried on 801 (each with the hole among
-//   all runs) and left out, as they cost beside a logger on Berlin time: runs that
-//   another steps back into by more than an hour (utc 160 / 62 / 703, berlinonutc 235 / 414 / 1956), a run that begins more
-//   than an hour after the stamps before it (159 / 62 / 679, 240 / 327 / 1723) or too
-//   near them to have been made by a clock ahead by its overrun (159 / 62 / 590, 256 /
-//   307 / 1507), or after the read-out (182 / 63 / 786, 243 / 452 / 2458), no hours
-//   where a run ends at the computer's read-out (138 / 51 / 566, 260 / 277 / 1716);
+//   of it (a right run after a power cut, past the read-out by the zone's two hours,
+//   was called ahead); not from a run that exactly fills a hole of the other runs'
+//   time more than an hour before it, and not at all where a run ends at the
+//   computer's time with nothing begun after it. The histories read on UTC, 801-2400
+//   and 2401-4000 summed: beside a logger on UTC 683 / 344 / 2208 and 734 / 269 / 2047
+//   (without the run at the computer's time 858 / 354 / 2040 and 963 / 289 / 1890;
+//   without the read-out on the logger's zone 672 / 457 / 4515 and 656 / 356 / 4080);
+//   beside a logger on Berlin time 1029 / 1107 / 6514 and 969 / 934 / 5741 (without
+//   the run at the computer's time 842 / 639 / 4659 and 886 / 501 / 4217; without the
+//   read-out on the logger's zone 1485 / 5086 / 17439 and 1309 / 4098 / 16347); plain,
+//   both on Berlin time, 691 / 461 / 4527 and 687 / 357 / 4084. Tried and left out, as
+//   they cost beside a logger on Berlin time and gained little beside one on UTC: no
+//   hours from a run its file steps back from, or from one another run overlaps;
+//   hours up to two only;
 // - place: where the records say a file began (a clock set right within it, a glitch
 //   first) rather than its name;
 // - chain: files that continue each other are one run; where a run reaches is followed

@@ -1929,19 +1929,26 @@ TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone
         EXPECT_LE(onUtc.wrongStored, berlin.wrongStored) << onUtc.text << " against " << berlin.text;
         EXPECT_LE(onUtc.rightNotStored, berlin.rightNotStored) << onUtc.text << " against " << berlin.text;
     };
-    // A file each, the first right record not a glitch: the card cannot tell that clock
-    // from a logger on a zone 2 hours east, nor does the read-out on UTC (the README's
-    // account of the read-out on UTC).
     for (bool filePerSegment : {false, true})
         for (long readAfter : {5L, 60L})
             for (int right : {20, 26})
                 for (bool glitch : {false, true}) {
-                    if (filePerSegment && !glitch)
-                        continue;
                     SCOPED_TRACE(std::string("5 h ahead, then ") + std::to_string(right) + " right records" +
                                  (glitch ? ", the first a glitch" : "") + (filePerSegment ? ", a file each" : "") +
                                  ", read " + std::to_string(readAfter) + " minutes after the last");
-                    Compare({{20, 5}, {right, 0, glitch}}, filePerSegment, readAfter);
+                    const std::vector<TSegment> segments{{20, 5}, {right, 0, glitch}};
+                    if (filePerSegment && !glitch) {
+                        // A file each, the first right record not a glitch: the right file
+                        // ending at the read-out tells a logger on UTC. Read an hour later, the
+                        // card cannot tell that clock from a logger an hour east, stopped since,
+                        // nor a Berlin logger on UTC from one hours east (the README's account
+                        // of the read-out on UTC).
+                        if (readAfter == 5)
+                            EXPECT_EQ(ReadIn("UTC", segments, true, readAfter, 0).text,
+                                      ReadIn("Europe/Berlin", segments, true, readAfter, 0).text);
+                        continue;
+                    }
+                    Compare(segments, filePerSegment, readAfter);
                 }
     for (bool filePerSegment : {false, true})
         for (long readAfter : {35L, 65L})
