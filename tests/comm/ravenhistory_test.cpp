@@ -740,7 +740,8 @@ constexpr THistoryKind Kinds[] = {
 constexpr THistoryKind OverHttp[] = {{"http", true, true, false}};
 // The plain histories read by a computer on UTC: beside a logger on UTC (the stamps of
 // plain, on UTC), and beside a logger on Berlin time (plain's stamps, the computer's
-// clock on UTC). Neither may do worse than plain, both clocks on Berlin time.
+// clock on UTC). Their figures against plain's, both clocks on Berlin time, are the
+// README's account of the read-out on UTC: the card cannot tell the logger's zone.
 constexpr THistoryKind OnUtc[] = {{"utc", false, false, false, "UTC", false},
                                   {"berlinonutc", false, false, false, "UTC", true}};
 // In the test's name and its messages.
