@@ -15,9 +15,9 @@
 // interval), as a logger's step of an hour or less cannot be told from summer time.
 //
 // The seeds come in blocks of 800: the order's rules were developed on the first
-// (1-800) and are judged on the others (801-1600, 1601-2400), which hold the bounds;
-// each kind of history over each half block is a test of its own, with a bound of its
-// own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
+// (1-800) and are judged on the others (801-1600 to 3201-4000; read on UTC, to 2400),
+// which hold the bounds; each kind of history over each half block is a test of its
+// own, with a bound of its own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
 // sanitizer's build); RAVEN_SEED=n: that seed only, in its half; RAVEN_TRACE=1: every
 // read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
@@ -697,14 +697,26 @@ constexpr TTruthBound TruthBounds[] = {
     {"plain", 1201, 115, 140, 0, 1119},
     {"plain", 1601, 146, 114, 0, 950},
     {"plain", 2001, 296, 156, 0, 1330},
+    {"plain", 2401, 258, 100, 0, 1246},
+    {"plain", 2801, 148, 50, 0, 888},
+    {"plain", 3201, 155, 65, 0, 810},
+    {"plain", 3601, 126, 142, 0, 1140},
     {"ext", 801, 612, 111, 0, 1215},
     {"ext", 1201, 553, 78, 0, 1105},
     {"ext", 1601, 503, 189, 0, 1082},
     {"ext", 2001, 820, 132, 12, 1401},
+    {"ext", 2401, 604, 112, 0, 1601},
+    {"ext", 2801, 477, 102, 9, 1111},
+    {"ext", 3201, 627, 93, 0, 1171},
+    {"ext", 3601, 526, 144, 3, 1089},
     {"normal", 801, 0, 29, 0, 64},
     {"normal", 1201, 0, 13, 0, 46},
     {"normal", 1601, 0, 5, 0, 58},
     {"normal", 2001, 0, 8, 0, 55},
+    {"normal", 2401, 0, 3, 0, 61},
+    {"normal", 2801, 0, 69, 0, 143},
+    {"normal", 3201, 0, 4, 0, 35},
+    {"normal", 3601, 0, 41, 0, 109},
     {"utc", 801, 199, 62, 0, 441},
     {"utc", 1201, 131, 130, 0, 497},
     {"utc", 1601, 166, 77, 0, 464},
@@ -754,7 +766,8 @@ constexpr unsigned BlockSize = 800;
 constexpr unsigned PartSize = BlockSize / 2;
 constexpr unsigned HttpSeeds = 4;
 constexpr unsigned Blocks[] = {1, 801, 1601};   // the first: the rules' development
-constexpr unsigned Parts[] = {1, 401, 801, 1201, 1601, 2001};
+constexpr unsigned Parts[] = {1, 401, 801, 1201, 1601, 2001, 2401, 2801, 3201, 3601};
+constexpr unsigned PartsOnUtc[] = {1, 401, 801, 1201, 1601, 2001};   // read on UTC
 
 class RavenHistory : public testing::TestWithParam<std::tuple<THistoryKind, unsigned>> {};
 
@@ -844,7 +857,7 @@ std::string SeedsName(const testing::TestParamInfo<RavenHistory::ParamType>& inf
 }
 INSTANTIATE_TEST_SUITE_P(Blocks, RavenHistory, testing::Combine(testing::ValuesIn(Kinds), testing::ValuesIn(Parts)),
                          SeedsName);
-INSTANTIATE_TEST_SUITE_P(BlocksOnUtc, RavenHistory, testing::Combine(testing::ValuesIn(OnUtc), testing::ValuesIn(Parts)),
+INSTANTIATE_TEST_SUITE_P(BlocksOnUtc, RavenHistory, testing::Combine(testing::ValuesIn(OnUtc), testing::ValuesIn(PartsOnUtc)),
                          SeedsName);
 INSTANTIATE_TEST_SUITE_P(BlocksOverHttp, RavenHistory,
                          testing::Combine(testing::ValuesIn(OverHttp), testing::ValuesIn(Blocks)), SeedsName);
