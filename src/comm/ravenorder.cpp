@@ -511,17 +511,17 @@ void SplitRun(TCard& card)
 // within a run of another placed before it was made before that one: not both clocks
 // were right, and the one that ran on is the later. Unless that run reaches past the
 // read-out: a clock ahead made it. By an hour or less that tells it only where the
-// file inside ends at the read-out too (both clocks are near the computer's).
-// Otherwise it is a logger or a computer minutes off, and the file inside, set ahead by minutes, was made
-// first (a right run ending 3 minutes past the read-out was called ahead behind it).
-// Nor where the run stepped on beyond its interval by as much as the file lies within
-// it: its clock was set ahead by that within it, and the file inside, made after it,
-// may be right (called ahead before it, a right file after a clock 53 minutes ahead).
-// Nor where the run began so, its first record after the card's last before it by more
-// than the interval, and the file inside begins where that clock, set
-// right after the run's last record, stepped back by as much, and ends at the read-out
-// (a right file after a clock 54 minutes ahead, which a logger minutes slow and a
-// computer minutes fast made end before the read-out, was called ahead).
+// file inside ends at the read-out too (both clocks are near the computer's); otherwise
+// it is a logger or a computer minutes off, and the file inside, set ahead by minutes,
+// was made first (a right run ending 3 minutes past the read-out was called ahead
+// behind it). Nor where the run stepped on beyond its interval by as much as the file
+// lies within it: its clock was set ahead by that within it, and the file inside, made
+// after it, may be right (called ahead before it, a right file after a clock 53 minutes
+// ahead). Nor where the run began so, its first record after the card's last before it
+// by more than the interval, and the file inside begins where that clock, set right
+// after the run's last record, stepped back by as much, and ends at the read-out (a
+// right file after a clock 54 minutes ahead, which a logger minutes slow and a computer
+// minutes fast made end before the read-out, was called ahead).
 void InsideARun(TCard& card)
 {
     std::vector<long long> lasts;
@@ -648,21 +648,16 @@ void PastTheReadOut(TCard& card)
 // clock set ahead at the hole's start and set right at its end. The card shows it when
 // the hole is exactly their records at their interval, no record of another file lies in
 // it (nor of a run that steps back within it and begins after it), and they are stamped
-// more than an hour and at most a year later than the hole (refusal: nearer is a clock
-// minutes off, further a clock fallen back). Files that continue each other fit as one;
-// a single record takes the interval of the files around it, equal on both sides. They
-// go before the file after the hole. Refusals:
+// after it. Files that continue each other fit as one; a single record takes the
+// interval of the files around it, equal on both sides. They go before the file after
+// the hole. Refusals:
 // - two or more fit (one that goes on another run exactly an interval on counts only
-//   when no other fits: it is of that run rather);
-// - a clock fallen back to 2000 with as many records could have filled the hole, or a
-//   run of as many stamped an hour or less after it (a clock set ahead by minutes: the
-//   hole was its time, and a right run hours later was moved into it);
+//   when no other fits: it is of that run rather), or a clock fallen back to 2000 with
+//   as many records could have;
 // - the hole follows a file whose last records lie beyond the bound (they may be those
 //   of the hole);
 // - the files end at the read-out and no other file does (the computer's clock says
 //   they are right);
-// - they run by an hour or less into a file that ends at the read-out (a clock that
-//   little ahead of a confirmed one);
 // - their run goes on exactly an interval on in a file that continues no other: that
 //   file was made right after them, not hours later (on a card not cleared, the files
 //   read before leave holes the size of a file, and a right run moved into one had
