@@ -132,7 +132,7 @@ struct TCard {
     std::vector<std::vector<TRun>> runs;
     std::vector<long long> at;   // the current placement, seconds
     // The chain: next[f], the file that continues f (n: none); reach[f], where f's last
-    // run ends so continued, reachCount[f] its records and reachForward[f] how far its
+    // run ends so continued (0: nowhere), reachCount[f] its records and reachForward[f] how far its
     // stamps stepped on beyond the interval within the files; tin/tout, the tree whose
     // edges lead back from next[f] to f.
     std::vector<size_t> next;
@@ -432,42 +432,35 @@ void Chain(TCard& card)
             }
     }
 
-    // Along each chain from its end back. Not by first stamps: a file stepping back by
-    // less than an hour within it (summer time, a clock minutes ahead set right) ends
-    // before it begins, and the file that continues it may begin before it too; such
-    // chains may even close on themselves, and there the chain ends.
+    // From the latest first stamps back, each file after the one that continues it. A
+    // file continued by a run of one file that begins before it (it stepped back within
+    // it by less than an hour) reaches nowhere: followed to the chain's end instead, the
+    // histories never an hour off had more right records called ahead.
     card.reach.assign(n, 0);
     card.reachCount.assign(n, 0);
     card.reachForward.assign(n, 0);
     card.setBackAfter.assign(n, false);
-    enum : char { Open, OnPath, Done };
-    std::vector<char> state(n, Open);
-    std::vector<size_t> path;
-    for (size_t f = 0; f < n; ++f) {
-        path.clear();
-        for (size_t g = f; g < n && !card.empty[g] && state[g] == Open; g = card.next[g]) {
-            state[g] = OnPath;
-            path.push_back(g);
-        }
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            const size_t h = *it, g = card.next[h];
-            card.reachCount[h] = runs[h].back().count;
-            card.reachForward[h] = runs[h].back().forward;
-            if (g == n || state[g] != Done) {
-                card.reach[h] = runs[h].back().last;
-            } else if (runs[g].size() == 1) {
+    std::vector<bool> done(n, false);
+    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
+        const size_t h = *it, g = card.next[h];
+        card.reachCount[h] = runs[h].back().count;
+        card.reachForward[h] = runs[h].back().forward;
+        if (g == n) {
+            card.reach[h] = runs[h].back().last;
+        } else if (runs[g].size() == 1) {
+            if (done[g]) {
                 card.reach[h] = card.reach[g];
                 card.reachCount[h] += card.reachCount[g];
                 card.reachForward[h] += card.reachForward[g];
                 card.setBackAfter[h] = card.setBackAfter[g];
-            } else {
-                card.reach[h] = runs[g][0].last;
-                card.reachCount[h] += runs[g][0].count;
-                card.reachForward[h] += runs[g][0].forward;
-                card.setBackAfter[h] = runs[g][1].first < runs[g][0].last;
             }
-            state[h] = Done;
+        } else {
+            card.reach[h] = runs[g][0].last;
+            card.reachCount[h] += runs[g][0].count;
+            card.reachForward[h] += runs[g][0].forward;
+            card.setBackAfter[h] = runs[g][1].first < runs[g][0].last;
         }
+        done[h] = true;
     }
     std::vector<std::vector<size_t>> prev(n);
     for (size_t f = 0; f < n; ++f)

@@ -406,15 +406,14 @@ TEST(RavenOrder, AOneRecordFileContinuesARunAtTheCardsInterval)
     EXPECT_EQ(Order(c), c.made);
 }
 
-// Chain: where a run reaches is followed from the chain's end, also when a file steps
-// back by less than an hour within it (a clock 45 minutes ahead set right) and so ends
-// before the file that continues it begins. Followed by first stamps instead, the
-// chain was read before it was known, and the inside-a-run rule put the file first.
-// The same clock (35 minutes ahead) where the file continuing it begins with a glitch
-// and goes on in a third: the run reaches to the third's end, and a file of a clock 2
-// hours ahead whose stamps lie there was made before the first (by the first's own
-// records, it went after it).
-TEST(RavenOrder, AChainIsFollowedFromItsEndAlsoWhenAFileStepsBackWithinIt)
+// Chain: a file stepping back by less than an hour within it (a clock 45 minutes ahead
+// set right) ends before the file that continues it begins; continued exactly an
+// interval on, it goes before it (rule "split run"). Where the file continuing it is a
+// run of its own that begins before it, it reaches nowhere: a file of a clock 2 hours
+// ahead whose stamps lie where that run goes on (through a file with a glitch first,
+// into a third) is not taken for made before it (followed to the chain's end, the
+// histories never an hour off had more right records called ahead).
+TEST(RavenOrder, AFileSteppingBackWithinItAndItsChain)
 {
     TTimeZoneScope tz("Europe/Berlin");
     const TOrderCase cases[] = {
@@ -427,7 +426,7 @@ TEST(RavenOrder, AChainIsFollowedFromItsEndAlsoWhenAFileStepsBackWithinIt)
          {Every5(10, 30, 2) + Every5(10, 0, 5), Every5(11, 0, 12), Shifted(Every5(9, 0, 3), 130),
           std::vector{Glitch} + Every5(10, 25, 7)},
          At(12, 0),
-         {2, 0, 3, 1}},
+         {0, 2, 3, 1}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
