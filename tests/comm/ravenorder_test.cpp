@@ -284,7 +284,8 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
 // its clock set ahead; behind the run, it had the right records called ahead. Rule
 // "past the read-out" leaves it there: the run does not go back before a file inside
 // it. Not where the file inside ends at the read-out too: a right file after a clock
-// two hours ahead (made 01:00 to 03:00, stamped up to 15 minutes past the read-out).
+// two hours ahead (made 01:00 to 03:00, stamped up to 15 minutes past the read-out),
+// also where it begins ten minutes after that clock's last record.
 TEST(RavenOrder, AFileInsideARunEndingMinutesPastTheReadOutWasMadeBefore)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -293,6 +294,8 @@ TEST(RavenOrder, AFileInsideARunEndingMinutesPastTheReadOutWasMadeBefore)
          {0, 2, 1}},
         {"2 hours ahead", {Records(0, 0, 10), Records(2, 0, 18), Records(1, 40, 1, 2)}, At(4, 47), {0, 2, 1}},
         {"the file inside ends at the read-out", {Records(0, 0, 6), Records(1, 0, 13, 2), Records(3, 10, 10)},
+         At(4, 45), {0, 1, 2}},
+        {"the same, ten minutes after the clock ahead", {Records(0, 0, 6), Records(1, 0, 13, 2), Records(3, 20, 9)},
          At(4, 45), {0, 1, 2}},
     };
     for (const TOrderCase& c : cases) {
