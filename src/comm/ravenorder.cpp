@@ -132,7 +132,7 @@ struct TCard {
     std::vector<std::vector<TRun>> runs;
     std::vector<long long> at;   // the current placement, seconds
     // The chain: next[f], the file that continues f (n: none); reach[f], where f's last
-    // run ends so continued, reachCount[f] its records and reachForward[f] how far its
+    // run ends so continued (0: nowhere), reachCount[f] its records and reachForward[f] how far its
     // stamps stepped on beyond the interval within the files; tin/tout, the tree whose
     // edges lead back from next[f] to f.
     std::vector<size_t> next;
@@ -445,42 +445,35 @@ void Chain(TCard& card)
             }
     }
 
-    // Along each chain from its end back. Not by first stamps: a file stepping back by
-    // less than an hour within it (summer time, a clock minutes ahead set right) ends
-    // before it begins, and the file that continues it may begin before it too; such
-    // chains may even close on themselves, and there the chain ends.
+    // From the latest first stamps back, each file after the one that continues it. A
+    // file continued by a run of one file that begins before it (it stepped back within
+    // it by less than an hour) reaches nowhere: followed to the chain's end instead, the
+    // histories never an hour off had more right records called ahead.
     card.reach.assign(n, 0);
     card.reachCount.assign(n, 0);
     card.reachForward.assign(n, 0);
     card.setBackAfter.assign(n, false);
-    enum : char { Open, OnPath, Done };
-    std::vector<char> state(n, Open);
-    std::vector<size_t> path;
-    for (size_t f = 0; f < n; ++f) {
-        path.clear();
-        for (size_t g = f; g < n && !card.empty[g] && state[g] == Open; g = card.next[g]) {
-            state[g] = OnPath;
-            path.push_back(g);
-        }
-        for (auto it = path.rbegin(); it != path.rend(); ++it) {
-            const size_t h = *it, g = card.next[h];
-            card.reachCount[h] = runs[h].back().count;
-            card.reachForward[h] = runs[h].back().forward;
-            if (g == n || state[g] != Done) {
-                card.reach[h] = runs[h].back().last;
-            } else if (runs[g].size() == 1) {
+    std::vector<bool> done(n, false);
+    for (auto it = byFirst.rbegin(); it != byFirst.rend(); ++it) {
+        const size_t h = *it, g = card.next[h];
+        card.reachCount[h] = runs[h].back().count;
+        card.reachForward[h] = runs[h].back().forward;
+        if (g == n) {
+            card.reach[h] = runs[h].back().last;
+        } else if (runs[g].size() == 1) {
+            if (done[g]) {
                 card.reach[h] = card.reach[g];
                 card.reachCount[h] += card.reachCount[g];
                 card.reachForward[h] += card.reachForward[g];
                 card.setBackAfter[h] = card.setBackAfter[g];
-            } else {
-                card.reach[h] = runs[g][0].last;
-                card.reachCount[h] += runs[g][0].count;
-                card.reachForward[h] += runs[g][0].forward;
-                card.setBackAfter[h] = runs[g][1].first < runs[g][0].last - Hour;
             }
-            state[h] = Done;
+        } else {
+            card.reach[h] = runs[g][0].last;
+            card.reachCount[h] += runs[g][0].count;
+            card.reachForward[h] += runs[g][0].forward;
+            card.setBackAfter[h] = runs[g][1].first < runs[g][0].last;
         }
+        done[h] = true;
     }
     std::vector<std::vector<size_t>> prev(n);
     for (size_t f = 0; f < n; ++f)
@@ -524,19 +517,17 @@ void SplitRun(TCard& card)
 // within a run of another placed before it was made before that one: not both clocks
 // were right, and the one that ran on is the later. Unless that run reaches past the
 // read-out: a clock ahead made it. By an hour or less that tells it only where the
-// file inside ends at the read-out too (both clocks are near the computer's), or where
-// a run on the card reaches more than an hour past the read-out (a clock ran that far
-// ahead; the run may be its end, its files beyond not continuing it). Otherwise it is a
-// logger or a computer minutes off, and the file inside, set ahead by minutes, was made
-// first (a right run ending 3 minutes past the read-out was called ahead behind it).
-// Nor where the run stepped on beyond its interval by as much as the file lies within
-// it: its clock was set ahead by that within it, and the file inside, made after it,
-// may be right (called ahead before it, a right file after a clock 53 minutes ahead).
-// Nor where the run began so, its first record after the card's last before it by the
-// interval and up to an hour more, and the file inside begins where that clock, set
-// right after the run's last record, stepped back by as much, and ends at the read-out
-// (a right file after a clock 54 minutes ahead, which a logger minutes slow and a
-// computer minutes fast made end before the read-out, was called ahead).
+// file inside ends at the read-out too (both clocks are near the computer's); otherwise
+// it is a logger or a computer minutes off, and the file inside, set ahead by minutes,
+// was made first (a right run ending 3 minutes past the read-out was called ahead
+// behind it). Nor where the run stepped on beyond its interval by as much as the file
+// lies within it: its clock was set ahead by that within it, and the file inside, made
+// after it, may be right (called ahead before it, a right file after a clock 53 minutes
+// ahead). Nor where the run began so, its first record after the card's last before it
+// by more than the interval, and the file inside begins where that clock, set right
+// after the run's last record, stepped back by as much, and ends at the read-out (a
+// right file after a clock 54 minutes ahead, which a logger minutes slow and a computer
+// minutes fast made end before the read-out, was called ahead).
 void InsideARun(TCard& card)
 {
     std::vector<long long> lasts;
@@ -544,15 +535,14 @@ void InsideARun(TCard& card)
         for (const TRun& run : runs)
             lasts.push_back(run.last);
     std::sort(lasts.begin(), lasts.end());
-    const bool farAhead = !lasts.empty() && card.rd < lasts.back() - Hour;
     // How far each run's first record stepped on beyond the interval from the card's
-    // last record before it, up to an hour: a clock set ahead by minutes at its start.
+    // last record before it: a clock set ahead at its start.
     const auto EntryStep = [&](const TRun& run, long long iv) {
         const auto before = std::lower_bound(lasts.begin(), lasts.end(), run.first);
         if (iv <= 0 || before == lasts.begin())
             return 0LL;
         const long long step = run.first - *std::prev(before) - iv;
-        return 0 < step && step <= Hour ? step : 0LL;
+        return std::max(0LL, step);
     };
     // Of a run that continues another file's, that one's start.
     std::vector<size_t> prev(card.n, card.n);
@@ -571,8 +561,8 @@ void InsideARun(TCard& card)
             continue;
         const TRun& inner = card.runs[x][0];
         for (size_t y = 0; y < card.n; ++y) {
-            // Placed before it, or where it was just moved (a tie).
-            if (x == y || card.empty[y] || card.at[x] < card.at[y])
+            // Placed before it.
+            if (x == y || card.empty[y] || card.at[x] <= card.at[y])
                 continue;
             for (size_t r = 0; r < card.runs[y].size(); ++r) {
                 TRun run = card.runs[y][r];
@@ -589,7 +579,7 @@ void InsideARun(TCard& card)
                     entry > 0 && card.AtReadOut(x) && 2 * std::abs(inner.first - (run.last + card.IntervalOf(y) - entry)) < card.IntervalOf(y))
                     continue;
                 const bool xAtReadOut = card.AtReadOut(x);
-                const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut || farAhead);
+                const bool ahead = card.rd < run.last && (card.rd < run.last - Hour || xAtReadOut);
                 if (run.first <= inner.first && card.reach[x] < run.last && !ahead) {
                     card.MoveBefore(x, y);
                     break;
@@ -664,21 +654,16 @@ void PastTheReadOut(TCard& card)
 // clock set ahead at the hole's start and set right at its end. The card shows it when
 // the hole is exactly their records at their interval, no record of another file lies in
 // it (nor of a run that steps back within it and begins after it), and they are stamped
-// more than an hour and at most a year later than the hole (refusal: nearer is a clock
-// minutes off, further a clock fallen back). Files that continue each other fit as one;
-// a single record takes the interval of the files around it, equal on both sides. They
-// go before the file after the hole. Refusals:
+// after it. Files that continue each other fit as one; a single record takes the
+// interval of the files around it, equal on both sides. They go before the file after
+// the hole. Refusals:
 // - two or more fit (one that goes on another run exactly an interval on counts only
-//   when no other fits: it is of that run rather);
-// - a clock fallen back to 2000 with as many records could have filled the hole, or a
-//   run of as many stamped an hour or less after it (a clock set ahead by minutes: the
-//   hole was its time, and a right run hours later was moved into it);
+//   when no other fits: it is of that run rather), or a clock fallen back to 2000 with
+//   as many records could have;
 // - the hole follows a file whose last records lie beyond the bound (they may be those
 //   of the hole);
 // - the files end at the read-out and no other file does (the computer's clock says
 //   they are right);
-// - they run by an hour or less into a file that ends at the read-out (a clock that
-//   little ahead of a confirmed one);
 // - their run goes on exactly an interval on in a file that continues no other: that
 //   file was made right after them, not hours later (on a card not cleared, the files
 //   read before leave holes the size of a file, and a right run moved into one had
@@ -706,7 +691,6 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         size_t a, b;
         size_t fits = 0;          // pieces of their own
         size_t fitsGoingOn = 0;   // pieces that go on a run exactly an interval on
-        size_t fitsNear = 0;      // pieces stamped an hour or less after it
     };
     // Whether a run has records between from and to: one stepping back within it may have
     // them though it begins after to (a right file's records after a clock set 34
@@ -792,32 +776,19 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
         return runs[files.front()][0].first - (runs[hole.a].back().last + iv);
     };
     const auto Fits = [&](const TPiece& piece, const THole& hole, long long iv) {
-        const size_t first = piece.files.front(), last = piece.files.back();
+        const size_t last = piece.files.back();
         const size_t ownAtReadOut =
             size_t(std::count_if(piece.files.begin(), piece.files.end(), [&](size_t f) { return atReadOut[f]; }));
         if ((atReadOut[last] || card.AtReadOut(runs[last].back().last, iv)) && anzAtReadOut == ownAtReadOut)
             return false;
         if (next[last] < n && anzContinued[next[last]] == 1 && card.GoesOnExactly(last, next[last]))
             return false;
-        // Its stamps run by an hour or less into a file the computer confirms (one
-        // that ends at the read-out): its clock was that far ahead, not hours.
-        const long long end = runs[last].back().last;
-        for (size_t g = 0; g < n; ++g)
-            if (atReadOut[g] && runs[first][0].first < runs[g][0].first && runs[g][0].first <= end &&
-                end - runs[g][0].first < Hour)
-                return false;
         return 0 < Ahead(piece, hole, iv);
-    };
-    const auto Near = [&](const TPiece& piece, const THole& hole, long long iv) {
-        const long long ahead = Ahead(piece, hole, iv);
-        return 0 < ahead && ahead <= Hour;
     };
     for (const TPiece& piece : pieces)
         ForHolesOf(piece, [&](THole& hole, long long iv) {
             if (lost[piece.files[0]] || Fits(piece, hole, iv))
                 ++(exactly[piece.files[0]] ? hole.fitsGoingOn : hole.fits);
-            else if (Near(piece, hole, iv))
-                ++hole.fitsNear;
         });
     std::vector<std::pair<size_t, long long>> moves;
     for (const TPiece& piece : pieces) {
@@ -830,13 +801,11 @@ void FitIntoHoles(TCard& card, const TFileStamps& stampsPerFile)
             }
         });
         const bool goingOn = exactly[piece.files[0]];
-        if (found != 1 || only->fitsNear != 0 ||
+        if (found != 1 ||
             (goingOn ? only->fits != 0 || only->fitsGoingOn != 1 : only->fits != 1))
             continue;
         const long long k = static_cast<long long>(piece.files.size());
-        const bool misplaced = std::all_of(piece.files.begin(), piece.files.end(),
-                                           [&](size_t f) { return card.at[only->b] < card.at[f]; });
-        if (misplaced && card.at[only->a] < card.at[only->b] - k)
+        if (std::all_of(piece.files.begin(), piece.files.end(), [&](size_t f) { return card.at[only->b] < card.at[f]; }))
             for (long long i = 0; i < k; ++i)
                 moves.emplace_back(piece.files[size_t(i)], card.at[only->b] - k + i);
     }

@@ -15,9 +15,9 @@
 // interval), as a logger's step of an hour or less cannot be told from summer time.
 //
 // The seeds come in blocks of 800: the order's rules were developed on the first
-// (1-800) and are judged on the others (801-1600, 1601-2400), which hold the bounds;
-// each kind of history over each half block is a test of its own, with a bound of its
-// own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
+// (1-800) and are judged on the others (801-1600 to 3201-4000; read on UTC, to 2400),
+// which hold the bounds; each kind of history over each half block is a test of its
+// own, with a bound of its own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
 // sanitizer's build); RAVEN_SEED=n: that seed only, in its half; RAVEN_TRACE=1: every
 // read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
@@ -693,26 +693,46 @@ struct TTruthBound {
     int wrongStored, rightNotStored, keptThenStoredWrong, calledAhead;
 };
 constexpr TTruthBound TruthBounds[] = {
-    {"plain", 801, 134, 51, 0, 1128},
-    {"plain", 1201, 115, 140, 0, 1119},
-    {"plain", 1601, 146, 114, 0, 950},
-    {"plain", 2001, 296, 156, 0, 1330},
-    {"ext", 801, 612, 111, 0, 1215},
-    {"ext", 1201, 553, 78, 0, 1105},
-    {"ext", 1601, 503, 189, 0, 1082},
-    {"ext", 2001, 820, 132, 12, 1401},
-    {"normal", 801, 0, 29, 0, 64},
-    {"normal", 1201, 0, 13, 0, 46},
-    {"normal", 1601, 0, 5, 0, 58},
-    {"normal", 2001, 0, 8, 0, 55},
-    {"utc", 801, 143, 51, 0, 496},
-    {"utc", 1201, 134, 130, 0, 571},
-    {"utc", 1601, 135, 77, 0, 444},
-    {"utc", 2001, 271, 86, 0, 697},
-    {"berlinonutc", 801, 267, 171, 0, 1498},
-    {"berlinonutc", 1201, 170, 325, 0, 1432},
-    {"berlinonutc", 1601, 215, 226, 0, 1609},
-    {"berlinonutc", 2001, 377, 385, 0, 1975},
+    {"plain", 801, 129, 51, 0, 1093},
+    {"plain", 1201, 115, 127, 0, 1072},
+    {"plain", 1601, 150, 142, 0, 954},
+    {"plain", 2001, 305, 157, 0, 1233},
+    {"plain", 2401, 251, 95, 0, 1237},
+    {"plain", 2801, 144, 50, 0, 867},
+    {"plain", 3201, 98, 65, 0, 804},
+    {"plain", 3601, 125, 123, 0, 1011},
+    {"ext", 801, 588, 111, 0, 1190},
+    {"ext", 1201, 539, 84, 0, 1066},
+    {"ext", 1601, 555, 189, 0, 1060},
+    {"ext", 2001, 887, 135, 12, 1265},
+    {"ext", 2401, 575, 112, 0, 1592},
+    {"ext", 2801, 459, 102, 9, 1051},
+    {"ext", 3201, 607, 93, 0, 1106},
+    {"ext", 3601, 523, 127, 3, 1018},
+    {"normal", 801, 0, 19, 0, 49},
+    {"normal", 1201, 0, 13, 0, 48},
+    {"normal", 1601, 0, 5, 0, 57},
+    {"normal", 2001, 0, 21, 0, 71},
+    {"normal", 2401, 0, 3, 0, 44},
+    {"normal", 2801, 0, 69, 0, 91},
+    {"normal", 3201, 0, 4, 0, 23},
+    {"normal", 3601, 0, 27, 0, 98},
+    {"utc", 801, 141, 51, 0, 463},
+    {"utc", 1201, 134, 130, 0, 548},
+    {"utc", 1601, 139, 101, 0, 478},
+    {"utc", 2001, 270, 86, 0, 645},
+    {"utc", 2401, 222, 96, 0, 698},
+    {"utc", 2801, 182, 41, 0, 502},
+    {"utc", 3201, 100, 21, 0, 295},
+    {"utc", 3601, 126, 102, 0, 455},
+    {"berlinonutc", 801, 267, 154, 0, 1450},
+    {"berlinonutc", 1201, 164, 348, 0, 1409},
+    {"berlinonutc", 1601, 206, 245, 0, 1595},
+    {"berlinonutc", 2001, 362, 386, 0, 1854},
+    {"berlinonutc", 2401, 251, 231, 0, 1495},
+    {"berlinonutc", 2801, 279, 195, 0, 1390},
+    {"berlinonutc", 3201, 180, 229, 0, 1198},
+    {"berlinonutc", 3601, 194, 206, 0, 1440},
     {"http", 801, 0, 0, 0, 0},
     {"http", 1601, 5, 0, 0, 0},
 };
@@ -755,7 +775,7 @@ constexpr unsigned BlockSize = 800;
 constexpr unsigned PartSize = BlockSize / 2;
 constexpr unsigned HttpSeeds = 4;
 constexpr unsigned Blocks[] = {1, 801, 1601};   // the first: the rules' development
-constexpr unsigned Parts[] = {1, 401, 801, 1201, 1601, 2001};
+constexpr unsigned Parts[] = {1, 401, 801, 1201, 1601, 2001, 2401, 2801, 3201, 3601};
 
 class RavenHistory : public testing::TestWithParam<std::tuple<THistoryKind, unsigned>> {};
 

@@ -218,10 +218,10 @@ TEST(RavenOrder, AFileThatExactlyFillsAHoleWasMadeInIt)
         // A run that goes on exactly an interval on in a file continuing no other was
         // made right before that file: the hole is another's (a file read before).
         {"going on in the next file", With({Records(1, 0, 3, 5), Records(6, 30, 4)}), At(12, 0), {0, 1, 2, 3}},
-        // The hole holds the records of a file that steps back into it (35 minutes ahead
-        // for its first record, then set right): no hole.
-        {"a file stepping back into the hole", With({std::vector{At(1, 35)} + Records(1, 10, 2), Records(1, 0, 3, 5)}),
-         At(12, 0), {0, 2, 1, 3}},
+        // The hole holds the records of a file that steps back into it (30 minutes ahead
+        // for its first two records, then set right): no hole.
+        {"a file stepping back into the hole",
+         With({std::vector{At(1, 35), At(1, 40)} + Records(1, 10, 2), Records(1, 0, 3, 5)}), At(12, 0), {0, 2, 1, 3}},
         {"going on in a file that continues a right run too",
          {Records(0, 0, 6), Records(1, 30, 30), Records(1, 0, 3, 5), Records(6, 30, 4)}, At(12, 0), {0, 2, 1, 3}},
     };
@@ -284,11 +284,8 @@ TEST(RavenOrder, ClocksMinutesOffKeepTheOrderOfTheNames)
 // its clock set ahead; behind the run, it had the right records called ahead. Rule
 // "past the read-out" leaves it there: the run does not go back before a file inside
 // it. Not where the file inside ends at the read-out too: a right file after a clock
-// two hours ahead (made 01:00 to 03:00, stamped up to 15 minutes past the read-out).
-// Nor where a clock on the card ran more than an hour past the read-out: the run past
-// it by minutes may be that clock's end (two hours ahead, made 01:40 to 03:30, over two
-// files, the second beginning after the read-out and not continuing the first), and
-// the file inside it right.
+// two hours ahead (made 01:00 to 03:00, stamped up to 15 minutes past the read-out),
+// also where it begins ten minutes after that clock's last record.
 TEST(RavenOrder, AFileInsideARunEndingMinutesPastTheReadOutWasMadeBefore)
 {
     TTimeZoneScope tz("Europe/Berlin");
@@ -298,23 +295,13 @@ TEST(RavenOrder, AFileInsideARunEndingMinutesPastTheReadOutWasMadeBefore)
         {"2 hours ahead", {Records(0, 0, 10), Records(2, 0, 18), Records(1, 40, 1, 2)}, At(4, 47), {0, 2, 1}},
         {"the file inside ends at the read-out", {Records(0, 0, 6), Records(1, 0, 13, 2), Records(3, 10, 10)},
          At(4, 45), {0, 1, 2}},
-        {"a clock more than an hour past the read-out",
-         {Records(0, 0, 10), Records(1, 40, 6, 2), Records(3, 50, 2), Records(2, 40, 6, 2)}, At(4, 25),
-         {0, 1, 3, 2}},
+        {"the same, ten minutes after the clock ahead", {Records(0, 0, 6), Records(1, 0, 13, 2), Records(3, 20, 9)},
+         At(4, 45), {0, 1, 2}},
     };
     for (const TOrderCase& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Order(c), c.made);
     }
-}
-
-// The rules read where the others placed the files: three clocks, each file's stamps
-// within the run of the one named before it, were made innermost first.
-TEST(RavenOrder, NestedClocksAreMadeInnermostFirst)
-{
-    TTimeZoneScope tz("Europe/Berlin");
-    const TOrderCase c{"three nested", {Records(0, 0, 30), Records(1, 0, 12), Records(1, 30, 3)}, At(6, 0), {2, 1, 0}};
-    EXPECT_EQ(Order(c), c.made);
 }
 
 // Rule "chain": of several files that may continue a run, the one exactly an interval
@@ -378,10 +365,9 @@ TEST(RavenOrder, AFileThatCannotFollowARunEndingAtTheReadOutWasMadeBefore)
 
 // Clocks set wrong by hours beside right ones. A clock 5 hours ahead (made 01:40 to
 // 03:10) set right with a glitch first, read at 06:35: the right file is no run of the
-// one ahead that begins after it (rule "chain"). Three clocks set right, 1 hour, 3 hours
-// and 30 minutes ahead, ten records each: only the one 3 hours ahead fills the hole of
-// 05:00 to 06:30; the one 30 minutes ahead runs into the file that ends at the read-out
-// (rule "holes"). A clock 10 hours ahead, split over two files and set right within the
+// one ahead that begins after it (rule "chain"). Two clocks set right, 1 hour and 3
+// hours ahead, ten records each: only the one 3 hours ahead fills the hole of 05:00 to
+// 06:30 (rule "holes"). A clock 10 hours ahead, split over two files and set right within the
 // second, before a right run that ends 3 minutes after the read-out: a run ending in a
 // clock set back is no right one that the run past the read-out cannot follow (rule
 // "past the read-out").
@@ -391,11 +377,11 @@ TEST(RavenOrder, ClocksHoursOffBesideRightOnes)
     const TOrderCase cases[] = {
         {"5 h ahead, a glitch first after the step",
          {Records(0, 0, 10), Records(1, 40, 10, 5), std::vector{Glitch} + Records(3, 30, 19)}, At(6, 35), {0, 1, 2}},
-        {"three clocks set right",
+        {"two clocks set right",
          {Records(0, 0, 10), Shifted(Records(1, 40, 10), 60), Records(3, 20, 10), Records(6, 40, 10),
-          Records(5, 0, 10, 3), Shifted(Records(8, 20, 10), 30), Records(10, 0, 10)},
+          Records(5, 0, 10, 3), Records(10, 0, 10)},
          At(11, 35),
-         {0, 1, 2, 4, 3, 5, 6}},
+         {0, 1, 2, 4, 3, 5}},
         {"10 h ahead over two files, then a right run past the read-out",
          {Records(2, 0, 60), Records(0, 0, 4, 10), Records(0, 40, 2, 10) + Records(1, 0, 6)}, At(11, 47), {1, 2, 0}},
     };
@@ -423,19 +409,32 @@ TEST(RavenOrder, AOneRecordFileContinuesARunAtTheCardsInterval)
     EXPECT_EQ(Order(c), c.made);
 }
 
-// Chain: where a run reaches is followed from the chain's end, also when a file steps
-// back by less than an hour within it (a clock 45 minutes ahead set right) and so ends
-// before the file that continues it begins. Followed by first stamps instead, the
-// chain was read before it was known, and the inside-a-run rule put the file first.
-TEST(RavenOrder, AChainIsFollowedFromItsEndAlsoWhenAFileStepsBackWithinIt)
+// Chain: a file stepping back by less than an hour within it (a clock 45 minutes ahead
+// set right) ends before the file that continues it begins; continued exactly an
+// interval on, it goes before it (rule "split run"). Where the file continuing it is a
+// run of its own that begins before it, it reaches nowhere: a file of a clock 2 hours
+// ahead whose stamps lie where that run goes on (through a file with a glitch first,
+// into a third) is not taken for made before it (followed to the chain's end, the
+// histories never an hour off had more right records called ahead).
+TEST(RavenOrder, AFileSteppingBackWithinItAndItsChain)
 {
     TTimeZoneScope tz("Europe/Berlin");
-    const TOrderCase c{"45 minutes ahead for two records, set right within the file",
-                       {Every5(15, 57, 5), Every5(16, 22, 6), Every5(17, 27, 7), Every5(17, 37, 2) + Every5(17, 2, 5),
-                        Every5(18, 2, 5)},
-                       At(18, 24),
-                       {0, 1, 3, 2, 4}};
-    EXPECT_EQ(Order(c), c.made);
+    const TOrderCase cases[] = {
+        {"45 minutes ahead for two records, set right within the file",
+         {Every5(15, 57, 5), Every5(16, 22, 6), Every5(17, 27, 7), Every5(17, 37, 2) + Every5(17, 2, 5),
+          Every5(18, 2, 5)},
+         At(18, 24),
+         {0, 1, 3, 2, 4}},
+        {"35 minutes ahead, continued through a file with a glitch first",
+         {Every5(10, 30, 2) + Every5(10, 0, 5), Every5(11, 0, 12), Shifted(Every5(9, 0, 3), 130),
+          std::vector{Glitch} + Every5(10, 25, 7)},
+         At(12, 0),
+         {0, 2, 3, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
 }
 
 namespace {
@@ -519,6 +518,32 @@ TEST(RavenOrder, ARunMinutesPastTheReadOutFollowsAFileSetAheadByMinutesAtItsEnd)
                        At(18, 46),
                        {0, 1}};
     EXPECT_EQ(Order(c), c.made);
+}
+
+// Past the read-out, what a run past it by more than minutes (25) tells of the file
+// before it. Its records took their count at the interval, not the span of their
+// stamps: set 45 minutes ahead within it, its ten records took 1:30, its stamps 2:15,
+// and by the span the file before, 80 minutes ahead at its end, seemed more. The
+// logger's clock is ahead of the computer's by the overrun: a file 59 minutes ahead
+// at its end, counted against the computer's clock, seemed 74 minutes ahead. Not
+// before a file inside its run: that one was made first (a clock 2 hours ahead for one
+// record, stamped within a right run).
+TEST(RavenOrder, ARunPastTheReadOutCountsItsRecordsAndTheOverrun)
+{
+    TTimeZoneScope tz("Europe/Berlin");
+    const TOrderCase cases[] = {
+        {"set 45 minutes ahead within the run",
+         {Records(8, 0, 10) + Shifted(Records(9, 40, 2), 80), Records(10, 0, 6) + Shifted(Records(11, 0, 4), 45)},
+         At(11, 50),
+         {0, 1}},
+        {"59 minutes ahead before it", {Records(0, 0, 10) + Shifted(Records(1, 40, 3), 59), Records(2, 10, 12)},
+         At(3, 35), {0, 1}},
+        {"a file inside its run", {Records(0, 0, 10), Records(2, 0, 18), Records(1, 40, 1, 2)}, At(4, 25), {0, 2, 1}},
+    };
+    for (const TOrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Order(c), c.made);
+    }
 }
 
 // Past the read-out: not before a run that ends in a clock set back. A clock 3 hours

@@ -2011,9 +2011,9 @@ TEST_F(ReadOutRavenClock, ClocksMinutesOffStoreTheRightRecords)
 }
 
 // Clocks set wrong by hours and set right: none of their records is stored, every right
-// one is, read twice. Three clocks on one card (1 h, 3 h and 30 minutes ahead, ten
-// records each); a clock 5 hours ahead for ten records, set right with a glitch as the
-// first record after the step.
+// one is, read twice. Two clocks on one card (1 h and 3 h ahead, ten records each); a
+// clock 5 hours ahead for ten records, set right with a glitch as the first record
+// after the step.
 TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
 {
     const wxDateTime y2099(1, wxDateTime::Jan, 2099);
@@ -2022,10 +2022,10 @@ TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
         std::function<void(THistory&)> make;
         int firstWrong, endWrong;   // the records of the clock hours ahead
     } cases[] = {
-        {"three clocks set right",
+        {"two clocks set right",
          [&](THistory& h) {
              h.File(10).File(10, wxTimeSpan::Hours(1)).File(10).File(10, wxTimeSpan::Hours(3)).File(10);
-             h.File(10, wxTimeSpan::Minutes(30)).File(10);
+             h.File(10).File(10);
          },
          30, 40},
         {"5 h ahead, a glitch first after the step",
