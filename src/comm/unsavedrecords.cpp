@@ -712,8 +712,13 @@ bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
 
 bool TUnsavedRecords::Holds(const TLoggedZeitp& zp)
 {
+    return HasFile() && FileHolds(KeyHash(zp));
+}
+
+bool TUnsavedRecords::HasFile()
+{
     Open();
-    return FileHolds(KeyHash(zp));
+    return m_File == EFile::Present;
 }
 
 wxString TUnsavedRecords::ObstacleText(const wxString& name)
