@@ -23,6 +23,10 @@ constexpr char Magic[8] = {'D', 'U', 'N', 'I', 'D', 'X', '2', '\n'};
 // Later hashes beyond this many are sorted in: what is held in memory stays small.
 constexpr uint64_t MaxLater = 65536;
 
+// The look-ups' pages of the index file, and how much of it they hold at most.
+constexpr uint64_t PageSize = 4096;
+constexpr uint64_t MaxPageBytes = uint64_t(64) << 20;
+
 // Hashes per bucket of the sorted ones, about: a look-up reads one bucket.
 constexpr uint64_t BucketSize = 32;
 constexpr uint32_t MaxDirBits = 24;
@@ -155,6 +159,7 @@ bool TUnsavedIndex::Load()
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
+    DropPages();
     m_Later.clear();
     m_AnzSorted = 0;
     m_DirBits = 0;
@@ -190,6 +195,61 @@ bool TUnsavedIndex::Load()
     return true;
 }
 
+void TUnsavedIndex::DropPages() const
+{
+    m_Pages.clear();
+    m_PageBytes = 0;
+}
+
+bool TUnsavedIndex::ReadCached(void* data, size_t size, uint64_t at) const
+{
+    if (size == 0)
+        return true;
+    const uint64_t first = at / PageSize, last = (at + size - 1) / PageSize;
+    bool held = true;
+    for (uint64_t p = first; p <= last && held; ++p)
+        held = m_Pages.count(p) != 0;
+    if (!held) {
+        if (m_PageBytes > MaxPageBytes)
+            DropPages();
+        // The pages in one read; the file's end may cut the last one short.
+        std::string bytes(size_t((last - first + 1) * PageSize), '\0');
+        size_t got = 0;
+        while (got < bytes.size()) {
+            const ssize_t n = ::pread(m_Fd, &bytes[got], bytes.size() - got, off_t(first * PageSize + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            got += size_t(n);
+        }
+        for (uint64_t p = first; p <= last; ++p) {
+            const size_t from = size_t((p - first) * PageSize);
+            if (from >= got)
+                break;
+            std::string& page = m_Pages[p];
+            if (page.empty()) {
+                page = bytes.substr(from, std::min<size_t>(PageSize, got - from));
+                m_PageBytes += page.size();
+            }
+        }
+    }
+    char* out = static_cast<char*>(data);
+    for (uint64_t p = first; p <= last; ++p) {
+        const auto found = m_Pages.find(p);
+        if (found == m_Pages.end())
+            return false;
+        const uint64_t pageAt = p * PageSize;
+        const uint64_t from = std::max(at, pageAt), to = std::min(at + size, pageAt + PageSize);
+        if (to - pageAt > found->second.size())
+            return false;  // beyond the file's end
+        std::memcpy(out + (from - at), found->second.data() + (from - pageAt), size_t(to - from));
+    }
+    return true;
+}
+
 bool TUnsavedIndex::Holds(uint64_t hash) const
 {
     if (std::binary_search(m_Later.begin(), m_Later.end(), hash))
@@ -198,7 +258,7 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
         return false;
     const uint64_t bucket = BucketOf(hash, m_DirBits);
     TEntry e;
-    if (!ReadAll(m_Fd, &e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) || e.m_Check != CheckOf(e, bucket) ||
+    if (!ReadCached(&e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) || e.m_Check != CheckOf(e, bucket) ||
         e.m_From > e.m_To || e.m_To > m_AnzSorted) {
         m_Damaged = true;
         return false;
@@ -208,7 +268,7 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
     if (!maybe)
         return false;
     m_Bucket.resize(e.m_To - e.m_From);
-    if (!ReadAll(m_Fd, m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(e.m_From) * 8) ||
+    if (!ReadCached(m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(e.m_From) * 8) ||
         HashOfHashes(m_Bucket.data(), m_Bucket.size()) != e.m_Sum) {
         m_Damaged = true;
         return false;
@@ -275,6 +335,7 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
     // Held as written, whether or not the file took it: this read-out goes on with it.
     if (m_Fd >= 0)
         ::close(m_Fd);
+    DropPages();
     m_Fd = ok ? ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
     m_Head = head;
     m_Later.clear();
@@ -303,6 +364,7 @@ bool TUnsavedIndex::WriteHead(int fd)
 
 bool TUnsavedIndex::StoreHead()
 {
+    DropPages();
     if (m_Fd < 0)
         return Store(m_Later, m_Head);
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -329,6 +391,7 @@ bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndex
         all.insert(all.end(), hashes.begin(), hashes.end());
         return Store(std::move(all), head);
     }
+    DropPages();
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     TDiskHead d{};
     // The hashes first, behind those counted; the head that counts them last.
@@ -357,4 +420,5 @@ void TUnsavedIndex::Remove()
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
+    DropPages();
 }
