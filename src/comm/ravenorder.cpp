@@ -15,36 +15,38 @@ constexpr int64_t HourMs = ClockBounds::HourMs;
 constexpr long long MinutesApart = 20 * 60;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
-// calendar: a card of years holds millions of stamps, mostly of the hour before.
+// calendar: a card of years holds millions of stamps, mostly of the hour before. The
+// hour's start and whether the autumn night repeats it are found once per hour, as the
+// card's times are read more than once.
 class TSeconds {
 public:
-    long long Of(int64_t wall)
+    // earlier: of a stamp in the hour the autumn night repeats, its earlier time (the
+    // later is an hour on); otherwise LLONG_MIN.
+    long long Of(int64_t wall, long long* earlier = nullptr)
     {
         const int64_t key = wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
-        if (key != m_LastKey) {
-            m_LastKey = key;
-            m_LastStart = Start(key);
-            // The hour the autumn night repeats: an hour before or after the time found
-            // (either, as the time-zone look-up guesses) the clock shows it again.
-            m_LastEarlier = KeyOf(m_LastStart - Hour) == key  ? m_LastStart - Hour
-                            : KeyOf(m_LastStart + Hour) == key ? m_LastStart
-                                                               : LLONG_MIN;
-        }
-        return m_LastStart + (wall - key * HourMs) / 1000;
+        if (key != m_LastKey)
+            Enter(key);
+        const long long at = m_Last.start + (wall - key * HourMs) / 1000;
+        if (earlier)
+            *earlier = m_Last.earlier == LLONG_MIN ? LLONG_MIN : m_Last.earlier + (at - m_Last.start);
+        return at;
     }
 
     // Of a stamp in the hour the autumn night repeats, its earlier time; the later is an
     // hour on. Otherwise false.
     bool Repeated(int64_t wall, long long& earlier)
     {
-        const long long at = Of(wall);
-        if (m_LastEarlier == LLONG_MIN)
-            return false;
-        earlier = m_LastEarlier + (at - m_LastStart);
-        return true;
+        Of(wall, &earlier);
+        return earlier != LLONG_MIN;
     }
 
 private:
+    struct THour {
+        long long start = 0;
+        long long earlier = LLONG_MIN;  // where the hour repeats, its earlier start
+    };
+
     // The local hour (as WallMs / HourMs) of seconds since 1970.
     static int64_t KeyOf(long long seconds)
     {
@@ -54,18 +56,26 @@ private:
         return wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
     }
 
-    long long Start(int64_t key)
+    void Enter(int64_t key)
     {
+        m_LastKey = key;
         auto found = m_Hours.find(key);
-        if (found == m_Hours.end())
-            found = m_Hours.emplace(key, FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000).first;
-        return found->second;
+        if (found == m_Hours.end()) {
+            THour hour;
+            hour.start = FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000;
+            // The hour the autumn night repeats: an hour before or after the time found
+            // (either, as the time-zone look-up guesses) the clock shows it again.
+            hour.earlier = KeyOf(hour.start - Hour) == key   ? hour.start - Hour
+                           : KeyOf(hour.start + Hour) == key ? hour.start
+                                                             : LLONG_MIN;
+            found = m_Hours.emplace(key, hour).first;
+        }
+        m_Last = found->second;
     }
 
-    std::map<int64_t, long long> m_Hours;
+    std::map<int64_t, THour> m_Hours;
     int64_t m_LastKey = INT64_MIN;
-    long long m_LastStart = 0;
-    long long m_LastEarlier = LLONG_MIN;
+    THour m_Last;
 };
 
 // The median of values (0 of none): a file's interval by its steps, the card's by its
@@ -178,16 +188,18 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 {
     const size_t n = size_t(end - begin);
     times.resize(n);
-    earlier.assign(n, LLONG_MIN);
-    bool any = false;
+    earlier.clear();
     for (size_t k = 0; k < n; ++k) {
-        times[k] = seconds.Of(begin[k]);
-        any = seconds.Repeated(begin[k], earlier[k]) || any;
+        long long e;
+        times[k] = seconds.Of(begin[k], &e);
+        if (e != LLONG_MIN) {
+            if (earlier.empty())
+                earlier.assign(n, LLONG_MIN);
+            earlier[k] = e;
+        }
     }
-    if (!any) {
-        earlier.clear();
+    if (earlier.empty())
         return true;
-    }
     // The interval as the stamps show it, the change aside.
     std::vector<long long> steps;
     for (size_t k = 1; k < n; ++k)
