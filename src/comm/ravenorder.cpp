@@ -90,11 +90,12 @@ long long Median(std::vector<long long> values)
 }
 
 // The year of a clock that lost its time.
+const int64_t Year2000From = WallMs(TDatumUhrzeit(TDatum(1, 1, 2000), TUhrzeit()));
+const int64_t Year2000To = WallMs(TDatumUhrzeit(TDatum(1, 1, 2001), TUhrzeit()));
+
 bool InYear2000(int64_t wall)
 {
-    static const int64_t from = WallMs(TDatumUhrzeit(TDatum(1, 1, 2000), TUhrzeit()));
-    static const int64_t to = WallMs(TDatumUhrzeit(TDatum(1, 1, 2001), TUhrzeit()));
-    return from <= wall && wall < to;
+    return Year2000From <= wall && wall < Year2000To;
 }
 
 struct TRun {
@@ -302,8 +303,9 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     card.empty.assign(n, true);
     card.endsBeyond.assign(n, false);
     card.runs.assign(n, {});
-    // The times are read twice rather than held for all files at once (a card of years
-    // holds millions of stamps): first what the repeated hour needs of every file.
+    // The times are read a file at a time rather than held for all files at once (a card
+    // of years holds millions of stamps); with a read-out in the repeated hour twice:
+    // first what the hour needs of every file.
     card.hasRd = rdTime.IsValid();
     card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
     // A computer on UTC: its local time is UTC's.
@@ -313,6 +315,42 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     const bool rdRepeated = card.hasRd && seconds.Repeated(WallMs(rdTime), rdEarly);
     if (rdRepeated)
         card.rd = rdEarly;
+    // A file placed by its times, the bound known.
+    std::vector<bool> placed(n, false);
+    const auto Place = [&](size_t f, const std::vector<long long>& times, long long bound) {
+        const int64_t* stamps = stampsPerFile.Begin(f);
+        placed[f] = true;
+        card.empty[f] = false;
+        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
+        size_t from = 0;
+        std::vector<long long> steps;
+        for (size_t k = 1, before = 0; k < times.size(); ++k) {
+            if (anyWithin && times[k] > bound)
+                continue;
+            if (anyWithin && times[before] > bound) {
+                before = k;
+                from = k;
+                continue;
+            }
+            const long long step = times[k] - times[before];
+            if (step > 0 && step <= Hour && before + 1 == k)
+                steps.push_back(step);
+            const bool back = step < -Hour && !InYear2000(stamps[k]);
+            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
+            if (back || fromLost)
+                from = k;
+            before = k;
+        }
+        card.interval[f] = Median(std::move(steps));
+        card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
+        card.endsBeyond[f] = anyWithin && times.back() > bound;
+        card.lost[f] = InYear2000(stamps[from]);
+        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
+    };
+    // A read-out outside the repeated hour knows its bound now: a file that needs no
+    // other to tell its hour is placed as its times are first read, and they are read
+    // once.
+    const long long boundNow = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     std::vector<long long> times, earlier;
     std::vector<long long> lastOf(n, LLONG_MIN);
     std::vector<bool> anchored(n, true);
@@ -326,6 +364,10 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         lastOf[f] = times.back();
         if (!anchored[f])
             continue;
+        if (!rdRepeated) {
+            Place(f, times, boundNow);
+            continue;
+        }
         for (size_t k = 0; k < times.size(); ++k) {
             through = through || (!earlier.empty() && times[k] == earlier[k] + Hour);
             if (rdRepeated && times[k] <= rdEarly + 2 * Hour)
@@ -359,38 +401,12 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.rd = rdEarly + Hour;
     const long long bound = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     for (size_t f = 0; f < n; ++f) {
-        const int64_t* stamps = stampsPerFile.Begin(f);
-        if (stampsPerFile.AnzStamps(f) == 0)
+        if (stampsPerFile.AnzStamps(f) == 0 || placed[f])
             continue;
-        card.empty[f] = false;
-        TimesOf(stamps, stampsPerFile.End(f), seconds, times, earlier);
+        TimesOf(stampsPerFile.Begin(f), stampsPerFile.End(f), seconds, times, earlier);
         for (long long& t : times)
             t += shift[f];
-        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
-        size_t from = 0;
-        std::vector<long long> steps;
-        for (size_t k = 1, before = 0; k < times.size(); ++k) {
-            if (anyWithin && times[k] > bound)
-                continue;
-            if (anyWithin && times[before] > bound) {
-                before = k;
-                from = k;
-                continue;
-            }
-            const long long step = times[k] - times[before];
-            if (step > 0 && step <= Hour && before + 1 == k)
-                steps.push_back(step);
-            const bool back = step < -Hour && !InYear2000(stamps[k]);
-            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
-            if (back || fromLost)
-                from = k;
-            before = k;
-        }
-        card.interval[f] = Median(std::move(steps));
-        card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
-        card.endsBeyond[f] = anyWithin && times.back() > bound;
-        card.lost[f] = InYear2000(stamps[from]);
-        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
+        Place(f, times, bound);
     }
     if (computerOnUtc)
         card.rd = ReadOutOnLoggersZone(card, bound);

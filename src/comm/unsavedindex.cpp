@@ -199,6 +199,8 @@ void TUnsavedIndex::DropPages() const
 {
     m_Pages.clear();
     m_PageBytes = 0;
+    m_EntryChecked.clear();
+    m_BucketChecked.clear();
 }
 
 bool TUnsavedIndex::ReadCached(void* data, size_t size, uint64_t at) const
@@ -206,12 +208,22 @@ bool TUnsavedIndex::ReadCached(void* data, size_t size, uint64_t at) const
     if (size == 0)
         return true;
     const uint64_t first = at / PageSize, last = (at + size - 1) / PageSize;
+    if (first == last) {
+        const auto found = m_Pages.find(first);
+        if (found != m_Pages.end() && at + size - first * PageSize <= found->second.size()) {
+            std::memcpy(data, found->second.data() + (at - first * PageSize), size);
+            return true;
+        }
+    }
     bool held = true;
     for (uint64_t p = first; p <= last && held; ++p)
         held = m_Pages.count(p) != 0;
     if (!held) {
-        if (m_PageBytes > MaxPageBytes)
-            DropPages();
+        // Entries and buckets are never written in place: their checks stay taken.
+        if (m_PageBytes > MaxPageBytes) {
+            m_Pages.clear();
+            m_PageBytes = 0;
+        }
         // The pages in one read; the file's end may cut the last one short.
         std::string bytes(size_t((last - first + 1) * PageSize), '\0');
         size_t got = 0;
@@ -258,21 +270,28 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
         return false;
     const uint64_t bucket = BucketOf(hash, m_DirBits);
     TEntry e;
-    if (!ReadCached(&e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) || e.m_Check != CheckOf(e, bucket) ||
-        e.m_From > e.m_To || e.m_To > m_AnzSorted) {
+    // An entry's and a bucket's checks are taken once: their pages stay as read.
+    if (m_EntryChecked.empty()) {
+        m_EntryChecked.assign(size_t(1) << m_DirBits, false);
+        m_BucketChecked.assign(size_t(1) << m_DirBits, false);
+    }
+    if (!ReadCached(&e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) ||
+        (!m_EntryChecked[bucket] && e.m_Check != CheckOf(e, bucket)) || e.m_From > e.m_To || e.m_To > m_AnzSorted) {
         m_Damaged = true;
         return false;
     }
+    m_EntryChecked[bucket] = true;
     bool maybe = e.m_From < e.m_To;
     ForFilterBits(hash, [&](size_t word, uint64_t mask) { maybe = maybe && (e.m_Filter[word] & mask) != 0; });
     if (!maybe)
         return false;
     m_Bucket.resize(e.m_To - e.m_From);
     if (!ReadCached(m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(e.m_From) * 8) ||
-        HashOfHashes(m_Bucket.data(), m_Bucket.size()) != e.m_Sum) {
+        (!m_BucketChecked[bucket] && HashOfHashes(m_Bucket.data(), m_Bucket.size()) != e.m_Sum)) {
         m_Damaged = true;
         return false;
     }
+    m_BucketChecked[bucket] = true;
     return std::binary_search(m_Bucket.begin(), m_Bucket.end(), hash);
 }
 

@@ -84,4 +84,5 @@ private:
     mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
     mutable std::unordered_map<uint64_t, std::string> m_Pages;  // by number; the file's last may be short
     mutable uint64_t m_PageBytes = 0;
+    mutable std::vector<bool> m_EntryChecked, m_BucketChecked;  // by bucket, while its pages are held
 };

@@ -165,7 +165,7 @@ public:
             Word(0x54000000u);
         }
     }
-    void Empty() { ++m_Empty; }
+    void Empty(int n = 1) { m_Empty += n; }
     // A number cell: mantissa / 10^decimals.
     void Value(int64_t mantissa, int64_t decimals)
     {
@@ -461,23 +461,29 @@ uint64_t TUnsavedRecords::KeyHash(const TLoggedZeitp& zp, std::string_view note)
     key.Stamp(zp.m_Datum.m_Jahr, zp.m_Datum.m_Monat, zp.m_Datum.m_Tag, zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min,
               zp.m_Uhrzeit.m_Sek);
     // The numbers the line's cells give, without writing them.
+    // The columns a record does not fill count as empty cells, all at once: a device's
+    // columns of the setup are many more than a record holds.
     for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
         const bool has = iDev < zp.m_Messw.size();
         const TConstMesswSlice mw = has ? zp.m_Messw[iDev] : TConstMesswSlice();
-        for (int j = 0; j < m_Anz[iDev].first; ++j) {
+        const int analog = std::min(m_Anz[iDev].first, int(mw.AnzAnalog()));
+        for (int j = 0; j < analog; ++j) {
             int64_t mantissa, decimals;
-            if (j < mw.AnzAnalog() && AnalogNumber(mw.m_Analog[size_t(j)].m_Einheit.GetCode(),
-                                                   mw.m_Analog[size_t(j)].m_Wert, mantissa, decimals))
+            if (AnalogNumber(mw.m_Analog[size_t(j)].m_Einheit.GetCode(), mw.m_Analog[size_t(j)].m_Wert, mantissa,
+                             decimals))
                 key.Value(mantissa, decimals);
             else
                 key.Empty();
         }
-        for (int j = 0; j < m_Anz[iDev].second; ++j) {
-            if (j < mw.AnzDigital() && mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine)
+        key.Empty(std::max(m_Anz[iDev].first - analog, 0));
+        const int digital = std::min(m_Anz[iDev].second, int(mw.AnzDigital()));
+        for (int j = 0; j < digital; ++j) {
+            if (mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine)
                 key.Value(mw.m_Digital[size_t(j)].m_Wert ? 1 : 0, 0);
             else
                 key.Empty();
         }
+        key.Empty(std::max(m_Anz[iDev].second - digital, 0));
     }
     // The note cell behind the values, read back as a line's last cell.
     if (!note.empty())
