@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -199,6 +200,7 @@ void TUnsavedIndex::DropPages() const
 {
     m_Pages.clear();
     m_PageBytes = 0;
+    m_PagedSize = 0;
     m_EntryChecked.clear();
     m_BucketChecked.clear();
 }
@@ -207,57 +209,49 @@ bool TUnsavedIndex::ReadCached(void* data, size_t size, uint64_t at) const
 {
     if (size == 0)
         return true;
+    if (m_Pages.empty()) {
+        struct stat st;
+        if (::fstat(m_Fd, &st) != 0)
+            return false;
+        m_PagedSize = uint64_t(st.st_size);
+        m_Pages.resize(size_t((m_PagedSize + PageSize - 1) / PageSize));
+    }
+    if (at > m_PagedSize || size > m_PagedSize - at)
+        return false;
     const uint64_t first = at / PageSize, last = (at + size - 1) / PageSize;
-    if (first == last) {
-        const auto found = m_Pages.find(first);
-        if (found != m_Pages.end() && at + size - first * PageSize <= found->second.size()) {
-            std::memcpy(data, found->second.data() + (at - first * PageSize), size);
-            return true;
-        }
+    if (first == last && m_Pages[first]) {
+        std::memcpy(data, m_Pages[first].get() + (at - first * PageSize), size);
+        return true;
     }
     bool held = true;
-    for (uint64_t p = first; p <= last && held; ++p)
-        held = m_Pages.count(p) != 0;
+    for (uint64_t p = first; p <= last; ++p)
+        held = held && m_Pages[p];
     if (!held) {
         // Entries and buckets are never written in place: their checks stay taken.
         if (m_PageBytes > MaxPageBytes) {
-            m_Pages.clear();
+            for (auto& page : m_Pages)
+                page.reset();
             m_PageBytes = 0;
         }
-        // The pages in one read; the file's end may cut the last one short.
-        std::string bytes(size_t((last - first + 1) * PageSize), '\0');
-        size_t got = 0;
-        while (got < bytes.size()) {
-            const ssize_t n = ::pread(m_Fd, &bytes[got], bytes.size() - got, off_t(first * PageSize + got));
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n < 0)
-                return false;
-            if (n == 0)
-                break;
-            got += size_t(n);
-        }
+        // The pages in one read, the last one as far as the file goes.
+        const uint64_t from = first * PageSize, to = std::min((last + 1) * PageSize, m_PagedSize);
+        std::unique_ptr<char[]> bytes(new char[size_t(to - from)]);
+        if (!ReadAll(m_Fd, bytes.get(), size_t(to - from), from))
+            return false;
         for (uint64_t p = first; p <= last; ++p) {
-            const size_t from = size_t((p - first) * PageSize);
-            if (from >= got)
-                break;
-            std::string& page = m_Pages[p];
-            if (page.empty()) {
-                page = bytes.substr(from, std::min<size_t>(PageSize, got - from));
-                m_PageBytes += page.size();
-            }
+            if (m_Pages[p])
+                continue;
+            m_Pages[p].reset(new char[PageSize]);
+            const uint64_t pageAt = p * PageSize;
+            std::memcpy(m_Pages[p].get(), bytes.get() + (pageAt - from), size_t(std::min(PageSize, to - pageAt)));
+            m_PageBytes += PageSize;
         }
     }
     char* out = static_cast<char*>(data);
     for (uint64_t p = first; p <= last; ++p) {
-        const auto found = m_Pages.find(p);
-        if (found == m_Pages.end())
-            return false;
         const uint64_t pageAt = p * PageSize;
-        const uint64_t from = std::max(at, pageAt), to = std::min(at + size, pageAt + PageSize);
-        if (to - pageAt > found->second.size())
-            return false;  // beyond the file's end
-        std::memcpy(out + (from - at), found->second.data() + (from - pageAt), size_t(to - from));
+        const uint64_t a = std::max(at, pageAt), b = std::min(at + size, pageAt + PageSize);
+        std::memcpy(out + (a - at), m_Pages[p].get() + (a - pageAt), size_t(b - a));
     }
     return true;
 }

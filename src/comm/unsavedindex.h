@@ -16,7 +16,7 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 struct TUnsavedIndexHead {
@@ -82,7 +82,8 @@ private:
     std::vector<uint64_t> m_Later;      // sorted in memory
     mutable bool m_Damaged = false;
     mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
-    mutable std::unordered_map<uint64_t, std::string> m_Pages;  // by number; the file's last may be short
+    mutable std::vector<std::unique_ptr<char[]>> m_Pages;  // by number, once the file's size is known
+    mutable uint64_t m_PagedSize = 0;
     mutable uint64_t m_PageBytes = 0;
     mutable std::vector<bool> m_EntryChecked, m_BucketChecked;  // by bucket, while its pages are held
 };
