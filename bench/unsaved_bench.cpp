@@ -11,7 +11,9 @@
 // stored ones (kept: nothing), or lie 30 s beside them (kept: 60, as 1.091). The file
 // is given its index by the untimed read-out; a last row times the read-out that builds
 // it, once, as after an update or an edit of the file. --readout runs another build of
-// the tool, to compare.
+// the tool, to compare. Every read-out must end with exit code 0 and keep what its case
+// keeps, the untimed one leave the file its index: otherwise the bench says which and
+// exits 1.
 #include "processinit.h"
 #include "kunden.h"
 #include "setupfile.h"
@@ -131,6 +133,7 @@ int main(int argc, char** argv)
                  {"file without its index, keeping 60", mb, true, true, {}, {}, {}}};
     std::printf("Daily read-out of a Stork memory never cleared (%d records), %d MB of earlier kept lines\n", records,
                 mb);
+    bool failed = false;
     for (int run = 0; run < runs; ++run) {
         for (TCase& c : cases) {
             const wxString dir = wxFileName::CreateTempFileName("unsavedbench");
@@ -143,6 +146,7 @@ int main(int argc, char** argv)
                 return 1;
             }
             const TRun prep = ReadOut(readout, dir, records, first);
+            const bool indexed = c.mb == 0 || wxFileExists(kundeDir + "/.Ungespeichert.csv.idx");
             if (c.noIndex)
                 wxRemoveFile(kundeDir + "/.Ungespeichert.csv.idx");
             const long before = LinesIn(csv);
@@ -152,6 +156,14 @@ int main(int argc, char** argv)
             const TRun measured = ReadOut(readout, dir, records, later);
             c.kept = LinesIn(csv) - before;
             c.rc = prep.rc != 0 ? prep.rc : measured.rc;
+            if (c.rc != 0 || !indexed || c.kept != (c.keep ? Moved : 0)) {
+                std::fprintf(stderr,
+                             "FAILED: %s, run %d: exit code %d of the untimed read-out, %d of the timed one; %s; "
+                             "%ld lines kept\n",
+                             c.what, run + 1, prep.rc, measured.rc, indexed ? "indexed" : "no index after the first",
+                             c.kept);
+                failed = true;
+            }
             c.wall.push_back(measured.seconds);
             c.cpu.push_back(measured.cpuSeconds);
             c.rss.push_back(double(measured.maxRssKb) / 1024);
@@ -162,5 +174,7 @@ int main(int argc, char** argv)
     for (const TCase& c : cases)
         std::printf("%-36s %9.3f %9.3f %9.1f %10ld %d\n", c.what, Median(c.wall), Median(c.cpu), Median(c.rss),
                     c.kept, c.rc);
-    return 0;
+    if (failed)
+        std::fprintf(stderr, "FAILED: not every read-out succeeded, its figures tell nothing\n");
+    return failed ? 1 : 0;
 }
