@@ -257,8 +257,8 @@ int main(int argc, char** argv)
                 return 1;
             }
             const std::string what = "sd" + std::to_string(days) + "-kept" + std::to_string(lines);
-            if (Failed(ReadOut(readout, dir + "/data", prep, false, what), "the read-out building the kept file's index",
-                       1) ||
+            const TRun prepRun = ReadOut(readout, dir + "/data", prep, false, what);
+            if (Failed(prepRun, "the read-out building the kept file's index", 1) ||
                 !wxFileExists(prepDir + "/.Ungespeichert.csv.idx") ||
                 !wxRenameFile(prepDir + "/Ungespeichert.csv", kundeDir + "/Ungespeichert.csv") ||
                 !wxRenameFile(prepDir + "/.Ungespeichert.csv.idx", kundeDir + "/.Ungespeichert.csv.idx")) {

@@ -255,7 +255,8 @@ void TRecordFate::FirstJudgementStands(const TLoggedData& data, const std::vecto
     const TStampJudge::EKind* kind = kinds.data() + (stamps - stampsInOrder.All().data());
     const int64_t bound = WallMs(m_RdTime) + ClockBounds::FutureBoundHours * ClockBounds::HourMs;
     // The records behind the file's first stamp beyond the bound stand as judged now.
-    const size_t beyond = size_t(std::find_if(stamps, stamps + open.size(), [&](int64_t t) { return t > bound; }) - stamps);
+    const size_t beyond =
+        size_t(std::find_if(stamps, stamps + open.size(), [&](int64_t t) { return t > bound; }) - stamps);
     m_pAsked = &data;
     m_NotHeld.assign(data.m_ZpArr.size(), false);
     for (size_t i = 0; i < open.size() && i <= beyond; ++i) {

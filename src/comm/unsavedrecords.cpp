@@ -468,13 +468,12 @@ uint64_t TUnsavedRecords::KeyHash(const TLoggedZeitp& zp, std::string_view note)
     TKeyHash key;
     key.Stamp(zp.m_Datum.m_Jahr, zp.m_Datum.m_Monat, zp.m_Datum.m_Tag, zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min,
               zp.m_Uhrzeit.m_Sek);
-    // The numbers the line's cells give, without writing them.
-    // The columns a record does not fill count as empty cells, all at once: a device's
-    // columns of the setup are many more than a record holds.
+    // The numbers the line's cells give, without writing them. A run of columns the
+    // record does not fill, or fills with values without a unit, counts as empty cells
+    // in one go: most of a device's columns are such.
     for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
         const bool has = iDev < zp.m_Messw.size();
         const TConstMesswSlice mw = has ? zp.m_Messw[iDev] : TConstMesswSlice();
-        // Values without a unit are empty cells too: a run of them counted in one go.
         const int analog = std::min(m_Anz[iDev].first, int(mw.AnzAnalog()));
         for (const TMesswAnalog *a = mw.m_Analog.begin(), *end = a + analog; a != end; ++a) {
             const TMesswAnalog* from = a;
