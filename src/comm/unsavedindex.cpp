@@ -26,7 +26,7 @@ constexpr uint64_t MaxLater = 65536;
 
 // The look-ups' pages of the index file, and how much of it they hold at most.
 constexpr uint64_t PageSize = 4096;
-constexpr uint64_t MaxPageBytes = uint64_t(64) << 20;
+constexpr uint64_t MaxPageBytes = uint64_t(16) << 20;
 
 // Hashes per bucket of the sorted ones, about: a look-up reads one bucket.
 constexpr uint64_t BucketSize = 32;
