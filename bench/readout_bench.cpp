@@ -127,8 +127,10 @@ int ReadOut(const char* what, const wxString& dataDir, int device, const std::st
     if (verbose)
         std::fputs(output.c_str(), stdout);
     const int rc = spawned && WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-    if (rc != 0)
+    if (rc != 0) {
+        std::fprintf(stderr, "FAILED: %s ended with exit code %d:\n%s", what, rc, output.c_str());
         return rc;
+    }
     if (!ParseTimes(output, times)) {
         std::fprintf(stderr, "the tool reported no transfer:\n%s", output.c_str());
         return 1;

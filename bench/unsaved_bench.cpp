@@ -11,7 +11,10 @@
 // stored ones (kept: nothing), or lie 30 s beside them (kept: 60, as 1.091). The file
 // is given its index by the untimed read-out; a last row times the read-out that builds
 // it, once, as after an update or an edit of the file. --readout runs another build of
-// the tool, to compare.
+// the tool, to compare. Every read-out must end with exit code 0 and keep what its case
+// keeps, the untimed one leave the file its index: otherwise the bench says which and
+// exits 1. UNSAVED_BENCH_WRAP="valgrind --tool=callgrind ..." runs the timed read-outs
+// under a profiler, UNSAVED_BENCH_CASE naming each (%q{UNSAVED_BENCH_CASE} in its file name).
 #include "processinit.h"
 #include "kunden.h"
 #include "setupfile.h"
@@ -28,6 +31,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -73,7 +77,9 @@ long LinesIn(const wxString& path)
 }
 
 // One read-out of the memory whose record 0 the device's clock stamps at clock.
-TRun ReadOut(const std::string& readout, const wxString& dataDir, int records, const wxDateTime& clock)
+// The timed one under UNSAVED_BENCH_WRAP where given, UNSAVED_BENCH_CASE naming its case.
+TRun ReadOut(const std::string& readout, const wxString& dataDir, int records, const wxDateTime& clock,
+             const char* timed = nullptr)
 {
     // The values repeat every 80 records, and the memory moves on by a multiple of 80:
     // a record carries the same values whichever read-out takes it.
@@ -83,7 +89,18 @@ TRun ReadOut(const std::string& readout, const wxString& dataDir, int records, c
                     "\ndev1.ana = 9:215+1%80 9:-40\ndev1.dig = t\n");
     if (!sim.Ok() || !WriteSimSetup(GetKundeDir(dataDir, "Bench"), 128, sim.Port()))
         return TRun();
-    return Spawn({readout, dataDir.utf8_string(), "Bench"});
+    std::vector<std::string> words;
+    if (const char* wrap = std::getenv("UNSAVED_BENCH_WRAP"); wrap && timed) {
+        std::istringstream in(wrap);
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        std::string name = timed;
+        std::replace(name.begin(), name.end(), ' ', '-');
+        std::replace(name.begin(), name.end(), ',', '-');
+        setenv("UNSAVED_BENCH_CASE", name.c_str(), 1);
+    }
+    words.insert(words.end(), {readout, dataDir.utf8_string(), "Bench"});
+    return Spawn(words);
 }
 
 double Median(std::vector<double> v)
@@ -131,6 +148,7 @@ int main(int argc, char** argv)
                  {"file without its index, keeping 60", mb, true, true, {}, {}, {}}};
     std::printf("Daily read-out of a Stork memory never cleared (%d records), %d MB of earlier kept lines\n", records,
                 mb);
+    bool failed = false;
     for (int run = 0; run < runs; ++run) {
         for (TCase& c : cases) {
             const wxString dir = wxFileName::CreateTempFileName("unsavedbench");
@@ -143,15 +161,24 @@ int main(int argc, char** argv)
                 return 1;
             }
             const TRun prep = ReadOut(readout, dir, records, first);
+            const bool indexed = c.mb == 0 || wxFileExists(kundeDir + "/.Ungespeichert.csv.idx");
             if (c.noIndex)
                 wxRemoveFile(kundeDir + "/.Ungespeichert.csv.idx");
             const long before = LinesIn(csv);
             wxDateTime later = first + wxTimeSpan::Minutes(records - Moved);
             if (c.keep)
                 later += wxTimeSpan::Seconds(30);
-            const TRun measured = ReadOut(readout, dir, records, later);
+            const TRun measured = ReadOut(readout, dir, records, later, c.what);
             c.kept = LinesIn(csv) - before;
             c.rc = prep.rc != 0 ? prep.rc : measured.rc;
+            if (c.rc != 0 || !indexed || c.kept != (c.keep ? Moved : 0)) {
+                std::fprintf(stderr,
+                             "FAILED: %s, run %d: exit code %d of the untimed read-out, %d of the timed one; %s; "
+                             "%ld lines kept\n",
+                             c.what, run + 1, prep.rc, measured.rc, indexed ? "indexed" : "no index after the first",
+                             c.kept);
+                failed = true;
+            }
             c.wall.push_back(measured.seconds);
             c.cpu.push_back(measured.cpuSeconds);
             c.rss.push_back(double(measured.maxRssKb) / 1024);
@@ -162,5 +189,7 @@ int main(int argc, char** argv)
     for (const TCase& c : cases)
         std::printf("%-36s %9.3f %9.3f %9.1f %10ld %d\n", c.what, Median(c.wall), Median(c.cpu), Median(c.rss),
                     c.kept, c.rc);
-    return 0;
+    if (failed)
+        std::fprintf(stderr, "FAILED: not every read-out succeeded, its figures tell nothing\n");
+    return failed ? 1 : 0;
 }

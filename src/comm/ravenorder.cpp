@@ -15,36 +15,38 @@ constexpr int64_t HourMs = ClockBounds::HourMs;
 constexpr long long MinutesApart = 20 * 60;
 
 // Seconds since 1970 of local stamps (WallMs), one time-zone look-up per hour of the
-// calendar: a card of years holds millions of stamps, mostly of the hour before.
+// calendar: a card of years holds millions of stamps, mostly of the hour before. The
+// hour's start and whether the autumn night repeats it are found once per hour, as the
+// card's times are read more than once.
 class TSeconds {
 public:
-    long long Of(int64_t wall)
+    // earlier: of a stamp in the hour the autumn night repeats, its earlier time (the
+    // later is an hour on); otherwise LLONG_MIN.
+    long long Of(int64_t wall, long long* earlier = nullptr)
     {
         const int64_t key = wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
-        if (key != m_LastKey) {
-            m_LastKey = key;
-            m_LastStart = Start(key);
-            // The hour the autumn night repeats: an hour before or after the time found
-            // (either, as the time-zone look-up guesses) the clock shows it again.
-            m_LastEarlier = KeyOf(m_LastStart - Hour) == key  ? m_LastStart - Hour
-                            : KeyOf(m_LastStart + Hour) == key ? m_LastStart
-                                                               : LLONG_MIN;
-        }
-        return m_LastStart + (wall - key * HourMs) / 1000;
+        if (key != m_LastKey)
+            Enter(key);
+        const long long at = m_Last.start + (wall - key * HourMs) / 1000;
+        if (earlier)
+            *earlier = m_Last.earlier == LLONG_MIN ? LLONG_MIN : m_Last.earlier + (at - m_Last.start);
+        return at;
     }
 
     // Of a stamp in the hour the autumn night repeats, its earlier time; the later is an
     // hour on. Otherwise false.
     bool Repeated(int64_t wall, long long& earlier)
     {
-        const long long at = Of(wall);
-        if (m_LastEarlier == LLONG_MIN)
-            return false;
-        earlier = m_LastEarlier + (at - m_LastStart);
-        return true;
+        Of(wall, &earlier);
+        return earlier != LLONG_MIN;
     }
 
 private:
+    struct THour {
+        long long start = 0;
+        long long earlier = LLONG_MIN;  // where the hour repeats, its earlier start
+    };
+
     // The local hour (as WallMs / HourMs) of seconds since 1970.
     static int64_t KeyOf(long long seconds)
     {
@@ -54,18 +56,26 @@ private:
         return wall / HourMs - (wall % HourMs < 0 ? 1 : 0);
     }
 
-    long long Start(int64_t key)
+    void Enter(int64_t key)
     {
+        m_LastKey = key;
         auto found = m_Hours.find(key);
-        if (found == m_Hours.end())
-            found = m_Hours.emplace(key, FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000).first;
-        return found->second;
+        if (found == m_Hours.end()) {
+            THour hour;
+            hour.start = FromWallMs(key * HourMs).GetDateTime().GetValue().GetValue() / 1000;
+            // The hour the autumn night repeats: an hour before or after the time found
+            // (either, as the time-zone look-up guesses) the clock shows it again.
+            hour.earlier = KeyOf(hour.start - Hour) == key   ? hour.start - Hour
+                           : KeyOf(hour.start + Hour) == key ? hour.start
+                                                             : LLONG_MIN;
+            found = m_Hours.emplace(key, hour).first;
+        }
+        m_Last = found->second;
     }
 
-    std::map<int64_t, long long> m_Hours;
+    std::map<int64_t, THour> m_Hours;
     int64_t m_LastKey = INT64_MIN;
-    long long m_LastStart = 0;
-    long long m_LastEarlier = LLONG_MIN;
+    THour m_Last;
 };
 
 // The median of values (0 of none): a file's interval by its steps, the card's by its
@@ -80,11 +90,12 @@ long long Median(std::vector<long long> values)
 }
 
 // The year of a clock that lost its time.
+const int64_t Year2000From = WallMs(TDatumUhrzeit(TDatum(1, 1, 2000), TUhrzeit()));
+const int64_t Year2000To = WallMs(TDatumUhrzeit(TDatum(1, 1, 2001), TUhrzeit()));
+
 bool InYear2000(int64_t wall)
 {
-    static const int64_t from = WallMs(TDatumUhrzeit(TDatum(1, 1, 2000), TUhrzeit()));
-    static const int64_t to = WallMs(TDatumUhrzeit(TDatum(1, 1, 2001), TUhrzeit()));
-    return from <= wall && wall < to;
+    return Year2000From <= wall && wall < Year2000To;
 }
 
 struct TRun {
@@ -178,16 +189,18 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 {
     const size_t n = size_t(end - begin);
     times.resize(n);
-    earlier.assign(n, LLONG_MIN);
-    bool any = false;
+    earlier.clear();
     for (size_t k = 0; k < n; ++k) {
-        times[k] = seconds.Of(begin[k]);
-        any = seconds.Repeated(begin[k], earlier[k]) || any;
+        long long e;
+        times[k] = seconds.Of(begin[k], &e);
+        if (e != LLONG_MIN) {
+            if (earlier.empty())
+                earlier.assign(n, LLONG_MIN);
+            earlier[k] = e;
+        }
     }
-    if (!any) {
-        earlier.clear();
+    if (earlier.empty())
         return true;
-    }
     // The interval as the stamps show it, the change aside.
     std::vector<long long> steps;
     for (size_t k = 1; k < n; ++k)
@@ -303,8 +316,9 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     card.empty.assign(n, true);
     card.endsBeyond.assign(n, false);
     card.runs.assign(n, {});
-    // The times are read twice rather than held for all files at once (a card of years
-    // holds millions of stamps): first what the repeated hour needs of every file.
+    // The times are read a file at a time rather than held for all files at once (a card
+    // of years holds millions of stamps); with a read-out in the repeated hour twice:
+    // first what the hour needs of every file.
     card.hasRd = rdTime.IsValid();
     card.rd = card.hasRd ? seconds.Of(WallMs(rdTime)) : LLONG_MAX;
     // A computer on UTC: its local time is UTC's.
@@ -314,6 +328,42 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     const bool rdRepeated = card.hasRd && seconds.Repeated(WallMs(rdTime), rdEarly);
     if (rdRepeated)
         card.rd = rdEarly;
+    // A file placed by its times, the bound known.
+    std::vector<bool> placed(n, false);
+    const auto Place = [&](size_t f, const std::vector<long long>& times, long long bound) {
+        const int64_t* stamps = stampsPerFile.Begin(f);
+        placed[f] = true;
+        card.empty[f] = false;
+        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
+        size_t from = 0;
+        std::vector<long long> steps;
+        for (size_t k = 1, before = 0; k < times.size(); ++k) {
+            if (anyWithin && times[k] > bound)
+                continue;
+            if (anyWithin && times[before] > bound) {
+                before = k;
+                from = k;
+                continue;
+            }
+            const long long step = times[k] - times[before];
+            if (step > 0 && step <= Hour && before + 1 == k)
+                steps.push_back(step);
+            const bool back = step < -Hour && !InYear2000(stamps[k]);
+            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
+            if (back || fromLost)
+                from = k;
+            before = k;
+        }
+        card.interval[f] = Median(std::move(steps));
+        card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
+        card.endsBeyond[f] = anyWithin && times.back() > bound;
+        card.lost[f] = InYear2000(stamps[from]);
+        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
+    };
+    // A read-out outside the repeated hour knows its bound now: a file that needs no
+    // other to tell its hour is placed as its times are first read, and they are read
+    // once.
+    const long long boundNow = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     std::vector<long long> times, earlier;
     std::vector<long long> lastOf(n, LLONG_MIN);
     std::vector<bool> anchored(n, true);
@@ -327,6 +377,10 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         lastOf[f] = times.back();
         if (!anchored[f])
             continue;
+        if (!rdRepeated) {
+            Place(f, times, boundNow);
+            continue;
+        }
         for (size_t k = 0; k < times.size(); ++k) {
             through = through || (!earlier.empty() && times[k] == earlier[k] + Hour);
             if (rdRepeated && times[k] <= rdEarly + 2 * Hour)
@@ -360,38 +414,12 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.rd = rdEarly + Hour;
     const long long bound = card.hasRd ? card.rd + ClockBounds::FutureBoundHours * Hour : LLONG_MAX;
     for (size_t f = 0; f < n; ++f) {
-        const int64_t* stamps = stampsPerFile.Begin(f);
-        if (stampsPerFile.AnzStamps(f) == 0)
+        if (stampsPerFile.AnzStamps(f) == 0 || placed[f])
             continue;
-        card.empty[f] = false;
-        TimesOf(stamps, stampsPerFile.End(f), seconds, times, earlier);
+        TimesOf(stampsPerFile.Begin(f), stampsPerFile.End(f), seconds, times, earlier);
         for (long long& t : times)
             t += shift[f];
-        const bool anyWithin = std::any_of(times.begin(), times.end(), [&](long long t) { return t <= bound; });
-        size_t from = 0;
-        std::vector<long long> steps;
-        for (size_t k = 1, before = 0; k < times.size(); ++k) {
-            if (anyWithin && times[k] > bound)
-                continue;
-            if (anyWithin && times[before] > bound) {
-                before = k;
-                from = k;
-                continue;
-            }
-            const long long step = times[k] - times[before];
-            if (step > 0 && step <= Hour && before + 1 == k)
-                steps.push_back(step);
-            const bool back = step < -Hour && !InYear2000(stamps[k]);
-            const bool fromLost = InYear2000(stamps[before]) && !InYear2000(stamps[k]);
-            if (back || fromLost)
-                from = k;
-            before = k;
-        }
-        card.interval[f] = Median(std::move(steps));
-        card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
-        card.endsBeyond[f] = anyWithin && times.back() > bound;
-        card.lost[f] = InYear2000(stamps[from]);
-        card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
+        Place(f, times, bound);
     }
     if (computerOnUtc)
         card.rd = ReadOutOnLoggersZone(card, bound);

@@ -182,6 +182,7 @@ bool TRecordFate::TakeFile(TLoggedData& data, const TFileStamps& stampsInOrder, 
 {
     // The file read again must be the one judged, to its last record: a record
     // repaired or damaged since would be stored under another file's judgement.
+    m_pAsked = nullptr;
     std::vector<TLoggedZeitp*> open;
     const int64_t* judged = stampsInOrder.Begin(f);
     for (TLoggedZeitp& zp : data.m_ZpArr) {
@@ -194,7 +195,7 @@ bool TRecordFate::TakeFile(TLoggedData& data, const TFileStamps& stampsInOrder, 
     }
     if (judged != stampsInOrder.End(f))
         return false;
-    FirstJudgementStands(open, stampsInOrder, f, kinds);
+    FirstJudgementStands(data, open, stampsInOrder, f, kinds);
     Take(open, kinds.data() + (stampsInOrder.Begin(f) - stampsInOrder.All().data()));
     return true;
 }
@@ -243,16 +244,28 @@ void TRecordFate::Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge
 // first read-out may have taken it as overlapping the glitch, and a later one that
 // sees the glitch for what it is judges better. A logger's memory is judged whole
 // each time: not there.
-void TRecordFate::FirstJudgementStands(const std::vector<TLoggedZeitp*>& open, const TFileStamps& stampsInOrder,
-                                       size_t f, const std::vector<TStampJudge::EKind>& kinds)
+void TRecordFate::FirstJudgementStands(const TLoggedData& data, const std::vector<TLoggedZeitp*>& open,
+                                       const TFileStamps& stampsInOrder, size_t f,
+                                       const std::vector<TStampJudge::EKind>& kinds)
 {
+    // No kept file: nothing to look up, and nothing for Written to ask either.
+    if (!m_Unsaved.HasFile())
+        return;
     const int64_t* stamps = stampsInOrder.Begin(f);
     const TStampJudge::EKind* kind = kinds.data() + (stamps - stampsInOrder.All().data());
     const int64_t bound = WallMs(m_RdTime) + ClockBounds::FutureBoundHours * ClockBounds::HourMs;
-    for (size_t i = 0; i < open.size(); ++i) {
-        if (kind[i] != TStampJudge::Store || !m_Unsaved.Holds(*open[i]) ||
-            std::any_of(stamps, stamps + i, [&](int64_t t) { return t > bound; }))
+    // The records behind the file's first stamp beyond the bound stand as judged now.
+    const size_t beyond =
+        size_t(std::find_if(stamps, stamps + open.size(), [&](int64_t t) { return t > bound; }) - stamps);
+    m_pAsked = &data;
+    m_NotHeld.assign(data.m_ZpArr.size(), false);
+    for (size_t i = 0; i < open.size() && i <= beyond; ++i) {
+        if (kind[i] != TStampJudge::Store)
             continue;
+        if (!m_Unsaved.Holds(*open[i])) {
+            m_NotHeld[size_t(open[i] - data.m_ZpArr.data())] = true;
+            continue;
+        }
         open[i]->m_bInvalid = true;
         --m_AnzNew;
         ++m_AnzAhead;
@@ -261,6 +274,9 @@ void TRecordFate::FirstJudgementStands(const std::vector<TLoggedZeitp*>& open, c
 
 void TRecordFate::Written(const TLoggedData& data, size_t upTo, const std::vector<size_t>& skipped)
 {
+    // Of a card's file, the records the kept file did not hold when TakeFile asked.
+    const bool asked = m_pAsked == &data && m_NotHeld.size() == data.m_ZpArr.size();
+    m_pAsked = nullptr;
     auto skip = skipped.begin();
     // The day files as they are now: another read-out wrote them meanwhile.
     std::optional<TStoredZeitp> now;
@@ -279,7 +295,7 @@ void TRecordFate::Written(const TLoggedData& data, size_t upTo, const std::vecto
             continue;
         }
         ++m_AnzStored;
-        if (m_Unsaved.Forget(zp))
+        if (!(asked && m_NotHeld[i]) && m_Unsaved.Forget(zp))
             ++m_AnzForgotten;
     }
 }

@@ -143,8 +143,8 @@ private:
     // Counts the judged records and drops those not to be stored.
     void Take(const std::vector<TLoggedZeitp*>& open, const TStampJudge::EKind* kinds);
     // Of file f's records judged to be stored, those an earlier read-out kept stay kept.
-    void FirstJudgementStands(const std::vector<TLoggedZeitp*>& open, const TFileStamps& stampsInOrder, size_t f,
-                              const std::vector<TStampJudge::EKind>& kinds);
+    void FirstJudgementStands(const TLoggedData& data, const std::vector<TLoggedZeitp*>& open,
+                              const TFileStamps& stampsInOrder, size_t f, const std::vector<TStampJudge::EKind>& kinds);
     // Keeps a dropped record unless the day files or the kept file hold it already:
     // whether it is news then, as message number why says.
     bool KeepUnheld(const TLoggedZeitp& zp, int why);
@@ -185,6 +185,10 @@ private:
     TDatumUhrzeit m_RdTime;
     TStoredZeitp m_Held;
     TUnsavedRecords m_Unsaved;
+    // The data of the file TakeFile took last, and by record whether it asked the kept
+    // file and found the record not held: its Written need not ask again.
+    const TLoggedData* m_pAsked = nullptr;
+    std::vector<bool> m_NotHeld;
     int64_t m_AnzNew = 0;
     int m_AnzInvalid = 0;
     int m_AnzUntimed = 0;

@@ -328,9 +328,22 @@ std::vector<TStampJudge::EKind> TStampJudge::TPasses::Decide()
         if (!IsAhead(i) && Beyond(i) && storedWall < m_Wall[i])
             m_J.m_bFutureOnLogger = true;
 
+    // Whether the stored time point lies before a stamp: by the walls where the stored
+    // one has its own (whenever something is stored), by the year where it lies before
+    // all of them (nothing stored); a card of years is not turned back into dates.
+    const bool storedIsWall = FromWallMs(storedWall) == m_J.m_Stored;
+    const int64_t afterStoredYear = WallMs(TDatumUhrzeit(TDatum(1, 1, m_J.m_Stored.m_Jahr + 1), TUhrzeit()));
+    const auto storedBefore = [&](int64_t wall) {
+        if (storedIsWall)
+            return storedWall < wall;
+        return afterStoredYear <= wall || m_J.m_Stored < FromWallMs(wall);
+    };
     // The latest stamp not ahead so far, also of a record left on the logger. Files may
-    // come in another order than they were made: within one only.
+    // come in another order than they were made: within one only. The running time
+    // point as its wall while it moves.
     int64_t seenWall = WallMs(m_J.m_Running);
+    bool runningMoved = false;
+    int64_t runningWall = 0;
     int64_t memSeen = INT64_MIN;    // of this memory's records only
     int64_t aheadSeen = INT64_MIN;  // of those stamped ahead
     for (size_t i = 0; i < m_N; ++i) {
@@ -343,8 +356,10 @@ std::vector<TStampJudge::EKind> TStampJudge::TPasses::Decide()
         // An earlier read-out of this memory judged it: no news. Made after a record of
         // this memory with a later stamp (the stored one among them): the clock was set
         // back.
-        if (!(m_J.m_Stored < FromWallMs(m_Wall[i])))
-            kinds[i] = (m_J.m_Stored < m_J.m_Running || m_Wall[i] <= earlier || m_LastStored) && !seenBefore(i)
+        if (!storedBefore(m_Wall[i]))
+            kinds[i] = ((runningMoved ? storedBefore(runningWall) : m_J.m_Stored < m_J.m_Running) ||
+                        m_Wall[i] <= earlier || m_LastStored) &&
+                               !seenBefore(i)
                            ? OverlapNew
                            : Overlap;
         // Not later than a record made before it, also one left on the logger: the clock
@@ -362,10 +377,14 @@ std::vector<TStampJudge::EKind> TStampJudge::TPasses::Decide()
             // The clock that made the records beyond the bound made these too.
             else if (m_J.m_bFutureOnLogger && m_J.m_RdWall < m_Wall[i])
                 kinds[i] = Waiting;
-            else
-                m_J.m_Running = FromWallMs(m_Wall[i]);
+            else {
+                runningMoved = true;
+                runningWall = m_Wall[i];
+            }
         }
     }
+    if (runningMoved)
+        m_J.m_Running = FromWallMs(runningWall);
     if (firstAheadStep < m_N)
         CheckLeftAfterSetBack(kinds, firstAheadStep);
     return kinds;

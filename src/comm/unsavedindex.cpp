@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -22,6 +23,10 @@ namespace {
 constexpr char Magic[8] = {'D', 'U', 'N', 'I', 'D', 'X', '2', '\n'};
 // Later hashes beyond this many are sorted in: what is held in memory stays small.
 constexpr uint64_t MaxLater = 65536;
+
+// The look-ups' pages of the index file, and how much of it they hold at most.
+constexpr uint64_t PageSize = 4096;
+constexpr uint64_t MaxPageBytes = uint64_t(16) << 20;
 
 // Hashes per bucket of the sorted ones, about: a look-up reads one bucket.
 constexpr uint64_t BucketSize = 32;
@@ -155,6 +160,7 @@ bool TUnsavedIndex::Load()
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
+    DropPages();
     m_Later.clear();
     m_AnzSorted = 0;
     m_DirBits = 0;
@@ -190,6 +196,66 @@ bool TUnsavedIndex::Load()
     return true;
 }
 
+void TUnsavedIndex::DropPages() const
+{
+    m_Pages.clear();
+    m_PageBytes = 0;
+    m_PagedSize = 0;
+    m_EntryChecked.clear();
+    m_BucketChecked.clear();
+}
+
+bool TUnsavedIndex::ReadCached(void* data, size_t size, uint64_t at) const
+{
+    if (size == 0)
+        return true;
+    if (m_Pages.empty()) {
+        struct stat st;
+        if (::fstat(m_Fd, &st) != 0)
+            return false;
+        m_PagedSize = uint64_t(st.st_size);
+        m_Pages.resize(size_t((m_PagedSize + PageSize - 1) / PageSize));
+    }
+    if (at > m_PagedSize || size > m_PagedSize - at)
+        return false;
+    const uint64_t first = at / PageSize, last = (at + size - 1) / PageSize;
+    if (first == last && m_Pages[first]) {
+        std::memcpy(data, m_Pages[first].get() + (at - first * PageSize), size);
+        return true;
+    }
+    bool held = true;
+    for (uint64_t p = first; p <= last; ++p)
+        held = held && m_Pages[p];
+    if (!held) {
+        // Entries and buckets are never written in place: their checks stay taken.
+        if (m_PageBytes > MaxPageBytes) {
+            for (auto& page : m_Pages)
+                page.reset();
+            m_PageBytes = 0;
+        }
+        // The pages in one read, the last one as far as the file goes.
+        const uint64_t from = first * PageSize, to = std::min((last + 1) * PageSize, m_PagedSize);
+        std::unique_ptr<char[]> bytes(new char[size_t(to - from)]);
+        if (!ReadAll(m_Fd, bytes.get(), size_t(to - from), from))
+            return false;
+        for (uint64_t p = first; p <= last; ++p) {
+            if (m_Pages[p])
+                continue;
+            m_Pages[p].reset(new char[PageSize]);
+            const uint64_t pageAt = p * PageSize;
+            std::memcpy(m_Pages[p].get(), bytes.get() + (pageAt - from), size_t(std::min(PageSize, to - pageAt)));
+            m_PageBytes += PageSize;
+        }
+    }
+    char* out = static_cast<char*>(data);
+    for (uint64_t p = first; p <= last; ++p) {
+        const uint64_t pageAt = p * PageSize;
+        const uint64_t a = std::max(at, pageAt), b = std::min(at + size, pageAt + PageSize);
+        std::memcpy(out + (a - at), m_Pages[p].get() + (a - pageAt), size_t(b - a));
+    }
+    return true;
+}
+
 bool TUnsavedIndex::Holds(uint64_t hash) const
 {
     if (std::binary_search(m_Later.begin(), m_Later.end(), hash))
@@ -198,21 +264,28 @@ bool TUnsavedIndex::Holds(uint64_t hash) const
         return false;
     const uint64_t bucket = BucketOf(hash, m_DirBits);
     TEntry e;
-    if (!ReadAll(m_Fd, &e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) || e.m_Check != CheckOf(e, bucket) ||
-        e.m_From > e.m_To || e.m_To > m_AnzSorted) {
+    // An entry's and a bucket's checks are taken once: their pages stay as read.
+    if (m_EntryChecked.empty()) {
+        m_EntryChecked.assign(size_t(1) << m_DirBits, false);
+        m_BucketChecked.assign(size_t(1) << m_DirBits, false);
+    }
+    if (!ReadCached(&e, sizeof e, sizeof(TDiskHead) + bucket * sizeof e) ||
+        (!m_EntryChecked[bucket] && e.m_Check != CheckOf(e, bucket)) || e.m_From > e.m_To || e.m_To > m_AnzSorted) {
         m_Damaged = true;
         return false;
     }
+    m_EntryChecked[bucket] = true;
     bool maybe = e.m_From < e.m_To;
     ForFilterBits(hash, [&](size_t word, uint64_t mask) { maybe = maybe && (e.m_Filter[word] & mask) != 0; });
     if (!maybe)
         return false;
     m_Bucket.resize(e.m_To - e.m_From);
-    if (!ReadAll(m_Fd, m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(e.m_From) * 8) ||
-        HashOfHashes(m_Bucket.data(), m_Bucket.size()) != e.m_Sum) {
+    if (!ReadCached(m_Bucket.data(), m_Bucket.size() * 8, SortedAt() + uint64_t(e.m_From) * 8) ||
+        (!m_BucketChecked[bucket] && HashOfHashes(m_Bucket.data(), m_Bucket.size()) != e.m_Sum)) {
         m_Damaged = true;
         return false;
     }
+    m_BucketChecked[bucket] = true;
     return std::binary_search(m_Bucket.begin(), m_Bucket.end(), hash);
 }
 
@@ -275,6 +348,7 @@ bool TUnsavedIndex::Store(std::vector<uint64_t> hashes, const TUnsavedIndexHead&
     // Held as written, whether or not the file took it: this read-out goes on with it.
     if (m_Fd >= 0)
         ::close(m_Fd);
+    DropPages();
     m_Fd = ok ? ::open(m_Path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY) : -1;
     m_Head = head;
     m_Later.clear();
@@ -303,6 +377,7 @@ bool TUnsavedIndex::WriteHead(int fd)
 
 bool TUnsavedIndex::StoreHead()
 {
+    DropPages();
     if (m_Fd < 0)
         return Store(m_Later, m_Head);
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
@@ -329,6 +404,7 @@ bool TUnsavedIndex::Add(const std::vector<uint64_t>& hashes, const TUnsavedIndex
         all.insert(all.end(), hashes.begin(), hashes.end());
         return Store(std::move(all), head);
     }
+    DropPages();
     const int fd = ::open(m_Path.fn_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     TDiskHead d{};
     // The hashes first, behind those counted; the head that counts them last.
@@ -357,4 +433,5 @@ void TUnsavedIndex::Remove()
     if (m_Fd >= 0)
         ::close(m_Fd);
     m_Fd = -1;
+    DropPages();
 }

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <memory>
 #include <vector>
 
 struct TUnsavedIndexHead {
@@ -64,6 +65,11 @@ public:
     static uint64_t Mix(uint64_t h);
 
 private:
+    // Reads from the pages of the file kept for look-ups, reading those not yet held
+    // in one go: a read-out of years looks up millions of records, a page of entries
+    // and hashes serves many of them.
+    bool ReadCached(void* data, size_t size, uint64_t at) const;
+    void DropPages() const;
     bool WriteHead(int fd);
     bool AllHashes(std::vector<uint64_t>& all) const;
     uint64_t SortedAt() const;  // where the sorted hashes begin in the file
@@ -76,4 +82,8 @@ private:
     std::vector<uint64_t> m_Later;      // sorted in memory
     mutable bool m_Damaged = false;
     mutable std::vector<uint64_t> m_Bucket;  // the bucket last read
+    mutable std::vector<std::unique_ptr<char[]>> m_Pages;  // by number, once the file's size is known
+    mutable uint64_t m_PagedSize = 0;
+    mutable uint64_t m_PageBytes = 0;
+    mutable std::vector<bool> m_EntryChecked, m_BucketChecked;  // by bucket, while its pages are held
 };

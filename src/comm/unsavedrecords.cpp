@@ -165,7 +165,7 @@ public:
             Word(0x54000000u);
         }
     }
-    void Empty() { ++m_Empty; }
+    void Empty(int n = 1) { m_Empty += n; }
     // A number cell: mantissa / 10^decimals.
     void Value(int64_t mantissa, int64_t decimals)
     {
@@ -264,8 +264,16 @@ bool AnalogNumber(int code, int32_t raw, int64_t& mantissa, int64_t& decimals)
     if (code == TEinheit::keine)
         return false;
     const bool raum = code == TEinheit::RaumTemperatur;
-    const TCsvZahlFormat f =
-        raum ? CsvRaumFormat(TMesswAnalog::RaumMode(raw)) : TCsvZahlFormat::Of(TEinheit(code, nullptr));
+    // A valid unit's form from a table made once: a read-out of years asks millions of times.
+    static const std::vector<TCsvZahlFormat> forms = [] {
+        std::vector<TCsvZahlFormat> all;
+        for (int c = 0; c < TEinheit::AnzEinheiten; ++c)
+            all.push_back(TCsvZahlFormat::Of(TEinheit(c, nullptr)));
+        return all;
+    }();
+    const TCsvZahlFormat f = raum                          ? CsvRaumFormat(TMesswAnalog::RaumMode(raw))
+                             : TEinheit::IsValidCode(code) ? forms[size_t(code)]
+                                                           : TCsvZahlFormat::Of(TEinheit(code, nullptr));
     int32_t wert = raum ? TMesswAnalog::RaumWert(raw) : raw;
     if (f.m_pLimits) {
         if (wert < f.m_pLimits->min)
@@ -460,24 +468,36 @@ uint64_t TUnsavedRecords::KeyHash(const TLoggedZeitp& zp, std::string_view note)
     TKeyHash key;
     key.Stamp(zp.m_Datum.m_Jahr, zp.m_Datum.m_Monat, zp.m_Datum.m_Tag, zp.m_Uhrzeit.m_Std, zp.m_Uhrzeit.m_Min,
               zp.m_Uhrzeit.m_Sek);
-    // The numbers the line's cells give, without writing them.
+    // The numbers the line's cells give, without writing them. A run of columns the
+    // record does not fill, or fills with values without a unit, counts as empty cells
+    // in one go: most of a device's columns are such.
     for (size_t iDev = 0; iDev < m_Anz.size(); ++iDev) {
         const bool has = iDev < zp.m_Messw.size();
         const TConstMesswSlice mw = has ? zp.m_Messw[iDev] : TConstMesswSlice();
-        for (int j = 0; j < m_Anz[iDev].first; ++j) {
+        const int analog = std::min(m_Anz[iDev].first, int(mw.AnzAnalog()));
+        for (const TMesswAnalog *a = mw.m_Analog.begin(), *end = a + analog; a != end; ++a) {
+            const TMesswAnalog* from = a;
+            while (a != end && a->m_Einheit.GetCode() == TEinheit::keine)
+                ++a;
+            key.Empty(int(a - from));
+            if (a == end)
+                break;
             int64_t mantissa, decimals;
-            if (j < mw.AnzAnalog() && AnalogNumber(mw.m_Analog[size_t(j)].m_Einheit.GetCode(),
-                                                   mw.m_Analog[size_t(j)].m_Wert, mantissa, decimals))
+            if (AnalogNumber(a->m_Einheit.GetCode(), a->m_Wert, mantissa, decimals))
                 key.Value(mantissa, decimals);
-            else
-                key.Empty();
         }
-        for (int j = 0; j < m_Anz[iDev].second; ++j) {
-            if (j < mw.AnzDigital() && mw.m_Digital[size_t(j)].m_Einheit != TEinheit::keine)
-                key.Value(mw.m_Digital[size_t(j)].m_Wert ? 1 : 0, 0);
-            else
-                key.Empty();
+        key.Empty(std::max(m_Anz[iDev].first - analog, 0));
+        const int digital = std::min(m_Anz[iDev].second, int(mw.AnzDigital()));
+        for (const TMesswDigital *d = mw.m_Digital.begin(), *end = d + digital; d != end; ++d) {
+            const TMesswDigital* from = d;
+            while (d != end && d->m_Einheit == TEinheit::keine)
+                ++d;
+            key.Empty(int(d - from));
+            if (d == end)
+                break;
+            key.Value(d->m_Wert ? 1 : 0, 0);
         }
+        key.Empty(std::max(m_Anz[iDev].second - digital, 0));
     }
     // The note cell behind the values, read back as a line's last cell.
     if (!note.empty())
@@ -712,8 +732,13 @@ bool TUnsavedRecords::Forget(const TLoggedZeitp& zp)
 
 bool TUnsavedRecords::Holds(const TLoggedZeitp& zp)
 {
+    return HasFile() && FileHolds(KeyHash(zp));
+}
+
+bool TUnsavedRecords::HasFile()
+{
     Open();
-    return FileHolds(KeyHash(zp));
+    return m_File == EFile::Present;
 }
 
 wxString TUnsavedRecords::ObstacleText(const wxString& name)

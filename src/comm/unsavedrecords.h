@@ -51,6 +51,9 @@ public:
     bool Forget(const TLoggedZeitp& zp);
     // Whether the file kept this record (its stamp and values) before this read-out.
     bool Holds(const TLoggedZeitp& zp);
+    // Whether there is a file that keeps records: without one, no record is held and
+    // none needs its key.
+    bool HasFile();
     // Appends what was added in one write (a failure cuts the file back to where it
     // was); what was forgotten drops its lines through a temporary file and a rename.
     // False with the reason in err, the file as it was. Nothing added or forgotten:

@@ -9,11 +9,14 @@
 #include "readouttest.h"
 #include "setupdata.h"
 #include "testfiles.h"
+#include "unsavedrecords.h"
 #include "wallstamps.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -144,6 +147,61 @@ TEST_F(RecordFate, AFileReadAgainIsTakenOnlyWhenEveryStampIsTheOneJudged)
         FillLoggedData(data, c.again, 16);
         fate.DropInvalid(data);
         EXPECT_EQ(fate.TakeFile(data, stamps, 0, kinds), c.taken);
+    }
+}
+
+// A card's file whose records an earlier read-out kept (10:00 and 10:03), with a glitch
+// beyond the bound between them: the one before the glitch stays kept, the one behind it
+// is stored and leaves the kept file, the one never kept is stored. Without a kept file
+// all three are stored.
+TEST_F(RecordFate, AKeptRecordOfACardStaysKeptUnlessAGlitchOfItsFileStandsBeforeIt)
+{
+    const TTestZeitp kept = At(10, 0, 1), fresh = At(10, 1, 2), glitch{TDatum(2, 5, 2024), TUhrzeit(20, 0, 0), 3},
+                     keptAfter = At(10, 3, 4);
+    const std::vector<TTestZeitp> file = {kept, fresh, glitch, keptAfter};
+    const wxString kundeDir = GetKundeDir(m_Dir.Path(), "");
+    for (const bool withKeptFile : {true, false}) {
+        SCOPED_TRACE(withKeptFile ? "with a kept file" : "without one");
+        wxFileName::Rmdir(GetKundeLogXDir(m_Dir.Path(), ""), wxPATH_RMDIR_RECURSIVE);
+        wxRemoveFile(kundeDir + "/Ungespeichert.csv");
+        wxRemoveFile(kundeDir + "/.Ungespeichert.csv.idx");
+        TSetupData setup;
+        setup.SetAnzDev(1);
+        setup.SetDevID(0, 16);
+        if (withKeptFile) {
+            TLoggedData before;
+            FillLoggedData(before, {kept, keptAfter}, 16);
+            TUnsavedRecords records(kundeDir, setup);
+            wxString err;
+            ASSERT_TRUE(records.Add(m_RdTime, before.m_ZpArr[0], 171) && records.Add(m_RdTime, before.m_ZpArr[1], 171));
+            ASSERT_TRUE(records.Commit(err)) << err;
+        }
+        TRecordFate fate = Fate(Nothing);
+        TFileStamps stamps;
+        std::vector<TDatumUhrzeit> wall;
+        for (const TTestZeitp& p : file)
+            wall.emplace_back(p.datum, p.zeit);
+        stamps.AddFile(wall);
+        const std::vector<TStampJudge::EKind> kinds = fate.JudgeFiles(stamps);
+        TLoggedData data;
+        FillLoggedData(data, file, 16);
+        fate.DropInvalid(data);
+        ASSERT_TRUE(fate.TakeFile(data, stamps, 0, kinds));
+        CReadOut ro(nullptr, m_Dir.Path(), true, nullptr);
+        ASSERT_TRUE(ro.WriteLogFiles(data, "", fate));
+        fate.Finish(Said(), true);
+        const std::vector<TTestZeitp> stored = ReadDayFiles(GetKundeLogXDir(m_Dir.Path(), ""));
+        std::vector<int> values;
+        for (const TTestZeitp& p : stored)
+            values.push_back(p.value);
+        EXPECT_EQ(values, withKeptFile ? (std::vector<int>{2, 4}) : (std::vector<int>{1, 2, 4}));
+        EXPECT_EQ(std::count(m_Numbers.begin(), m_Numbers.end(), 175), withKeptFile ? 1 : 0) << wxJoin(m_Msgs, '|');
+        TLoggedData after;
+        FillLoggedData(after, {kept, fresh, keptAfter}, 16);
+        TUnsavedRecords records(kundeDir, setup);
+        EXPECT_EQ(records.Holds(after.m_ZpArr[0]), withKeptFile);
+        EXPECT_FALSE(records.Holds(after.m_ZpArr[1]));
+        EXPECT_FALSE(records.Holds(after.m_ZpArr[2]));
     }
 }
 

@@ -264,6 +264,49 @@ TEST_F(UnsavedRecordsTest, ManyRecordsAreKeptOnce)
     }
 }
 
+// A look-up reads the index a page at a time: every key is found and no other, also
+// where its bucket or the bucket's entry lies across two pages, and a bucket damaged
+// on its page is said to be.
+TEST_F(UnsavedRecordsTest, TheIndexFindsEveryKeyAcrossItsPages)
+{
+    std::vector<uint64_t> keys;
+    uint64_t x = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        x = x * 6364136223846793005ull + 1442695040888963407ull;
+        keys.push_back(x);
+    }
+    const wxString path = m_Dir.File("index");
+    {
+        TUnsavedIndex index(path);
+        ASSERT_TRUE(index.Store(keys, TUnsavedIndexHead()));
+    }
+    std::vector<uint64_t> sorted = keys;
+    std::sort(sorted.begin(), sorted.end());
+    TUnsavedIndex index(path);
+    ASSERT_TRUE(index.Load());
+    int found = 0, others = 0;
+    for (size_t i = 0; i < keys.size(); ++i) {
+        found += index.Holds(keys[(i * 7919) % keys.size()]);
+        const uint64_t other = keys[i] ^ 0x5555;
+        others += !std::binary_search(sorted.begin(), sorted.end(), other) && index.Holds(other);
+    }
+    EXPECT_EQ(found, 20000);
+    EXPECT_EQ(others, 0);
+    EXPECT_FALSE(index.Damaged());
+
+    // A byte of the sorted hashes changed in the middle of a page's worth of them.
+    std::string bytes = FileText(path);
+    bytes[bytes.size() - 8 * 10000 + 3] ^= 0x40;
+    WriteFileText(path, bytes);
+    TUnsavedIndex damaged(path);
+    ASSERT_TRUE(damaged.Load());
+    found = 0;
+    for (const uint64_t key : keys)
+        found += damaged.Holds(key);
+    EXPECT_TRUE(damaged.Damaged());
+    EXPECT_LT(found, 20000);
+}
+
 // The file is read whole only where its index is lost or of an older form, and then
 // said as it goes: bytes read from none to all of them. A file made by an append, or
 // appended to, is known by its index at once.
