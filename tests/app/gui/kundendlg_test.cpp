@@ -698,10 +698,11 @@ TEST_F(KundenDlg, ConversionScreenshot)
     wxImage shot;
     wxRect status, overall;
     ui.m_Before = [&] {
-        RunEvents(300);
-        const wxString path = SaveScreenshot("logfileoldconvertdlg", &dlg);
-        ASSERT_FALSE(path.empty());
-        shot.LoadFile(path);
+        EXPECT_TRUE(WaitSettled(&dlg, {dlg.GetStatusGauge(), dlg.GetOverallGauge()}));
+        EXPECT_TRUE(WaitPainted(&dlg));
+        // Checked from the picture itself: a test running beside may write a file of that name.
+        shot = GrabScreen(&dlg).ConvertToImage();
+        ASSERT_FALSE(SaveScreenshot("logfileoldconvertdlg", shot).empty());
         const wxPoint origin = dlg.GetScreenRect().GetPosition();
         status = dlg.GetStatusGauge()->GetScreenRect();
         status.Offset(-origin);

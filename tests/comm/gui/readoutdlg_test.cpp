@@ -334,7 +334,8 @@ TEST_F(ReadOutDlg, AKeptFileReadWholeShowsItsBarScreenshot)
         ASSERT_TRUE(gauge);
         dlg.RdOutCallback(PhaseKeptFileRebuild, 0, 3000000, LgrCallbackBytes);
         dlg.RdOutCallback(PhaseKeptFileRebuild, 1000000, 3000000, LgrCallbackBytes);
-        RunEvents(300);
+        ASSERT_TRUE(WaitSettled(&dlg, {gauge}));
+        ASSERT_TRUE(WaitPainted(gauge));
         during = wxWindow::FindWindowByLabel("Verzeichnis von Ungespeichert.csv neu erstellen...", &dlg)
                      ? "Verzeichnis von Ungespeichert.csv neu erstellen..."
                      : StatusOf(&dlg);

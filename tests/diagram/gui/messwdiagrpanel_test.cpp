@@ -68,16 +68,8 @@ struct TPageFix {
     // What the screen shows of the canvas.
     wxImage Grab()
     {
-        page->m_pCanvas->Update();
-        RunEvents(100);
-        wxScreenDC screen;
-        const wxRect r = page->m_pCanvas->GetScreenRect();
-        wxBitmap bmp(r.GetSize(), 24);
-        {
-            wxMemoryDC mem(bmp);
-            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-        }
-        return bmp.ConvertToImage();
+        EXPECT_TRUE(WaitPainted(page->m_pCanvas));
+        return GrabScreen(page->m_pCanvas).ConvertToImage();
     }
     // Client coordinates of the canvas -> the grabbed image (the sunken border).
     wxPoint Img(int x, int y) { return page->m_pCanvas->ClientToScreen(wxPoint(x, y)) - page->m_pCanvas->GetScreenPosition(); }
@@ -757,7 +749,7 @@ TEST(DiagrPage, Screen800x600LongNamesLeaveThePlotHalfTheWindowScreenshot)
         },
         wxSize(800, 600));
     CDiagrView& v = f.View();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(f.page->m_pCanvas, {f.page->m_pCanvas}));
     const int canvasW = f.page->m_pCanvas->GetClientSize().x;
     const TRect plot = v.PlotRect();
     EXPECT_GE(2 * plot.w, canvasW) << "the plot " << plot.w << " of " << canvasW;
@@ -820,7 +812,8 @@ TEST(DiagrPage, PrintDialogPreviewShowsThePageInItsOwnWindowScreenshot)
     wxPreviewFrame* frame = PreviewThroughDialog([&] { f.page->Print(&data); });
     ASSERT_TRUE(frame) << "no preview window";
     EXPECT_EQ(frame->GetTitle(), "Dabrel - Messwertdiagramm");
-    RunEvents(500);
+    ASSERT_TRUE(WaitSettled(frame));
+    ASSERT_TRUE(WaitPainted(frame));
     SaveScreenshot("diagram-preview", frame);
     // The page is drawn: the curves' and texts' dark pixels on the white sheet.
     const wxImage img = GrabScreen(frame).ConvertToImage();

@@ -311,7 +311,7 @@ TEST_F(NotizenVerwDlgTest, Screen800x600OpensWholeScreenshot)
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
     PlaceDialogsOnDisplays();
     m_pFrame->SetSize(0, 0, 800, 600);
-    RunEvents(100);
+    ASSERT_TRUE(WaitSettled(m_pFrame));
     for (int i = 0; i < 3; ++i)
         m_Notizen.Add(Notiz(10 + i, 9 + i, "Kessel gereinigt"));
     CNotizenVerwDlg* dlg = Open();
@@ -322,6 +322,7 @@ TEST_F(NotizenVerwDlgTest, Screen800x600OpensWholeScreenshot)
     // The time column from its left edge, its texts drawn.
     wxListCtrl* list = dlg->GetList();
     EXPECT_GT(list->GetColumnWidth(0), 0);
+    ASSERT_TRUE(WaitPainted(list));
     const wxBitmap shown = GrabScreen(list);
     ASSERT_TRUE(shown.IsOk());
     wxRect row;
