@@ -105,7 +105,10 @@ wxString SizeText(const wxSize& size)
         // The toolkit counts the frame in where it knows its extents.
         if (size != server && size != framed) {
             state = "the toolkit's size " + SizeText(size) + " to be the X server's " + SizeText(server) +
-                    (framed != server ? " (" + SizeText(framed) + " with the frame)" : wxString());
+                    " (" + SizeText(framed) + " with the frame)";
+            if (p.extents.size() == 4)
+                state << wxString::Format(", extents %ld %ld %ld %ld", p.extents[0], p.extents[1], p.extents[2],
+                                          p.extents[3]);
             return false;
         }
         for (wxWindow* part : parts)
