@@ -173,7 +173,7 @@ protected:
         ASSERT_TRUE(m_pFrame->Create());
         m_pFrame->SetSize(800, 600);
         m_pFrame->Show();
-        RunEvents(300);
+        ASSERT_TRUE(WaitSettled(m_pFrame));
         ASSERT_EQ(m_pFrame->GetTitle(), "Dabrel - Demo");
     }
     void TearDown() override
@@ -471,7 +471,7 @@ TEST_P(DefaultSizeValues, StatisticsProfileValueNamesWholeScreenshot)
     m_pFrame->GetNotebook()->SetSelection(1);
     auto* stat = dynamic_cast<CStatDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(1));
     ASSERT_TRUE(stat);
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_pFrame, {stat}));
     int entries = 0;
     TModalDriver driver([&](wxDialog* d) {
         auto* dlg = dynamic_cast<CStatProfilDlg*>(d);
@@ -512,6 +512,7 @@ TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
         ASSERT_TRUE(dlg);
         wxWindow* button = dlg->FindWindow(ID_STATPROFIL_MESSW_ADD);
         ASSERT_TRUE(button);
+        ASSERT_TRUE(WaitSettled(dlg, {button}));
         ExpectPaneRowWhole(button);
         // The profile choice shows the demonstration's profile names whole.
         auto* choice = dynamic_cast<wxChoice*>(dlg->FindWindow(ID_STATPROFIL_CHOICE));
@@ -554,6 +555,7 @@ TEST_P(DefaultSize, DisplayProfileAddButtonScreenshot)
         ASSERT_TRUE(dlg);
         wxWindow* button = dlg->FindWindow(ID_PROFIL_MESSW_ADD);
         ASSERT_TRUE(button);
+        ASSERT_TRUE(WaitSettled(dlg, {button}));
         ExpectPaneRowWhole(button);
         // The device's last value chosen in the tree: the button shows its arrow and
         // adds that value.

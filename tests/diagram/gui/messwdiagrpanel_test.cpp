@@ -54,7 +54,8 @@ struct TPageFix {
         page = new CMesswDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
         frame->Show();
         frame->Raise();
-        WaitFor([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; });
+        EXPECT_TRUE(WaitUntil([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; },
+                              "the diagram shown with its height"));
         page->m_RefreshFlags = REFRESH_START;
         page->DoRefresh();
         RunEvents(200);

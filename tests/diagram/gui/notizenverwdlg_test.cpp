@@ -63,8 +63,7 @@ protected:
         if (select >= 0)
             dlg->SelectNotiz(select);
         dlg->Show();
-        WaitFor([dlg] { return dlg->IsShownOnScreen(); });
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(dlg));
         return dlg;
     }
     static void Tool(CNotizenVerwDlg* dlg, int id)
@@ -350,7 +349,7 @@ TEST_P(NotizenVerwDlgLanguage, ColumnHeadsShowWholeScreenshot)
     n.m_Autor = "Ute";
     m_Notizen.Add(n);
     CNotizenVerwDlg* dlg = Open();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(dlg));
     auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("listCtrl", dlg));
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < list->GetColumnCount(); ++i) {

@@ -449,7 +449,6 @@ TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
         }
         EXPECT_GE(list->GetColumn(0)->GetWidth(), WidthForText(list, list->GetColumn(0)->GetTitle(), 0));
     }
-    RunEvents(100);
     EXPECT_GE(CheckNameCells(dlg->GetGraphsAna()->GetList()), 1) << "no name was cut";
     CheckNameCells(dlg->GetGraphsDig()->GetList());
     // The colour cell shows the graph's colour where the list shows it.

@@ -141,8 +141,8 @@ TEST_F(ExportCsvProgressDlg, ScreenshotGaugeShowsTheExportersPosition)
     ExportCsvDlg::WrapperToObjExportCsvCallback(&dlg, 400, 1000);
     EXPECT_EQ(dlg.m_pGauge->GetRange(), 1000);
     EXPECT_EQ(dlg.m_pGauge->GetValue(), 400);
-    WaitFor([&] { return dlg.IsShownOnScreen(); });
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(&dlg, {dlg.m_pGauge}));
+    ASSERT_TRUE(WaitPainted(&dlg));
     SaveScreenshotNow("exportcsvdlg", &dlg);
     const wxImage gauge = Grab(dlg.m_pGauge);
     EXPECT_FALSE(ColumnsAlike(gauge, 0.2, gauge, 0.6));

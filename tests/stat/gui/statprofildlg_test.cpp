@@ -520,7 +520,7 @@ TEST_F(StatProfilDlgTest, Screen800x600CutsLongNamesWithAnEllipsisScreenshot)
     m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
                                                {1, m_Counters[2], TRgb(0, 128, 0)}};
     CStatProfilDlg* dlg = Open();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), List(dlg)}));
     EXPECT_EQ(CheckNameCells(List(dlg)), 1);
     EXPECT_FALSE(SaveScreenshot("stat-profil-dlg-800x600", dlg).empty());
     dlg->Destroy();
