@@ -584,7 +584,8 @@ TEST_F(KundenDlgFrench, ChoicesScreenshot)
                   (std::vector<wxString>{m_Own, "Anna", "anna", "Bert", "Demo", "Meier", m_Own}));
         EXPECT_EQ(dlg.GetChoice()->GetSelection(), 0);
         TModalDriver driver([&](wxDialog*) {
-            RunEvents(300);
+            EXPECT_TRUE(WaitSettled(&dlg));
+            EXPECT_TRUE(WaitPainted(&dlg));
             EXPECT_FALSE(SaveScreenshot("kundenopendlg-fr", &dlg).empty());
             PickChoice(dlg.GetChoice(), 6);
             EXPECT_EQ(dlg.GetKunde(), m_Own); // the folder, not the own data
@@ -632,7 +633,8 @@ TEST_F(KundenDlgFrench, ManageListScreenshot)
         list->SetSelection(3); // Demo
         ClickOn(dlg.FindWindow(ID_KUNDE_RENAME));
         WaitFor([&] { return list->GetStringSelection() == "Zoe"; }, 3000);
-        RunEvents(300);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         EXPECT_FALSE(SaveScreenshot("kundenadmindlg-fr", &dlg).empty());
         dlg.EndModal(wxID_CLOSE);
     });

@@ -434,7 +434,8 @@ TEST_F(ReadOutDlg, StorkSettingsReadOnceRefuseBadInputAndWriteScreenshot)
         EXPECT_EQ(fields[0]->GetValue(), "7");
         EXPECT_EQ(fields[1]->GetValue(), "192.168.1.20");
         EXPECT_EQ(fields[4]->GetValue(), "4001");
-        RunEvents(100);
+        EXPECT_TRUE(WaitSettled(shown));
+        EXPECT_TRUE(WaitPainted(shown));
         SaveScreenshot("stork-settings", shown);
 
         // Bad input: a message, nothing sent, the dialog stays.

@@ -122,7 +122,8 @@ TEST(DiagrPage, ShowsTheNewestDayWithCurveCursorAndNoteScreenshot)
     ASSERT_EQ(v.m_NotizZeitp.size(), 1u);
 
     list->Refresh();
-    RunEvents(300);
+    EXPECT_TRUE(WaitSettled(f.frame));
+    EXPECT_TRUE(WaitPainted(f.frame));
     SaveScreenshot("diagrpage-standard", f.frame);
     const wxImage img = f.Grab();
     // The red curve (50.0) crosses the column of 06:00 on the newest day at its row.

@@ -297,7 +297,8 @@ TEST_F(NotizenVerwDlgTest, ScreenshotWithNotes)
         m_Notizen.Add(n);
     }
     CNotizenVerwDlg* dlg = Open(false, 3);
-    RunEvents(300);
+    EXPECT_TRUE(WaitSettled(dlg));
+    EXPECT_TRUE(WaitPainted(dlg));
     EXPECT_FALSE(SaveScreenshot("notizen-verw-dlg", dlg).empty());
     dlg->Destroy();
 }

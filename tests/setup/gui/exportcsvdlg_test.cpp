@@ -85,7 +85,8 @@ TEST(ExportCsvSelDlg, ScreenshotNotesRangeOfOneDaySelectsThatWholeDay)
     EXPECT_EQ(DateOf(dlg.m_pDateVon), D(1, 4));
     EXPECT_EQ(DateOf(dlg.m_pDateBis), D(9, 4));
     TModalDriver driver([&](wxDialog*) {
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         SaveScreenshot("exportcsvnotesseldlg", &dlg);
         dlg.m_pDateVon->SetValue(D(3, 4).GetDateTime());
         dlg.m_pDateBis->SetValue(D(3, 4).GetDateTime());
