@@ -64,7 +64,7 @@ wxString SizeText(const wxSize& size)
     wxWindow* top = wxGetTopLevelParent(window);
     if (!top)
         return ::testing::AssertionFailure() << "no window to wait for";
-    // The state last seen and since when; settled once it held over two polls 100 ms apart.
+    // The state last seen and since when it holds.
     TXPlacement last;
     std::vector<wxSize> lastSizes;
     wxStopWatch since;
@@ -87,6 +87,12 @@ wxString SizeText(const wxSize& size)
             return false;
         }
         const wxSize server = p.window.GetSize();
+        // The toolkit maps a window of 1 or 2 pixels first; the window manager's resize
+        // to the size asked for may come long after.
+        if (server.x < 10 || server.y < 10) {
+            state = "a window larger than " + SizeText(server);
+            return false;
+        }
         wxSize framed = server;
         if (p.managed) {
             if (p.extents.size() != 4) {

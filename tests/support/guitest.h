@@ -34,9 +34,9 @@ void RunEvents(int ms);
 
 // Waits until window's top-level window has the place the X server gives it: viewable;
 // under a window manager inside its frame, the frame's rectangle minus its extents the
-// window's own; the same over two polls; the toolkit's size that one (it caches the size
-// it asked for, and a window manager may resize the window after mapping it). Each of
-// parts then has a size above 0 too.
+// window's own; the toolkit's size the window's or the frame's (it caches the size it
+// asked for, and a window manager may resize the window after mapping it); each of
+// parts with a size above 0; all of it unchanged over polls 100 ms apart.
 ::testing::AssertionResult WaitSettled(wxWindow* window, const std::vector<wxWindow*>& parts = {},
                                        int deadlineMs = 20000);
 
