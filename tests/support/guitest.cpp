@@ -1,4 +1,5 @@
 #include "guitest.h"
+#include "xserver.h"
 
 #include <wx/uiaction.h>
 
@@ -14,6 +15,7 @@
 #include <wx/image.h>
 #include <wx/stopwatch.h>
 #include <wx/toolbar.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -38,6 +40,109 @@ bool WaitFor(const std::function<bool()>& cond, int timeoutMs)
 void RunEvents(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+::testing::AssertionResult WaitUntil(const std::function<bool()>& cond, const wxString& what, int deadlineMs)
+{
+    wxStopWatch sw;
+    if (WaitFor(cond, deadlineMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << sw.Time() << " ms for " << what.utf8_string();
+}
+
+namespace {
+
+wxString SizeText(const wxSize& size)
+{
+    return wxString::Format("%dx%d", size.x, size.y);
+}
+
+} // namespace
+
+::testing::AssertionResult WaitSettled(wxWindow* window, const std::vector<wxWindow*>& parts, int deadlineMs)
+{
+    wxWindow* top = wxGetTopLevelParent(window);
+    if (!top)
+        return ::testing::AssertionFailure() << "no window to wait for";
+    // The state last seen and since when it holds.
+    TXPlacement last;
+    std::vector<wxSize> lastSizes;
+    wxStopWatch since;
+    wxString state = "nothing seen yet";
+    const auto settled = [&] {
+        const TXPlacement p = XPlacementOf(top);
+        const wxSize size = top->GetSize();
+        std::vector<wxSize> sizes{size};
+        for (wxWindow* part : parts)
+            sizes.push_back(part->GetSize());
+        if (!(p == last) || sizes != lastSizes) {
+            last = p;
+            lastSizes = sizes;
+            since.Start();
+            state = "a placement that held for 100 ms";
+            return false;
+        }
+        if (!p.viewable) {
+            state = "the window to be viewable";
+            return false;
+        }
+        const wxSize server = p.window.GetSize();
+        // The toolkit maps a window of 1 or 2 pixels first; the window manager's resize
+        // to the size asked for may come long after.
+        if (server.x < 10 || server.y < 10) {
+            state = "a window larger than " + SizeText(server);
+            return false;
+        }
+        wxSize framed = server;
+        if (p.managed) {
+            if (p.extents.size() != 4) {
+                state = "the window manager's frame extents";
+                return false;
+            }
+            const wxSize inner(int(p.frame.width - p.extents[0] - p.extents[1]),
+                               int(p.frame.height - p.extents[2] - p.extents[3]));
+            if (inner != server) {
+                state = "the frame " + SizeText(p.frame.GetSize()) + " minus its extents (" + SizeText(inner) +
+                        ") to be the window's " + SizeText(server);
+                return false;
+            }
+            framed = p.frame.GetSize();
+        }
+        // The toolkit counts the frame in where it knows its extents.
+        if (size != server && size != framed) {
+            state = "the toolkit's size " + SizeText(size) + " to be the X server's " + SizeText(server) +
+                    " (" + SizeText(framed) + " with the frame)";
+            if (p.extents.size() == 4)
+                state << wxString::Format(", extents %ld %ld %ld %ld", p.extents[0], p.extents[1], p.extents[2],
+                                          p.extents[3]);
+            return false;
+        }
+        for (wxWindow* part : parts)
+            if (part->GetSize().x <= 0 || part->GetSize().y <= 0) {
+                state = part->GetName() + " to get a size (it has " + SizeText(part->GetSize()) + ")";
+                return false;
+            }
+        return since.Time() >= 100;
+    };
+    wxStopWatch sw;
+    if (WaitFor(settled, deadlineMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "waited " << sw.Time() << " ms for " << top->GetName().utf8_string()
+                                         << " to settle, last for " << state.utf8_string();
+}
+
+::testing::AssertionResult WaitPainted(wxWindow* window, int deadlineMs)
+{
+    bool drawn = false;
+    std::shared_ptr<void> watch = OnDrawn(window, [&drawn] { drawn = true; });
+    if (!watch)
+        return ::testing::AssertionFailure() << "no widget of " << window->GetName().utf8_string() << " to watch";
+    window->Refresh();
+    window->Update();
+    ::testing::AssertionResult result = WaitUntil([&] { return drawn; }, "a repaint of " + window->GetName(), deadlineMs);
+    watch.reset();
+    SyncToolkitDisplay();
+    return result;
 }
 
 TMainWindow::TMainWindow()
@@ -91,18 +196,8 @@ void ClickTool(wxToolBar* toolBar, int id)
 
 wxBitmap GrabScreen(wxWindow* window)
 {
-    wxScreenDC screen;
-    wxRect rect(wxPoint(0, 0), screen.GetSize());
-    if (window)
-        rect = window->GetScreenRect().Intersect(rect);
-    if (rect.IsEmpty())
-        return wxNullBitmap;
-    wxBitmap bitmap(rect.GetSize(), 24);
-    {
-        wxMemoryDC mem(bitmap);
-        mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    }
-    return bitmap;
+    const wxImage image = XScreenImage(window ? window->GetScreenRect() : wxRect(wxPoint(0, 0), wxGetDisplaySize()));
+    return image.IsOk() ? wxBitmap(image, 24) : wxNullBitmap;
 }
 
 wxString SaveScreenshot(const wxString& name, wxWindow* window)
@@ -170,14 +265,8 @@ void TModalDriver::OnTimeout(wxTimerEvent&)
 
 wxColour ScreenColourAt(const wxPoint& point)
 {
-    wxBitmap pixel(1, 1);
-    {
-        wxMemoryDC mem(pixel);
-        wxScreenDC screen;
-        mem.Blit(0, 0, 1, 1, &screen, point.x, point.y);
-    }
-    const wxImage image = pixel.ConvertToImage();
-    return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+    const wxImage image = XScreenImage(wxRect(point, wxSize(1, 1)));
+    return image.IsOk() ? wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)) : wxColour();
 }
 
 int CountPixelsNot(const wxImage& img, const wxColour& colour)

@@ -2,6 +2,7 @@
 // dialogs from inside their event loop, screenshots.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <wx/modalhook.h>
 #include <wx/string.h>
 #include <wx/timer.h>
@@ -24,6 +25,25 @@ class wxWindow;
 bool WaitFor(const std::function<bool()>& cond, int timeoutMs = 5000);
 // Lets events run for ms milliseconds (painting, layout).
 void RunEvents(int ms);
+
+// Lets events run until cond holds. Past deadlineMs the result fails saying
+// "waited <ms> ms for <what>": the deadline only bounds a failure, a loaded machine
+// may take long for what comes at once on an idle one.
+::testing::AssertionResult WaitUntil(const std::function<bool()>& cond, const wxString& what,
+                                     int deadlineMs = 20000);
+
+// Waits until window's top-level window has the place the X server gives it: viewable;
+// under a window manager inside its frame, the frame's rectangle minus its extents the
+// window's own; the toolkit's size the window's or the frame's (it caches the size it
+// asked for, and a window manager may resize the window after mapping it); each of
+// parts with a size above 0; all of it unchanged over polls 100 ms apart.
+::testing::AssertionResult WaitSettled(wxWindow* window, const std::vector<wxWindow*>& parts = {},
+                                       int deadlineMs = 20000);
+
+// Repaints window now and waits until it has drawn and the X server has the drawing,
+// so that a picture taken then shows its latest state (a size event may change what
+// it shows without a repaint yet).
+::testing::AssertionResult WaitPainted(wxWindow* window, int deadlineMs = 20000);
 
 // A shown window of the main window's default size that the dialogs under test open
 // over; destroyed, and its events run, when the test ends.
@@ -53,7 +73,8 @@ void ClickTool(wxToolBar* toolBar, int id);
 
 // What the screen shows of window (the whole screen for nullptr); not ok when the
 // window lies off the screen. Checks of pixels take this, not a saved file: test
-// processes running side by side may write a file of the same name.
+// processes running side by side may write a file of the same name. Read from the X
+// server on the connection the windows draw on, so it holds every drawing made before.
 wxBitmap GrabScreen(wxWindow* window = nullptr);
 
 // Saves what the screen shows of window (the whole screen for nullptr) as

@@ -28,6 +28,7 @@ inline int CheckNameCells(wxDataViewListCtrl* list)
     EXPECT_TRUE(renderer) << "the name column cuts no names";
     if (!renderer)
         return 0;
+    EXPECT_TRUE(WaitPainted(list));
     const wxImage screen = GrabScreen().ConvertToImage();
     const int edge = list->FromDIP(3);
     int cut = 0;
@@ -73,6 +74,8 @@ inline int CheckNameCells(wxDataViewListCtrl* list)
 // pixels false: the texts only (where the screen may not show the latest layout yet).
 inline int CheckTreeNames(CMesswTreeCtrl* tree, bool pixels = true)
 {
+    if (pixels)
+        EXPECT_TRUE(WaitPainted(tree));
     const wxImage screen = pixels ? GrabScreen().ConvertToImage() : wxImage();
     const int inside = tree->GetClientSize().x;
     int cut = 0;

@@ -341,3 +341,130 @@ int WmIconWidthOfTitled(const wxString& title)
         XFree(children);
     return width;
 }
+
+namespace {
+
+// The test's own connection for questions about windows: an error there (a window gone
+// meanwhile) does not reach the toolkit's handler.
+Display* QueryDisplay()
+{
+    static TDisplay display(XOpenDisplay(nullptr));
+    return display.get();
+}
+
+// The toolkit's connection, on which it draws.
+Display* ToolkitDisplay()
+{
+    using TDefault = void* (*)();
+    using TXDisplay = Display* (*)(void*);
+    static const auto getDefault = reinterpret_cast<TDefault>(dlsym(RTLD_DEFAULT, "gdk_display_get_default"));
+    static const auto getXDisplay = reinterpret_cast<TXDisplay>(dlsym(RTLD_DEFAULT, "gdk_x11_display_get_xdisplay"));
+    void* gdkDisplay = getDefault ? getDefault() : nullptr;
+    return gdkDisplay && getXDisplay ? getXDisplay(gdkDisplay) : nullptr;
+}
+
+} // namespace
+
+TXPlacement XPlacementOf(wxWindow* window)
+{
+    TXPlacement p;
+    Display* d = QueryDisplay();
+    const unsigned long xid = XidOf(wxGetTopLevelParent(window));
+    if (!d || !xid)
+        return p;
+    XWindowAttributes attr;
+    if (!XGetWindowAttributes(d, xid, &attr) || attr.map_state != IsViewable)
+        return p;
+    p.viewable = true;
+    p.managed = !attr.override_redirect && !CardinalsOf(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK").empty();
+    int x = 0, y = 0;
+    Window child = 0;
+    XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+    p.window = wxRect(x, y, attr.width, attr.height);
+    p.extents = CardinalsOf(d, xid, "_NET_FRAME_EXTENTS");
+    // The child of the root that holds the window: the manager's frame, or the window.
+    Window w = xid;
+    for (;;) {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int n = 0;
+        if (!XQueryTree(d, w, &root, &parent, &children, &n))
+            return TXPlacement();
+        if (children)
+            XFree(children);
+        if (parent == root || !parent)
+            break;
+        w = parent;
+    }
+    XWindowAttributes frame;
+    if (!XGetWindowAttributes(d, w, &frame))
+        return TXPlacement();
+    p.frame = wxRect(frame.x, frame.y, frame.width + 2 * frame.border_width, frame.height + 2 * frame.border_width);
+    return p;
+}
+
+wxImage XScreenImage(const wxRect& rect)
+{
+    Display* d = ToolkitDisplay();
+    if (!d)
+        return wxImage();
+    const wxRect r =
+        wxRect(rect).Intersect(wxRect(0, 0, DisplayWidth(d, DefaultScreen(d)), DisplayHeight(d, DefaultScreen(d))));
+    if (r.IsEmpty())
+        return wxImage();
+    XImage* img = XGetImage(d, DefaultRootWindow(d), r.x, r.y, unsigned(r.width), unsigned(r.height), AllPlanes,
+                            ZPixmap);
+    if (!img)
+        return wxImage();
+    const auto shiftOf = [](unsigned long mask) {
+        int shift = 0;
+        while (mask && !(mask & 1)) {
+            mask >>= 1;
+            ++shift;
+        }
+        return shift;
+    };
+    const int rs = shiftOf(img->red_mask), gs = shiftOf(img->green_mask), bs = shiftOf(img->blue_mask);
+    wxImage image(img->width, img->height, false);
+    unsigned char* out = image.GetData();
+    for (int y = 0; y < img->height; ++y)
+        for (int x = 0; x < img->width; ++x) {
+            const unsigned long px = XGetPixel(img, x, y);
+            *out++ = static_cast<unsigned char>((px & img->red_mask) >> rs);
+            *out++ = static_cast<unsigned char>((px & img->green_mask) >> gs);
+            *out++ = static_cast<unsigned char>((px & img->blue_mask) >> bs);
+        }
+    XDestroyImage(img);
+    return image;
+}
+
+std::shared_ptr<void> OnDrawn(wxWindow* window, std::function<void()> done)
+{
+    using TCallback = void (*)();
+    using TConnect = unsigned long (*)(void*, const char*, TCallback, void*, void (*)(void*, void*), int);
+    using TDisconnect = void (*)(void*, unsigned long);
+    static const auto connect = reinterpret_cast<TConnect>(dlsym(RTLD_DEFAULT, "g_signal_connect_data"));
+    static const auto disconnect = reinterpret_cast<TDisconnect>(dlsym(RTLD_DEFAULT, "g_signal_handler_disconnect"));
+    void* widget = window ? window->GetHandle() : nullptr;
+    if (!connect || !disconnect || !widget)
+        return nullptr;
+    using TDraw = int (*)(void*, void*, void*);
+    const TDraw onDraw = [](void*, void*, void* data) {
+        (*static_cast<std::function<void()>*>(data))();
+        return 0; // drawing goes on
+    };
+    const auto free = [](void* data, void*) { delete static_cast<std::function<void()>*>(data); };
+    // Before the widget's own handler (one after it would not run once a handler says
+    // it drew): the drawing ends in the same dispatch, before a waiter looks again.
+    const unsigned long id = connect(widget, "draw", reinterpret_cast<TCallback>(onDraw),
+                                     new std::function<void()>(std::move(done)), free, 0);
+    if (!id)
+        return nullptr;
+    return std::shared_ptr<void>(widget, [id](void* w) { disconnect(w, id); });
+}
+
+void SyncToolkitDisplay()
+{
+    if (Display* d = ToolkitDisplay())
+        XSync(d, False);
+}

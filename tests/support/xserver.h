@@ -7,6 +7,7 @@
 #include <wx/image.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -81,6 +82,32 @@ private:
 // frame the window manager drew around it (_NET_FRAME_EXTENTS); empty while it is not
 // viewable or has no frame yet.
 wxRect FrameRectOf(wxWindow* window);
+
+// Where the X server has window's top-level window, for WaitSettled.
+struct TXPlacement {
+    bool viewable = false;
+    // A window manager manages the display and this window (not override-redirect).
+    bool managed = false;
+    wxRect window;             // the window itself, on the screen
+    wxRect frame;              // the window manager's frame around it (the window without one)
+    std::vector<long> extents; // _NET_FRAME_EXTENTS: left, right, top, bottom (none yet)
+    bool operator==(const TXPlacement& o) const
+    {
+        return viewable == o.viewable && managed == o.managed && window == o.window && frame == o.frame &&
+               extents == o.extents;
+    }
+};
+TXPlacement XPlacementOf(wxWindow* window);
+
+// What the screen shows in rect (clipped to the screen), read with XGetImage on the
+// connection the toolkit draws on: the server answers after every drawing sent before.
+wxImage XScreenImage(const wxRect& rect);
+
+// Calls done whenever the toolkit's widget of window has drawn (its "draw" signal),
+// until the returned handle is destroyed.
+std::shared_ptr<void> OnDrawn(wxWindow* window, std::function<void()> done);
+// Waits until the X server has handled every request the toolkit sent.
+void SyncToolkitDisplay();
 
 // The width of the first picture of the icon that window's top-level window gives the
 // window manager (_NET_WM_ICON); 0 when it gives none (the manager then shows a

@@ -166,7 +166,8 @@ TEST(ShutdownDlg, Screenshot)
     TModalDriver driver([&](wxDialog*) {
         for (int i = 0; i < 12; ++i)
             dlg.Tick();
-        RunEvents(300);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         EXPECT_FALSE(SaveScreenshot("shutdowndlg", &dlg).empty());
         dlg.EndModal(wxID_CANCEL);
     });
@@ -196,7 +197,8 @@ TEST(AboutDlg, Screenshot)
     CAboutDlg dlg(nullptr);
     TModalDriver driver([&](wxDialog*) {
         wxUIActionSimulator().MouseMove(0, 0); // no link tooltip in the picture
-        RunEvents(500);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         EXPECT_FALSE(SaveScreenshot("aboutdlg", &dlg).empty());
         dlg.EndModal(wxID_OK);
     });

@@ -34,6 +34,7 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <dlfcn.h>
 #include <functional>
 #include <iostream>
@@ -172,7 +173,7 @@ protected:
         ASSERT_TRUE(m_pFrame->Create());
         m_pFrame->SetSize(800, 600);
         m_pFrame->Show();
-        RunEvents(300);
+        ASSERT_TRUE(WaitSettled(m_pFrame));
         ASSERT_EQ(m_pFrame->GetTitle(), "Dabrel - Demo");
     }
     void TearDown() override
@@ -258,8 +259,15 @@ TEST_P(DefaultSize, EveryDiagramToolShownOrNamedInTheOverflowMenuScreenshot)
     sim.MouseClick();
     std::vector<void*> entries;
     ASSERT_TRUE(WaitFor([&] { return !(entries = OpenMenuEntries()).empty(); })) << "the overflow menu did not open";
-    RunEvents(300);
     ASSERT_EQ(entries.size(), overflow.size());
+    // The menu is the toolkit's own window: its entries drawn once each shows ink.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const wxImage shown = GrabScreen().ConvertToImage();
+            return std::all_of(entries.begin(), entries.end(),
+                               [&](void* entry) { return DarkPixels(shown, GtkScreenRect(entry)) > 30; });
+        },
+        "the overflow menu's entries drawn"));
     const wxImage screen = GrabScreen().ConvertToImage();
     for (size_t i = 0; i < entries.size(); ++i) {
         const char* label = labelOf(entries[i]);
@@ -292,7 +300,8 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     auto* page = static_cast<CDisplayDevPage*>(book->GetPage(0));
     // The simulator's values arrive.
     ASSERT_TRUE(WaitFor([&] { return !page->GetText(true, 0, 2).empty(); }, 15000));
-    RunEvents(500);
+    ASSERT_TRUE(WaitSettled(m_pFrame, {book}));
+    ASSERT_TRUE(WaitPainted(m_pFrame));
     // The inputs go on in a second column beside the first, in the width the outputs
     // leave; nothing scrolls, and the own names are whole.
     const TValueListsLayout layout = page->GetListsLayout();
@@ -382,7 +391,7 @@ TEST_P(DefaultSizeValues, EveryCurrentValueInViewScreenshot)
     // A window too narrow for both stacks them, a wide one puts them side by side again.
     m_pFrame->SetSize(400, 600);
     EXPECT_TRUE(WaitFor([&] { return page->GetLayout() == TGroupsLayout::Stacked; }));
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_pFrame, {page->GetListAna(), page->GetListDig()}));
     EXPECT_LT(page->GetListAna()->GetScreenRect().GetBottom(), page->GetListDig()->GetScreenRect().GetTop());
     m_pFrame->SetSize(800, 600);
     EXPECT_TRUE(WaitFor([&] { return page->GetListsLayout() == layout; }));
@@ -403,7 +412,8 @@ TEST_P(NarrowValues, ACutNameIsWholeOnHoverScreenshot)
     ASSERT_TRUE(panel);
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     ASSERT_TRUE(WaitFor([&] { return !page->GetText(true, 0, 2).empty(); }, 15000));
-    RunEvents(500);
+    ASSERT_TRUE(WaitSettled(m_pFrame, {panel->GetBook()}));
+    ASSERT_TRUE(WaitPainted(m_pFrame));
     EXPECT_GT(page->GetListsLayout().ownMost, 0);
     // The first own name cut, and a value beside it.
     int cut = -1;
@@ -429,8 +439,20 @@ TEST_P(NarrowValues, ACutNameIsWholeOnHoverScreenshot)
     RunEvents(100);
     sim.MouseMove(centre(1) + wxPoint(2, 0));
     ASSERT_TRUE(WaitFor([] { return !ShownToolTip().IsEmpty(); })) << "no tooltip";
-    RunEvents(300);
     const wxString name = page->GetWholeText(false, cut, 1);
+    // The tooltip is the toolkit's own window: drawn once it shows the name's ink.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const wxRect r = ShownToolTip();
+            const wxImage shown = GrabScreen().ConvertToImage();
+            const wxRect in = r.Intersect(wxRect(0, 0, shown.GetWidth(), shown.GetHeight()));
+            if (in.width < 3 || in.height < 1)
+                return false;
+            const int y = r.y + r.height / 2;
+            const wxColour back(shown.GetRed(r.x + 2, y), shown.GetGreen(r.x + 2, y), shown.GetBlue(r.x + 2, y));
+            return CountPixelsNot(shown.GetSubImage(in), back) > 4 * static_cast<int>(name.length());
+        },
+        "the tooltip drawn"));
     EXPECT_EQ(lines->GetToolTipText(), name);
     // The tooltip is as wide as the whole name and shows it: pixels other than its own
     // background.
@@ -449,12 +471,12 @@ TEST_P(DefaultSizeValues, StatisticsProfileValueNamesWholeScreenshot)
     m_pFrame->GetNotebook()->SetSelection(1);
     auto* stat = dynamic_cast<CStatDiagrPanel*>(m_pFrame->GetNotebook()->GetPage(1));
     ASSERT_TRUE(stat);
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_pFrame, {stat}));
     int entries = 0;
     TModalDriver driver([&](wxDialog* d) {
         auto* dlg = dynamic_cast<CStatProfilDlg*>(d);
         ASSERT_TRUE(dlg);
-        RunEvents(300);
+        ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree()}));
         // The demonstration's meters with their names in the language, each whole in
         // the tree's inside.
         wxTreeCtrl* tree = dlg->GetTree();
@@ -490,6 +512,7 @@ TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
         ASSERT_TRUE(dlg);
         wxWindow* button = dlg->FindWindow(ID_STATPROFIL_MESSW_ADD);
         ASSERT_TRUE(button);
+        ASSERT_TRUE(WaitSettled(dlg, {button}));
         ExpectPaneRowWhole(button);
         // The profile choice shows the demonstration's profile names whole.
         auto* choice = dynamic_cast<wxChoice*>(dlg->FindWindow(ID_STATPROFIL_CHOICE));
@@ -503,8 +526,9 @@ TEST_P(DefaultSize, StatisticsProfileAddButtonScreenshot)
         const wxTreeItemId dev = tree->GetFirstChild(tree->GetRootItem(), cookie);
         wxTreeItemIdValue cookie2;
         tree->SelectItem(tree->GetFirstChild(dev, cookie2));
-        RunEvents(300);
-        ASSERT_TRUE(button->IsEnabled());
+        ASSERT_TRUE(WaitUntil([&] { return button->IsEnabled(); }, "the add button enabled"));
+        ASSERT_TRUE(WaitSettled(dlg, {button}));
+        ASSERT_TRUE(WaitPainted(button));
         // The arrow is drawn on it.
         const wxImage img = GrabScreen(button).ConvertToImage();
         EXPECT_GT(CountPixelsNot(img, wxColour(img.GetRed(2, 2), img.GetGreen(2, 2), img.GetBlue(2, 2))), 40);
@@ -531,6 +555,7 @@ TEST_P(DefaultSize, DisplayProfileAddButtonScreenshot)
         ASSERT_TRUE(dlg);
         wxWindow* button = dlg->FindWindow(ID_PROFIL_MESSW_ADD);
         ASSERT_TRUE(button);
+        ASSERT_TRUE(WaitSettled(dlg, {button}));
         ExpectPaneRowWhole(button);
         // The device's last value chosen in the tree: the button shows its arrow and
         // adds that value.
@@ -547,8 +572,9 @@ TEST_P(DefaultSize, DisplayProfileAddButtonScreenshot)
         walk(tree->GetRootItem());
         ASSERT_TRUE(last.IsOk());
         tree->SelectItem(last);
-        RunEvents(300);
-        ASSERT_TRUE(button->IsEnabled());
+        ASSERT_TRUE(WaitUntil([&] { return button->IsEnabled(); }, "the add button enabled"));
+        ASSERT_TRUE(WaitSettled(dlg, {button}));
+        ASSERT_TRUE(WaitPainted(button));
         const wxImage img = GrabScreen(button).ConvertToImage();
         EXPECT_GT(CountPixelsNot(img, wxColour(img.GetRed(2, 2), img.GetGreen(2, 2), img.GetBlue(2, 2))), 40);
         EXPECT_FALSE(SaveScreenshot(Shot("displayprofile"), dlg).empty());

@@ -68,10 +68,8 @@ protected:
             return wxNullColour;
         wxListCtrl* list = digital ? page->GetListDig() : page->GetListAna();
         const wxPoint at = list->ClientToScreen(wxPoint(cell.GetRight() - 3, cell.GetTop() + cell.GetHeight() / 2));
-        wxScreenDC screen;
-        wxColour pixel;
-        screen.GetPixel(at, &pixel);
-        return pixel;
+        EXPECT_TRUE(WaitPainted(list));
+        return ScreenColourAt(at);
     }
 
     CScriptedInteraction m_Ui;
@@ -119,16 +117,15 @@ TEST_F(DisplayPanel, ShowsTheValuesOfTheLoggersRecordScreenshot)
         EXPECT_EQ(page->GetText(false, i, 2), shown.m_Analog[i].GetText()) << i;
     EXPECT_EQ(page->GetText(true, 0, 2), shown.m_Digital[0].GetText(true));
 
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_Main, {ana}));
+    ASSERT_TRUE(WaitPainted(m_Main));
     SaveScreenshot("current-values", m_Main);
     // Odd rows are tinted: a pixel right of the value text in row 1.
     wxRect row;
     ASSERT_TRUE(ana->GetItemRect(1, row));
     const wxPoint at = ana->ClientToScreen(wxPoint(row.GetRight() - 3, row.GetTop() + row.GetHeight() / 2));
-    wxScreenDC screen;
-    wxColour pixel;
-    ASSERT_TRUE(screen.GetPixel(at, &pixel));
-    EXPECT_EQ(pixel, wxColour(235, 235, 235));
+    ASSERT_TRUE(WaitPainted(ana));
+    EXPECT_EQ(ScreenColourAt(at), wxColour(235, 235, 235));
 
     // Leaving the page stops the refresh.
     panel->Activate(false);
@@ -166,7 +163,8 @@ TEST_F(DisplayPanel, ShowsTheTextsOfTheDeviceModelScreenshot)
     EXPECT_EQ(page->GetText(true, 0, 2), "Ein");
     EXPECT_EQ(page->GetText(true, 1, 2), "Aus");
 
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_Main, {page->GetListAna(), page->GetListDig()}));
+    ASSERT_TRUE(WaitPainted(m_Main));
     SaveScreenshot("current-values-osprey", m_Main);
     // Even rows on white, odd ones tinted, in both lists.
     for (bool digital : {false, true}) {
@@ -192,7 +190,7 @@ TEST_F(DisplayPanel, ALongOwnNameIsCutShortAndALargeValueWidensItsColumnScreensh
     panel->DoRefresh();
     panel->EnableAutoRefresh(true);
     ASSERT_TRUE(WaitFor([&] { return !panel->GetLastUpdateTxt().empty(); }, 15000)) << panel->GetStatusTxt();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_Main, {panel}));
 
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     wxListCtrl* ana = page->GetListAna();
@@ -229,7 +227,7 @@ TEST_F(DisplayPanel, AWindowTooLowForTheRowsScrollsItsListsWithBarsAlwaysShownSc
     CDisplayPanel* panel = Show(sim, {128}, false);
     auto* page = static_cast<CDisplayDevPage*>(panel->GetBook()->GetPage(0));
     ASSERT_TRUE(WaitFor([&] { return page->GetListsLayout().scroll; })) << page->GetListsLayout().columnsAna;
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_Main, {page->GetListAna(), page->GetListDig()}));
     EXPECT_EQ(page->GetListsLayout().columnsAna, 1);
     // The bars stand beside the rows, not over them: the lists' insides are narrower.
     for (wxListCtrl* list : {page->GetListAna(), page->GetListDig()}) {
@@ -242,7 +240,7 @@ TEST_F(DisplayPanel, AWindowTooLowForTheRowsScrollsItsListsWithBarsAlwaysShownSc
     // High enough for every row of one column: no bar, one column each.
     m_Main->SetSize(1200, 800);
     ASSERT_TRUE(WaitFor([&] { return !page->GetListsLayout().scroll; }));
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_Main, {page->GetListAna(), page->GetListDig()}));
     EXPECT_EQ(page->GetListsLayout().columnsAna, 1);
     EXPECT_EQ(page->GetListAna()->GetClientSize().x, page->GetListAna()->GetSize().x -
                                                         2 * page->GetListAna()->GetWindowBorderSize().x);

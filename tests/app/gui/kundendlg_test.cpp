@@ -584,7 +584,8 @@ TEST_F(KundenDlgFrench, ChoicesScreenshot)
                   (std::vector<wxString>{m_Own, "Anna", "anna", "Bert", "Demo", "Meier", m_Own}));
         EXPECT_EQ(dlg.GetChoice()->GetSelection(), 0);
         TModalDriver driver([&](wxDialog*) {
-            RunEvents(300);
+            EXPECT_TRUE(WaitSettled(&dlg));
+            EXPECT_TRUE(WaitPainted(&dlg));
             EXPECT_FALSE(SaveScreenshot("kundenopendlg-fr", &dlg).empty());
             PickChoice(dlg.GetChoice(), 6);
             EXPECT_EQ(dlg.GetKunde(), m_Own); // the folder, not the own data
@@ -632,7 +633,8 @@ TEST_F(KundenDlgFrench, ManageListScreenshot)
         list->SetSelection(3); // Demo
         ClickOn(dlg.FindWindow(ID_KUNDE_RENAME));
         WaitFor([&] { return list->GetStringSelection() == "Zoe"; }, 3000);
-        RunEvents(300);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         EXPECT_FALSE(SaveScreenshot("kundenadmindlg-fr", &dlg).empty());
         dlg.EndModal(wxID_CLOSE);
     });
@@ -698,10 +700,11 @@ TEST_F(KundenDlg, ConversionScreenshot)
     wxImage shot;
     wxRect status, overall;
     ui.m_Before = [&] {
-        RunEvents(300);
-        const wxString path = SaveScreenshot("logfileoldconvertdlg", &dlg);
-        ASSERT_FALSE(path.empty());
-        shot.LoadFile(path);
+        EXPECT_TRUE(WaitSettled(&dlg, {dlg.GetStatusGauge(), dlg.GetOverallGauge()}));
+        EXPECT_TRUE(WaitPainted(&dlg));
+        // Checked from the picture itself: a test running beside may write a file of that name.
+        shot = GrabScreen(&dlg).ConvertToImage();
+        ASSERT_FALSE(SaveScreenshot("logfileoldconvertdlg", shot).empty());
         const wxPoint origin = dlg.GetScreenRect().GetPosition();
         status = dlg.GetStatusGauge()->GetScreenRect();
         status.Offset(-origin);

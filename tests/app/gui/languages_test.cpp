@@ -266,8 +266,9 @@ TEST_P(GrundeinstellungenLanguage, LongDataPathShowsWholeScreenshot)
     const wxString path = "/home/heizungsbau-mustermann/Dokumente/Quaver Regeltechnik/Dabrel/Kunden 2024";
     CGrundeinstellungenDlg dlg(nullptr, path, CConfigPortal(), nullptr, nullptr);
     dlg.Show();
-    RunEvents(300);
     wxTextCtrl* field = dlg.m_pDataDir;
+    ASSERT_TRUE(WaitSettled(&dlg, {field}));
+    ASSERT_TRUE(WaitPainted(&dlg));
     EXPECT_EQ(field->GetValue(), path);
     // The path and the field's inner margins on both sides.
     EXPECT_GE(field->GetSize().x, field->GetTextExtent(path).x + 10);

@@ -433,11 +433,14 @@ TEST_F(GrundeinstellungenPortal, ScreenshotTestLoginAndTheLoginStoredForTheNextS
         g->m_pPassword->SetValue(TPortalPeer::Password());
         ClickOn(g->FindWindow(CGrundeinstellungenDlg::IdTestLogin));
         EXPECT_TRUE(WaitFor([&] { return g->m_pLoginOk->IsShown(); }, 10000));
-        RunEvents(300);
-        // The screen is read once per program: pixel and screenshot come from this picture.
-        wxScreenDC screen;
-        screen.GetPixel(g->m_pLoginOk->GetScreenRect().GetPosition() + wxPoint(8, 14), &mark);
-        SaveScreenshot("grundeinstellungendlg", g);
+        EXPECT_TRUE(WaitSettled(g, {g->m_pLoginOk}));
+        EXPECT_TRUE(WaitPainted(g));
+        // The screen is read once: pixel and screenshot come from this picture.
+        const wxImage shot = GrabScreen(g).ConvertToImage();
+        const wxPoint at = g->m_pLoginOk->GetScreenRect().GetPosition() + wxPoint(8, 14) - g->GetScreenPosition();
+        if (shot.IsOk() && wxRect(shot.GetSize()).Contains(at))
+            mark = wxColour(shot.GetRed(at.x, at.y), shot.GetGreen(at.x, at.y), shot.GetBlue(at.x, at.y));
+        SaveScreenshot("grundeinstellungendlg", shot);
         Type(g->m_pUser, "x");
         EXPECT_FALSE(g->m_pLoginOk->IsShown());
         Type(g->m_pUser, TPortalPeer::User);

@@ -515,9 +515,10 @@ TEST_P(MainFrameScreenshot, Page)
     ClickTab(page);
     ASSERT_EQ(m_pFrame->GetNotebook()->GetSelection(), page);
     // Pixels: the customer tool is drawn at its centre (not toolbar background).
-    wxScreenDC screen;
-    wxColour c;
-    ASSERT_TRUE(screen.GetPixel(ToolCentre(ID_KUNDE_OPEN), &c));
+    ASSERT_TRUE(WaitSettled(m_pFrame, {m_pFrame->GetToolBar()}));
+    ASSERT_TRUE(WaitPainted(m_pFrame));
+    const wxColour c = ScreenColourAt(ToolCentre(ID_KUNDE_OPEN));
+    ASSERT_TRUE(c.IsOk());
     EXPECT_NE(c, m_pFrame->GetToolBar()->GetBackgroundColour());
     const char* names[] = {"mainframe_diagram", "mainframe_statistics", "mainframe_currentvalues"};
     EXPECT_FALSE(SaveScreenshot(names[page], m_pFrame).empty());
@@ -533,7 +534,8 @@ TEST_P(MainFrameSetupTool, ColouredOnlyWhileEnabledScreenshot)
     ASSERT_TRUE(Start());
     const bool enabled = GetParam();
     m_pFrame->GetToolBar()->EnableTool(ID_SETUP, enabled);
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(m_pFrame, {m_pFrame->GetToolBar()}));
+    ASSERT_TRUE(WaitPainted(m_pFrame->GetToolBar()));
     const wxPoint centre = ToolCentre(ID_SETUP);
     ASSERT_NE(centre.x, -1);
     const wxImage screen = GrabScreen().ConvertToImage();

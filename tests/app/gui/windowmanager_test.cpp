@@ -58,8 +58,10 @@ protected:
         m_pFrame = new CMainFrame(m_App);
         ASSERT_TRUE(m_pFrame->Create());
         m_pFrame->Show();
-        ASSERT_TRUE(WaitFor([&] { return m_pFrame->IsMaximized() && FrameRectOf(m_pFrame).width >= wxGetDisplaySize().x; }, 30000));
-        RunEvents(300);
+        ASSERT_TRUE(WaitUntil(
+            [&] { return m_pFrame->IsMaximized() && FrameRectOf(m_pFrame).width >= wxGetDisplaySize().x; },
+            "the main window maximised", 30000));
+        ASSERT_TRUE(WaitSettled(m_pFrame));
     }
     void TearDown() override
     {
@@ -115,10 +117,8 @@ protected:
     // The dialog's frame once the window manager has placed it.
     static wxRect PlacedFrame(wxDialog* dlg)
     {
-        wxRect frame;
-        EXPECT_TRUE(WaitFor([&] { return !(frame = FrameRectOf(dlg)).IsEmpty(); }, 30000)) << dlg->GetTitle();
         // The window manager may move it once more on taking it.
-        RunEvents(500);
+        EXPECT_TRUE(WaitSettled(dlg, {}, 30000)) << dlg->GetTitle();
         return FrameRectOf(dlg);
     }
 

@@ -52,7 +52,8 @@ TEST_F(LoggerDialogs, InfoShowsTheLoggerScreenshot)
         EXPECT_EQ(Labels(shown), (std::vector<wxString>{"Logger:", "Stork", "Firmware:", "2.15", "Bootsektor:",
                                                         "1.03"}));
         EXPECT_FALSE(shown->FindWindow(wxID_CANCEL));
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(shown));
+        EXPECT_TRUE(WaitPainted(shown));
         SaveScreenshot("logger-info", shown);
         ClickOn(shown->FindWindow(wxID_OK));
     });
@@ -125,7 +126,8 @@ TEST_F(LoggerDialogs, SearchFindsTheSimulatorScreenshot)
         EXPECT_TRUE(shown->FindWindow(wxID_OK)->IsEnabled());
         EXPECT_TRUE(shown->FindWindow(wxID_CANCEL)->IsEnabled());
         EXPECT_TRUE(wxWindow::FindWindowByLabel("1 Logger gefunden!", shown));
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(shown));
+        EXPECT_TRUE(WaitPainted(shown));
         SaveScreenshot("logger-search", shown);
 
         // Confirming without a row asks for one.

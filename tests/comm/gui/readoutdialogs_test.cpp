@@ -122,7 +122,8 @@ TEST_F(ReadOutDialogs, ZeitbasisDisconnectedAtAChosenMoment)
         wxDateTime noon = wxDateTime::Today();
         noon.SetHour(12);
         zeit->SetValue(noon);
-        RunEvents(500); // repainted after the clicks
+        EXPECT_TRUE(WaitSettled(dlg));
+        EXPECT_TRUE(WaitPainted(dlg));
         SaveScreenshot("readoutzeitbasisdlg", dlg);
         Click(dlg->FindWindow(wxID_OK));
     });
@@ -192,7 +193,8 @@ TEST_F(ReadOutDialogs, UnterbrechungTakesMinutesInsideTheRangeOnly)
             EXPECT_TRUE(dlg->IsModal()) << refused;
         }
         text->ChangeValue("99999");
-        RunEvents(500); // repainted after the clicks
+        EXPECT_TRUE(WaitSettled(dlg));
+        EXPECT_TRUE(WaitPainted(dlg));
         SaveScreenshot("readoutunterbrechungdlg", dlg);
         text->ChangeValue("25");
         Click(dlg->FindWindow(wxID_OK));
@@ -278,7 +280,8 @@ TEST_F(ReadOutDialogs, ZeitraumReadsOnlyTheChosenDays)
         EXPECT_EQ(dlg->GetShownSize(), "(900 kB)");
         EXPECT_EQ(dlg->m_FirstIdx, 1);
         EXPECT_EQ(dlg->m_LastIdx, 3);
-        RunEvents(500); // repainted after the clicks
+        EXPECT_TRUE(WaitSettled(dlg));
+        EXPECT_TRUE(WaitPainted(dlg));
         SaveScreenshot("readoutzeitraumdlg", dlg);
         Click(dlg->FindWindow(wxID_OK));
     });

@@ -334,7 +334,8 @@ TEST_F(ReadOutDlg, AKeptFileReadWholeShowsItsBarScreenshot)
         ASSERT_TRUE(gauge);
         dlg.RdOutCallback(PhaseKeptFileRebuild, 0, 3000000, LgrCallbackBytes);
         dlg.RdOutCallback(PhaseKeptFileRebuild, 1000000, 3000000, LgrCallbackBytes);
-        RunEvents(300);
+        ASSERT_TRUE(WaitSettled(&dlg, {gauge}));
+        ASSERT_TRUE(WaitPainted(gauge));
         during = wxWindow::FindWindowByLabel("Verzeichnis von Ungespeichert.csv neu erstellen...", &dlg)
                      ? "Verzeichnis von Ungespeichert.csv neu erstellen..."
                      : StatusOf(&dlg);
@@ -433,7 +434,8 @@ TEST_F(ReadOutDlg, StorkSettingsReadOnceRefuseBadInputAndWriteScreenshot)
         EXPECT_EQ(fields[0]->GetValue(), "7");
         EXPECT_EQ(fields[1]->GetValue(), "192.168.1.20");
         EXPECT_EQ(fields[4]->GetValue(), "4001");
-        RunEvents(100);
+        EXPECT_TRUE(WaitSettled(shown));
+        EXPECT_TRUE(WaitPainted(shown));
         SaveScreenshot("stork-settings", shown);
 
         // Bad input: a message, nothing sent, the dialog stays.

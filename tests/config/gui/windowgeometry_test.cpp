@@ -15,7 +15,7 @@ TEST(WindowGeometry, CaptureAndPlaceRoundTripOnTheRealDisplay)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Geometry", wxPoint(client.x + 120, client.y + 80),
                               wxSize(400, 300));
     frame->Show();
-    RunEvents(200);
+    ASSERT_TRUE(WaitSettled(frame));
     TWindowGeometry g;
     CaptureWindowGeometry(g, frame);
     const wxRect was = frame->GetRect();
@@ -26,7 +26,7 @@ TEST(WindowGeometry, CaptureAndPlaceRoundTripOnTheRealDisplay)
 
     auto* parent = new wxFrame(nullptr, wxID_ANY, "Parent", client.GetPosition(), wxSize(200, 200));
     parent->Show();
-    RunEvents(100);
+    ASSERT_TRUE(WaitSettled(parent));
     const wxRect onParent = GetWindowRectOnDisplayOf(g, parent);
     parent->Destroy();
     EXPECT_EQ(onParent.GetPosition(), client.GetPosition());

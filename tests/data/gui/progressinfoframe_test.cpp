@@ -1,5 +1,7 @@
 #include "progressinfoframe.h"
 
+#include "guitest.h"
+
 #include <gtest/gtest.h>
 #include <stdexcept>
 #include <wx/app.h>
@@ -11,15 +13,6 @@
 #include <wx/utils.h>
 
 namespace {
-
-// Lets the window system map and paint what was shown.
-void Settle()
-{
-    for (int i = 0; i < 10; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(20);
-    }
-}
 
 // Two top-level windows of the program: one enabled, one already disabled.
 class ProgressInfoFrame : public ::testing::Test {
@@ -57,13 +50,7 @@ protected:
 
 void SaveScreenshot(wxWindow* window, const wxString& path)
 {
-    const wxRect rect = window->GetScreenRect();
-    wxBitmap bitmap(rect.GetSize());
-    wxMemoryDC mem(bitmap);
-    wxScreenDC screen;
-    mem.Blit(0, 0, rect.width, rect.height, &screen, rect.x, rect.y);
-    mem.SelectObject(wxNullBitmap);
-    EXPECT_TRUE(bitmap.ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
+    EXPECT_TRUE(GrabScreen(window).ConvertToImage().SaveFile(path, wxBITMAP_TYPE_PNG));
 }
 
 } // namespace
@@ -110,7 +97,8 @@ TEST_F(ProgressInfoFrame, ShowsTextAndGaugeOverParentAndDisablesTheOthers)
         EXPECT_NEAR(centre.y, parentCentre.y, 2);
 
         gauge->SetValue(25);
-        Settle();
+        EXPECT_TRUE(WaitSettled(frame, {gauge}));
+        EXPECT_TRUE(WaitPainted(frame));
         SaveScreenshot(frame, DABREL_BINARY_DIR "/progressinfoframe.png");
     }
     ExpectClosed(frame);

@@ -32,12 +32,11 @@ template <class T> T* FindChild(wxWindow* parent, int id)
     return wxDynamicCast(parent->FindWindow(id), T);
 }
 
-// Shows top on screen and waits until it is there.
+// Shows top on screen and waits until it has the place and size the X server gives it.
 inline void ShowAndWait(wxWindow* top)
 {
     top->Show();
-    WaitFor([top] { return top->IsShownOnScreen(); });
-    RunEvents(100);
+    EXPECT_TRUE(WaitSettled(top));
 }
 
 // Whether window lies whole within the work area of the display that shows it.

@@ -54,7 +54,8 @@ struct TPageFix {
         page = new CMesswDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
         frame->Show();
         frame->Raise();
-        WaitFor([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; });
+        EXPECT_TRUE(WaitUntil([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; },
+                              "the diagram shown with its height"));
         page->m_RefreshFlags = REFRESH_START;
         page->DoRefresh();
         RunEvents(200);
@@ -68,16 +69,8 @@ struct TPageFix {
     // What the screen shows of the canvas.
     wxImage Grab()
     {
-        page->m_pCanvas->Update();
-        RunEvents(100);
-        wxScreenDC screen;
-        const wxRect r = page->m_pCanvas->GetScreenRect();
-        wxBitmap bmp(r.GetSize(), 24);
-        {
-            wxMemoryDC mem(bmp);
-            mem.Blit(0, 0, r.width, r.height, &screen, r.x, r.y);
-        }
-        return bmp.ConvertToImage();
+        EXPECT_TRUE(WaitPainted(page->m_pCanvas));
+        return GrabScreen(page->m_pCanvas).ConvertToImage();
     }
     // Client coordinates of the canvas -> the grabbed image (the sunken border).
     wxPoint Img(int x, int y) { return page->m_pCanvas->ClientToScreen(wxPoint(x, y)) - page->m_pCanvas->GetScreenPosition(); }
@@ -129,7 +122,8 @@ TEST(DiagrPage, ShowsTheNewestDayWithCurveCursorAndNoteScreenshot)
     ASSERT_EQ(v.m_NotizZeitp.size(), 1u);
 
     list->Refresh();
-    RunEvents(300);
+    EXPECT_TRUE(WaitSettled(f.frame));
+    EXPECT_TRUE(WaitPainted(f.frame));
     SaveScreenshot("diagrpage-standard", f.frame);
     const wxImage img = f.Grab();
     // The red curve (50.0) crosses the column of 06:00 on the newest day at its row.
@@ -757,7 +751,7 @@ TEST(DiagrPage, Screen800x600LongNamesLeaveThePlotHalfTheWindowScreenshot)
         },
         wxSize(800, 600));
     CDiagrView& v = f.View();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(f.page->m_pCanvas, {f.page->m_pCanvas}));
     const int canvasW = f.page->m_pCanvas->GetClientSize().x;
     const TRect plot = v.PlotRect();
     EXPECT_GE(2 * plot.w, canvasW) << "the plot " << plot.w << " of " << canvasW;
@@ -820,7 +814,8 @@ TEST(DiagrPage, PrintDialogPreviewShowsThePageInItsOwnWindowScreenshot)
     wxPreviewFrame* frame = PreviewThroughDialog([&] { f.page->Print(&data); });
     ASSERT_TRUE(frame) << "no preview window";
     EXPECT_EQ(frame->GetTitle(), "Dabrel - Messwertdiagramm");
-    RunEvents(500);
+    ASSERT_TRUE(WaitSettled(frame));
+    ASSERT_TRUE(WaitPainted(frame));
     SaveScreenshot("diagram-preview", frame);
     // The page is drawn: the curves' and texts' dark pixels on the white sheet.
     const wxImage img = GrabScreen(frame).ConvertToImage();

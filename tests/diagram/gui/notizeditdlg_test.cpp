@@ -194,7 +194,8 @@ TEST_F(NotizEditDlgTest, Screenshot)
     auto* dlg = new CNotizEditDlg(m_pParent, ID_NOTIZENVERW_EDIT_DLG, notiz, false);
     dlg->Show();
     WaitFor([dlg] { return dlg->IsShownOnScreen(); });
-    RunEvents(300);
+    EXPECT_TRUE(WaitSettled(dlg));
+    EXPECT_TRUE(WaitPainted(dlg));
     EXPECT_FALSE(SaveScreenshot("notiz-edit-dlg", dlg).empty());
     dlg->Destroy();
 }

@@ -171,7 +171,7 @@ TEST(NotizenList, DoubleClickInThePanelOpensTheManagerAtThatNote)
     panel->RefreshNotizen();
     CNotizenListCtrl* list = panel->m_pNotizenListCtrl;
     ASSERT_TRUE(WaitFor([&] { return list->IsShownOnScreen(); }));
-    RunEvents(200);
+    ASSERT_TRUE(WaitSettled(list, {list}));
     wxRect row;
     ASSERT_TRUE(list->GetItemRect(1, row));
     wxUIActionSimulator sim;

@@ -63,8 +63,7 @@ protected:
         if (select >= 0)
             dlg->SelectNotiz(select);
         dlg->Show();
-        WaitFor([dlg] { return dlg->IsShownOnScreen(); });
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(dlg));
         return dlg;
     }
     static void Tool(CNotizenVerwDlg* dlg, int id)
@@ -298,7 +297,8 @@ TEST_F(NotizenVerwDlgTest, ScreenshotWithNotes)
         m_Notizen.Add(n);
     }
     CNotizenVerwDlg* dlg = Open(false, 3);
-    RunEvents(300);
+    EXPECT_TRUE(WaitSettled(dlg));
+    EXPECT_TRUE(WaitPainted(dlg));
     EXPECT_FALSE(SaveScreenshot("notizen-verw-dlg", dlg).empty());
     dlg->Destroy();
 }
@@ -311,7 +311,7 @@ TEST_F(NotizenVerwDlgTest, Screen800x600OpensWholeScreenshot)
     ASSERT_EQ(wxGetDisplaySize(), wxSize(800, 600));
     PlaceDialogsOnDisplays();
     m_pFrame->SetSize(0, 0, 800, 600);
-    RunEvents(100);
+    ASSERT_TRUE(WaitSettled(m_pFrame));
     for (int i = 0; i < 3; ++i)
         m_Notizen.Add(Notiz(10 + i, 9 + i, "Kessel gereinigt"));
     CNotizenVerwDlg* dlg = Open();
@@ -322,6 +322,7 @@ TEST_F(NotizenVerwDlgTest, Screen800x600OpensWholeScreenshot)
     // The time column from its left edge, its texts drawn.
     wxListCtrl* list = dlg->GetList();
     EXPECT_GT(list->GetColumnWidth(0), 0);
+    ASSERT_TRUE(WaitPainted(list));
     const wxBitmap shown = GrabScreen(list);
     ASSERT_TRUE(shown.IsOk());
     wxRect row;
@@ -349,7 +350,7 @@ TEST_P(NotizenVerwDlgLanguage, ColumnHeadsShowWholeScreenshot)
     n.m_Autor = "Ute";
     m_Notizen.Add(n);
     CNotizenVerwDlg* dlg = Open();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(dlg));
     auto* list = dynamic_cast<wxListCtrl*>(wxWindow::FindWindowByName("listCtrl", dlg));
     ASSERT_NE(list, nullptr);
     for (int i = 0; i < list->GetColumnCount(); ++i) {

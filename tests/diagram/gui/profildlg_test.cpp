@@ -112,6 +112,7 @@ protected:
     {
         CProfilGraphsListAna* list = dlg->GetGraphsAna()->GetList();
         const wxRect cell = list->GetItemRect(list->RowToItem(row), list->GetColumn(1));
+        EXPECT_TRUE(WaitPainted(list));
         return ScreenColourAt(list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2));
     }
     // Names the profile in the name dialog with the keyboard and clicks OK.
@@ -387,7 +388,7 @@ TEST_F(ProfilDlgTest, ScreenshotWithBothListsFilled)
     m_Setup.m_Profile.Profil(0).GraphsDig = dig;
     m_Setup.m_Profile.Profil(0).DiagrTitel = "Solaranlage";
     CProfilDlg* dlg = Open();
-    RunEvents(400);
+    ASSERT_TRUE(WaitSettled(dlg, {dlg->GetGraphsAna()->GetList()}));
 
     // The first analog row's colour cell shows the graph's colour (red).
     EXPECT_EQ(AnaColourCell(dlg, 0), *wxRED);
@@ -405,7 +406,7 @@ TEST_F(ProfilDlgTest, Screen1024x600OpensWholeScreenshot)
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round == 0 ? "default size" : "stored size");
         CProfilDlg* dlg = Open();
-        RunEvents(300);
+        ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), dlg->GetGraphsAna()->GetList(), dlg->GetGraphsDig()->GetList()}));
         if (round == 0)
             EXPECT_GT(dlg->ConvertDialogToPixels(wxSize(0, 345)).y, 600);
         EXPECT_TRUE(InWorkArea(dlg));
@@ -435,7 +436,7 @@ TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
     PlaceDialogsOnDisplays();
     m_Setup.m_Bezeichnungen.Dev(0).SetBezAnalog(0, wxString::FromUTF8("Kollektor Süddach Westen Vorlauf über dem Wärmetauscher 2024"));
     CProfilDlg* dlg = Open();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(dlg, {dlg->GetGraphsAna()->GetList(), dlg->GetGraphsDig()->GetList()}));
     EXPECT_TRUE(InWorkArea(dlg));
     for (CGraphsList* list : {static_cast<CGraphsList*>(dlg->GetGraphsAna()->GetList()),
                               static_cast<CGraphsList*>(dlg->GetGraphsDig()->GetList())}) {
@@ -448,7 +449,6 @@ TEST_F(ProfilDlgTest, Screen800x600KeepsEveryColumnInViewScreenshot)
         }
         EXPECT_GE(list->GetColumn(0)->GetWidth(), WidthForText(list, list->GetColumn(0)->GetTitle(), 0));
     }
-    RunEvents(100);
     EXPECT_GE(CheckNameCells(dlg->GetGraphsAna()->GetList()), 1) << "no name was cut";
     CheckNameCells(dlg->GetGraphsDig()->GetList());
     // The colour cell shows the graph's colour where the list shows it.
@@ -468,7 +468,8 @@ protected:
         ASSERT_TRUE(wm.IsRunning());
         PlaceDialogsOnDisplays();
         m_pFrame->Maximize();
-        RunEvents(500);
+        ASSERT_TRUE(WaitUntil([&] { return m_pFrame->IsMaximized(); }, "the main window maximised"));
+        ASSERT_TRUE(WaitSettled(m_pFrame));
         const char* const names[] = {"Kollektor S\xC3\xBC" "ddach Westen Vorlauf \xC3\xBC" "ber dem W\xC3\xA4rmetauscher 2024",
                                      "Kollektor S\xC3\xBC" "ddach Westen Vorlauf am Speicher Zone 1.25 Nr. 123456789"};
         for (int dev = 0; dev < 2; ++dev)
@@ -479,10 +480,13 @@ protected:
         m_Setup.m_Profile.Profil(0).GraphsAna = {{0, 0, TRgb(255, 0, 0), 3}, {0, 1, TRgb(0, 0, 255), 0}};
         m_Setup.m_Profile.Profil(0).GraphsDig = {{1, 0, TRgb(0, 128, 0)}, {1, 1, TRgb(0, 0, 255)}};
         CProfilDlg* dlg = Open();
-        ASSERT_TRUE(WaitFor([&] { return !FrameRectOf(dlg).IsEmpty(); }, 20000));
+        const std::vector<wxWindow*> lists{dlg->GetTree(), dlg->GetGraphsAna()->GetList(),
+                                           dlg->GetGraphsDig()->GetList()};
+        ASSERT_TRUE(WaitSettled(dlg, lists));
         dlg->GetTree()->ExpandAll();
         dlg->GetTree()->UnselectAll();
-        RunEvents(800);
+        ASSERT_TRUE(WaitSettled(dlg, lists));
+        ASSERT_TRUE(WaitPainted(dlg));
         ExpectAThirdEach(dlg, {dlg->GetTree(), dlg->GetGraphsAna()->GetList(), dlg->GetGraphsDig()->GetList()});
         EXPECT_GE(CheckNameCells(dlg->GetGraphsAna()->GetList()), 2);
         EXPECT_GE(CheckNameCells(dlg->GetGraphsDig()->GetList()), 2);

@@ -69,7 +69,8 @@ TEST_F(AutostartCfgDlg, ScreenshotFillEditByHandAndStoreIntoDabrelXml)
     EXPECT_TRUE(dlg.m_pBgProcess->GetValue());
 
     TModalDriver driver([&](wxDialog*) {
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         SaveScreenshot("autostartcfgdlg", &dlg);
         ClickOn(dlg.m_pExportCsv, 0.1);
         WaitFor([&] { return dlg.m_pCsvType->IsEnabled(); }, 3000);

@@ -29,8 +29,8 @@ protected:
         CAutostartWithinDialog::SetKunde(nr, txt);
         m_KundeGauge.emplace_back(m_pKundeGauge->GetValue(), m_pKundeGauge->GetRange());
         m_KundeTxt.push_back(m_pKundeTxt->GetLabel());
-        // The toolkit paints on its own clock: let it catch up before looking.
-        RunEvents(300);
+        // The toolkit paints on its own clock: a repaint that reached the server first.
+        EXPECT_TRUE(WaitPainted(m_pKundeGauge));
         if (nr == 1 && !txt.empty())
             m_GaugeFirst = Grab(m_pKundeGauge);
         if (txt.empty())
@@ -40,7 +40,8 @@ protected:
     {
         CAutostartWithinDialog::SetProgressPos(pos, txt);
         if (!m_bShot && pos > 0 && !txt.empty()) {
-            RunEvents(300);
+            EXPECT_TRUE(WaitSettled(this));
+            EXPECT_TRUE(WaitPainted(this));
             SaveScreenshotNow("autostartdlg", this);
             m_bShot = true;
         }

@@ -85,7 +85,8 @@ TEST(ExportCsvSelDlg, ScreenshotNotesRangeOfOneDaySelectsThatWholeDay)
     EXPECT_EQ(DateOf(dlg.m_pDateVon), D(1, 4));
     EXPECT_EQ(DateOf(dlg.m_pDateBis), D(9, 4));
     TModalDriver driver([&](wxDialog*) {
-        RunEvents(200);
+        EXPECT_TRUE(WaitSettled(&dlg));
+        EXPECT_TRUE(WaitPainted(&dlg));
         SaveScreenshot("exportcsvnotesseldlg", &dlg);
         dlg.m_pDateVon->SetValue(D(3, 4).GetDateTime());
         dlg.m_pDateBis->SetValue(D(3, 4).GetDateTime());
@@ -141,8 +142,8 @@ TEST_F(ExportCsvProgressDlg, ScreenshotGaugeShowsTheExportersPosition)
     ExportCsvDlg::WrapperToObjExportCsvCallback(&dlg, 400, 1000);
     EXPECT_EQ(dlg.m_pGauge->GetRange(), 1000);
     EXPECT_EQ(dlg.m_pGauge->GetValue(), 400);
-    WaitFor([&] { return dlg.IsShownOnScreen(); });
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(&dlg, {dlg.m_pGauge}));
+    ASSERT_TRUE(WaitPainted(&dlg));
     SaveScreenshotNow("exportcsvdlg", &dlg);
     const wxImage gauge = Grab(dlg.m_pGauge);
     EXPECT_FALSE(ColumnsAlike(gauge, 0.2, gauge, 0.6));

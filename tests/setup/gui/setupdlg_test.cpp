@@ -857,7 +857,8 @@ TEST_F(SetupWizard, Screen800x600NamesGridCutsLongNamesScreenshot)
         // The value column narrower than the names (a 32-character name fits the
         // wizard's default width).
         grid->SetSplitterPosition(grid->GetClientSize().x - grid->FromDIP(150));
-        RunEvents(800);
+        ASSERT_TRUE(WaitSettled(dlg, {grid}));
+        ASSERT_TRUE(WaitPainted(grid));
         const wxImage screen = GrabScreen().ConvertToImage();
         const int right = grid->GetClientSize().x, splitter = grid->GetSplitterPosition();
         int checked = 0;
@@ -936,7 +937,8 @@ TEST_F(SetupWizard, NamesLongerThanTheTypingLimitAreKeptWholeScreenshot)
         wxPropertyGrid* grid = p3->GetGrid();
         EXPECT_EQ(grid->GetPropertyValueAsString("BezAna0/1"), longName);
         EXPECT_EQ(grid->GetPropertyValueAsString("DevBez1"), longDev);
-        RunEvents(500);
+        ASSERT_TRUE(WaitSettled(dlg, {grid}));
+        ASSERT_TRUE(WaitPainted(grid));
 
         // On the screen: the long name drawn up to the width of what the cell shows
         // of it, which ends in "…", and no ink at the cell's right edge; the short

@@ -435,7 +435,8 @@ TEST(StatPage, PrintDialogPreviewShowsTheChartScreenshot)
     wxPreviewFrame* frame = PreviewThroughDialog([&] { f.page->Print(&data); });
     ASSERT_TRUE(frame) << "no preview window";
     EXPECT_EQ(frame->GetTitle(), "Dabrel - Statistik");
-    RunEvents(500);
+    ASSERT_TRUE(WaitSettled(frame));
+    ASSERT_TRUE(WaitPainted(frame));
     SaveScreenshot("stat-preview", frame);
     // The red bars on the white sheet.
     const wxImage img = GrabScreen(frame).ConvertToImage();

@@ -112,7 +112,8 @@ struct TStatPageFix {
         page = new CStatDiagrPanel(frame, &kunde.setup, &kunde.notizen, &kunde.cfg, &kunde.cfgWindow);
         frame->Show();
         frame->Raise();
-        WaitFor([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; });
+        EXPECT_TRUE(WaitUntil([&] { return page->m_pCanvas->IsShownOnScreen() && page->m_pCanvas->GetClientSize().y > 100; },
+                              "the chart shown with its height"));
         if (refresh) {
             page->m_RefreshFlags = REFRESH_START;
             page->DoRefresh();
@@ -129,9 +130,7 @@ struct TStatPageFix {
     // Xvfb display for the later ones: one screenshot a test).
     wxImage Grab()
     {
-        page->m_pCanvas->Refresh(false);
-        page->m_pCanvas->Update();
-        RunEvents(100);
+        EXPECT_TRUE(WaitPainted(page->m_pCanvas));
         return page->m_pCanvas->GetScreenBuffer().ConvertToImage();
     }
     wxPoint Screen(int x, int y) { return page->m_pCanvas->ClientToScreen(wxPoint(x, y)); }

@@ -464,10 +464,11 @@ TEST_F(StatProfilDlgTest, ScreenshotWithFiveGraphs)
     m_Setup.m_StatProfile.Profil(0).DiagrTitel = "Solaranlage";
     CStatProfilDlg* dlg = Open();
     dlg->GetTree()->ExpandAll();
-    RunEvents(400);
+    CStatProfilGraphsList* list = List(dlg);
+    ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), list}));
+    ASSERT_TRUE(WaitPainted(dlg));
 
     // The first row's colour cell shows its graph's colour (red).
-    CStatProfilGraphsList* list = List(dlg);
     const wxRect cell = list->GetItemRect(list->RowToItem(0), list->GetColumn(1));
     EXPECT_EQ(ScreenColourAt(list->GetMainWindow()->ClientToScreen(cell.GetPosition() + cell.GetSize() / 2)), *wxRED);
     EXPECT_FALSE(SaveScreenshot("stat-profil-dlg", dlg).empty());
@@ -487,8 +488,8 @@ TEST_P(StatProfilDlgLanguage, HeadsAndNamesShowWholeScreenshot)
     m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
                                                {1, m_Counters[2], TRgb(0, 128, 0)}};
     CStatProfilDlg* dlg = Open();
-    RunEvents(300);
     CStatProfilGraphsList* list = List(dlg);
+    ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), list}));
     // The head's text and its margins on both sides.
     const int margin = 10;
     for (unsigned i = 0; i < 2; ++i)
@@ -519,7 +520,7 @@ TEST_F(StatProfilDlgTest, Screen800x600CutsLongNamesWithAnEllipsisScreenshot)
     m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
                                                {1, m_Counters[2], TRgb(0, 128, 0)}};
     CStatProfilDlg* dlg = Open();
-    RunEvents(300);
+    ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), List(dlg)}));
     EXPECT_EQ(CheckNameCells(List(dlg)), 1);
     EXPECT_FALSE(SaveScreenshot("stat-profil-dlg-800x600", dlg).empty());
     dlg->Destroy();
@@ -551,25 +552,25 @@ protected:
         }
         PlaceDialogsOnDisplays();
         m_pFrame->Maximize();
-        RunEvents(500);
+        // Only a window manager maximises.
+        if (withWm)
+            ASSERT_TRUE(WaitUntil([&] { return m_pFrame->IsMaximized(); }, "the main window maximised"));
+        ASSERT_TRUE(WaitSettled(m_pFrame));
         for (int dev = 0; dev < 2; ++dev)
             for (int k = 0; k < 3; ++k)
                 m_Setup.m_Bezeichnungen.Dev(dev).SetBezAnalog(m_Counters[size_t(k)], wxString::FromUTF8(LongNames[k]));
         m_Setup.m_StatProfile.Profil(0).Graphs = {{0, m_Counters[0], TRgb(255, 0, 0)}, {0, m_Counters[1], TRgb(0, 0, 255)},
                                                    {1, m_Counters[2], TRgb(0, 128, 0)}};
         CStatProfilDlg* dlg = Open();
-        if (withWm) {
-            ASSERT_TRUE(WaitFor([&] { return !FrameRectOf(dlg).IsEmpty(); }, 20000));
-        }
+        CStatProfilGraphsList* list = List(dlg);
+        ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), list}));
         dlg->GetTree()->ExpandAll();
         dlg->GetTree()->UnselectAll();
-        RunEvents(800);
-        CStatProfilGraphsList* list = List(dlg);
         // The screen shows the first layout; later ones the test checks by the sizes
         // and the texts.
         const auto checkAll = [&](const char* when, bool pixels) {
             SCOPED_TRACE(when);
-            RunEvents(300);
+            ASSERT_TRUE(WaitSettled(dlg, {dlg->GetTree(), list}));
             ExpectAThirdEach(dlg, {dlg->GetTree(), list});
             EXPECT_GE(pixels ? CheckNameCells(list) : CheckNameTexts(list), listCut);
             EXPECT_GE(CheckTreeNames(dlg->GetTree(), pixels), 3);
