@@ -43,7 +43,9 @@ for a in "$@"; do
   esac
 done
 if [ $view -eq 1 ]; then screen=1280x800x24; fi
-Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+# -noreset: the server stays as it is when its last client goes; a program started just
+# then (the next case of a script) found no display while it reset.
+Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp -noreset 3>"$tmp/display" 2>"$tmp/xvfb.log" &
 xpid=$!
 for _ in $(seq 1 200); do [ -s "$tmp/display" ] && break; sleep 0.05; done
 if [ ! -s "$tmp/display" ]; then echo "Xvfb did not start:" >&2; cat "$tmp/xvfb.log" >&2; exit 125; fi
