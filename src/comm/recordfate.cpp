@@ -17,6 +17,8 @@ namespace {
 // On a memory never cleared, files named this long before the stored data were read
 // before when their day is stored: a card of years is not checked record by record.
 constexpr int ReadBeforeHours = 3 * 24;
+// The year a clock that lost its time counts from.
+constexpr int LostClockYear = 2000;
 
 // A date in the locale's short form, its year in four digits: some locales give two,
 // and a clock's glitch to 2099 would read as 1999.
@@ -55,10 +57,13 @@ TRecordFate::TRecordFate(const wxString& kundeDir, const wxString& logFolder, co
 
 // Those begun before the day of the last file named before the day of the stored data
 // whose first record the stored data hold are read. The files of that day are not, as
-// a file that began before a stored record of a clock set right later may still grow.
-// Nothing stored: none. On a memory never cleared, a file named ReadBeforeHours before
-// that day counts as read when its day is stored (its records repeat stored ones, or
-// lie too far before them to be stored); a file of a day not stored is not.
+// a file that began before a stored record of a clock set right later may still grow;
+// a file named by a clock ahead, its first record not stored, does not tell that day.
+// Nor is a file named in 2000: a clock that lost its time names its files alike, and
+// the logger appends to a file of a name used again. Nothing stored: none. On a memory
+// never cleared, a file named ReadBeforeHours before that day counts as read when its
+// day is stored (its records repeat stored ones, or lie too far before them to be
+// stored); a file of a day not stored is not.
 std::vector<bool> TRecordFate::FilesReadBefore(const wxArrayString& names, bool neverClear)
 {
     std::vector<bool> read(names.GetCount(), false);
@@ -70,8 +75,9 @@ std::vector<bool> TRecordFate::FilesReadBefore(const wxArrayString& names, bool 
     };
     TDatum firstDay = last.Datum();
     for (size_t i = names.GetCount(); i-- > 0;) {
-        if (names[i] < dayStart(firstDay)) {
-            firstDay = CReadOutZeitraum::GetLoggedFileZeitp(names[i]).Datum();
+        const TDatumUhrzeit named = CReadOutZeitraum::GetLoggedFileZeitp(names[i]);
+        if (names[i] < dayStart(firstDay) && m_Held.Holds(named)) {
+            firstDay = named.Datum();
             break;
         }
     }
@@ -81,7 +87,8 @@ std::vector<bool> TRecordFate::FilesReadBefore(const wxArrayString& names, bool 
     const wxString farName = CReadOutZeitraum::GetLoggedFileName(far);
     for (size_t i = 0; i < names.GetCount() && names[i] < first; ++i) {
         const TDatumUhrzeit named = CReadOutZeitraum::GetLoggedFileZeitp(names[i]);
-        read[i] = neverClear && names[i] < farName ? m_Held.HasDay(named.Datum()) : m_Held.Holds(named);
+        if (named.m_Jahr != LostClockYear)
+            read[i] = neverClear && names[i] < farName ? m_Held.HasDay(named.Datum()) : m_Held.Holds(named);
     }
     return read;
 }

@@ -18,7 +18,7 @@
 // (1-800) and are judged on the others (801-1600 to 3201-4000; read on UTC, to 2400),
 // which hold the bounds; each kind of history over each half block is a test of its
 // own, with a bound of its own. RAVEN_SEEDS=n: the first n seeds of each half (all by default, 35 in the
-// sanitizer's build); RAVEN_SEED=n: that seed only, in its half; RAVEN_TRACE=1: every
+// sanitizer's build); RAVEN_SEED=n: that seed only, in its half (or among the seeds RAVEN_SEEDS gives it); RAVEN_TRACE=1: every
 // read-out's files in the order
 // found and the kinds of their records in the story; RAVEN_TRUTH=1: the seeds with
 // records judged against their truth wrongly, and the records kept at one read-out
@@ -686,7 +686,10 @@ bool TRavenHistory::Blocked(const TRec& r) const
 // once, a clock fallen back among clocks ahead, a card read again that lost the file
 // which showed a clock set right; see the manual's "What Dabrel cannot tell". In the
 // histories no clock more than an hour off, right records not stored in the order of
-// the names: 2282 of the development block.) The rows are those the test prints.
+// the names: 2282 of the development block.) The rows are those the test prints. One
+// rose: berlinonutc from 801 by 11 stored wrong and 8 called ahead, in one history
+// (seed 880), when the read-out stopped taking files for read before where their names
+// cannot tell it; without that, histories beyond the parts lost records.
 struct TTruthBound {
     const char* kind;
     unsigned first;
@@ -725,7 +728,7 @@ constexpr TTruthBound TruthBounds[] = {
     {"utc", 2801, 182, 41, 0, 502},
     {"utc", 3201, 100, 21, 0, 295},
     {"utc", 3601, 126, 102, 0, 455},
-    {"berlinonutc", 801, 267, 154, 0, 1450},
+    {"berlinonutc", 801, 278, 154, 0, 1458},
     {"berlinonutc", 1201, 164, 348, 0, 1409},
     {"berlinonutc", 1601, 206, 245, 0, 1595},
     {"berlinonutc", 2001, 362, 386, 0, 1854},
@@ -796,8 +799,10 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
     if (const char* seeds = getenv(kindOf.overHttp ? "RAVEN_HTTP_SEEDS" : "RAVEN_SEEDS"))
         last = block + unsigned(atoi(seeds)) - 1;
     if (const char* one = getenv("RAVEN_SEED")) {
+        // Beyond the parts with RAVEN_SEEDS: the last part's.
+        const unsigned end = getenv("RAVEN_SEEDS") ? last + 1 : block + (kindOf.overHttp ? BlockSize : PartSize);
         first = last = unsigned(atoi(one));
-        if (first < block || block + (kindOf.overHttp ? BlockSize : PartSize) <= first)
+        if (first < block || end <= first)
             GTEST_SKIP() << "seed " << first << " is of another part";
     }
     const bool bounded = Seeds == PartSize && !getenv("RAVEN_SEEDS") && !getenv("RAVEN_HTTP_SEEDS") &&
@@ -823,7 +828,7 @@ TEST_P(RavenHistory, StoresNothingTwiceAndClearsNothingUnsaid)
         }
         histories += truth.wrongStored + truth.rightNotStored > 0;
         calledAhead += history.RightKeptAs(171);
-        if (listTruth && (truth.firstFault >= 0 || truth.KeptThenStored(false) > 0))
+        if (listTruth && (truth.firstFault >= 0 || truth.KeptThenStored(false) > 0 || getenv("RAVEN_SEED")))
             std::cout << "TRUTHSEED " << seed << ' ' << kind << " wrong stored " << truth.wrongStored
                       << ", right not stored " << truth.rightNotStored << ", first " << truth.firstFault
                       << ", kept then stored " << truth.KeptThenStored(false) << ", wrong "

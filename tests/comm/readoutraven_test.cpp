@@ -681,7 +681,53 @@ public:
             return k == at ? glitch : (rightFrom >= 0 && k >= rightFrom ? truth : truth + offset);
         });
     }
+    // A file of n records, record k stamped stampOf(its true time, k).
+    THistory& Stamped(int n, const std::function<wxDateTime(const wxDateTime&, int)>& stampOf)
+    {
+        return Add(n, stampOf);
+    }
+    // n more records in the last file, record k of them stamped stampOf(its true time, k).
+    THistory& More(int n, const std::function<wxDateTime(const wxDateTime&, int)>& stampOf)
+    {
+        for (int k = 0; k < n; ++k, m_Next += wxTimeSpan::Minutes(10))
+            m_Files.back().push_back({m_Next, stampOf(m_Next, k), m_Number++});
+        return *this;
+    }
+    // The logger off for a while: no records.
+    THistory& Off(const wxTimeSpan& span)
+    {
+        m_Next += span;
+        return *this;
+    }
+    // n records of a clock fallen back to from, appended to the file of that name made
+    // before (file: which, counted from 0), as the logger does with a name used again.
+    THistory& AppendFallenBack(size_t file, int n, const wxDateTime& from)
+    {
+        for (int k = 0; k < n; ++k, m_Next += wxTimeSpan::Minutes(10))
+            m_Files.at(file).push_back({m_Next, from + wxTimeSpan::Minutes(10L * k), m_Number++});
+        return *this;
+    }
     TDatumUhrzeit Now() const { return Point(m_Next); }
+    // The true time of record number.
+    TDatumUhrzeit TruthOf(int number) const
+    {
+        for (const auto& f : m_Files)
+            for (const TRec& r : f)
+                if (r.number == number)
+                    return Point(r.truth);
+        return TDatumUhrzeit();
+    }
+    // The numbers of the records made before at.
+    std::vector<int> MadeBefore(const TDatumUhrzeit& at) const
+    {
+        std::vector<int> out;
+        for (const auto& f : m_Files)
+            for (const TRec& r : f)
+                if (Point(r.truth) < at)
+                    out.push_back(r.number);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
 
     // The files the logger holds at the true time at, cleared at cleared: what was made
     // in between, a file begun before the clearing going on as a new file.
@@ -775,6 +821,7 @@ public:
     }
     const std::vector<std::string>& Paths() const { return m_Paths; }
     bool Cleared() const { return m_Cleared.m_Jahr > 0; }
+    const TDatumUhrzeit& ClearedAt() const { return m_Cleared; }
 
 private:
     const THistory& m_History;
@@ -2006,6 +2053,107 @@ TEST_F(ReadOutRavenClock, ClocksMinutesOffStoreTheRightRecords)
             EXPECT_GE(stored.size(), c.minAll) << Joined(ui);
             EXPECT_LE(CountIn(ui, 173), 5) << Joined(ui);
             EXPECT_EQ(CountIn(ui, 171), 0) << Joined(ui);
+        }
+    }
+}
+
+// A card not cleared between read-outs: the records an earlier read-out left on the
+// logger, or that a clock fallen back added to a file read before, are stored or kept
+// by a later one, whatever the names of the files around them; none is both, and the
+// last read-out clears the card (or, never to be cleared, leaves none unread). Read at
+// the true times given, by a computer minutes behind.
+TEST_F(ReadOutRavenClock, RecordsLeftOnTheLoggerAreStoredOrKeptLater)
+{
+    const wxDateTime y2000(1, wxDateTime::Jan, 2000), y2099(1, wxDateTime::Jan, 2099);
+    const auto Right = [](const wxDateTime& truth, int) { return truth; };
+    const auto Ahead = [](long minutes) {
+        return [=](const wxDateTime& truth, int) { return truth + wxTimeSpan::Minutes(minutes); };
+    };
+    const auto Glitch = [&](const wxDateTime&, int) { return y2099; };
+    const auto FellBack = [&](int records) {
+        return [=](const wxDateTime& truth, int k) { return k < records ? y2000 + wxTimeSpan::Minutes(10L * k) : truth; };
+    };
+    struct TRead {
+        int after;            // read after this record was made, ...
+        long minutesLater;    // ... these minutes later
+        long computerBehind;  // minutes
+    };
+    struct TCase {
+        const char* name;
+        std::function<void(THistory&)> make;
+        std::vector<TRead> reads;
+        int mode = TSetupData::resetAuto;
+    } cases[] = {
+        // A clock a day ahead for one record names its file after the next file began;
+        // read a day and a half later, the next file's records stamped 333 minutes ahead
+        // at its end wait on the logger. The read-out 8 minutes later took the day of
+        // the file a day ahead for the day up to which every file was read.
+        {"a file a day ahead named after the next one began",
+         [&](THistory& h) {
+             h.File(10).File(1, wxTimeSpan::Hours(24)).Stamped(5, Right).More(1, Glitch);
+             h.Off(wxTimeSpan::Hours(38)).More(10, Right).More(36, Ahead(333));
+             h.File(4, wxTimeSpan::Minutes(333)).File(10);
+         },
+         {{16, 38 * 60, 0}, {66, 5, 0}, {66, 13, 0}, {76, 5, 0}}},
+        // A file begun by a clock fallen back to 2000, named as a file stored before, set
+        // right within it, after a file of the day before the stored data: its last
+        // records lie after the computer's time, and the read-out a minute later took the
+        // file for one read before.
+        {"a file of a clock fallen back, its last records after the computer's time",
+         [&](THistory& h) {
+             h.Off(wxTimeSpan::Hours(20)).Stamped(8, FellBack(3)).File(3).Stamped(20, FellBack(5));
+             h.File(3, wxTimeSpan::Minutes(518)).File(10);
+         },
+         {{7, 3, 0}, {33, 5, 82}, {33, 6, 82}, {43, 5, 0}}},
+        // A clock fallen back to 2000 appends a record to the file of that name that an
+        // earlier read-out read (a glitch to 2099 held the card then), before the file of
+        // the day before the stored data.
+        {"a record appended to a file read before",
+         [&](THistory& h) {
+             h.Off(wxTimeSpan::Hours(20)).Stamped(11, FellBack(3)).File(30).More(1, Glitch).File(5);
+             h.AppendFallenBack(0, 1, y2000).File(10);
+         },
+         {{41, 3, 0}, {57, 5, 0}}},
+        {"a record appended to a file read before, a card never cleared",
+         [&](THistory& h) {
+             h.Off(wxTimeSpan::Hours(20)).Stamped(11, FellBack(3)).File(30).File(5);
+             h.AppendFallenBack(0, 1, y2000).File(10);
+         },
+         {{40, 3, 0}, {56, 5, 0}},
+         TSetupData::resetNiemals},
+    };
+    TTimeZoneScope zone("Europe/Berlin");
+    for (TWay way : {wayHttp, waySd}) {
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(wxString(WayName(way)) + ", " + c.name);
+            ForgetRecords();
+            THistory history(At(2, 5, 0, 0));
+            c.make(history);
+            TReadings readings(history, way, c.mode);
+            TDatumUhrzeit at;
+            for (const TRead& r : c.reads) {
+                CScriptedInteraction ui;
+                TInteractionScope scope(ui);
+                ui.OnQuestion(CZeitraumQuestion::KindName, [](CQuestion&) { return true; });
+                at.Set(history.TruthOf(r.after).GetDateTime() + wxTimeSpan::Minutes(r.minutesLater));
+                m_RdTime.emplace();
+                m_RdTime->Set(at.GetDateTime() - wxTimeSpan::Minutes(r.computerBehind));
+                const bool ok = readings.At(at, [&](const TSetupData& setup) { return Run(setup, false); });
+                m_RdTime.reset();
+                EXPECT_TRUE(ok || m_Ro->m_bNoNewData) << Joined(ui);
+            }
+            // The last read-out cleared the card, as the setup says: what it held is in
+            // the day files or kept.
+            EXPECT_EQ(readings.ClearedAt() == at, c.mode == TSetupData::resetAuto);
+            std::vector<int> all;
+            for (const TPoint& p : ReadBack(LogX()))
+                all.push_back(p.number);
+            for (const wxArrayString& line : KeptRecords())
+                all.push_back(int(std::lround(10 * wxAtof(line[4]))));
+            std::sort(all.begin(), all.end());
+            EXPECT_EQ(std::adjacent_find(all.begin(), all.end()), all.end()) << "a record stored and kept";
+            all.erase(std::unique(all.begin(), all.end()), all.end());
+            EXPECT_EQ(all, history.MadeBefore(at));
         }
     }
 }
