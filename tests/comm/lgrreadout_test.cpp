@@ -1,13 +1,18 @@
 // The logging header and the memory read-out of the Grebe and Stork loggers, against
 // the logger simulator.
+#include "bytearray.h"
+#include "cfgbasestest.h"
 #include "devlist.h"
+#include "einheit.h"
 #include "lgrgrebe.h"
 #include "loggeddata.h"
 #include "loggersim.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
+#include <memory>
 
 namespace {
 
@@ -239,6 +244,49 @@ TEST(LgrReadout, ClearingEmptiesTheMemory)
     TReadout r;
     ReadOut(*link.ch, {48}, r);
     EXPECT_EQ(r.result, 1);
+}
+
+// The demonstration's logger is a running plant: its current values go on from the last
+// record of its memory, also once a read-out has cleared it. Every heat meter stands at
+// or a little above its last reading, every other value near its last.
+TEST(LgrReadout, CurrentValuesGoOnFromTheLastRecordAlsoAfterAClear)
+{
+    TSimLink link(DemoScenario(), true);
+    TReadout r;
+    ReadOut(*link.ch, {128}, r);
+    ASSERT_EQ(r.result, 0);
+    ASSERT_GT(r.data.AnzZeitp(), 0);
+    const TMesswerte last = r.data.m_ZpArr[r.data.AnzZeitp() - 1].m_Messw[0];
+    const std::unique_ptr<CDevList> devs = DevicesOf({128});
+    const CDevice& osprey = (*devs)[0];
+    CLgrStork stork;
+    for (bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared ? "after a clear" : "before a clear");
+        if (cleared) {
+            ASSERT_TRUE(stork.DeleteLoggedData(*link.ch));
+            ASSERT_TRUE(link.sim.IsMemoryEmpty());
+        }
+        TByteArray block(osprey.GetLoggerMesswSize()), record(osprey.GetLogMesswSize());
+        int wait = -1;
+        ASSERT_EQ(stork.ReadAktMessw1Dev(*link.ch, block, osprey, wait), 0);
+        ASSERT_EQ(wait, 0);
+        osprey.GetDevMessw(record, block);
+        TMesswerte now(osprey.GetAnzAnalog(), osprey.GetAnzDigital());
+        osprey.GetLogMessw(now, record);
+        int meters = 0;
+        for (int k = 0; k < last.AnzAnalog(); ++k) {
+            SCOPED_TRACE(k);
+            const int code = last.m_Analog[k].m_Einheit.GetCode();
+            ASSERT_EQ(now.m_Analog[k].m_Einheit.GetCode(), code);
+            const int was = last.m_Analog[k].m_Wert, is = now.m_Analog[k].m_Wert;
+            if (code == TEinheit::Energie01kWh) {
+                ++meters;
+                EXPECT_GE(is, was);
+            }
+            EXPECT_LE(std::abs(is - was), 10);   // a record's rise, in tenths or hundredths
+        }
+        EXPECT_EQ(meters, 2);
+    }
 }
 
 TEST(LgrLoggingInfo, DevicesOfTheHeaderAndTheCanConfiguration)

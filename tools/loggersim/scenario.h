@@ -27,6 +27,7 @@
 //                                   values not given are those of a zeroed frame
 //   dev1.dig = 1 0 t                digital values: 0, 1, t (toggles per record), T
 //   current = 100                   record index whose values the current values show
+//                                   (default: the one after the last logged, cleared or not)
 //   current.none = 1                current values: "no values yet"
 //   current.busy = 5                CAN current values: busy, wait 5 s
 //   baud = 115200                   paces the replies like a serial line (0: no pacing)
@@ -104,7 +105,7 @@ struct TSimScenario {
     int headerCounter = -1;         // -1: one step after the last record
     wxString clock = "2024-05-01 12:00:00";
     std::map<int, TSimDeviceRules> values;   // by 0-based device index
-    int current = -1;               // -1: the record after the last
+    int current = -1;               // -1: the record after the last logged
     bool currentNone = false;
     int currentBusy = 0;
 

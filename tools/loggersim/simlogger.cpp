@@ -64,6 +64,7 @@ bool CSimLogger::Init(const TSimScenario& scenario, wxString& error)
         error = "the records do not fit the memory of these devices";
         return false;
     }
+    m_Logged = std::max(m_Sc.records, 0);
 
     m_CanCfg.m_Anz = m_Sc.canCount >= 0 ? m_Sc.canCount : static_cast<int>(m_Sc.devices.size());
     for (int i = 0; i < TLgrCfgCanLog::AnzMax; ++i) {
@@ -403,7 +404,7 @@ TLgrBytes CSimLogger::CurrentValues(int index) const
         return {LgrReply::NoValues};
     if (m_Sc.currentBusy > 0 && index >= 0)
         return CanBusyReply();
-    const int record = m_Sc.current >= 0 ? m_Sc.current : std::max(m_Sc.records, 0);
+    const int record = m_Sc.current >= 0 ? m_Sc.current : m_Logged;
     const int anz = static_cast<int>(m_Devs.size());
     const int first = index >= 0 ? index : 0;
     const int last = index >= 0 ? index : std::min(anz, 2) - 1;

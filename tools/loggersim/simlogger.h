@@ -58,6 +58,9 @@ private:
     void Log(const std::string& tag, const std::string& text);
 
     TSimScenario m_Sc;
+    // Records logged since the scenario began: a clear empties the memory, but the
+    // plant's meters and temperatures go on from the last of them.
+    int m_Logged = 0;
     std::vector<std::unique_ptr<CDevice>> m_Devs;
     std::unique_ptr<TLgrRecLayout> m_pLayout;
     TLgrBytes m_Mem;

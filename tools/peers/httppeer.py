@@ -37,6 +37,8 @@ import threading
 import time
 import urllib.parse
 
+# The peers run from the checkout: no compiled copy of peerlib may be left there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peerlib  # noqa: E402
 

@@ -52,6 +52,8 @@ import struct
 import sys
 import zlib
 
+# The peers run from the checkout: no compiled copy of peerlib may be left there.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import peerlib  # noqa: E402
 
