@@ -76,7 +76,8 @@ protected:
         m_pFrame->SetSizer(sizer);
         ShowAndWait(m_pFrame);
     }
-    void TearDown() override { m_pFrame->Destroy(); }
+    // Gone, their paints with them, while what they show still lives.
+    void TearDown() override { CloseAllWindows(); }
 
     CProfilGraphsListAna* Ana() const { return m_pAna->GetList(); }
     CProfilGraphsListDig* Dig() const { return m_pDig->GetList(); }
