@@ -145,6 +145,40 @@ wxString SizeText(const wxSize& size)
     return result;
 }
 
+std::vector<wxString> CloseAllWindows(int deadlineMs)
+{
+    std::vector<wxString> open;
+    // A copy: the list changes as windows go.
+    const std::vector<wxWindow*> windows(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    for (wxWindow* w : windows) {
+        if (w->IsBeingDeleted() || wxPendingDelete.Member(w))
+            continue;
+        const wxString title = w->GetLabel();
+        open.push_back(title.empty() ? w->GetName() : title);
+        w->Destroy();
+    }
+    ::testing::AssertionResult gone = WaitUntil(
+        [] { return wxTopLevelWindows.empty() && wxPendingDelete.empty(); }, "the windows to be destroyed",
+        deadlineMs);
+    EXPECT_TRUE(gone);
+    // What the windows' end queued, and the X server's part of it.
+    RunEvents(50);
+    SyncToolkitDisplay();
+    return open;
+}
+
+void TWindowsLeftCheck::OnTestEnd(const ::testing::TestInfo&)
+{
+    // Still the test's own time: what the closing reports counts for it.
+    const std::vector<wxString> open = CloseAllWindows();
+    if (open.empty())
+        return;
+    wxString names;
+    for (const wxString& name : open)
+        names << (names.empty() ? "\"" : ", \"") << name << "\"";
+    ADD_FAILURE() << "the test left windows open: " << names.utf8_string();
+}
+
 TMainWindow::TMainWindow()
     : m_Frame(new wxFrame(nullptr, wxID_ANY, "Dabrel", wxDefaultPosition, wxSize(800, 600)))
 {

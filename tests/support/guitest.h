@@ -45,6 +45,20 @@ void RunEvents(int ms);
 // it shows without a repaint yet).
 ::testing::AssertionResult WaitPainted(wxWindow* window, int deadlineMs = 20000);
 
+// Destroys every top-level window still there and lets events run until all are
+// gone, their pending paints and idle work with them: what one test leaves must not
+// be drawn, or look at data gone with its test, during the next. Returns the titles
+// of those that had not been destroyed already; fails the running test when some
+// are still there after deadlineMs.
+std::vector<wxString> CloseAllWindows(int deadlineMs = 20000);
+
+// After each test, as the test main installs it: closes what the test left with
+// CloseAllWindows, and fails the test for windows it left open.
+class TWindowsLeftCheck : public ::testing::EmptyTestEventListener {
+public:
+    void OnTestEnd(const ::testing::TestInfo& test) override;
+};
+
 // A shown window of the main window's default size that the dialogs under test open
 // over; destroyed, and its events run, when the test ends.
 class TMainWindow {

@@ -1,4 +1,5 @@
 #include "asserts.h"
+#include "guitest.h"
 #include "processinit.h"
 #include "memorytempdir.h"
 #include "realcatalog.h"
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
     std::unique_ptr<TRealCatalog> catalog;
     if (const char* lang = std::getenv("DABREL_TEST_LANG"); lang && *lang)
         catalog = std::make_unique<TRealCatalog>(lang);
+    // Last, so that it runs first at a test's end: before the result is printed.
+    ::testing::UnitTest::GetInstance()->listeners().Append(new TWindowsLeftCheck);
     int rc = RUN_ALL_TESTS();
     catalog.reset();
     wxTheApp->OnExit();

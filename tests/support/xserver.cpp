@@ -253,6 +253,15 @@ std::vector<long> CardinalsOf(Display* d, Window w, const char* property)
     return values;
 }
 
+// Whether a window manager manages the screen: the root names its check window and
+// that window names itself. One that ended leaves the root's name behind, naming a
+// window that is gone.
+bool WindowManagerRuns(Display* d)
+{
+    const std::vector<long> check = CardinalsOf(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK");
+    return check.size() == 1 && CardinalsOf(d, Window(check[0]), "_NET_SUPPORTING_WM_CHECK") == check;
+}
+
 } // namespace
 
 TWindowManager::TWindowManager() : m_Dir(std::make_unique<TTempDir>())
@@ -275,8 +284,7 @@ TWindowManager::TWindowManager() : m_Dir(std::make_unique<TTempDir>())
     // It manages the screen once the root window names its check window; a loaded
     // machine may take long.
     Display* d = display.get();
-    m_bRunning = WaitFor([d] { return !CardinalsOf(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK").empty(); },
-                         60000);
+    m_bRunning = WaitFor([d] { return WindowManagerRuns(d); }, 60000);
     RunEvents(100);
 }
 
@@ -376,7 +384,7 @@ TXPlacement XPlacementOf(wxWindow* window)
     if (!XGetWindowAttributes(d, xid, &attr) || attr.map_state != IsViewable)
         return p;
     p.viewable = true;
-    p.managed = !attr.override_redirect && !CardinalsOf(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK").empty();
+    p.managed = !attr.override_redirect && WindowManagerRuns(d);
     int x = 0, y = 0;
     Window child = 0;
     XTranslateCoordinates(d, xid, DefaultRootWindow(d), 0, 0, &x, &y, &child);

@@ -31,6 +31,24 @@ TMesswDropRule DropRule(bool analog)
     return rule;
 }
 
+// The scaling column: a value outside the choices, as a profile read from a file
+// may hold, shows as the first choice, as GetGraphs reads it back; indexing the
+// choices with it is out of their bounds.
+class CSkalierungRenderer : public wxDataViewChoiceByIndexRenderer {
+public:
+    CSkalierungRenderer() : wxDataViewChoiceByIndexRenderer(TxtSkalierungen) {}
+
+    bool SetValue(const wxVariant& value) override
+    {
+        const wxArrayString& choices = GetChoices();
+        const long i = value.GetType() == "long" ? value.GetLong() : 0;
+        const wxString text = i >= 0 && i < long(choices.size()) ? choices[size_t(i)]
+                              : choices.empty()                  ? wxString()
+                                                                 : choices[0];
+        return wxDataViewChoiceRenderer::SetValue(wxVariant(text));
+    }
+};
+
 } // namespace
 
 TProfilMesswDndData::TProfilMesswDndData() : TMesswDndDataObject("TProfilMesswDndData", 2) {}
@@ -53,10 +71,8 @@ CProfilGraphsList::CProfilGraphsList(wxWindow* parent, wxWindowID id, const TPro
                  "wxColour");
     if (analog) {
         others.push_back(WidthForText(this, _("Skalierung"), width(60)));
-        AppendColumn(new wxDataViewColumn(_("Skalierung"),
-                                          new wxDataViewChoiceByIndexRenderer(TxtSkalierungen), ColSkalierung,
-                                          others[1], wxALIGN_LEFT,
-                                          wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE),
+        AppendColumn(new wxDataViewColumn(_("Skalierung"), new CSkalierungRenderer, ColSkalierung, others[1],
+                                          wxALIGN_LEFT, wxDATAVIEW_COL_RESIZABLE | wxDATAVIEW_COL_REORDERABLE),
                      "long");
     }
     AppendTextColumn(wxString(), wxDATAVIEW_CELL_INERT, 0);

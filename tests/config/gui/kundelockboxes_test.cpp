@@ -3,6 +3,7 @@
 #include "messagequestion.h"
 #include "wxinteraction.h"
 
+#include "guitest.h"
 #include "testfiles.h"
 
 #include <gtest/gtest.h>
@@ -48,7 +49,8 @@ protected:
         m_Main = new wxFrame(nullptr, wxID_ANY, "Dabrel");
         m_Main->Show();
     }
-    void TearDown() override { m_Main->Destroy(); }
+    // Gone, their paints with them, while what they show still lives.
+    void TearDown() override { CloseAllWindows(); }
 
     TTempDir m_Dir;
     CWxInteraction m_Interaction;

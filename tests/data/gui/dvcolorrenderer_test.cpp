@@ -40,7 +40,8 @@ protected:
         WaitFor([this] { return m_pFrame->IsShownOnScreen(); });
         RunEvents(200);
     }
-    void TearDown() override { m_pFrame->Destroy(); }
+    // Gone, their paints with them, while what they show still lives.
+    void TearDown() override { CloseAllWindows(); }
 
     wxColour CellColour() const
     {

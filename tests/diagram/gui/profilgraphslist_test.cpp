@@ -76,7 +76,8 @@ protected:
         m_pFrame->SetSizer(sizer);
         ShowAndWait(m_pFrame);
     }
-    void TearDown() override { m_pFrame->Destroy(); }
+    // Gone, their paints with them, while what they show still lives.
+    void TearDown() override { CloseAllWindows(); }
 
     CProfilGraphsListAna* Ana() const { return m_pAna->GetList(); }
     CProfilGraphsListDig* Dig() const { return m_pDig->GetList(); }
@@ -176,6 +177,16 @@ TEST_F(ProfilGraphsListTest, ScalingReadBackOutsideTheChoicesIsZero)
     EXPECT_EQ(g[0].Skal, 37);
     EXPECT_EQ(g[1].Skal, 0);
     EXPECT_EQ(g[2].Skal, 0);
+    // The cells show what is read back, the first choice, and paint without an
+    // index out of the choices.
+    EXPECT_TRUE(WaitPainted(Ana()));
+    wxDataViewRenderer* renderer = Ana()->GetColumn(2)->GetRenderer();
+    for (long skal : {37L, 38L, -1L}) {
+        ASSERT_TRUE(renderer->SetValue(wxVariant(skal)));
+        wxVariant shown;
+        ASSERT_TRUE(renderer->GetValue(shown));
+        EXPECT_EQ(shown.GetLong(), skal == 37 ? 37 : 0) << skal;
+    }
 }
 
 TEST_F(ProfilGraphsListTest, DroppedValuesFollowTheRules)

@@ -20,7 +20,8 @@ namespace {
 class StatProfilGraphsListTest : public ::testing::Test {
 protected:
     void SetUp() override { Build(2); }
-    void TearDown() override { m_pFrame->Destroy(); }
+    // Gone, their paints with them, while what they show still lives.
+    void TearDown() override { CloseAllWindows(); }
 
     void Build(int anzDev)
     {
