@@ -23,7 +23,10 @@
 // reaches more than an hour past the read-out (without it -27 / -2 / -152 plain, -4 /
 // 0 / -106 extended, +1 called ahead never an hour off) and the tie of a file just
 // moved; the holes' refusals of a run into a file at the read-out (-6 stored wrong
-// plain, -63 / -91 extended, +4 called ahead never an hour off) and of a run of as many
+// plain, -63 / -91 extended, +4 called ahead never an hour off; the trade: a card of
+// three clocks set right, 1 h, 3 h and 30 minutes ahead, stores 8 records of the one
+// 3 h ahead, whose run and the 30-minute one's both fill the hole before the right
+// file at the read-out, a row of the read-out tests) and of a run of as many
 // an hour or less after the hole (-3 stored wrong plain), and their room between the
 // files around the hole (-4 / -22, -3 / -17 / -8, 0 / -10 / -10); the entry step's
 // limit of an hour (-32 / -11 plain); the chain's reach followed to the chain's end

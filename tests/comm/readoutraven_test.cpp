@@ -2159,9 +2159,9 @@ TEST_F(ReadOutRavenClock, RecordsLeftOnTheLoggerAreStoredOrKeptLater)
 }
 
 // Clocks set wrong by hours and set right: none of their records is stored, every right
-// one is, read twice. Two clocks on one card (1 h and 3 h ahead, ten records each); a
-// clock 5 hours ahead for ten records, set right with a glitch as the first record
-// after the step.
+// one is, read twice. Two clocks on one card (1 h and 3 h ahead, ten records each), and
+// three (besides, 30 minutes ahead); a clock 5 hours ahead for ten records, set right
+// with a glitch as the first record after the step.
 TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
 {
     const wxDateTime y2099(1, wxDateTime::Jan, 2099);
@@ -2169,6 +2169,7 @@ TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
         const char* name;
         std::function<void(THistory&)> make;
         int firstWrong, endWrong;   // the records of the clock hours ahead
+        std::vector<int> storedWrong = {};   // of those, stored all the same
     } cases[] = {
         {"two clocks set right",
          [&](THistory& h) {
@@ -2176,6 +2177,18 @@ TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
              h.File(10).File(10);
          },
          30, 40},
+        // With a third clock, 30 minutes ahead, the runs of the 3 h clock and of that one
+        // both exactly fill the hole of the card's time before the right file that ends at
+        // the read-out, and the card cannot tell which was made there: all but the first
+        // two of the 3 h clock's records are stored. The holes refused such a run into a
+        // file at the read-out till that refusal was left out, as on the histories it
+        // cost more than it gave (ravenorder.h).
+        {"three clocks set right",
+         [&](THistory& h) {
+             h.File(10).File(10, wxTimeSpan::Hours(1)).File(10).File(10, wxTimeSpan::Hours(3)).File(10);
+             h.File(10, wxTimeSpan::Minutes(30)).File(10);
+         },
+         30, 40, {32, 33, 34, 35, 36, 37, 38, 39}},
         {"5 h ahead, a glitch first after the step",
          [&](THistory& h) { h.File(10).File(10, wxTimeSpan::Hours(5)).Glitch(20, y2099); }, 10, 20},
     };
@@ -2192,8 +2205,11 @@ TEST_F(ReadOutRavenClock, ClocksSetRightByHoursStoreNoneOfTheirRecords)
             at.Set(history.Now().GetDateTime() - wxTimeSpan::Minutes(5));
             EXPECT_TRUE(ReadAt(readings, at, ui)) << Joined(ui);
             const std::vector<TPoint> stored = ReadBack(LogX());
+            std::vector<int> storedWrong;
             for (const TPoint& p : stored)
-                EXPECT_FALSE(c.firstWrong <= p.number && p.number < c.endWrong) << p.number << '\n' << Joined(ui);
+                if (c.firstWrong <= p.number && p.number < c.endWrong)
+                    storedWrong.push_back(p.number);
+            EXPECT_EQ(storedWrong, c.storedWrong) << Joined(ui);
             if (c.firstWrong == 10) {
                 EXPECT_EQ(Missing(history.RightUpTo(at), stored), std::vector<TPoint>()) << Joined(ui);
             }
