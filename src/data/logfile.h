@@ -164,6 +164,11 @@ private:
     // a reader that took it would draw, export or count a time that cannot exist.
     static bool IsTimeOfDay(const uint8_t* time) { return time[0] < 24 && time[1] < 60 && time[2] < 60; }
     int ReadRecords(const uint8_t*& frame, int mode);
+    // Whether damage cannot have reached the frame that ends at the read position: the
+    // file ends there, a record tag follows, or that tag alone is damaged (the record
+    // it begins reads whole and a tag or the end follows). Damage over the tag and on
+    // may have begun in the frame's values, which nothing checks.
+    bool FrameEndsIntact();
     // Makes at least n unread bytes available in the read buffer; false at the end
     // of the file before that or on a read error (m_ReadError).
     bool Fill(size_t n) { return m_ReadEnd - m_ReadAt >= n || Refill(n); }
@@ -212,6 +217,7 @@ private:
     size_t m_ReadAt = 0;   // next unread byte
     size_t m_ReadEnd = 0;  // end of the bytes read
     size_t m_KeepAt = NoKeep;  // a frame before m_ReadAt that a refill must keep
+    size_t m_KeepBefore = NoKeep;  // mode 2: the frame before m_KeepAt, kept too
     static constexpr size_t NoKeep = size_t(-1);
     wxFileOffset m_ReadBufPos = 0;  // file offset of m_ReadBuf[0]
     bool m_Reading = false;
