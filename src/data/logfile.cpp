@@ -559,8 +559,9 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
             continue;
         }
         if (tag != TagData || !HasHeader()) {
-            // An unknown record or data without a layout. Mode 2 gives the statistics
-            // a reading: never from a frame the damage may have reached.
+            // An unknown record or data without a layout. The frame mode 2 gives is a
+            // reading of the statistics: the one before it when the damage may have
+            // reached it.
             if (mode == ModeLastOfLayout && m_KeepAt != NoKeep && !FrameEndsIntact())
                 m_KeepAt = m_KeepBefore;
             return damaged();
@@ -575,8 +576,8 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
             return FrameRead;
         }
         if (mode == ModeFirstOfLayout && headerRead) {
-            // A reading for the statistics too: the file counts as cut before it when
-            // the damage may have reached it.
+            // A reading of the statistics too: when the damage may have reached it, as
+            // the file cut before it, no frame of this layout.
             m_KeepAt = at;
             if (!FrameEndsIntact())
                 return FrameError;
@@ -601,13 +602,15 @@ bool CLogFile::FrameEndsIntact()
     // The record's bytes after its tag: a frame of the current layout or a header.
     size_t size = size_t(m_FrameSize);
     if (!Fill(1 + size) || !IsTimeOfDay(m_ReadBuf.get() + m_ReadAt + 1)) {
-        if (!Fill(1 + sizeof(HeaderOpen)) || std::memcmp(m_ReadBuf.get() + m_ReadAt + 1, HeaderOpen, 4) != 0)
+        if (!Fill(1 + sizeof(HeaderOpen))
+            || std::memcmp(m_ReadBuf.get() + m_ReadAt + 1, HeaderOpen, sizeof(HeaderOpen)) != 0)
             return false;
         while ((size = TDataHeader::GetBodySize(m_ReadBuf.get() + m_ReadAt + 1, m_ReadEnd - m_ReadAt - 1)) >
                m_ReadEnd - m_ReadAt - 1)
             if (!Fill(1 + size))
                 return false;
-        if (std::memcmp(m_ReadBuf.get() + m_ReadAt + 1 + size - 4, HeaderClose, 4) != 0)
+        if (std::memcmp(m_ReadBuf.get() + m_ReadAt + 1 + size - sizeof(HeaderClose), HeaderClose,
+                        sizeof(HeaderClose)) != 0)
             return false;
     }
     if (!Fill(2 + size))

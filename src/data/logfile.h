@@ -103,7 +103,9 @@ public:
     // Reads up to the frame the mode chooses (see the mode names); header records met
     // on the way become the current layout. FrameRead, FrameEnd (no frame for this
     // mode before the end) or FrameError (read error, damaged file; a frame whose
-    // time cannot exist is damage too, and the reader stops before it).
+    // time cannot exist is damage too, and the reader stops before it). The first and
+    // last of a layout never give a frame that damage after it may have reached: they
+    // read as the file cut before that frame.
     int ReadNextDataFrame(TByteArray& frame, int mode);
     // The same without a copy: frame points at the frame's GetFrameSize() bytes in
     // the reader's buffer, valid until the next read or Close.

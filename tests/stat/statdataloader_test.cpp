@@ -535,7 +535,8 @@ TEST_F(StatDataLoader, DamagedDayCountsAsCutBeforeTheDamage)
     frames.clear();
     for (int i = 0; i < 144; ++i) {
         const int v = 1500 + 7 * i;
-        frames.push_back({{i / 6, i % 6 * 10, 0}, {{{32, 250 + i % 20}, {35, v}, {36, v / 10}}, {{36, 2 * v}, {9, 200 + i}}}});
+        frames.push_back(
+            {{i / 6, i % 6 * 10, 0}, {{{32, 250 + i % 20}, {35, v}, {36, v / 10}}, {{36, 2 * v}, {9, 200 + i}}}});
     }
     WriteDay(damagedDay, frames);
     const std::vector<uint8_t> full = ReadBytes(path);
@@ -552,6 +553,7 @@ TEST_F(StatDataLoader, DamagedDayCountsAsCutBeforeTheDamage)
         {"the values of the record before the last over the last tag", last - 5, 8},
         {"the values of the last record past the end of the file", full.size() - 4, 12},
     };
+    const auto wholeDay = load(full);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const size_t in = (c.from - first) / record;  // the record the damage begins in
@@ -560,7 +562,9 @@ TEST_F(StatDataLoader, DamagedDayCountsAsCutBeforeTheDamage)
         std::vector<uint8_t> damaged = full;
         damaged.resize(std::max(damaged.size(), c.from + c.length));
         std::fill(damaged.begin() + long(c.from), damaged.begin() + long(c.from + c.length), 0xFF);
-        EXPECT_EQ(load(damaged), load(std::vector<uint8_t>(full.begin(), full.begin() + long(first + in * record))));
+        const auto expected = load(std::vector<uint8_t>(full.begin(), full.begin() + long(first + in * record)));
+        EXPECT_NE(expected, wholeDay);
+        EXPECT_EQ(load(damaged), expected);
     }
 }
 
