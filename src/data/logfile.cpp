@@ -444,6 +444,7 @@ void CLogFile::ResetRead()
     m_ReadError = false;
     m_ReadAt = m_ReadEnd = 0;
     m_KeepAt = NoKeep;
+    m_KeepBefore = NoKeep;
     m_ReadBufPos = 0;
 }
 
@@ -451,8 +452,8 @@ bool CLogFile::Refill(size_t n)
 {
     if (m_ReadError || !m_File.IsOpened())
         return false;
-    // Unread bytes, and a frame still to be returned, move to the front.
-    const size_t from = std::min(m_ReadAt, m_KeepAt);
+    // Unread bytes, and the frames still to be returned, move to the front.
+    const size_t from = std::min({m_ReadAt, m_KeepAt, m_KeepBefore});
     const size_t rest = m_ReadEnd - from;
     const size_t cap = std::max({ReadChunk, n + (m_ReadAt - from), m_ReadCap});
     if (cap > m_ReadCap) {
@@ -468,6 +469,8 @@ bool CLogFile::Refill(size_t n)
     m_ReadAt -= from;
     if (m_KeepAt != NoKeep)
         m_KeepAt -= from;
+    if (m_KeepBefore != NoKeep)
+        m_KeepBefore -= from;
     m_ReadEnd = rest;
     // Straight from the descriptor: the stream's buffer would copy the bytes twice.
     const int fd = fileno(m_File.fp());
@@ -504,6 +507,7 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
     wxCHECK_MSG(m_File.IsOpened() && m_Reading, FrameError, "m_File.IsOpened()");
     wxCHECK_MSG(mode >= ModeNext && mode <= ModeLastOfFile, FrameError, "invalid mode");
     bool headerRead = false;
+    m_KeepBefore = NoKeep;
     // The last modes return a frame passed over: it stays in the buffer at m_KeepAt.
     // Mode 3: the layout of that frame, when later headers replaced it.
     bool frameLayoutSaved = false;
@@ -554,20 +558,65 @@ int CLogFile::ReadRecords(const uint8_t*& frame, int mode)
             headerRead = true;
             continue;
         }
-        if (tag != TagData || !HasHeader())
-            return damaged();  // an unknown record or data without a layout
+        if (tag != TagData || !HasHeader()) {
+            // An unknown record or data without a layout. The frame mode 2 gives is a
+            // reading of the statistics: the one before it when the damage may have
+            // reached it.
+            if (mode == ModeLastOfLayout && m_KeepAt != NoKeep && !FrameEndsIntact())
+                m_KeepAt = m_KeepBefore;
+            return damaged();
+        }
         if (!Fill(1 + size_t(m_FrameSize)) || !IsTimeOfDay(m_ReadBuf.get() + m_ReadAt + 1))
             return damaged();
         const size_t at = m_ReadAt + 1;
         m_ReadAt = at + size_t(m_FrameSize);
-        if (mode == ModeNext || (mode == ModeFirstOfLayout && headerRead)) {
+        if (mode == ModeNext) {
             m_KeepAt = NoKeep;
             frame = m_ReadBuf.get() + at;
             return FrameRead;
         }
+        if (mode == ModeFirstOfLayout && headerRead) {
+            // A reading of the statistics too: when the damage may have reached it, as
+            // the file cut before it, no frame of this layout.
+            m_KeepAt = at;
+            if (!FrameEndsIntact())
+                return FrameError;
+            frame = m_ReadBuf.get() + m_KeepAt;
+            m_KeepAt = NoKeep;
+            return FrameRead;
+        }
+        m_KeepBefore = mode == ModeLastOfLayout ? m_KeepAt : NoKeep;
         m_KeepAt = at;
         frameLayoutSaved = false;
     }
+}
+
+bool CLogFile::FrameEndsIntact()
+{
+    if (!Fill(1))
+        return !m_ReadError;
+    if (m_ReadBuf[m_ReadAt] == TagData || m_ReadBuf[m_ReadAt] == TagHeader)
+        return true;
+    if (!Fill(2))
+        return !m_ReadError;  // one damaged byte at the end
+    // The record's bytes after its tag: a frame of the current layout or a header.
+    size_t size = size_t(m_FrameSize);
+    if (!Fill(1 + size) || !IsTimeOfDay(m_ReadBuf.get() + m_ReadAt + 1)) {
+        if (!Fill(1 + sizeof(HeaderOpen))
+            || std::memcmp(m_ReadBuf.get() + m_ReadAt + 1, HeaderOpen, sizeof(HeaderOpen)) != 0)
+            return false;
+        while ((size = TDataHeader::GetBodySize(m_ReadBuf.get() + m_ReadAt + 1, m_ReadEnd - m_ReadAt - 1)) >
+               m_ReadEnd - m_ReadAt - 1)
+            if (!Fill(1 + size))
+                return false;
+        if (std::memcmp(m_ReadBuf.get() + m_ReadAt + 1 + size - sizeof(HeaderClose), HeaderClose,
+                        sizeof(HeaderClose)) != 0)
+            return false;
+    }
+    if (!Fill(2 + size))
+        return !m_ReadError;
+    const uint8_t next = m_ReadBuf[m_ReadAt + 1 + size];
+    return next == TagData || next == TagHeader;
 }
 
 void CLogFile::ReadDataFrameBuffer(const TByteArray& frame, TUhrzeit* time, std::vector<TMesswerte>* values) const

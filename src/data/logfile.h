@@ -103,7 +103,9 @@ public:
     // Reads up to the frame the mode chooses (see the mode names); header records met
     // on the way become the current layout. FrameRead, FrameEnd (no frame for this
     // mode before the end) or FrameError (read error, damaged file; a frame whose
-    // time cannot exist is damage too, and the reader stops before it).
+    // time cannot exist is damage too, and the reader stops before it). The first and
+    // last of a layout never give a frame that damage after it may have reached: they
+    // read as the file cut before that frame.
     int ReadNextDataFrame(TByteArray& frame, int mode);
     // The same without a copy: frame points at the frame's GetFrameSize() bytes in
     // the reader's buffer, valid until the next read or Close.
@@ -164,6 +166,11 @@ private:
     // a reader that took it would draw, export or count a time that cannot exist.
     static bool IsTimeOfDay(const uint8_t* time) { return time[0] < 24 && time[1] < 60 && time[2] < 60; }
     int ReadRecords(const uint8_t*& frame, int mode);
+    // Whether damage cannot have reached the frame that ends at the read position: the
+    // file ends there, a record tag follows, or that tag alone is damaged (the record
+    // it begins reads whole and a tag or the end follows). Damage over the tag and on
+    // may have begun in the frame's values, which nothing checks.
+    bool FrameEndsIntact();
     // Makes at least n unread bytes available in the read buffer; false at the end
     // of the file before that or on a read error (m_ReadError).
     bool Fill(size_t n) { return m_ReadEnd - m_ReadAt >= n || Refill(n); }
@@ -212,6 +219,7 @@ private:
     size_t m_ReadAt = 0;   // next unread byte
     size_t m_ReadEnd = 0;  // end of the bytes read
     size_t m_KeepAt = NoKeep;  // a frame before m_ReadAt that a refill must keep
+    size_t m_KeepBefore = NoKeep;  // mode 2: the frame before m_KeepAt, kept too
     static constexpr size_t NoKeep = size_t(-1);
     wxFileOffset m_ReadBufPos = 0;  // file offset of m_ReadBuf[0]
     bool m_Reading = false;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
+#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/regex.h>
 #include <wx/filename.h>
@@ -507,6 +508,59 @@ TEST(LogFile, FramesOfImpossibleTimesAreDamage)
         CLogFileTmp tmp;
         EXPECT_EQ(tmp.Open(name), c.damage ? CLogFile::OpenDamaged : CLogFile::OpenOk);
     }
+}
+
+// Damage from a frame's values over the next tag may have changed those values: the
+// statistics' walk ends with the frame before it, also where the read buffer is
+// refilled in between. A damaged tag alone leaves the frame before it whole.
+TEST(LogFile, FirstAndLastOfLayoutSkipTheFrameDamageMayHaveReached)
+{
+    TTempDir dir;
+    const CLogFileName name = DayFile(dir);
+    // 1 KB frames of one layout, over twice what the read buffer holds: a refill
+    // overwrites the bytes a frame left behind had.
+    std::vector<TMesswerte> values(1);
+    for (int i = 0; i < 255; ++i)
+        values[0].m_Analog.emplace_back(TEinheit(35), i);
+    const int n = 600;
+    {
+        CLogFile out;
+        ASSERT_EQ(out.Create(name), CLogFile::OpenOk);
+        for (int t = 0; t < n; ++t)
+            ASSERT_TRUE(out.WriteDataFrame(TUhrzeit(0, t / 60, t % 60), values, nullptr, false));
+    }
+    const std::vector<uint8_t> intact = ReadBytes(name.GetFullPath());
+    const size_t record = 1 + 3 + 255 * 4;
+    const size_t first = intact.size() - n * record;
+    // Bytes put into the file in place.
+    const auto put = [&](size_t at, std::vector<uint8_t> bytes) {
+        wxFile f(name.GetFullPath(), wxFile::read_write);
+        ASSERT_EQ(f.Seek(wxFileOffset(at)), wxFileOffset(at));
+        ASSERT_EQ(f.Write(bytes.data(), bytes.size()), bytes.size());
+    };
+    const auto time = [](int t) { return wxString::Format("00:%02d:%02d", t / 60, t % 60).ToStdString(); };
+    const std::vector<int> walk = {1, 2, 1};
+    CLogFile file;
+    for (int k = 0; k + 1 < n; ++k) {
+        const size_t tag = first + size_t(k + 1) * record;  // the tag after frame k
+        put(tag - 6, std::vector<uint8_t>(12, 0xFF));
+        ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+        std::vector<std::string> want = {time(0), time(k - 1), "error"};
+        if (k < 2)
+            want.erase(want.begin() + k, want.begin() + 2);
+        EXPECT_EQ(WalkTimes(file, walk), want) << "0xFF from frame " << k;
+        put(tag - 6, std::vector<uint8_t>(intact.begin() + long(tag) - 6, intact.begin() + long(tag) + 6));
+
+        put(tag, {'X'});
+        ASSERT_EQ(file.Open(name), CLogFile::OpenOk);
+        want = {time(0), time(k), "error"};
+        if (k == 0)
+            want.erase(want.begin() + 1);
+        EXPECT_EQ(WalkTimes(file, walk), want) << "the tag after frame " << k;
+        put(tag, {'D'});
+    }
+    file.Close();
+    EXPECT_EQ(ReadBytes(name.GetFullPath()), intact);
 }
 
 TEST(LogFile, DamagedHeaderEntriesAreMended)

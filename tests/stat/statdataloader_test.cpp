@@ -492,38 +492,79 @@ TEST_F(StatDataLoader, DamagedDayCountsAsCutBeforeTheDamage)
     const struct {
         const char* what;
         bool header;  // also for the header
+        bool before;  // it begins in the record before: the file counts as cut before that one
         std::function<void(std::vector<uint8_t>&, size_t)> damage;
     } kinds[] = {
-        {"unknown tag", true, [](std::vector<uint8_t>& b, size_t at) { b[at] = 'X'; }},
-        {"0xFF over the record", true,
+        {"unknown tag", true, false, [](std::vector<uint8_t>& b, size_t at) { b[at] = 'X'; }},
+        {"0xFF over the record", true, false,
          [](std::vector<uint8_t>& b, size_t at) { std::fill(b.begin() + long(at) + 1, b.begin() + long(at) + 11, 0xFF); }},
-        {"cut inside the record", true, [](std::vector<uint8_t>& b, size_t at) { b.resize(at + 3); }},
-        {"hour 24", false, [](std::vector<uint8_t>& b, size_t at) { b[at + 1] = 24; }},
-        {"minute 60", false, [](std::vector<uint8_t>& b, size_t at) { b[at + 2] = 60; }},
-        {"second 60", false, [](std::vector<uint8_t>& b, size_t at) { b[at + 3] = 60; }},
+        {"cut inside the record", true, false, [](std::vector<uint8_t>& b, size_t at) { b.resize(at + 3); }},
+        {"hour 24", false, false, [](std::vector<uint8_t>& b, size_t at) { b[at + 1] = 24; }},
+        {"minute 60", false, false, [](std::vector<uint8_t>& b, size_t at) { b[at + 2] = 60; }},
+        {"second 60", false, false, [](std::vector<uint8_t>& b, size_t at) { b[at + 3] = 60; }},
+        {"12 bytes of 0xFF from the values before over the tag", true, true,
+         [](std::vector<uint8_t>& b, size_t at) { std::fill(b.begin() + long(at) - 6, b.begin() + long(at) + 6, 0xFF); }},
     };
     const std::pair<const char*, size_t> places[] = {
-        {"the first record", 0},     {"a middle record of layout A", 3}, {"the last record of layout A", 5},
-        {"the header of layout B", 6}, {"the first record of layout B", 7}, {"the last record", 9},
+        {"the first record", 0},       {"a middle record of layout A", 3},  {"the last record of layout A", 5},
+        {"the header of layout B", 6}, {"the first record of layout B", 7}, {"the second record of layout B", 8},
+        {"the last record", 9},
     };
+    const auto cutAt = [&](size_t at) { return load(std::vector<uint8_t>(intact.begin(), intact.begin() + long(at))); };
     const auto whole = load(intact);
     for (const auto& place : places) {
         const size_t at = records[place.second].first;
-        const std::vector<uint8_t> cut(intact.begin(), intact.begin() + long(at));
-        const auto expected = load(cut);
+        const auto expected = cutAt(at);
         if (place.second > 0) {
             EXPECT_NE(expected, whole) << place.first;
         }
         for (const auto& kind : kinds) {
-            if (records[place.second].second && !kind.header)
+            if ((records[place.second].second && !kind.header) || (kind.before && place.second == 0))
                 continue;
             SCOPED_TRACE(std::string(kind.what) + " at " + place.first);
             std::vector<uint8_t> damaged = intact;
             kind.damage(damaged, at);
             GetDamagedDayFiles().TakeNew();
-            EXPECT_EQ(load(damaged), expected);
+            EXPECT_EQ(load(damaged), kind.before ? cutAt(records[place.second - 1].first) : expected);
             EXPECT_EQ(ReadBytes(path), damaged);
         }
+    }
+
+    // Damage inside a record's values shows only where it reaches the next tag: a day
+    // of a reading every 10 minutes of both devices, 22 bytes a record.
+    frames.clear();
+    for (int i = 0; i < 144; ++i) {
+        const int v = 1500 + 7 * i;
+        frames.push_back(
+            {{i / 6, i % 6 * 10, 0}, {{{32, 250 + i % 20}, {35, v}, {36, v / 10}}, {{36, 2 * v}, {9, 200 + i}}}});
+    }
+    WriteDay(damagedDay, frames);
+    const std::vector<uint8_t> full = ReadBytes(path);
+    const size_t first = records[0].first;  // the same header
+    const size_t record = 22;
+    ASSERT_EQ(full.size(), first + 144 * record);
+    const size_t last = first + 143 * record;
+    const struct {
+        const char* what;
+        size_t from;  // the first byte overwritten with 0xFF; the file may grow
+        size_t length;
+    } cases[] = {
+        {"12 bytes a third into the day", full.size() / 3, 12},
+        {"the values of the record before the last over the last tag", last - 5, 8},
+        {"the values of the last record past the end of the file", full.size() - 4, 12},
+    };
+    const auto wholeDay = load(full);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t in = (c.from - first) / record;  // the record the damage begins in
+        ASSERT_GE((c.from - first) % record, 4u) << "not in the record's values";
+        ASSERT_GT((c.from - first) % record + c.length, record) << "the next tag is not reached";
+        std::vector<uint8_t> damaged = full;
+        damaged.resize(std::max(damaged.size(), c.from + c.length));
+        std::fill(damaged.begin() + long(c.from), damaged.begin() + long(c.from + c.length), 0xFF);
+        const auto expected = load(std::vector<uint8_t>(full.begin(), full.begin() + long(first + in * record)));
+        EXPECT_NE(expected, wholeDay);
+        EXPECT_EQ(load(damaged), expected);
     }
 }
 
