@@ -249,7 +249,10 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 // at all where a run ends at the computer's own time and nothing begins after it before
 // then: the logger's clock is the computer's (read on by the hours of a clock ahead
 // elsewhere on the card, a logger on UTC had those records stored and the right ones
-// kept).
+// kept). Unless, within an hour and an interval after that run, a run of records began
+// after a pause in which every other run had ended: a logger hours east that stopped,
+// by the computer's clock, at its time (a power cut), and went on; read at the
+// computer's time, the right records after the cut were kept as of a clock ahead.
 long long ReadOutOnLoggersZone(const TCard& card, long long bound)
 {
     // The runs of all files with their file's interval, by their earliest stamps.
@@ -282,12 +285,21 @@ long long ReadOutOnLoggersZone(const TCard& card, long long bound)
         }
         return false;
     };
+    // Whether a run of more than one record began after a pause of more than two
+    // intervals in which every other run had ended.
+    const auto AfterAPause = [&](const TOf& of) {
+        return of.run->count > 1 && std::all_of(all.begin(), all.end(), [&](const TOf& other) {
+                   return other.run == of.run || of.run->first - other.run->latest > 2 * std::max(other.iv, of.iv);
+               });
+    };
     const auto EndsAtReadOut = [&](const TOf& of) {
         const long long end = of.run->last;
         if (of.iv <= 0 || end < card.rd - MinutesApart - of.iv || end > card.rd + MinutesApart)
             return false;
         return std::none_of(all.begin(), all.end(), [&](const TOf& other) {
-            return other.run->first > end && other.run->first <= card.rd + MinutesApart;
+            const long long first = other.run->first;
+            return first > end && (first <= card.rd + MinutesApart ||
+                                   (first <= bound && first - end <= Hour + other.iv && AfterAPause(other)));
         });
     };
     if (std::any_of(all.begin(), all.end(), EndsAtReadOut))

@@ -1793,24 +1793,28 @@ TEST_F(ReadOutRavenClock, ARightRunMinutesPastTheReadOutAfterAClockHoursAheadIsS
 // apart (2 on Central, 3 on Eastern European summer time). Records every 15 minutes, a
 // power cut of 30 to 60 minutes after which the logger began a new file, read minutes
 // after the last record: the same day files and kept records as read on the logger's
-// time zone, every record stored. On UTC the records after the pause were kept as of a
-// clock set back.
+// time zone, every record stored, and the clock note said once. On UTC the records
+// after the pause were kept as of a clock set back. Where the cut began within minutes
+// of the computer's own time, the run before it ended there as a logger's on UTC would:
+// the records after it were kept as of a clock ahead and the note was not said, though
+// they lay hours after the computer's time.
 TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
 {
     struct TRead {
         std::vector<TPoint> stored;
         std::vector<wxArrayString> kept;
+        int notes = 0;   // 1.176
     };
-    // 65 records up to the pause, 21 after it up to 22:15; read readAfter minutes after
-    // that, local time, by a computer hoursBehind behind.
-    const auto ReadIn = [&](const char* tz, long pause, long readAfter, long hoursBehind) {
+    // 65 records up to the pause, after of them after it up to 22:15; read readAfter
+    // minutes after that, local time, by a computer hoursBehind behind.
+    const auto ReadIn = [&](const char* tz, long pause, int after, long readAfter, long hoursBehind) {
         TTimeZoneScope scope(tz);
         const wxDateTime last = At(2, 7, 22, 15).GetDateTime();
-        const wxDateTime resumed = last - wxTimeSpan::Minutes(20 * 15);
+        const wxDateTime resumed = last - wxTimeSpan::Minutes(15L * (after - 1));
         std::vector<std::vector<TStamped>> files(2);
         for (int k = 0; k < 65; ++k)
             files[0].emplace_back(resumed - wxTimeSpan::Minutes(pause + 15 * (65 - k)), k);
-        for (int k = 0; k < 21; ++k)
+        for (int k = 0; k < after; ++k)
             files[1].emplace_back(resumed + wxTimeSpan::Minutes(15 * k), 65 + k);
         ForgetRecords();
         TRavenLogger logger(waySd, ScenarioOf(files));
@@ -1824,6 +1828,8 @@ TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
         // The first cell is the computer's time of the keeping.
         for (wxArrayString& line : read.kept)
             line.RemoveAt(0);
+        const std::vector<int> numbers = ui.ShownNumbers();
+        read.notes = int(std::count(numbers.begin(), numbers.end(), 176));
         return read;
     };
     const struct {
@@ -1831,15 +1837,33 @@ TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
         long hours;
     } zones[] = {{"Europe/Berlin", 2}, {"Europe/Athens", 3}};
     for (const auto& zone : zones)
-        for (long pause : {30L, 45L, 60L})
+        for (long pause : {30L, 45L, 60L, 90L})
             for (long readAfter : {1L, 10L, 25L}) {
-                SCOPED_TRACE(std::string(zone.tz) + ", a pause of " + std::to_string(pause) + " minutes, read " +
-                             std::to_string(readAfter) + " minutes after the last record");
-                const TRead local = ReadIn(zone.tz, pause, readAfter, 0);
-                const TRead utc = ReadIn("UTC", pause, readAfter, zone.hours);
-                EXPECT_EQ(local.stored.size(), 86u);
-                EXPECT_EQ(utc.stored, local.stored);
-                EXPECT_EQ(utc.kept, local.kept);
+                // 21 records after the cut; besides, as many as let the cut begin within
+                // 20 minutes of the computer's time.
+                std::vector<int> afters{21};
+                for (int after = 2; after < 21; ++after)
+                    if (std::abs(60 * zone.hours - readAfter - pause - 15 * (after - 1)) <= 20)
+                        afters.push_back(after);
+                for (int after : afters) {
+                    SCOPED_TRACE(std::string(zone.tz) + ", a pause of " + std::to_string(pause) + " minutes, " +
+                                 std::to_string(after) + " records after it, read " + std::to_string(readAfter) +
+                                 " minutes after the last record");
+                    const TRead local = ReadIn(zone.tz, pause, after, readAfter, 0);
+                    const TRead utc = ReadIn("UTC", pause, after, readAfter, zone.hours);
+                    EXPECT_EQ(local.stored.size(), size_t(65 + after));
+                    EXPECT_EQ(local.notes, 0);
+                    EXPECT_EQ(utc.notes, 1);
+                    if (pause > 60 && after < 21) {
+                        // A cut of more than an hour at the computer's time: the card cannot
+                        // tell it from a clock set ahead beside a logger on UTC (the
+                        // README's account of the read-out on UTC). Nothing is lost.
+                        EXPECT_EQ(utc.stored.size() + utc.kept.size(), size_t(65 + after));
+                        continue;
+                    }
+                    EXPECT_EQ(utc.stored, local.stored);
+                    EXPECT_EQ(utc.kept, local.kept);
+                }
             }
 }
 
