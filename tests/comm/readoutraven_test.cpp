@@ -1791,7 +1791,7 @@ TEST_F(ReadOutRavenClock, ARightRunMinutesPastTheReadOutAfterAClockHoursAheadIsS
 
 // A logger right on local time read by a computer on UTC: two right clocks whole hours
 // apart (2 on Central, 3 on Eastern European summer time). Records every 15 minutes, a
-// power cut of 30 to 60 minutes after which the logger began a new file, read minutes
+// power cut of 30 to 90 minutes after which the logger began a new file, read minutes
 // after the last record: the same day files and kept records as read on the logger's
 // time zone, every record stored, and the clock note said once. On UTC the records
 // after the pause were kept as of a clock set back. Where the cut began within minutes
