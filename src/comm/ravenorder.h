@@ -38,7 +38,9 @@
 //   glitch first counted: it changes no history, its card is in the read-out test),
 //   and not at all where a run ends at the computer's time with nothing begun after
 //   it, unless a run of more than one record began within an hour and an interval
-//   after it, after a pause in which every other run had ended (a power cut). The
+//   after it, after a pause in which every other run had ended (a power cut: a clock
+//   ahead whose stamps begin so after the right run's end reads as one: 12 of 864 hand-made
+//   cards of clocks 4 to 6 hours ahead, read 5 minutes after the last). The
 //   histories read on UTC, 801-2400 and 2401-4000 summed: beside a logger on UTC 684 /
 //   368 / 2114 and 630 / 256 / 1908 (without the pause 684 / 368 / 2134 and 630 / 260
 //   / 1950; without the run at the computer's time 853 / 378 / 1971 and 860 / 277 /
