@@ -138,7 +138,8 @@ struct TCard {
     size_t n = 0;
     long long rd = LLONG_MAX;   // the read-out; without one, never reached
     bool hasRd = false;
-    std::vector<bool> empty, lost, endsBeyond;
+    // glitchFirst: a file's first record alone beyond the bound, the next within it.
+    std::vector<bool> empty, lost, endsBeyond, glitchFirst;
     std::vector<long long> interval;
     std::vector<std::vector<TRun>> runs;
     std::vector<long long> at;   // the current placement, seconds
@@ -242,34 +243,33 @@ bool TimesOf(const int64_t* begin, const int64_t* end, TSeconds& seconds, std::v
 // hour before it: a clock set ahead at the hole's start and right at its end (the
 // order's holes), not a logger hours east (read on by its hours, a clock two or three
 // hours ahead for an episode was stored and the right records after it kept; a right
-// file within the stamps of one ahead was taken for made before it). Not at all where
-// a run ends at the computer's own time and nothing begins after it before then: the
-// logger's clock is the computer's (read on by the hours of a clock ahead elsewhere on
-// the card, a logger on UTC had those records stored and the right ones kept).
+// file within the stamps of one ahead was taken for made before it). The hole ends
+// where the run after it began by its records: a glitch first there is a record of the
+// right clock (without it, a clock 5 hours ahead between right files was read on). Not
+// at all where a run ends at the computer's own time and nothing begins after it before
+// then: the logger's clock is the computer's (read on by the hours of a clock ahead
+// elsewhere on the card, a logger on UTC had those records stored and the right ones
+// kept). Unless, within an hour and an interval after that run, a run of records began
+// after a pause in which every other run had ended: a logger hours east that stopped,
+// by the computer's clock, at its time (a power cut), and went on; read at the
+// computer's time, the right records after the cut were kept as of a clock ahead.
 long long ReadOutOnLoggersZone(const TCard& card, long long bound)
 {
     // The runs of all files with their file's interval, by their earliest stamps.
     struct TOf {
         const TRun* run;
         long long iv;
+        long long begin;   // where its records say it began
     };
     std::vector<TOf> all;
     for (size_t f = 0; f < card.n; ++f)
-        for (const TRun& run : card.runs[f])
-            all.push_back({&run, card.interval[f]});
-    const auto EndsAtReadOut = [&](const TOf& of) {
-        const long long end = of.run->last;
-        if (of.iv <= 0 || end < card.rd - MinutesApart - of.iv || end > card.rd + MinutesApart)
-            return false;
-        return std::none_of(all.begin(), all.end(), [&](const TOf& other) {
-            return other.run->first > end && other.run->first <= card.rd + MinutesApart;
-        });
-    };
-    if (std::any_of(all.begin(), all.end(), EndsAtReadOut))
-        return card.rd;
+        for (const TRun& run : card.runs[f]) {
+            const bool glitch = &run == &card.runs[f].front() && card.glitchFirst[f];
+            all.push_back({&run, card.interval[f], glitch ? run.earliest - card.interval[f] : run.earliest});
+        }
     std::sort(all.begin(), all.end(), [](const TOf& a, const TOf& b) { return a.run->earliest < b.run->earliest; });
     // Whether a run's records exactly fill a hole between the other runs (where those
-    // so far reached and the next begins) more than an hour before it.
+    // so far reached and the next began) more than an hour before it.
     const auto FillsAHole = [&](const TOf& of) {
         if (of.iv <= 0)
             return false;
@@ -277,13 +277,33 @@ long long ReadOutOnLoggersZone(const TCard& card, long long bound)
         for (const TOf& other : all) {
             if (other.run == of.run)
                 continue;
-            if (reached != LLONG_MIN && reached < other.run->earliest &&
-                other.run->earliest - reached == (of.run->count + 1) * of.iv && reached + of.iv + Hour < of.run->first)
+            const long long next = other.begin;
+            if (reached != LLONG_MIN && reached < next && next - reached == (of.run->count + 1) * of.iv &&
+                reached + of.iv + Hour < of.run->first)
                 return true;
             reached = std::max(reached, other.run->latest);
         }
         return false;
     };
+    // Whether a run of more than one record began after a pause of more than two
+    // intervals in which every other run had ended.
+    const auto AfterAPause = [&](const TOf& of) {
+        return of.run->count > 1 && std::all_of(all.begin(), all.end(), [&](const TOf& other) {
+                   return other.run == of.run || of.run->first - other.run->latest > 2 * std::max(other.iv, of.iv);
+               });
+    };
+    const auto EndsAtReadOut = [&](const TOf& of) {
+        const long long end = of.run->last;
+        if (of.iv <= 0 || end < card.rd - MinutesApart - of.iv || end > card.rd + MinutesApart)
+            return false;
+        return std::none_of(all.begin(), all.end(), [&](const TOf& other) {
+            const long long first = other.run->first;
+            return first > end && (first <= card.rd + MinutesApart ||
+                                   (first <= bound && first - end <= Hour + other.iv && AfterAPause(other)));
+        });
+    };
+    if (std::any_of(all.begin(), all.end(), EndsAtReadOut))
+        return card.rd;
     // The newest stamps: of the latest run within the bound that fills no hole.
     std::vector<TOf> byLatest = all;
     std::sort(byLatest.begin(), byLatest.end(), [](const TOf& a, const TOf& b) { return a.run->latest > b.run->latest; });
@@ -315,6 +335,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
     card.lost.assign(n, false);
     card.empty.assign(n, true);
     card.endsBeyond.assign(n, false);
+    card.glitchFirst.assign(n, false);
     card.runs.assign(n, {});
     // The times are read a file at a time rather than held for all files at once (a card
     // of years holds millions of stamps); with a read-out in the repeated hour twice:
@@ -357,6 +378,7 @@ TCard ReadCard(const TFileStamps& stampsPerFile, const TDatumUhrzeit& rdTime)
         card.interval[f] = Median(std::move(steps));
         card.at[f] = times[from] - static_cast<long long>(from) * card.interval[f];
         card.endsBeyond[f] = anyWithin && times.back() > bound;
+        card.glitchFirst[f] = anyWithin && times.size() > 1 && times[0] > bound && times[1] <= bound;
         card.lost[f] = InYear2000(stamps[from]);
         card.runs[f] = RunsOf(times, anyWithin ? bound : LLONG_MAX, card.interval[f]);
     };

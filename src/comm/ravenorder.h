@@ -37,18 +37,28 @@
 //   whole hours (fewer than the bound's) that bring its newest stamps within 20 minutes
 //   of it (a right run after a power cut, past the read-out by the zone's two hours,
 //   was called ahead); not from a run that exactly fills a hole of the other runs'
-//   time more than an hour before it, and not at all where a run ends at the
-//   computer's time with nothing begun after it. The histories read on UTC, 801-2400
-//   and 2401-4000 summed: beside a logger on UTC 684 / 368 / 2134 and 630 / 260 / 1950
-//   (without the run at the computer's time 853 / 378 / 1971 and 860 / 277 / 1861;
-//   without the read-out on the logger's zone 680 / 469 / 4336 and 587 / 332 / 3915);
-//   beside a logger on Berlin time 999 / 1133 / 6308 and 904 / 861 / 5523 (without
-//   the run at the computer's time 838 / 622 / 4513 and 813 / 435 / 4066; without the
-//   read-out on the logger's zone 1444 / 5144 / 17117 and 1232 / 4137 / 15885); plain,
-//   both on Berlin time, 699 / 477 / 4352 and 618 / 333 / 3919. Tried and left out, as
-//   they cost beside a logger on Berlin time and gained little beside one on UTC: no
-//   hours from a run its file steps back from, or from one another run overlaps;
-//   hours up to two only;
+//   time more than an hour before it (the hole ending where the run after it began, a
+//   glitch first counted: it changes no history, its card is in the read-out test),
+//   and not at all where a run ends at the computer's time with nothing begun after
+//   it, unless a run of more than one record began within an hour and an interval
+//   after it, after a pause in which every other run had ended (a power cut: a clock
+//   ahead whose stamps begin so after the right run's end reads as one: 12 of 864 hand-made
+//   cards of clocks 4 to 6 hours ahead, read 5 minutes after the last). The
+//   histories read on UTC, 801-2400 and 2401-4000 summed: beside a logger on UTC 684 /
+//   368 / 2114 and 630 / 256 / 1908 (without the pause 684 / 368 / 2134 and 630 / 260
+//   / 1950; without the run at the computer's time 853 / 378 / 1971 and 860 / 277 /
+//   1861; without the read-out on the logger's zone 680 / 469 / 4336 and 587 / 332 /
+//   3915); beside a logger on Berlin time 999 / 1006 / 6047 and 890 / 829 / 5390
+//   (without the pause 999 / 1133 / 6308 and 904 / 861 / 5523; without the run at the
+//   computer's time 838 / 622 / 4513 and 813 / 435 / 4066; without the read-out on the
+//   logger's zone 1444 / 5144 / 17117 and 1232 / 4137 / 15885); plain, both on Berlin
+//   time, 699 / 477 / 4352 and 618 / 333 / 3919. Tried and left out, as they cost
+//   beside a logger on Berlin time and gained little beside one on UTC: no hours from a
+//   run its file steps back from, or from one another run overlaps; hours up to two
+//   only. As they cost beside a logger on UTC: any run begun within the hour after the
+//   one at the computer's time (stored wrong 697 and 746), a pause of any length (730
+//   on 801-2400); a hole an interval wider than the run (a record lost first after it:
+//   beside a logger on Berlin time stored wrong 1028 and 923);
 // - place: where the records say a file began (a clock set right within it, a glitch
 //   first) rather than its name (+703 / +4802 / +19455, +660 / +4844 / +15306);
 // - chain: files that continue each other are one run, of several the one exactly an

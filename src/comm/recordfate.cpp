@@ -172,14 +172,19 @@ std::vector<TStampJudge::EKind> TRecordFate::JudgeFiles(const TFileStamps& stamp
     const std::vector<int64_t>& stamps = stampsInOrder.All();
     std::vector<TStampJudge::EKind> kinds = m_Judge.Judge(stamps);
     m_AnzNew += std::count(kinds.begin(), kinds.end(), TStampJudge::Store);
-    // The last record made and taken off; those left on the logger (beyond the bound,
-    // and those of their clock) are said as such (1.170).
-    for (size_t i = stamps.size(); i-- > 0;) {
-        if (kinds[i] == TStampJudge::Future || kinds[i] == TStampJudge::Waiting)
-            continue;
-        m_bNewestAhead = stamps[i] > WallMs(m_RdTime) + ClockBounds::HourMs;
-        m_Newest = FromWallMs(stamps[i]);
-        break;
+    // The newest stamp taken off, stored or kept, wherever the order put it: records
+    // taken for a clock ahead and made before the others may be a logger on another
+    // zone. Not beyond the bound, as no zone is so far off: those left on the logger
+    // (and those of their clock) are said as such (1.170), those taken off as of a clock
+    // set back (1.171).
+    const int64_t bound = WallMs(m_RdTime) + ClockBounds::FutureBoundHours * ClockBounds::HourMs;
+    int64_t newest = INT64_MIN;
+    for (size_t i = 0; i < stamps.size(); ++i)
+        if (kinds[i] != TStampJudge::Future && kinds[i] != TStampJudge::Waiting && stamps[i] <= bound)
+            newest = std::max(newest, stamps[i]);
+    if (newest != INT64_MIN) {
+        m_bNewestAhead = newest > WallMs(m_RdTime) + ClockBounds::HourMs;
+        m_Newest = FromWallMs(newest);
     }
     return kinds;
 }

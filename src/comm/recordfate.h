@@ -174,8 +174,8 @@ private:
     std::vector<TSaid> m_Failures;
     bool m_bWriteFailed = false;
     bool m_bMemory = false;     // JudgeMemory: a memory, not a card's files
-    // JudgeFiles: the stamp of the last record made that the logger does not keep, and
-    // whether it lies more than an hour after the read-out.
+    // JudgeFiles: the newest stamp of the records the logger does not keep, and whether
+    // it lies more than an hour after the read-out.
     TDatumUhrzeit m_Newest;
     bool m_bNewestAhead = false;
     wxString m_UnreadText;

@@ -1838,26 +1838,30 @@ TEST_F(ReadOutRavenClock, ARightRunMinutesPastTheReadOutAfterAClockHoursAheadIsS
 
 // A logger right on local time read by a computer on UTC: two right clocks whole hours
 // apart (2 on Central, 3 on Eastern European summer time). Records every 15 minutes, a
-// power cut of 30 to 60 minutes after which the logger began a new file, read minutes
+// power cut of 30 to 90 minutes after which the logger began a new file, read minutes
 // after the last record: the same day files and kept records as read on the logger's
-// time zone, every record stored. On UTC the records after the pause were kept as of a
-// clock set back.
+// time zone, every record stored, and the clock note said once. On UTC the records
+// after the pause were kept as of a clock set back. Where the cut began within minutes
+// of the computer's own time, the run before it ended there as a logger's on UTC would:
+// the records after it were kept as of a clock ahead and the note was not said, though
+// they lay hours after the computer's time.
 TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
 {
     struct TRead {
         std::vector<TPoint> stored;
         std::vector<wxArrayString> kept;
+        int notes = 0;   // 1.176
     };
-    // 65 records up to the pause, 21 after it up to 22:15; read readAfter minutes after
-    // that, local time, by a computer hoursBehind behind.
-    const auto ReadIn = [&](const char* tz, long pause, long readAfter, long hoursBehind) {
+    // 65 records up to the pause, after of them after it up to 22:15; read readAfter
+    // minutes after that, local time, by a computer hoursBehind behind.
+    const auto ReadIn = [&](const char* tz, long pause, int after, long readAfter, long hoursBehind) {
         TTimeZoneScope scope(tz);
         const wxDateTime last = At(2, 7, 22, 15).GetDateTime();
-        const wxDateTime resumed = last - wxTimeSpan::Minutes(20 * 15);
+        const wxDateTime resumed = last - wxTimeSpan::Minutes(15L * (after - 1));
         std::vector<std::vector<TStamped>> files(2);
         for (int k = 0; k < 65; ++k)
             files[0].emplace_back(resumed - wxTimeSpan::Minutes(pause + 15 * (65 - k)), k);
-        for (int k = 0; k < 21; ++k)
+        for (int k = 0; k < after; ++k)
             files[1].emplace_back(resumed + wxTimeSpan::Minutes(15 * k), 65 + k);
         ForgetRecords();
         TRavenLogger logger(waySd, ScenarioOf(files));
@@ -1871,6 +1875,8 @@ TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
         // The first cell is the computer's time of the keeping.
         for (wxArrayString& line : read.kept)
             line.RemoveAt(0);
+        const std::vector<int> numbers = ui.ShownNumbers();
+        read.notes = int(std::count(numbers.begin(), numbers.end(), 176));
         return read;
     };
     const struct {
@@ -1878,15 +1884,33 @@ TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
         long hours;
     } zones[] = {{"Europe/Berlin", 2}, {"Europe/Athens", 3}};
     for (const auto& zone : zones)
-        for (long pause : {30L, 45L, 60L})
+        for (long pause : {30L, 45L, 60L, 90L})
             for (long readAfter : {1L, 10L, 25L}) {
-                SCOPED_TRACE(std::string(zone.tz) + ", a pause of " + std::to_string(pause) + " minutes, read " +
-                             std::to_string(readAfter) + " minutes after the last record");
-                const TRead local = ReadIn(zone.tz, pause, readAfter, 0);
-                const TRead utc = ReadIn("UTC", pause, readAfter, zone.hours);
-                EXPECT_EQ(local.stored.size(), 86u);
-                EXPECT_EQ(utc.stored, local.stored);
-                EXPECT_EQ(utc.kept, local.kept);
+                // 21 records after the cut; besides, as many as let the cut begin within
+                // 20 minutes of the computer's time.
+                std::vector<int> afters{21};
+                for (int after = 2; after < 21; ++after)
+                    if (std::abs(60 * zone.hours - readAfter - pause - 15 * (after - 1)) <= 20)
+                        afters.push_back(after);
+                for (int after : afters) {
+                    SCOPED_TRACE(std::string(zone.tz) + ", a pause of " + std::to_string(pause) + " minutes, " +
+                                 std::to_string(after) + " records after it, read " + std::to_string(readAfter) +
+                                 " minutes after the last record");
+                    const TRead local = ReadIn(zone.tz, pause, after, readAfter, 0);
+                    const TRead utc = ReadIn("UTC", pause, after, readAfter, zone.hours);
+                    EXPECT_EQ(local.stored.size(), size_t(65 + after));
+                    EXPECT_EQ(local.notes, 0);
+                    EXPECT_EQ(utc.notes, 1);
+                    if (pause > 60 && after < 21) {
+                        // A cut of more than an hour at the computer's time: the card cannot
+                        // tell it from a clock set ahead beside a logger on UTC (the
+                        // README's account of the read-out on UTC). Nothing is lost.
+                        EXPECT_EQ(utc.stored.size() + utc.kept.size(), size_t(65 + after));
+                        continue;
+                    }
+                    EXPECT_EQ(utc.stored, local.stored);
+                    EXPECT_EQ(utc.kept, local.kept);
+                }
             }
 }
 
@@ -1895,16 +1919,20 @@ TEST_F(ReadOutRavenClock, ACardOnLocalTimeReadOnUtcIsReadAsOnLocalTime)
 // European summer time (no worse). A clock 5 hours ahead from the card's first record,
 // set right (the first record after it a glitch, or not), read 5 minutes or an hour
 // after the newest; a clock 2 or 3 hours ahead for an episode between right records,
-// read 35 or 65 minutes after the newest; records every 10 minutes, in one file or a
-// file at each clock change. On UTC the newest stamps of an episode ahead in a file of
-// its own seemed those of a logger hours east: they were stored as right and the right
-// records after them kept.
+// read 35 or 65 minutes after the newest; a clock 5 hours ahead for 10 records between
+// right ones, set right with a glitch first, read 5 minutes after the newest and after
+// six more; records every 10 minutes, in one file or a file at each clock change. Each
+// read as the automatic read-out does, asking nothing. On UTC the newest stamps of an
+// episode ahead in a file of its own seemed those of a logger hours east: they were
+// stored as right and the right records after them kept. A glitch first in the file
+// after such an episode widened the hole it filled by an interval.
 TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone)
 {
     struct TSegment {
         int count;
         int aheadHours;
         bool glitchFirst = false;
+        bool missingFirst = false;   // the first record lost
     };
     // The numbers of the records stored and of those kept, in ranges.
     const auto Ranges = [](std::vector<int> numbers) {
@@ -1924,9 +1952,11 @@ TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone
         int wrongStored = 0, rightNotStored = 0;
     };
     // The segments' records from 2 July 2024 04:00 on, read readAfter minutes after the
-    // last, local time, by a computer hoursBehind behind.
+    // last, local time, by a computer hoursBehind behind; with reads, once after each
+    // count of records made (the card cleared as the read-out says). Read as the
+    // automatic read-out does: nothing asked, every file read.
     const auto ReadIn = [&](const char* tz, const std::vector<TSegment>& segments, bool filePerSegment,
-                            long readAfter, long hoursBehind) {
+                            long readAfter, long hoursBehind, std::vector<int> reads = {}) {
         TTimeZoneScope scope(tz);
         const wxDateTime start = At(2, 7, 4, 0).GetDateTime();
         std::vector<std::vector<TStamped>> files;
@@ -1936,21 +1966,42 @@ TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone
             if (files.empty() || filePerSegment)
                 files.emplace_back();
             for (int k = 0; k < s.count; ++k, ++number) {
-                right.push_back(s.aheadHours == 0 && !(k == 0 && s.glitchFirst));
+                right.push_back(s.aheadHours == 0 && !(k == 0 && (s.glitchFirst || s.missingFirst)));
+                if (k == 0 && s.missingFirst)
+                    continue;
                 files.back().emplace_back(k == 0 && s.glitchFirst
                                               ? wxDateTime(1, wxDateTime::Jan, 2099)
                                               : start + wxTimeSpan::Minutes(10L * number + 60L * s.aheadHours),
                                           number);
             }
         }
+        if (reads.empty())
+            reads.push_back(number);
         ForgetRecords();
-        TRavenLogger logger(waySd, ScenarioOf(files));
-        CScriptedInteraction ui;
-        TInteractionScope interaction(ui);
-        m_RdTime.emplace();
-        m_RdTime->Set(start + wxTimeSpan::Minutes(10L * (number - 1) + readAfter) - wxTimeSpan::Hours(hoursBehind));
-        Run(logger.Setup(), false);
-        m_RdTime.reset();
+        int cleared = 0;
+        for (int made : reads) {
+            std::vector<std::vector<TStamped>> held;
+            for (const auto& file : files) {
+                std::vector<TStamped> part;
+                for (const TStamped& r : file)
+                    if (cleared <= r.second && r.second < made)
+                        part.push_back(r);
+                if (!part.empty())
+                    held.push_back(part);
+            }
+            TRavenLogger logger(waySd, ScenarioOf(held));
+            CScriptedInteraction ui;
+            TInteractionScope interaction(ui);
+            m_RdTime.emplace();
+            m_RdTime->Set(start + wxTimeSpan::Minutes(10L * (made - 1) + readAfter) -
+                          wxTimeSpan::Hours(hoursBehind));
+            EXPECT_TRUE(Run(logger.Setup(), true)) << tz << ", read after " << made << ": " << wxJoin(m_Msgs, '\n');
+            m_RdTime.reset();
+            EXPECT_FALSE(wxJoin(m_Msgs, '\n').Contains("abgebrochen")) << wxJoin(m_Msgs, '\n');
+            EXPECT_TRUE(ui.Asked().empty());
+            if (logger.Cleared())
+                cleared = made;
+        }
         std::vector<int> stored;
         TRead read;
         for (const TPoint& p : ReadBack(LogX())) {
@@ -1967,12 +2018,13 @@ TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone
             read.text += "; kept as " + message + Ranges(numbers);
         return read;
     };
-    const auto Compare = [&](const std::vector<TSegment>& segments, bool filePerSegment, long readAfter) {
-        const TRead berlin = ReadIn("Europe/Berlin", segments, filePerSegment, readAfter, 0);
-        EXPECT_EQ(ReadIn("UTC", segments, filePerSegment, readAfter, 0).text, berlin.text) << "logger on UTC";
+    const auto Compare = [&](const std::vector<TSegment>& segments, bool filePerSegment, long readAfter,
+                             const std::vector<int>& reads = {}) {
+        const TRead berlin = ReadIn("Europe/Berlin", segments, filePerSegment, readAfter, 0, reads);
+        EXPECT_EQ(ReadIn("UTC", segments, filePerSegment, readAfter, 0, reads).text, berlin.text) << "logger on UTC";
         // Beside a logger on Berlin time, where a Berlin computer stores records stamped
         // ahead, the read-out on UTC may keep them: no worse.
-        const TRead onUtc = ReadIn("UTC", segments, filePerSegment, readAfter, 2);
+        const TRead onUtc = ReadIn("UTC", segments, filePerSegment, readAfter, 2, reads);
         EXPECT_LE(onUtc.wrongStored, berlin.wrongStored) << onUtc.text << " against " << berlin.text;
         EXPECT_LE(onUtc.rightNotStored, berlin.rightNotStored) << onUtc.text << " against " << berlin.text;
     };
@@ -1984,19 +2036,25 @@ TEST_F(ReadOutRavenClock, ACardShowingAClockSetRightReadsOnUtcAsOnTheLoggersZone
                                  (glitch ? ", the first a glitch" : "") + (filePerSegment ? ", a file each" : "") +
                                  ", read " + std::to_string(readAfter) + " minutes after the last");
                     const std::vector<TSegment> segments{{20, 5}, {right, 0, glitch}};
-                    if (filePerSegment && !glitch) {
-                        // A file each, the first right record not a glitch: the right file
-                        // ending at the read-out tells a logger on UTC. Read an hour later, the
-                        // card cannot tell that clock from a logger an hour east, stopped since,
-                        // nor a Berlin logger on UTC from one hours east (the README's account
-                        // of the read-out on UTC).
-                        if (readAfter == 5)
+                    if (filePerSegment) {
+                        // A file each: the right file ending at the read-out tells a logger on
+                        // UTC, its first record a glitch or not. Read an hour later, the card
+                        // cannot tell that clock from a logger an hour east, stopped since, nor
+                        // a Berlin logger on UTC from one hours east (the README's account of
+                        // the read-out on UTC).
+                        if (readAfter == 5) {
                             EXPECT_EQ(ReadIn("UTC", segments, true, readAfter, 0).text,
                                       ReadIn("Europe/Berlin", segments, true, readAfter, 0).text);
+                        }
                         continue;
                     }
                     Compare(segments, filePerSegment, readAfter);
                 }
+    {
+        SCOPED_TRACE("5 h ahead for 10 records between right ones, the first right one after them a glitch, a file "
+                     "each, read 5 minutes after the last and again after six more");
+        Compare({{10, 0}, {10, 5}, {26, 0, true}}, true, 5, {40, 46});
+    }
     for (bool filePerSegment : {false, true})
         for (long readAfter : {35L, 65L})
             for (int hours : {2, 3})
