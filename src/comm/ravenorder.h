@@ -48,7 +48,8 @@
 //   368 / 2114 and 630 / 256 / 1908 (without the pause 684 / 368 / 2134 and 630 / 260
 //   / 1950; without the run at the computer's time 853 / 378 / 1971 and 860 / 277 /
 //   1861; without the read-out on the logger's zone 680 / 469 / 4336 and 587 / 332 /
-//   3915); beside a logger on Berlin time 999 / 1006 / 6047 and 890 / 829 / 5390
+//   3915); beside a logger on Berlin time 1010 / 1006 / 6055 and 890 / 829 / 5390
+//   (999 / 1006 / 6047 before the files read before were narrowed: one history)
 //   (without the pause 999 / 1133 / 6308 and 904 / 861 / 5523; without the run at the
 //   computer's time 838 / 622 / 4513 and 813 / 435 / 4066; without the read-out on the
 //   logger's zone 1444 / 5144 / 17117 and 1232 / 4137 / 15885); plain, both on Berlin
