@@ -70,8 +70,8 @@ public:
     void JudgeMemory(TLoggedData& data);
     // The stamps of the valid records of a card's files, in the order the logger made
     // them (RavenFileOrder), judged as one memory: the kinds in the same order. When
-    // the last record made that the logger does not keep is stamped more than an hour
-    // after the read-out, that is said once: a computer on UTC reading a logger on
+    // the newest stamp (within the bound) of the records the logger does not keep lies
+    // more than an hour after the read-out, that is said once: a computer on UTC reading a logger on
     // local time, or a logger's clock ahead.
     std::vector<TStampJudge::EKind> JudgeFiles(const TFileStamps& stampsInOrder);
     // File f of those, decoded (DropInvalid done), with kinds from JudgeFiles: drops the
