@@ -20,15 +20,15 @@
 // rule was drawn on; below, what those seeds lose without it (each left out alone;
 // plain, extended, never an hour off; unchanged figures left out). Left out, as they
 // cost there or changed nothing: inside a run, the exception where a run on the card
-// reaches more than an hour past the read-out (without it -27 / -2 / -152 plain, -4 /
+// reaches more than an hour past the read-out (without it -24 / -2 / -152 plain, -4 /
 // 0 / -106 extended, +1 called ahead never an hour off) and the tie of a file just
 // moved; the holes' refusals of a run into a file at the read-out (-6 stored wrong
 // plain, -63 / -91 extended, +4 called ahead never an hour off; the trade: a card of
 // three clocks set right, 1 h, 3 h and 30 minutes ahead, stores 8 records of the one
 // 3 h ahead, whose run and the 30-minute one's both fill the hole before the right
-// file at the read-out, a row of the read-out tests) and of a run of as many
-// an hour or less after the hole (-3 stored wrong plain), and their room between the
-// files around the hole (-4 / -22, -3 / -17 / -8, 0 / -10 / -10); the entry step's
+// file at the read-out, a row of the read-out tests) and of a run of as many an hour
+// or less after the hole, and their room between the files around the hole (-4 / -22,
+// -3 / -17 / -8, 0 / -10 / -10); the entry step's
 // limit of an hour (-32 / -11 plain); the chain's reach followed to the chain's end
 // (read by first stamps: -2 called ahead plain, -4 / -87 never an hour off; it had
 // gained on 801-2400). Earlier: the holes' limits of an hour and a year, files without a
@@ -61,49 +61,50 @@
 //   on 801-2400); a hole an interval wider than the run (a record lost first after it:
 //   beside a logger on Berlin time stored wrong 1028 and 923);
 // - place: where the records say a file began (a clock set right within it, a glitch
-//   first) rather than its name (+703 / +4802 / +19455, +660 / +4844 / +15306);
+//   first) rather than its name (+701 / +4821 / +19569, +642 / +4819 / +15533);
 // - chain: files that continue each other are one run, of several the one exactly an
 //   interval on (+75 / +17 / +143, +56 / +7 / +85); a file of one record continues at
-//   the card's interval (+6 / -9 / -7, -6 / -10 / -12, 0 / -3 / +14: it stays for the
+//   the card's interval (+6 / -9 / -7, +4 / -10 / -11, 0 / -3 / +15: it stays for the
 //   records stored wrong and the normal case); not into a file that begins after the
-//   read-out and runs on more than an hour past it (-50 / -2 / +342, -56 / -10 / +372);
+//   read-out and runs on more than an hour past it (-50 / -13 / +319, -46 / -10 /
+//   +334, -1 called ahead never an hour off);
 //   where a run reaches is read from the latest first stamps back, a file continued by
 //   a run of one file that begins before it reaching nowhere;
 // - split run: a file continued exactly an interval on by one placed before it goes
-//   with it (+84 / +11 / +54, +102 / 0 / +66);
+//   with it (+91 / +21 / +69, +123 / 0 / +81);
 // - inside a run: a file inside another clock's run was made before it. Not inside a
-//   run past the read-out (+33 / +4 / +346, +64 / +64 / +312, 0 / +298 / +511), unless
-//   by an hour or less while the file inside does not end at the read-out (+50 / +37 /
-//   +203, +263 / +40 / +216, +16 called ahead never an hour off); nor where the run
-//   stepped on beyond its interval by as much as the file lies within it (0 / +15 / +9,
-//   0 / +9 / +19, 0 / +8 / +71); nor where it began so after the card's record before
-//   it and the file inside, ending at the read-out, begins where that clock set right
-//   stepped back by as much (called ahead +12 / +11 / +22);
+//   run past the read-out (+104 / +57 / +48, +159 / +48 / -108, +16 called ahead never
+//   an hour off), unless by an hour or less while the file inside does not end at the
+//   read-out (+33 / +4 / +346, +64 / +64 / +312, 0 / +302 / +516); nor where the run
+//   stepped on beyond its interval by as much as the file lies within it (0 / +19 /
+//   +47, 0 / +9 / +34, 0 / +100 / +328); nor where it began so after the card's record
+//   before it and the file inside, ending at the read-out, begins where that clock set
+//   right stepped back by as much (+32 / 0 / +23, 0 / 0 / +11, 0 / 0 / +22);
 // - past the read-out: a run that cannot follow the file before it was made first. An
 //   overrun of an hour or less is no evidence unless that file ends at the read-out (-29
-//   / +29 / +538, -29 / +8 / +434, 0 / +346 / +812), and not where its stamps stepped on
+//   / +9 / +528, -19 / 0 / +402, 0 / +346 / +812), and not where its stamps stepped on
 //   within it by as much as it would have been ahead (called ahead +11 / +3, 0 / +21 /
 //   +68); the earlier clock an hour ahead of the logger's, which is ahead of the
 //   computer's by the overrun (called ahead +78 / +93, 0 / +6 / +18); a run takes the
-//   time of its records at its interval (called ahead +31 / +135, but 0 / -40 / -42
-//   never an hour off); not before a file inside its run (called ahead +24 / +66 / -6);
+//   time of its records at its interval (called ahead +31 / +135, but 0 / -30 / -32
+//   never an hour off); not before a file inside its run (called ahead +102 / +64 / -6);
 //   not before a run that ends in a clock set back (-19 / 0 / +99, -19 / 0 / +45); an
 //   overrun of 20 minutes or less is no evidence unless that file ends at the read-out
 //   (+42 / +57 / +314, +381 / +272 / +1029);
 // - holes: a run stamped after a hole of the card's time that it exactly fills was made
 //   in it. Not where two or more fit, one that goes on another run exactly an interval on
-//   counting only when no other fits (+1 / 0 / -4, +20 / +1 / +15, 0 / +17 / +19), or a
+//   counting only when no other fits (+1 / 0 / +11, +20 / +1 / +15, 0 / +17 / +19), or a
 //   clock fallen back to 2000 with as many records (+28 / +5 / +32, +55 / +5 / +22); nor
-//   where the files end at the read-out and no other does (-17 / +3 / -19, -26 / +14 /
-//   -18, 0 / +5 / +13); nor a run that goes on exactly an interval on in a file
+//   where the files end at the read-out and no other does (-16 / +3 / -21, -25 / +14 /
+//   -20, 0 / +5 / +13); nor a run that goes on exactly an interval on in a file
 //   continuing no other (called ahead +7 / +82 / +56, +19 stored wrong extended); no
-//   hole where a run that steps back within it has records (+7 called ahead plain, -25
+//   hole where a run that steps back within it has records (+14 called ahead plain, -25
 //   stored wrong extended, 0 / +5 / +11), nor after a file whose last records lie beyond
-//   the bound (-5 / +7 / +8, +4 / +12 / -3);
+//   the bound (-5 / +7 / +13, +4 / +12 / +2);
 // - a clock fallen back to 2000 last;
 // - the repeated hour of the autumn night: a stamp in it takes the time that goes on at
 //   the interval from the stamp before, a read-out in it the later where the card went
-//   through the change (+80 / +5 / -23, +43 / -1 / -39, 0 / +69 / +75).
+//   through the change (+80 / +6 / -22, +43 / -1 / -39, 0 / +69 / +82).
 // Each rule has a row in the order's tests that fails without it.
 #pragma once
 
