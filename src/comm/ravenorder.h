@@ -27,7 +27,7 @@
 // three clocks set right, 1 h, 3 h and 30 minutes ahead, stores 8 records of the one
 // 3 h ahead, whose run and the 30-minute one's both fill the hole before the right
 // file at the read-out, a row of the read-out tests) and of a run of as many an hour
-// or less after the hole, and their room between the files around the hole (-4 / -22,
+// or less after the hole (no change now), and their room between the files around the hole (-4 / -22,
 // -3 / -17 / -8, 0 / -10 / -10); the entry step's
 // limit of an hour (-32 / -11 plain); the chain's reach followed to the chain's end
 // (read by first stamps: -2 called ahead plain, -4 / -87 never an hour off; it had
