@@ -689,9 +689,7 @@ public:
     // n more records in the last file, record k of them stamped stampOf(its true time, k).
     THistory& More(int n, const std::function<wxDateTime(const wxDateTime&, int)>& stampOf)
     {
-        for (int k = 0; k < n; ++k, m_Next += wxTimeSpan::Minutes(10))
-            m_Files.back().push_back({m_Next, stampOf(m_Next, k), m_Number++});
-        return *this;
+        return AddTo(m_Files.back(), n, stampOf);
     }
     // The logger off for a while: no records.
     THistory& Off(const wxTimeSpan& span)
@@ -703,9 +701,7 @@ public:
     // before (file: which, counted from 0), as the logger does with a name used again.
     THistory& AppendFallenBack(size_t file, int n, const wxDateTime& from)
     {
-        for (int k = 0; k < n; ++k, m_Next += wxTimeSpan::Minutes(10))
-            m_Files.at(file).push_back({m_Next, from + wxTimeSpan::Minutes(10L * k), m_Number++});
-        return *this;
+        return AddTo(m_Files.at(file), n, [&](const wxDateTime&, int k) { return from + wxTimeSpan::Minutes(10L * k); });
     }
     TDatumUhrzeit Now() const { return Point(m_Next); }
     // The true time of record number.
@@ -764,8 +760,14 @@ private:
     THistory& Add(int n, TStampOf stampOf)
     {
         m_Files.emplace_back();
+        return AddTo(m_Files.back(), n, stampOf);
+    }
+    // n records made from now on into file, record k stamped stampOf(its true time, k).
+    template <typename TStampOf>
+    THistory& AddTo(std::vector<TRec>& file, int n, TStampOf stampOf)
+    {
         for (int k = 0; k < n; ++k, m_Next += wxTimeSpan::Minutes(10))
-            m_Files.back().push_back({m_Next, stampOf(m_Next, k), m_Number++});
+            file.push_back({m_Next, stampOf(m_Next, k), m_Number++});
         return *this;
     }
     static TDatumUhrzeit Point(const wxDateTime& t)
